@@ -1,0 +1,45 @@
+# orvu_add_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT s])
+# A GoogleTest executable, discovered by CTest when the tests run (under Wine for
+# the Windows build: discovery at build time would need Wine in the build).
+include(GoogleTest)
+
+function(orvu_add_test name)
+  cmake_parse_arguments(ARG "SERIAL;WIN32_ONLY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(ARG_WIN32_ONLY AND NOT WIN32)
+    return()
+  endif()
+  if(NOT TARGET deps::gtest)
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  orvu_project_target(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kavrion deps::gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  orvu_test_paths(${name})
+  set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ${props})
+endfunction()
+
+# Paths a test program may use, as the program sees them: under Wine the Unix
+# file system is drive Z:.
+function(orvu_test_paths target)
+  if(WIN32)
+    set(prefix "Z:")
+  else()
+    set(prefix "")
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    ORVU_TEST_SOURCE_DIR="${prefix}${PROJECT_SOURCE_DIR}"
+    ORVU_TEST_BINARY_DIR="${prefix}${CMAKE_CURRENT_BINARY_DIR}"
+    ORVU_BUILD_DIR="${prefix}${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+// The engine's fixed capacities in one place. Code and tests use these names.
+#include <cstdint>
+
+namespace kavrion::limits {
+
+constexpr uint32_t kMaxProviders = 8;          // provider registry
+constexpr uint32_t kProviderIndexBuckets = 1024;
+constexpr uint32_t kMaxReaders = 16;           // image and sound reader registries
+constexpr uint32_t kMaxSoundVoices = 256;
+constexpr uint32_t kGLTextureEntries = 1024;   // per OpenGL driver
+constexpr uint32_t kMaxPath = 260;             // Win32 path limit, in UTF-16 units
+constexpr uint32_t kMaxCrashReport = 4096;     // crash report bytes, terminator included
+constexpr uint32_t kCrashNameLength = 1024;    // symbol names and frame lines, UTF-16 units
+constexpr uint32_t kCrashSymbolPath = 4096;    // symbol search path, UTF-16 units
+constexpr uint32_t kMaxCrashModules = 1024;    // modules listed through PSAPI
+constexpr uint32_t kMaxCrashFrames = 1024;     // frames walked per report
+constexpr uint32_t kNumberScratchSize = 36;    // number text of the arg family
+constexpr uint32_t kFloatTextSize = 256;       // strings::floatToText buffer
+constexpr uint32_t kMaxUtf8Path = 780;         // a kMaxPath path as UTF-8, in bytes
+constexpr uint32_t kMaxZlibRatio = 1032;       // deflate's largest content per stored byte
+
+}  // namespace kavrion::limits

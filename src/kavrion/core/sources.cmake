@@ -1,0 +1,5 @@
+kavrion_sources(
+  Log.cpp
+  Unknown.cpp
+  Crc.cpp
+)

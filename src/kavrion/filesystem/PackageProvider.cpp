@@ -1,0 +1,212 @@
+// The package provider: directory reading of ".hpkg" archives and the stored and
+// zlib package files. Every size in an archive is hostile: offsets are compared in
+// 64 bits against what remains of the archive before anything is read or allocated.
+#include "kavrion/filesystem/PackageProvider.h"
+
+#include <cstring>
+#include <new>
+
+#include <zlib.h>
+
+#include "kavrion/core/Limits.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/Path.h"
+
+namespace kavrion::filesystem {
+
+namespace {
+
+constexpr uint64_t kArchiveHeaderSize = 12;  // "hpkg", uint64 entry count
+constexpr uint64_t kEntryHeaderSize = 21;    // method, content, stored, name length
+
+uint32_t readU32(const uint8_t* bytes) {
+  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+         uint32_t(bytes[3]) << 24;
+}
+
+uint64_t readU64(const uint8_t* bytes) {
+  return uint64_t(readU32(bytes)) | uint64_t(readU32(bytes + 4)) << 32;
+}
+
+// The largest content an entry can hold with the stored bytes this archive really
+// has for it; larger sizes are forged and would only drive allocations.
+uint64_t contentLimit(uint8_t method, uint64_t storedAvailable) {
+  if (method == uint8_t(PackageMethod::Stored)) return storedAvailable;
+  if (method == uint8_t(PackageMethod::ZLib)) return limits::kMaxZlibRatio * storedAvailable;
+  return UINT32_MAX;  // listed, never opened
+}
+
+}  // namespace
+
+PackageProvider::PackageProvider(const String& archivePath)
+    : archivePath_(archivePath), archive_(archivePath.c_str()) {
+  readDirectory();
+}
+
+PackageProvider::~PackageProvider() = default;
+
+void PackageProvider::readDirectory() {
+  const char* where = "kavrion::filesystem::PackageProvider::readDirectory";
+  if (!archive_.isOpen()) {
+    log("%s: cannot open '%s'", where, archivePath_.c_str());
+    return;
+  }
+  uint64_t size = archive_.getSize();
+  uint8_t header[kArchiveHeaderSize];
+  if (size < kArchiveHeaderSize || !archive_.readAt(header, 0, kArchiveHeaderSize) ||
+      std::memcmp(header, "hpkg", 4) != 0) {
+    log("%s: '%s' is not an hpkg archive", where, archivePath_.c_str());
+    return;
+  }
+  uint64_t count = readU64(header + 4);
+  uint64_t position = kArchiveHeaderSize;
+  uint64_t read = 0;
+  // Every entry moves the position forward by at least its header, so the walk
+  // ends within the archive's size however large the count is.
+  while (read < count && readEntry(position, size)) ++read;
+  if (read < count) {
+    log("%s: '%s' ends after %lu of its %llu entries", where, archivePath_.c_str(),
+        static_cast<unsigned long>(read), static_cast<unsigned long long>(count));
+  }
+}
+
+bool PackageProvider::readEntry(uint64_t& position, uint64_t archiveSize) {
+  uint8_t header[kEntryHeaderSize];
+  if (archiveSize - position < kEntryHeaderSize ||
+      !archive_.readAt(header, position, kEntryHeaderSize)) {
+    return false;
+  }
+  uint64_t nameOffset = position + kEntryHeaderSize;
+  uint32_t nameLength = readU32(header + 17);
+  if (nameLength > archiveSize - nameOffset) return false;
+  char* bytes = new (std::nothrow) char[size_t(nameLength) + 1];
+  if (!bytes) return false;
+  bool named = archive_.readAt(bytes, nameOffset, nameLength);
+  bytes[nameLength] = 0;
+  String name(bytes);
+  delete[] bytes;
+  if (!named) return false;
+  fixSlashes(name);
+  uint64_t storedOffset = nameOffset + nameLength;
+  addEntry(name, header, storedOffset, archiveSize);
+  uint64_t storedSize = readU64(header + 9);
+  // Stored bytes that pass the end leave no room for a following entry.
+  position = storedSize > archiveSize - storedOffset ? archiveSize : storedOffset + storedSize;
+  return true;
+}
+
+void PackageProvider::addEntry(const String& name, const uint8_t* header,
+                               uint64_t storedOffset, uint64_t archiveSize) {
+  const char* where = "kavrion::filesystem::PackageProvider::addEntry";
+  uint8_t method = header[0];
+  uint64_t contentSize = readU64(header + 1);
+  uint64_t storedSize = readU64(header + 9);
+  uint64_t available = archiveSize - storedOffset;
+  if (storedSize < available) available = storedSize;
+  if (name.length() == 0) {
+    log("%s: '%s' has an entry without a name", where, archivePath_.c_str());
+    return;
+  }
+  if (contentSize > UINT32_MAX || contentSize > contentLimit(method, available)) {
+    log("%s: '%s' in '%s': content size %llu does not fit %llu stored bytes", where,
+        name.c_str(), archivePath_.c_str(), static_cast<unsigned long long>(contentSize),
+        static_cast<unsigned long long>(available));
+    return;
+  }
+  auto* item = new (std::nothrow) PackageProviderItem(
+      name, method, uint32_t(contentSize), storedSize, uint32_t(storedOffset));
+  if (!item) return;
+  if (!addItem(item)) {
+    log("%s: '%s' holds '%s' twice; the first one is kept", where, archivePath_.c_str(),
+        name.c_str());
+  }
+}
+
+File* PackageProvider::open(const char* name) {
+  auto* item = static_cast<PackageProviderItem*>(findItem(name));
+  if (!item) return nullptr;
+  const char* indexed = item->getName().c_str();
+  if (item->getMethod() == uint8_t(PackageMethod::Stored)) {
+    return new (std::nothrow) UncompressedPackageFile(indexed, this, *item, archive_);
+  }
+  if (item->getMethod() == uint8_t(PackageMethod::ZLib)) {
+    auto* file = new (std::nothrow) ZLibPackageFile(indexed, this, *item, archive_);
+    if (file && file->load()) return file;
+    delete file;
+    return nullptr;
+  }
+  log("%s: '%s' in '%s' has the unknown method %u", "kavrion::filesystem::PackageProvider::open",
+      indexed, archivePath_.c_str(), unsigned(item->getMethod()));
+  return nullptr;
+}
+
+void PackageProvider::close(File* file) { delete file; }
+
+PackageFile::PackageFile(const char* name, Provider* provider, const PackageProviderItem& item,
+                         SharedFile& archive)
+    : File(name, item.getContentSize(), provider),
+      storedSize_(item.getStoredSize()),
+      storedOffset_(item.getStoredOffset()),
+      archive_(archive) {}
+
+bool PackageFile::write(const void*, uint32_t) { return false; }
+
+bool PackageFile::seek(uint32_t offset) {
+  if (offset > size_) return false;
+  position_ = offset;
+  return true;
+}
+
+bool UncompressedPackageFile::read(void* destination, uint32_t n) {
+  if (n == 0) return true;
+  if (!destination || n > size_ - position_) return false;
+  if (!archive_.readAt(destination, uint64_t(storedOffset_) + position_, n)) return false;
+  position_ += n;
+  return true;
+}
+
+CompressedPackageFile::~CompressedPackageFile() { delete[] buffer_; }
+
+bool CompressedPackageFile::read(void* destination, uint32_t n) {
+  if (n == 0) return true;
+  if (!destination || !buffer_ || n > size_ - position_) return false;
+  std::memcpy(destination, buffer_ + position_, n);
+  position_ += n;
+  return true;
+}
+
+bool ZLibPackageFile::load() {
+  const char* where = "kavrion::filesystem::ZLibPackageFile::load";
+  if (storedSize_ > archive_.getSize()) {
+    log("%s: '%s' passes the end of its archive", where, name_.c_str());
+    return false;
+  }
+  uint32_t storedSize = uint32_t(storedSize_);
+  buffer_ = new (std::nothrow) uint8_t[size_ ? size_ : 1];
+  uint8_t* stored = new (std::nothrow) uint8_t[storedSize ? storedSize : 1];
+  bool loaded = buffer_ && stored && archive_.readAt(stored, storedOffset_, storedSize) &&
+                inflateInto(stored, storedSize);
+  delete[] stored;
+  if (!loaded) {
+    log("%s: '%s' does not inflate to its %lu bytes", where, name_.c_str(),
+        static_cast<unsigned long>(size_));
+  }
+  return loaded;
+}
+
+bool ZLibPackageFile::inflateInto(const uint8_t* stored, uint32_t storedSize) {
+  z_stream stream;
+  std::memset(&stream, 0, sizeof stream);
+  if (inflateInit2(&stream, 15) != Z_OK) return false;
+  stream.next_in = const_cast<Bytef*>(stored);
+  stream.avail_in = storedSize;
+  stream.next_out = buffer_;
+  stream.avail_out = size_;
+  // One call over the whole entry: the buffer is exactly the content size, so a
+  // stream that is cut short, damaged or longer never reaches its end here.
+  int result = inflate(&stream, Z_NO_FLUSH);
+  inflateEnd(&stream);
+  return result == Z_STREAM_END && stream.avail_out == 0;
+}
+
+}  // namespace kavrion::filesystem

@@ -1,0 +1,114 @@
+#pragma once
+// A ".hpkg" package archive as a file provider. The archive is a flat run of
+// entries (header, name, stored bytes), each stored as is or as one zlib stream;
+// the directory is read once when the provider is made. Stored entries are read
+// on demand from the one shared archive handle, zlib entries are inflated whole
+// when they are opened. The engine only reads archives: tools/hpkg writes them.
+#include <cstdint>
+
+#include "kavrion/core/String.h"
+#include "kavrion/filesystem/File.h"
+#include "kavrion/filesystem/HashBasedProvider.h"
+#include "kavrion/filesystem/SharedFile.h"
+
+namespace kavrion::filesystem {
+
+enum class PackageMethod : uint8_t {
+  Stored = 0,
+  ZLib = 1,
+};
+
+// One directory entry, with its sizes already checked against the archive.
+class PackageProviderItem : public HashBasedProviderItem {
+ public:
+  PackageProviderItem(const String& name, uint8_t method, uint32_t contentSize,
+                      uint64_t storedSize, uint32_t storedOffset)
+      : HashBasedProviderItem(name),
+        method_(method),
+        contentSize_(contentSize),
+        storedSize_(storedSize),
+        storedOffset_(storedOffset) {}
+
+  uint8_t getMethod() const { return method_; }
+  uint32_t getContentSize() const { return contentSize_; }
+  uint64_t getStoredSize() const { return storedSize_; }
+  uint32_t getStoredOffset() const { return storedOffset_; }
+
+ private:
+  uint8_t method_;
+  uint32_t contentSize_;
+  uint64_t storedSize_;  // as recorded; may pass the archive's end
+  uint32_t storedOffset_;
+};
+
+class PackageProvider : public HashBasedProvider {
+ public:
+  // Opens the archive and indexes its directory. An archive that cannot be opened
+  // or is not an hpkg archive gives an empty index; a damaged directory keeps the
+  // entries before the damage.
+  explicit PackageProvider(const String& archivePath);
+  ~PackageProvider() override;
+
+  // Null for an unknown name, an entry of an unknown method, and a zlib entry
+  // whose stream does not inflate to exactly its content size.
+  File* open(const char* name) override;
+  void close(File* file) override;
+
+  const String& getArchivePath() const { return archivePath_; }
+
+ private:
+  void readDirectory();
+  bool readEntry(uint64_t& position, uint64_t archiveSize);
+  void addEntry(const String& name, const uint8_t* header, uint64_t storedOffset,
+                uint64_t archiveSize);
+
+  String archivePath_;
+  SharedFile archive_;
+};
+
+// A file inside a package: reads go to the shared archive or to memory.
+class PackageFile : public File {
+ public:
+  PackageFile(const char* name, Provider* provider, const PackageProviderItem& item,
+              SharedFile& archive);
+
+  bool write(const void* source, uint32_t n) override;
+  bool seek(uint32_t offset) override;
+
+ protected:
+  uint64_t storedSize_;
+  uint32_t storedOffset_;
+  SharedFile& archive_;
+};
+
+// A stored entry, read on demand; never past its own content.
+class UncompressedPackageFile : public PackageFile {
+ public:
+  using PackageFile::PackageFile;
+  bool read(void* destination, uint32_t n) override;
+};
+
+// An entry served from memory once its content is in the buffer.
+class CompressedPackageFile : public PackageFile {
+ public:
+  using PackageFile::PackageFile;
+  ~CompressedPackageFile() override;
+  bool read(void* destination, uint32_t n) override;
+
+ protected:
+  uint8_t* buffer_ = nullptr;
+};
+
+class ZLibPackageFile : public CompressedPackageFile {
+ public:
+  using CompressedPackageFile::CompressedPackageFile;
+
+  // Reads the stream and inflates it in one pass; false (with a diagnostic) unless
+  // the stream ends exactly at the content size.
+  bool load();
+
+ private:
+  bool inflateInto(const uint8_t* stored, uint32_t storedSize);
+};
+
+}  // namespace kavrion::filesystem

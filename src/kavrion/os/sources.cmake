@@ -1,0 +1,13 @@
+kavrion_sources(
+  LanguageCodes.cpp
+)
+kavrion_win32_sources(
+  DebugOutputWin32.cpp
+  DynamicLibraryWin32.cpp
+  OsWin32.cpp
+  OsFoldersWin32.cpp
+  WideTextWin32.cpp
+)
+kavrion_native_sources(
+  DebugOutputPosix.cpp
+)
