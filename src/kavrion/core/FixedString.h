@@ -17,18 +17,13 @@ class FixedString {
   static_assert(N >= 2, "a FixedString holds at least one byte of text");
 
  public:
-  FixedString() { buf_[0] = 0; }
-  FixedString(const char* text) {  // NOLINT: implicit, like String
-    buf_[0] = 0;
-    assign(text);
-  }
-  FixedString(const String& text) : FixedString(text.c_str()) {}  // NOLINT
-  FixedString(const FixedString& other) { copyFrom(other); }
-
-  FixedString& operator=(const FixedString& other) {
-    if (this != &other) copyFrom(other);
-    return *this;
-  }
+  FixedString() = default;
+  FixedString(const char* text) { assign(text); }  // NOLINT: implicit, like String
+  FixedString(const String& text) { assign(text.c_str()); }  // NOLINT
+  // Plain copies keep the type trivially copyable, so fixed-size records holding
+  // FixedStrings can be copied and written as bytes.
+  FixedString(const FixedString& other) = default;
+  FixedString& operator=(const FixedString& other) = default;
 
   static constexpr uint32_t capacity() { return N; }
   const char* c_str() const { return buf_; }
@@ -94,6 +89,10 @@ class FixedString {
   // Fills the lowest placeholder; a result (padding included) that would not fit
   // leaves the FixedString unchanged.
   FixedString& arg(const char* text, uint32_t width = 0, char fill = ' ') {
+    if (text && owns(text)) {  // the padding step moves the bytes under it
+      FixedString copy(text);
+      return arg(copy.c_str(), width, fill);
+    }
     uint32_t token = 0;
     int32_t found = findArg(token);
     if (found < 0) return *this;
@@ -130,10 +129,6 @@ class FixedString {
   bool operator!=(const FixedString& other) const { return !(*this == other); }
 
  private:
-  void copyFrom(const FixedString& other) {
-    std::memcpy(buf_, other.buf_, other.length_ + 1);
-    length_ = other.length_;
-  }
   uint32_t clip(uint32_t pos, uint32_t count) const {
     return count < length_ - pos ? count : length_ - pos;
   }
@@ -153,7 +148,8 @@ class FixedString {
     return a >= b && a < b + N;
   }
 
-  char buf_[N];
+  // Zeroed whole: no stray bytes reach a record written to a file.
+  char buf_[N] = {};
   uint32_t length_ = 0;
 };
 

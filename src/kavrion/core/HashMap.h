@@ -53,20 +53,19 @@ class HashMap {
   // key: the node is then not linked and stays the caller's.
   bool insert(Node* node) {
     Node*& head = heads_[bucketOf(node->key)];
-    node->next = nullptr;
-    if (!head) {
-      node->prev = nullptr;
-      head = node;
-      return true;
-    }
     Node* tail = head;
-    for (;;) {
+    while (tail) {
       if (std::strcmp(tail->key, node->key) == 0) return false;
       if (!tail->next) break;
       tail = tail->next;
     }
+    node->next = nullptr;
     node->prev = tail;
-    tail->next = node;
+    if (tail) {
+      tail->next = node;
+    } else {
+      head = node;
+    }
     return true;
   }
 

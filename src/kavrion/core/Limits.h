@@ -19,5 +19,18 @@ constexpr uint32_t kNumberScratchSize = 36;    // number text of the arg family
 constexpr uint32_t kFloatTextSize = 256;       // strings::floatToText buffer
 constexpr uint32_t kMaxUtf8Path = 780;         // a kMaxPath path as UTF-8, in bytes
 constexpr uint32_t kMaxZlibRatio = 1032;       // deflate's largest content per stored byte
+constexpr uint32_t kSettingsBuckets = 16;      // settings store
+constexpr uint32_t kSettingsLineSize = 512;    // settings file line buffer; longer lines use the heap
+constexpr uint32_t kSettingsReadBuffer = 8192; // settings files below this size need no heap
+constexpr uint32_t kLocalizationBuckets = 1024;
+constexpr uint32_t kMaxCsvCells = 1u << 22;    // columns x rows of one CSV table
+
+constexpr uint32_t kMaxWindowHandlers = 16;    // window message-handler registry
+constexpr uint32_t kMaxFrameStatistics = 16;   // per-frame statistic records
+constexpr uint32_t kD3D9VertexBuffers = 1024;  // Direct3D driver registries
+constexpr uint32_t kD3D9IndexBuffers = 1024;
+constexpr uint32_t kD3D9Textures = 1024;
+constexpr uint32_t kD3D9RenderTargets = 16;
+constexpr uint32_t kD3D9DepthSurfaces = 16;
 
 }  // namespace kavrion::limits

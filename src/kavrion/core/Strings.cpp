@@ -3,7 +3,6 @@
 // results are the same on every build and compiler.
 #include "kavrion/core/Strings.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace kavrion {
@@ -177,11 +176,12 @@ char* floatToText(char* buffer, float value) {
   }
   char slots[8];
   int32_t d = floatDigits(bits, slots);
-  int32_t last = 6;
-  while (last > 1 && slots[last] == '0') --last;
   bool carried = slots[0] != '0';
-  const char* digits = carried ? slots : slots + 1;
-  int32_t q = carried ? last + 1 : last;
+  int32_t first = carried ? 0 : 1;
+  int32_t last = 6;
+  while (last > first && slots[last] == '0') --last;
+  const char* digits = slots + first;
+  int32_t q = last - first + 1;
   formatDigits(buffer, negative, digits, q, carried ? d + 1 : d);
   return buffer;
 }
@@ -227,8 +227,8 @@ char16_t* utf8ToUtf16(char16_t* buffer, uint32_t count, const char* text, uint32
   uint32_t i = 0;
   while (bytes && i < length && bytes[i] != 0 && out < count - 1) {
     uint32_t n = leadingOnes(bytes[i]);
+    // n = 1 is a stray continuation byte: its low 6 bits, like any lead.
     uint32_t value = n == 0 ? bytes[i] : (n >= 7 ? 0 : bytes[i] & (0x7Fu >> n));
-    if (n == 1) value = bytes[i] & 0x3F;
     ++i;
     bool cut = false;
     for (uint32_t f = 1; f < n; ++f, ++i) {
@@ -263,18 +263,48 @@ uint32_t utf8Length(const char* text) {
 
 // --- placeholders and arg digits ------------------------------------------------
 
+namespace {
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// strtoul in base 10 as the 32-bit runtime does it: blanks, a sign, digits; too large
+// a magnitude gives 0xFFFFFFFF, a minus negates modulo 2^32. Returns the end.
+const char* parsePlaceholderNumber(const char* p, uint32_t& number) {
+  const char* start = p;
+  while (isBlank(*p)) ++p;
+  bool minus = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p < '0' || *p > '9') {
+    number = 0;
+    return start;
+  }
+  uint64_t value = 0;
+  bool overflow = false;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + static_cast<uint64_t>(*p - '0');
+    if (value > 0xFFFFFFFFull) {
+      overflow = true;
+      value = 0xFFFFFFFFull;
+    }
+  }
+  uint32_t v = static_cast<uint32_t>(value);
+  number = overflow ? 0xFFFFFFFFu : (minus ? 0u - v : v);
+  return p;
+}
+
+}  // namespace
+
 namespace detail {
 
 int32_t findArg(const char* text, uint32_t length, uint32_t& tokenLength) {
   if (!text || length < 2) return -1;
   int32_t best = -1;
-  unsigned long bestNumber = 0;
+  uint32_t bestNumber = 0;
   uint32_t bestLength = 0;
   for (uint32_t i = 0; i + 1 < length; ++i) {
     if (text[i] != '%') continue;
-    char* end = nullptr;
-    unsigned long number = std::strtoul(text + i + 1, &end, 10);
-    uint32_t n = static_cast<uint32_t>(number);  // the value as a 32-bit unsigned
+    uint32_t n = 0;
+    const char* end = parsePlaceholderNumber(text + i + 1, n);
     if (n == 0 || n == 0xFFFFFFFFu) continue;
     if (best >= 0 && n >= bestNumber) continue;
     best = static_cast<int32_t>(i);

@@ -1,5 +1,15 @@
 kavrion_sources(
   Log.cpp
+  CsvTable.cpp
+  Localization.cpp
+  String.cpp
+  Strings.cpp
   Unknown.cpp
   Crc.cpp
+  MathUtils.cpp
+  Random.cpp
+  Geometry.cpp
+  Matrix3.cpp
+  Polygon.cpp
+  XmlPairs.cpp
 )

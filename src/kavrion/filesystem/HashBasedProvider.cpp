@@ -4,9 +4,12 @@
 namespace kavrion::filesystem {
 
 HashBasedProvider::~HashBasedProvider() {
-  for (Index::Node* node = index_.first(); node; node = index_.next(node)) {
+  // The next node is found by its key, which lives in the item: step before deleting.
+  for (Index::Node* node = index_.first(); node;) {
+    Index::Node* next = index_.next(node);
     delete node->value;
     node->value = nullptr;
+    node = next;
   }
   index_.clear();
 }

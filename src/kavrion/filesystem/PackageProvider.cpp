@@ -177,7 +177,7 @@ bool CompressedPackageFile::read(void* destination, uint32_t n) {
 
 bool ZLibPackageFile::load() {
   const char* where = "kavrion::filesystem::ZLibPackageFile::load";
-  if (storedSize_ > archive_.getSize()) {
+  if (storedOffset_ > archive_.getSize() || storedSize_ > archive_.getSize() - storedOffset_) {
     log("%s: '%s' passes the end of its archive", where, name_.c_str());
     return false;
   }

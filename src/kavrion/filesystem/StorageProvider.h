@@ -1,6 +1,8 @@
 #pragma once
 // A folder on disk as a file provider: the whole tree is indexed once when the
 // provider is made; later lookups never touch the disk until a file is opened.
+#include <cstdint>
+
 #include "kavrion/core/String.h"
 #include "kavrion/filesystem/HashBasedProvider.h"
 
@@ -24,8 +26,9 @@ class StorageProvider : public HashBasedProvider {
   const String& getRoot() const { return root_; }
 
  private:
-  void scanFolder(void* path, uint32_t length);
+  void scanFolder(wchar_t* path, uint32_t length);
   String root_;
+  uint32_t rootUnits_ = 0;
 };
 
 }  // namespace kavrion::filesystem

@@ -5,6 +5,7 @@
 #include <windows.h>  // LoadLibraryExW, GetProcAddress, FreeLibrary
 
 #include "kavrion/core/Limits.h"
+#include "kavrion/os/WideText.h"
 
 namespace kavrion::os {
 
@@ -12,9 +13,7 @@ namespace {
 
 HMODULE loadFromSystemFolder(const char* name) {
   wchar_t wide[limits::kMaxPath];
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, wide,
-                              limits::kMaxPath);
-  if (n <= 1) return nullptr;
+  if (!toWide(name, wide, limits::kMaxPath) || !wide[0]) return nullptr;
   return LoadLibraryExW(wide, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 

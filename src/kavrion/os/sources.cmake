@@ -1,7 +1,12 @@
 kavrion_sources(
+  LocalTime.cpp
   LanguageCodes.cpp
 )
 kavrion_win32_sources(
+  CommandLineWin32.cpp
+  MessageBoxWin32.cpp
+  SingleInstanceGuardWin32.cpp
+  CriticalSectionWin32.cpp
   DebugOutputWin32.cpp
   DynamicLibraryWin32.cpp
   OsWin32.cpp
@@ -9,5 +14,7 @@ kavrion_win32_sources(
   WideTextWin32.cpp
 )
 kavrion_native_sources(
+  AppDataQueryPosix.cpp
+  CriticalSectionPosix.cpp
   DebugOutputPosix.cpp
 )

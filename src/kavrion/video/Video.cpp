@@ -48,6 +48,8 @@ struct Facade {
   RendererMaker makeWithShaders = makeRender2D;
   RendererMaker makeFixedFunction = makeRender2DFFP;
   ErrorReporter reportError = showErrorBox;
+  const DriverCandidate* candidates = nullptr;
+  size_t candidateCount = 0;
 };
 
 Facade g;
@@ -141,9 +143,15 @@ IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
 }
 
 IDriver* createDriver(const Settings& settings) {
+  if (g.candidates) return createDriverFrom(g.candidates, g.candidateCount, settings);
   size_t count = 0;
   const DriverCandidate* candidates = driverCandidates(count);
   return createDriverFrom(candidates, count, settings);
+}
+
+void setDriverCandidates(const DriverCandidate* candidates, size_t count) {
+  g.candidates = candidates;
+  g.candidateCount = candidates ? count : 0;
 }
 
 bool startDriver(const Settings& settings) {
@@ -154,8 +162,15 @@ bool startDriver(const Settings& settings) {
 }
 
 bool startDriverWith(IDriver* driver, const Settings& settings) {
+  // The driver filled the caps when it was constructed, before this call.
+  Caps caps = g.caps;
   resetCaches();
+  g.caps = caps;
   if (!driver) return false;
+  if (driver->getLastError() || !driver->init(settings)) {
+    delete driver;
+    return false;
+  }
   return adoptDriver(driver, settings);
 }
 
@@ -305,7 +320,7 @@ void resetTransform(TransformKind kind) {
 }
 
 const Matrix4& getTransform(TransformKind kind) {
-  return g.transforms[kind < kTransformCount ? kind : 0];
+  return g.transforms[kind < kTransformCount ? static_cast<uint32_t>(kind) : 0u];
 }
 
 void setVertexBuffer(VertexBuffer* buffer) { g.driver->setVertexBuffer(buffer); }

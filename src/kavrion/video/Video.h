@@ -105,9 +105,13 @@ IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
                           const Settings& settings);
 // The engine's candidates, in trial order.
 const DriverCandidate* driverCandidates(size_t& count);
+// Test support: createDriver walks this table instead (null: the engine's again).
+void setDriverCandidates(const DriverCandidate* candidates, size_t count);
 
 // Test support: start the facade over a given driver (owned from then on) in
-// place of the factory, as startDriver does.
+// place of the factory, as startDriver does: accepted when it has no error and
+// its init succeeds, else deleted. Construct the driver after the previous
+// shutdown: the caps it filled are kept.
 bool startDriverWith(IDriver* driver, const Settings& settings);
 // The renderer constructors init chooses between by the shader versions; a null
 // result counts as a failed init.

@@ -174,7 +174,7 @@ class HpkgTest(unittest.TestCase):
             "duplicate": archive(entry(0, 1, "a", b"1"), entry(0, 1, "a", b"2")),
             "unknown method": archive(entry(2, 1, "a", b"1")),
             "stored size mismatch": archive(entry(0, 2, "a", b"1")),
-            "damaged zlib": archive(entry(1, len(text), "a", packed[:4] + b"\xff" * (len(packed) - 4))),
+            "damaged zlib": archive(entry(1, len(text), "a", packed[:4] + b"\xff" * 20)),
             "truncated zlib": archive(entry(1, len(text), "a", packed[:-6])),
             "zlib longer than stated": archive(entry(1, len(text) - 1, "a", packed)),
         }

@@ -1,0 +1,16 @@
+kavrion_sources(
+  FrameStatistics.cpp
+  GameApplicationReaders.cpp
+  Leaderboard.cpp
+  CrashReport.cpp
+  Settings.cpp
+)
+kavrion_win32_sources(
+  CoreApplicationWin32.cpp
+  GameApplicationWin32.cpp
+  CrashReportWin32.cpp
+  StackWalker.cpp
+)
+kavrion_native_sources(
+  CrashReportPosix.cpp
+)

@@ -1,0 +1,12 @@
+kavrion_sources(
+  File.cpp
+  FileSystem.cpp
+  HashBasedProvider.cpp
+  PackageProvider.cpp
+  Path.cpp
+  SharedFile.cpp
+)
+kavrion_win32_sources(
+  StorageFileWin32.cpp
+  StorageProviderWin32.cpp
+)

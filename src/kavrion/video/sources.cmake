@@ -1,0 +1,28 @@
+kavrion_sources(
+  Camera.cpp
+  DriverStub.cpp
+  IndexBuffer.cpp
+  Matrix4.cpp
+  OpenGLDriverFactory.cpp
+  PixelFormat.cpp
+  RendererMakers.cpp
+  Texture.cpp
+  VertexBuffer.cpp
+  Video.cpp
+  WindowAccess.cpp
+)
+kavrion_win32_sources(
+  DriverCandidatesWin32.cpp
+  ErrorBoxWin32.cpp
+  d3d9/D3D9DefaultStates.cpp
+  d3d9/D3D9Tables.cpp
+  d3d9/DriverD3D9Base.cpp
+  d3d9/DriverD3D9Registries.cpp
+  d3d9/DriverD3D9ExWin32.cpp
+  d3d9/DriverD3D9Win32.cpp
+  d3d9/ResourcesD3D9.cpp
+)
+kavrion_native_sources(
+  DriverCandidatesPosix.cpp
+  ErrorBoxPosix.cpp
+)

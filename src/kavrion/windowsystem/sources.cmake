@@ -1,0 +1,12 @@
+kavrion_sources(
+  HandlerRegistry.cpp
+  MonitorInfo.cpp
+  WindowFit.cpp
+)
+kavrion_win32_sources(
+  ApplicationWin32.cpp
+  GameWindow.cpp
+  MonitorsWin32.cpp
+  WindowSystemWin32.cpp
+  WindowWin32.cpp
+)

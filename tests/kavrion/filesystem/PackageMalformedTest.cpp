@@ -1,0 +1,205 @@
+// Hand-made archives, most of them broken: the provider never crashes or hangs,
+// indexes only what it can serve, and gives false or null with a diagnostic.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "PackageTestSupport.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/PackageProvider.h"
+
+namespace kavrion::filesystem {
+namespace {
+
+using test::archive;
+using test::entry;
+using test::readRest;
+using test::storedEntry;
+using test::writeLoose;
+
+std::vector<std::string> g_log;
+void keepLine(const char* line) { g_log.push_back(line); }
+
+std::string text() {
+  std::string out;
+  for (int i = 0; i < 60; ++i) out += "compressible text ";
+  return out;
+}
+
+std::string deflated(const std::string& content) {
+  uLongf size = compressBound(uLong(content.size()));
+  std::string out(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(&out[0]), &size,
+                      reinterpret_cast<const Bytef*>(content.data()), uLong(content.size()), 9),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+std::string damaged(std::string stream) {
+  for (size_t i = 2; i < stream.size() - 4; i += 3) stream[i] = char(stream[i] ^ 0x5A);
+  return stream;
+}
+
+constexpr uint64_t k4G = uint64_t(1) << 32;
+constexpr uint64_t kMax64 = ~uint64_t(0);
+const char* const kNull = "(null)";
+
+struct Probe {
+  const char* name;
+  bool exists;
+  std::string content;  // what open reads, or kNull
+};
+
+struct Case {
+  const char* label;
+  std::string bytes;
+  uint32_t names;  // index size
+  std::vector<Probe> probes;
+};
+
+std::vector<Case> cases() {
+  const std::string t = text();
+  const std::string z = deflated(t);
+  const std::string a = storedEntry("a", "A");
+  const std::string b = storedEntry("b", "bee");
+  const uint64_t tn = t.size(), zn = z.size();
+  const std::string zEntry = entry(1, tn, zn, "z", z);
+  const std::string longName = entry(0, 0, 0, "bc", "").replace(17, 4, "\xE8\3\0\0", 4);
+  return {
+      {"shorter than the header", "hpk", 0, {{"a", false, kNull}}},
+      {"magic without a count", "hpkg\1\0\0", 0, {}},
+      {"wrong magic", "hpkx" + archive(1, {a}).substr(4), 0, {{"a", false, kNull}}},
+      {"zero entries", archive(0, {}), 0, {}},
+      {"count beyond the entries", archive(3, {a, zEntry}), 2,
+       {{"a", true, "A"}, {"z", true, t}}},
+      {"count near 2^64", archive(kMax64, {a}), 1, {{"a", true, "A"}}},
+      {"header cut short", archive(2, {a, std::string("\0\1\0", 3)}), 1, {{"a", true, "A"}}},
+      {"name passing the end", archive(2, {a, longName}), 1, {{"a", true, "A"}}},
+      {"name with a back-slash", archive(1, {storedEntry("dir\\x.txt", "X")}), 1,
+       {{"dir/x.txt", true, "X"}, {"dir\\x.txt", false, kNull}}},
+      {"unknown method", archive(2, {entry(2, 1, 1, "m", "M"), b}), 2,
+       {{"m", true, kNull}, {"b", true, "bee"}}},
+      {"truncated zlib stream", archive(1, {entry(1, tn, zn - 5, "z", z.substr(0, zn - 5))}), 1,
+       {{"z", true, kNull}}},
+      {"zlib stream passing the archive end", archive(1, {zEntry}).substr(0, 7 + zEntry.size()),
+       1, {{"z", true, kNull}}},
+      {"damaged zlib stream", archive(1, {entry(1, tn, zn, "z", damaged(z))}), 1,
+       {{"z", true, kNull}}},
+      {"zlib stream longer than its content size", archive(1, {entry(1, tn - 1, zn, "z", z)}), 1,
+       {{"z", true, kNull}}},
+      {"zlib stream shorter than its content size", archive(1, {entry(1, tn + 1, zn, "z", z)}), 1,
+       {{"z", true, kNull}}},
+      {"zlib entry without a stream", archive(1, {entry(1, 0, 0, "z", "")}), 1,
+       {{"z", true, kNull}}},
+      {"zlib content above 1032 times stored", archive(2, {entry(1, 1032 * zn + 1, zn, "z", z), b}),
+       1, {{"z", false, kNull}, {"b", true, "bee"}}},
+      {"stored content above the stored size", archive(2, {entry(0, 4, 3, "s", "abc"), b}), 1,
+       {{"s", false, kNull}, {"b", true, "bee"}}},
+      {"content size 2^32 - 1", archive(2, {entry(0, k4G - 1, 3, "s", "abc"), b}), 1,
+       {{"s", false, kNull}, {"b", true, "bee"}}},
+      {"content size 2^32 + 3", archive(2, {entry(0, k4G + 3, 3, "s", "abc"), b}), 1,
+       {{"s", false, kNull}, {"b", true, "bee"}}},
+      {"content size near 2^64", archive(2, {entry(1, kMax64, zn, "z", z), b}), 1,
+       {{"z", false, kNull}, {"b", true, "bee"}}},
+      // A walk in 32 bits would find "b" right after one stored byte.
+      {"stored size 2^32 + 1", archive(2, {entry(0, 1, k4G + 1, "s", "X"), b}), 1,
+       {{"s", true, "X"}, {"b", false, kNull}}},
+      {"stored size 2^32 - 1", archive(2, {entry(0, 1, k4G - 1, "s", "X"), b}), 1,
+       {{"s", true, "X"}, {"b", false, kNull}}},
+      {"stored size near 2^64", archive(2, {entry(0, 1, kMax64, "s", "X"), b}), 1,
+       {{"s", true, "X"}, {"b", false, kNull}}},
+      {"duplicate names", archive(3, {storedEntry("d", "first"), storedEntry("d", "second"), b}),
+       2, {{"d", true, "first"}, {"b", true, "bee"}}},
+      {"entry without a name", archive(2, {storedEntry("", "nameless"), b}), 1,
+       {{"b", true, "bee"}}},
+      {"empty stored entry", archive(1, {storedEntry("e", "")}), 1, {{"e", true, ""}}},
+  };
+}
+
+uint32_t countNames(const Provider& provider) {
+  uint32_t n = 0;
+  for (const String* name = provider.firstName(); name; name = provider.nextName(name->c_str())) {
+    ++n;
+  }
+  return n;
+}
+
+// What open of the name reads, or kNull; a null result must come with a diagnostic.
+std::string openText(PackageProvider& provider, const char* name) {
+  g_log.clear();
+  File* file = provider.open(name);
+  if (!file) {
+    if (provider.exists(name)) {
+      EXPECT_FALSE(g_log.empty()) << "no diagnostic for " << name;
+    }
+    return kNull;
+  }
+  std::string content;
+  EXPECT_TRUE(readRest(*file, content));
+  provider.close(file);
+  return content;
+}
+
+TEST(PackageMalformed, TableGivesFalseOrNullAndKeepsWhatItCanServe) {
+  setLogHook(keepLine);
+  int index = 0;
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.label);
+    std::string path = "malformed_" + std::to_string(index++) + ".hpkg";
+    ASSERT_TRUE(writeLoose(path, c.bytes));
+    PackageProvider provider(path.c_str());
+    EXPECT_EQ(countNames(provider), c.names);
+    for (const Probe& probe : c.probes) {
+      SCOPED_TRACE(probe.name);
+      EXPECT_EQ(provider.exists(probe.name), probe.exists);
+      EXPECT_EQ(openText(provider, probe.name), probe.content);
+    }
+  }
+  setLogHook(nullptr);
+}
+
+TEST(PackageMalformed, ArchiveThatCannotBeOpenedHasAnEmptyIndex) {
+  setLogHook(keepLine);
+  g_log.clear();
+  PackageProvider provider("no_such_archive.hpkg");
+  EXPECT_EQ(provider.firstName(), nullptr);
+  EXPECT_FALSE(g_log.empty());
+  setLogHook(nullptr);
+}
+
+// The next entry's bytes follow directly: a stored entry's reads must stop at its
+// own content, also when its stored size says there is more.
+TEST(PackageMalformed, StoredReadsAndSeeksStopAtTheContentEnd) {
+  ASSERT_TRUE(writeLoose("bounded.hpkg",
+                         archive(3, {storedEntry("a", "abc"), entry(0, 2, 3, "c", "xyz"),
+                                     storedEntry("b", "NEXT")})));
+  PackageProvider provider("bounded.hpkg");
+  File* file = provider.open("a");
+  ASSERT_NE(file, nullptr);
+  char bytes[8] = {};
+  EXPECT_FALSE(file->read(bytes, 4));
+  EXPECT_EQ(file->getPosition(), 0u);
+  EXPECT_TRUE(file->seek(1));
+  EXPECT_TRUE(file->read(bytes, 2));
+  EXPECT_EQ(std::string(bytes, 2), "bc");
+  EXPECT_FALSE(file->read(bytes, 1));
+  EXPECT_FALSE(file->seek(4));
+  EXPECT_EQ(file->getPosition(), 3u);
+  EXPECT_FALSE(file->read(nullptr, 1));
+  provider.close(file);
+
+  file = provider.open("c");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->getSize(), 2u);
+  EXPECT_FALSE(file->read(bytes, 3));
+  EXPECT_TRUE(file->read(bytes, 2));
+  EXPECT_EQ(std::string(bytes, 2), "xy");
+  provider.close(file);
+}
+
+}  // namespace
+}  // namespace kavrion::filesystem

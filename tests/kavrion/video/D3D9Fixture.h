@@ -1,0 +1,66 @@
+#pragma once
+// A real Direct3D device on a window of the engine's class, for the tests that
+// run under Wine: the facade started over a chosen driver, the reference scene
+// and its expected pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BackBufferCapture.h"
+#include "kavrion/video/Camera.h"
+#include "kavrion/video/IDriver.h"
+#include "kavrion/video/IndexBuffer.h"
+#include "kavrion/video/Texture.h"
+#include "kavrion/video/VertexBuffer.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/d3d9/DriverD3D9Base.h"
+#include "kavrion/windowsystem/Window.h"
+
+namespace kavrion::video::test {
+
+constexpr uint32_t kBackground = 0xFF203040;
+
+// Two quads over a cleared background: one from a vertex buffer with a 2 x 2
+// texture (red, green, blue, half-transparent white), one indexed with a
+// half-transparent vertex colour over the red texel.
+class ReferenceScene {
+ public:
+  ReferenceScene();
+  ~ReferenceScene();
+  // Registers the texture and buffers with the started facade.
+  bool add();
+  // One frame; captures the back buffer before presenting. False when the frame
+  // was skipped or the capture failed.
+  bool draw(IDirect3DDevice9* device, Capture& capture);
+
+  SoftwareTexture* texture;
+  VertexBuffer* quad;
+  VertexBuffer* indexedQuad;
+  IndexBuffer* indices;
+};
+
+struct ExpectedPixel {
+  int32_t x, y;
+  uint32_t colour;
+};
+// The reference scene's pixels on a 320 x 240 back buffer.
+extern const ExpectedPixel kScenePixels[7];
+void expectScene(const Capture& capture);
+
+class D3D9Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The facade over a driver constructed here; false when it does not start.
+  bool startWith(IDriver* driver);
+  DriverD3D9Base* driver() const { return dynamic_cast<DriverD3D9Base*>(getDriver()); }
+  IDirect3DDevice9* device() const { return driver() ? driver()->getDevice() : nullptr; }
+  // Resizes the client and lets the window take the new size.
+  void place(int32_t width, int32_t height);
+
+  windowsystem::Window window_;
+  Settings settings_;
+};
+
+}  // namespace kavrion::video::test

@@ -1,0 +1,234 @@
+"""End-to-end harness: runs a real Windows program of the project under Wine on the
+Xvfb display of tools/wine-env, drives it with xdotool and judges it by its exit
+code, the files it wrote, its diagnostics and the pixels of screenshots.
+
+Every wait is bounded. A message box that appears while the harness waits is
+answered with Enter (its text is in the diagnostics: kavrion::os::messageBox logs
+it), so no box can hang a run. Standard library only.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import time
+
+# Titles of the boxes the engine and the game show.
+BOX_TITLES = ("Error", "Call Stack:", "Assert Failed!", "Orvu2 game error.")
+
+_DEBUGSTR = re.compile(r'OutputDebugStringA "(.*)"\s*$')
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def require_wine_env():
+    for name in ("DISPLAY", "WINEPREFIX"):
+        if not os.environ.get(name):
+            raise Failure("%s is not set: run inside tools/wine-env" % name)
+
+
+def roaming_folder():
+    """The roaming application-data folder of the prefix, on the Unix side."""
+    user = os.environ.get("USER") or "root"
+    return os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", user, "AppData",
+                        "Roaming")
+
+
+def run_tool(args, timeout=10, check_rc=False):
+    try:
+        done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=timeout, text=True)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s did not finish in %s s" % (args[0], timeout))
+    if check_rc and done.returncode != 0:
+        raise Failure("%s failed: %s" % (" ".join(args), done.stderr.strip()))
+    return done.stdout
+
+
+def unescape(text):
+    """Undoes the C escapes of Wine's debug strings."""
+    out, i = [], 0
+    simple = {"n": "\n", "r": "\r", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
+    while i < len(text):
+        c = text[i]
+        if c != "\\" or i + 1 == len(text):
+            out.append(c)
+            i += 1
+            continue
+        n = text[i + 1]
+        if n in simple:
+            out.append(simple[n])
+            i += 2
+        elif n == "x" and re.match(r"[0-9a-fA-F]{2}", text[i + 2:i + 4]):
+            out.append(chr(int(text[i + 2:i + 4], 16)))
+            i += 4
+        elif re.match(r"[0-7]{1,3}", text[i + 1:i + 4]):
+            digits = re.match(r"[0-7]{1,3}", text[i + 1:i + 4]).group(0)
+            out.append(chr(int(digits, 8)))
+            i += 1 + len(digits)
+        else:
+            out.append(n)
+            i += 2
+    return "".join(out)
+
+
+# --- windows -------------------------------------------------------------------
+
+def find_windows(name=None, classname=None):
+    """X windows whose title (or class name) matches the regular expression."""
+    args = ["xdotool", "search", "--onlyvisible"]
+    args += ["--name", name] if name else ["--classname", classname]
+    return [int(w) for w in run_tool(args).split()]
+
+
+def window_geometry(window):
+    """(x, y, width, height) of an X window relative to its parent."""
+    text = run_tool(["xdotool", "getwindowgeometry", str(window)], check_rc=True)
+    pos = re.search(r"Position: (-?\d+),(-?\d+)", text)
+    size = re.search(r"Geometry: (\d+)x(\d+)", text)
+    check(pos and size, "no geometry for window %d: %r" % (window, text))
+    return (int(pos.group(1)), int(pos.group(2)), int(size.group(1)), int(size.group(2)))
+
+
+def key(sequence, window=None):
+    """Sends a key sequence (xdotool names: alt+F4, alt+Return) to the focused window,
+    focusing window first when given. (Events sent to a Wine window directly are
+    refused, so keys always go through the focus.)"""
+    if window:
+        run_tool(["xdotool", "windowfocus", str(window)])
+    run_tool(["xdotool", "key", sequence], check_rc=True)
+
+
+def screenshot(path):
+    """Saves the whole screen as PNG and returns its pixels as (width, height, rgb bytes)."""
+    run_tool(["import", "-window", "root", "-type", "TrueColor", "PNG24:" + path],
+             timeout=20, check_rc=True)
+    raw = path + ".rgb"
+    run_tool(["convert", path, "-depth", "8", "RGB:" + raw], timeout=20, check_rc=True)
+    size = run_tool(["identify", "-format", "%w %h", path], check_rc=True).split()
+    with open(raw, "rb") as f:
+        data = f.read()
+    os.remove(raw)
+    return int(size[0]), int(size[1]), data
+
+
+def pixel(shot, x, y):
+    width, _, data = shot
+    i = (y * width + x) * 3
+    return tuple(data[i:i + 3])
+
+
+# --- screens of other sizes --------------------------------------------------------
+
+def program_for_screen(exe, size, folder):
+    """A copy of exe that Wine runs on a virtual desktop of its own size ("1920x1080").
+
+    Wine picks a program's desktop by its file name (AppDefaults), so the copy's name
+    carries the size."""
+    stem = os.path.splitext(os.path.basename(exe))[0]
+    name = "%s_%s.exe" % (stem, size)
+    desktop = "e2e_" + size
+    os.makedirs(folder, exist_ok=True)
+    target = os.path.join(folder, name)
+    shutil.copyfile(exe, target)
+    wine_reg_add(r"HKCU\Software\Wine\AppDefaults\%s\Explorer" % name, "Desktop", desktop)
+    wine_reg_add(r"HKCU\Software\Wine\Explorer\Desktops", desktop, size)
+    return target
+
+
+def wine_reg_add(key_path, value, data):
+    run_tool(["wine", "reg", "add", key_path, "/v", value, "/d", data, "/f"], timeout=60,
+             check_rc=True)
+
+
+# --- programs ----------------------------------------------------------------------
+
+class Program:
+    """One run of a Windows program with its diagnostics collected from stderr."""
+
+    def __init__(self, exe, log_path, args=()):
+        self.exe = exe
+        self.log_path = log_path
+        env = dict(os.environ)
+        env["WINEDEBUG"] = "-all,+debugstr"
+        self.log_file = open(log_path, "w")
+        self.process = subprocess.Popen(["wine", exe] + list(args), stdin=subprocess.DEVNULL,
+                                        stdout=self.log_file, stderr=self.log_file, env=env,
+                                        cwd=os.path.dirname(exe) or None)
+        self.answered = []
+
+    def diagnostics(self):
+        """The program's log lines so far."""
+        lines = []
+        with open(self.log_path, errors="replace") as f:
+            for line in f:
+                m = _DEBUGSTR.search(line)
+                if m:
+                    lines.extend(unescape(m.group(1)).rstrip("\n").split("\n"))
+        return lines
+
+    def find_line(self, pattern):
+        """The first match of a regular expression in the diagnostics, or None."""
+        for line in self.diagnostics():
+            m = re.search(pattern, line)
+            if m:
+                return m
+        return None
+
+    def answer_boxes(self):
+        """Presses Enter on every message box showing; returns how many there were."""
+        count = 0
+        for title in BOX_TITLES:
+            for window in find_windows(name="^%s$" % re.escape(title)):
+                self.answered.append(title)
+                key("Return", window)
+                count += 1
+        return count
+
+    def wait_for(self, what, probe, timeout=30, answer_boxes=True):
+        """Polls probe() until it gives a true value; fails on timeout or an early exit."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            result = probe()
+            if result:
+                return result
+            if answer_boxes and self.answer_boxes():
+                continue
+            if self.process.poll() is not None:
+                raise Failure("the program ended (code %d) before %s" %
+                              (self.process.returncode, what))
+            time.sleep(0.2)
+        raise Failure("timed out after %s s waiting for %s" % (timeout, what))
+
+    def wait_window(self, name=None, classname=None, timeout=30):
+        what = "a window named %r" % name if name else "a window of class %r" % classname
+        return self.wait_for(what, lambda: find_windows(name, classname), timeout)[0]
+
+    def wait_line(self, pattern, timeout=30):
+        return self.wait_for("a log line %r" % pattern, lambda: self.find_line(pattern), timeout)
+
+    def wait_exit(self, timeout=30, answer_boxes=True):
+        """The exit code; a program still running after the timeout is killed."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                self.log_file.close()
+                return self.process.returncode
+            if answer_boxes:
+                self.answer_boxes()
+            time.sleep(0.2)
+        self.kill()
+        raise Failure("the program did not end within %s s" % timeout)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        self.log_file.close()
