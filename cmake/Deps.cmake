@@ -34,6 +34,8 @@ if(WIN32)
   orvu_import(vorbisfile LIBS vorbisfile vorbis ogg)
   orvu_import(gtest LIBS gtest_main gmock gtest)
   orvu_import(benchmark LIBS benchmark_main benchmark DEPS shlwapi)
+  # The static library exports nothing: its header must not ask for DLL imports.
+  target_compile_definitions(deps::benchmark INTERFACE BENCHMARK_STATIC_DEFINE)
 else()
   # Native build for sanitizers and fuzzing of the portable code.
   find_package(PkgConfig REQUIRED)

@@ -18,6 +18,9 @@ BOX_TITLES = ("Error", "Call Stack:", "Assert Failed!", "Orvu2 game error.")
 
 _DEBUGSTR = re.compile(r'OutputDebugStringA "(.*)"\s*$')
 
+# Every program started, so that a failed case leaves none running.
+_started = []
+
 
 class Failure(Exception):
     pass
@@ -163,6 +166,7 @@ class Program:
                                         stdout=self.log_file, stderr=self.log_file, env=env,
                                         cwd=os.path.dirname(exe) or None)
         self.answered = []
+        _started.append(self)
 
     def diagnostics(self):
         """The program's log lines so far."""
@@ -232,3 +236,9 @@ class Program:
             self.process.kill()
             self.process.wait(timeout=10)
         self.log_file.close()
+
+
+def kill_all():
+    """Ends every program this harness started that still runs."""
+    for program in _started:
+        program.kill()

@@ -232,6 +232,8 @@ def main(argv):
     except e2e.Failure as failure:
         print("FAIL %s: %s (artifacts in %s)" % (argv[2], failure, folder), file=sys.stderr)
         return 1
+    finally:
+        e2e.kill_all()
     print("PASS %s" % argv[2])
     return 0
 

@@ -182,7 +182,6 @@ long __stdcall crashFilter(EXCEPTION_POINTERS* pointers) {
   g_job.callback = callback;
   g_job.thrownFrames = g_job.code == kUncaughtCppExceptionCode &&
                        g_thrownThread == GetCurrentThreadId() && g_thrownFrameCount > 0;
-  g_job.thread = GetCurrentThread();
   if (g_job.code != EXCEPTION_STACK_OVERFLOW || !reportFromHelperThread()) {
     g_job.thread = GetCurrentThread();
     buildAndDeliverReport();

@@ -33,4 +33,12 @@ constexpr uint32_t kD3D9Textures = 1024;
 constexpr uint32_t kD3D9RenderTargets = 16;
 constexpr uint32_t kD3D9DepthSurfaces = 16;
 
+constexpr uint32_t kMaxKeyEvents = 32;         // input: key events per frame
+constexpr uint32_t kMaxCharEvents = 32;        // input: character units per frame
+constexpr uint32_t kMaxMouseEvents = 16;       // input: mouse events per frame
+constexpr uint32_t kMaxPadEvents = 16;         // input: events per pad and frame
+constexpr uint32_t kTouchSlots = 10;           // input: simultaneous touches kept
+constexpr uint32_t kGamePads = 4;              // input: pads read
+constexpr uint32_t kMaxCursors = 128;          // system cursor table
+
 }  // namespace kavrion::limits

@@ -76,7 +76,7 @@ class Window : public WindowMessagesHandler {
 
  private:
   bool handleSysCommand(WindowMessage& message);
-  void readWindowRect();
+  void readWindowRect(void* window);
 };
 
 }  // namespace kavrion::windowsystem

@@ -45,8 +45,7 @@ BOOL CALLBACK findProcessWindow(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<ProcessWindowSearch*>(param);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  // Every GUI thread also owns hidden top-level windows (the input method's).
-  if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+  if (owner != search->processId) return TRUE;
   search->found = window;
   return FALSE;
 }

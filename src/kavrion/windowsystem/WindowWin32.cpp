@@ -30,9 +30,10 @@ void Window::onMove() {}
 bool Window::onSysCommand(bool, bool) { return true; }
 void Window::onSize(bool, bool) {}
 
-void Window::readWindowRect() {
+// The message's own handle: during creation the object does not know it yet.
+void Window::readWindowRect(void* window) {
   RECT r;
-  if (!GetWindowRect(hwndOf(handle_), &r)) return;
+  if (!GetWindowRect(hwndOf(window), &r)) return;
   windowX_ = r.left;
   windowY_ = r.top;
   windowWidth_ = r.right - r.left;
@@ -47,13 +48,13 @@ bool Window::handleMessage(WindowMessage& message) {
       handle_ = nullptr;
       return false;
     case WM_MOVE:
-      readWindowRect();
+      readWindowRect(m.window);
       clientX_ = lowWord(m.lparam);
       clientY_ = highWord(m.lparam);
       onMove();
       return true;
     case WM_SIZE:
-      readWindowRect();
+      readWindowRect(m.window);
       clientWidth_ = m.lparam & 0xFFFF;
       clientHeight_ = (m.lparam >> 16) & 0xFFFF;
       onSize(m.wparam == SIZE_MINIMIZED, m.wparam == SIZE_MAXIMIZED);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "kavrion/app/GameApplication.h"
 #include "kavrion/app/Settings.h"
+#include "kavrion/core/Random.h"
 #include "kavrion/os/CommandLine.h"
 #include "kavrion/os/SingleInstanceGuard.h"
 
@@ -73,8 +75,7 @@ TEST(CommandLine, SplitsIntoUtf8Arguments) {
   os::releaseCommandLineArgs(argc, argv);
 }
 
-
-// Records the hooks and the loop; fails init or stops after a few frames on demand.
+// Records the hooks and the loop; stops after kFrames frames.
 class RecordingApp : public game::Application {
  public:
   static constexpr int kFrames = 20;
@@ -102,7 +103,11 @@ class RecordingApp : public game::Application {
     steps_.push_back(value ? value->c_str() : "none");
   }
   void afterSettingsLoaded() override { steps_.push_back("loaded"); }
-  void afterEngineInit() override { steps_.push_back("engine"); }
+  void afterEngineInit() override {
+    steps_.push_back("engine");
+    seed = random::getSeed();
+  }
+  uint32_t seed = 0;
 
  private:
   std::vector<std::string>& steps_;
@@ -122,8 +127,14 @@ TEST(GameApplication, RunsHooksThenFramesWithASleepThenShutdown) {
     RecordingApp app("", steps);
     EXPECT_EQ(&app, app::getApplication());
     double start = seconds();
+    uint32_t before = uint32_t(std::time(nullptr));
     EXPECT_TRUE(app.run());
     double elapsed = seconds() - start;
+    // Seeded from the local time, told apart from a start in the same second by the
+    // process id.
+    uint32_t seedTime = app.seed ^ uint32_t(GetCurrentProcessId());
+    EXPECT_GE(seedTime, before);
+    EXPECT_LE(seedTime, uint32_t(std::time(nullptr)));
     EXPECT_EQ(0, app.exitCode);
     // A sleep of at least 1 ms between two frames.
     EXPECT_GE(elapsed, (RecordingApp::kFrames - 1) * 0.001);
@@ -133,6 +144,28 @@ TEST(GameApplication, RunsHooksThenFramesWithASleepThenShutdown) {
   expected.insert(expected.end(), RecordingApp::kFrames, "frame");
   expected.push_back("shutdown");
   EXPECT_EQ(expected, steps);
+}
+
+void ownCrash(const char*) {}
+
+struct PlainApp : game::Application {
+  using Application::Application;
+  bool frame() override { return false; }
+};
+
+TEST(GameApplication, NullCallbacksSelectTheEngineBoxesUntilDestruction) {
+  {
+    std::vector<std::string> steps;
+    RecordingApp app("", steps);
+    EXPECT_EQ(&app::defaultAssertCallback, app::getAssertCallback());
+    EXPECT_EQ(&app::defaultCrashCallback, app::getCrashCallback());
+  }
+  EXPECT_EQ(nullptr, app::getAssertCallback());
+  EXPECT_EQ(nullptr, app::getCrashCallback());
+  {
+    PlainApp app({nullptr, ownCrash, nullptr, "", 5});
+    EXPECT_EQ(&ownCrash, app::getCrashCallback());
+  }
 }
 
 TEST(GameApplication, AnotherInstanceStopsInitBeforeAnyHook) {

@@ -18,7 +18,7 @@ namespace {
 
 using kavrion::app::crashFilter;
 
-constexpr DWORD kProbeTimeoutMs = 60000;
+constexpr DWORD kProbeTimeoutMs = 40000;  // three runs stay inside the test timeout
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

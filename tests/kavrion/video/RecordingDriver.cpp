@@ -25,10 +25,6 @@ RecordingDriver::RecordingDriver(const Setup& setup)
   caps.pixelShaderVersion = setup.pixelShaderVersion;
 }
 
-RecordingDriver::~RecordingDriver() {
-  if (destroyed) *destroyed = true;
-}
-
 void RecordingDriver::log(const char* format, ...) {
   char line[256];
   va_list args;

@@ -24,7 +24,6 @@ class RecordingDriver : public IDriver {
 
   RecordingDriver();
   explicit RecordingDriver(const Setup& setup);
-  ~RecordingDriver() override;
 
   // Lines logged since the last take, then forgotten.
   std::vector<std::string> take();
@@ -73,9 +72,6 @@ class RecordingDriver : public IDriver {
   void getDisplayMode(uint32_t index, DisplayMode& mode) override;
   void setLight(uint32_t index, const Light* light) override;
   const char* getLastError() override;
-
-  // Set when the driver is destroyed: tells a test that the facade deleted it.
-  bool* destroyed = nullptr;
 
  private:
   void log(const char* format, ...) __attribute__((format(printf, 2, 3)));

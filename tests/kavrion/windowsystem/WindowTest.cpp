@@ -167,6 +167,50 @@ TEST_F(WindowSystemTest, MaximisingTheGameWindowMakesItFullScreen) {
   EXPECT_FALSE(window.isAlive());
 }
 
+TEST_F(WindowSystemTest, GameWindowSwitchesModesBackAndForth) {
+  kavrion::game::Window window(1366, 768);
+  ASSERT_TRUE(kavrion::game::createMainWindow(window, false));
+  window.show(kShowNormal);
+  pumpMessages();
+  ClientPlacement windowed = window.fitToMonitor(false);
+  RECT client;
+  GetClientRect(hwnd(window), &client);
+  EXPECT_EQ(windowed.width, client.right);
+  EXPECT_EQ(windowed.height, client.bottom);
+
+  window.setFullscreen(true);
+  pumpMessages();
+  GetClientRect(hwnd(window), &client);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), client.right);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), client.bottom);
+  EXPECT_EQ(DWORD(0), GetWindowLongW(hwnd(window), GWL_STYLE) & WS_CAPTION);
+
+  window.setFullscreen(false);
+  pumpMessages();
+  GetClientRect(hwnd(window), &client);
+  EXPECT_EQ(windowed.width, client.right);
+  EXPECT_EQ(windowed.height, client.bottom);
+  EXPECT_EQ(kavrion::game::Window::kWindowedFlags, window.getStyleFlags());
+}
+
+TEST_F(WindowSystemTest, FullScreenWindowMinimisesWhenTheAppIsDeactivated) {
+  kavrion::game::Window window(1366, 768);
+  ASSERT_TRUE(kavrion::game::createMainWindow(window, true));
+  window.show(kShowNormal);
+  pumpMessages();
+  SendMessageW(hwnd(window), WM_ACTIVATEAPP, FALSE, 0);
+  pumpMessages();
+  EXPECT_FALSE(window.isActive());
+  EXPECT_TRUE(IsIconic(hwnd(window)));
+  EXPECT_TRUE(window.isMinimised());
+  SendMessageW(hwnd(window), WM_ACTIVATEAPP, TRUE, 0);
+  pumpMessages();
+  EXPECT_TRUE(window.isActive());
+  EXPECT_FALSE(IsIconic(hwnd(window)));
+  EXPECT_FALSE(window.isMinimised());
+  EXPECT_TRUE(window.isFullscreen());
+}
+
 TEST_F(WindowSystemTest, ActivatingOwnProcessRestoresAMinimisedWindow) {
   ProbeWindow window;
   ASSERT_TRUE(window.create(0, 0, 100, 100, 3));

@@ -16,9 +16,9 @@ struct StateDefault {
   DWORD value;
 };
 
-// Every render state of Direct3D 9 with its default; the states the engine sets
-// otherwise (depth test, alpha blending, material sources, tessellation Z, largest
-// point size) are written after this table.
+// Every render state of Direct3D 9 with its default, but for the engine's own
+// choices: alpha blending on, both material sources and tessellation Z 0. Depth
+// test and the largest point size depend on the device and follow the table.
 const StateDefault kDefaults[] = {
     {D3DRS_ZENABLE, 0}, {D3DRS_FILLMODE, D3DFILL_SOLID}, {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
     {D3DRS_ZWRITEENABLE, TRUE}, {D3DRS_ALPHATESTENABLE, FALSE}, {D3DRS_LASTPIXEL, TRUE},

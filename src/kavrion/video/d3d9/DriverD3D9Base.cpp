@@ -133,11 +133,15 @@ void DriverD3D9Base::readCaps() {
   caps->pixelShaderVersion = deviceCaps.PixelShaderVersion & 0xFFFF;
   useDynamicTextures = (deviceCaps.Caps2 & D3DCAPS2_DYNAMICTEXTURES) != 0;
 
-  // The textures are probed against the desktop's format; X8R8G8B8 when it cannot be read.
-  DisplayMode mode = {0, 0, 0, kFormatX8R8G8B8};
-  getCurrentDisplayMode(mode);
-  D3DFORMAT display = d3d9::format(mode.format);
-  if (display == D3DFMT_UNKNOWN) display = D3DFMT_X8R8G8B8;
+  // The textures are probed against the desktop's own format (also one without an
+  // engine value); X8R8G8B8 when the mode cannot be read.
+  D3DDISPLAYMODE mode;
+  D3DFORMAT display = D3DFMT_X8R8G8B8;
+  if (readDisplayMode(mode)) {
+    display = mode.Format;
+  } else {
+    fail("Sorry, Can't get current display mode.");
+  }
   for (int32_t f = 0; f < kPixelFormatCount; ++f) {
     D3DFORMAT candidate = d3d9::format(static_cast<PixelFormat>(f));
     bool supported = candidate != D3DFMT_UNKNOWN &&

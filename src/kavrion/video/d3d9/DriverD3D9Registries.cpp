@@ -1,8 +1,6 @@
 // The five resource registries of the Direct3D drivers and the bind operations.
 // A resource that is not registered, or whose entry has no device object, binds
 // nothing: the draw then shows nothing instead of reading a stale object.
-#include <typeinfo>
-
 #include "kavrion/video/d3d9/D3D9Tables.h"
 #include "kavrion/video/d3d9/DriverD3D9Base.h"
 

@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Draws the resource icons the interface fonts show as characters.
+
+  draw.py OUTPUT_FOLDER    writes food.png, wood.png, rocks.png, oil.png,
+                           mana.png and workers.png (96 x 96, transparent)
+
+Shapes are drawn four times larger and scaled down, for smooth edges.
+"""
+
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+SIZE = 96
+SS = 4
+OUTLINE = (40, 24, 10, 255)
+
+
+def canvas():
+    image = Image.new("RGBA", (SIZE * SS, SIZE * SS), (0, 0, 0, 0))
+    return image, ImageDraw.Draw(image)
+
+
+def s(*values):
+    return [v * SS for v in values]
+
+
+def food(d):
+    # a ripe apple with a leaf
+    d.ellipse(s(14, 26, 82, 90), fill=(200, 30, 30, 255), outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(26, 36, 42, 52), fill=(245, 130, 120, 255))
+    d.line(s(48, 30, 52, 12), fill=(90, 55, 20, 255), width=5 * SS)
+    d.ellipse(s(54, 8, 78, 24), fill=(70, 160, 50, 255), outline=OUTLINE, width=2 * SS)
+
+
+def wood(d):
+    # two logs lying on each other
+    for top in (20, 50):
+        d.rounded_rectangle(s(12, top, 80, top + 26), radius=12 * SS, fill=(150, 95, 45, 255),
+                            outline=OUTLINE, width=3 * SS)
+        d.line(s(22, top + 9, 62, top + 9), fill=(110, 65, 30, 255), width=2 * SS)
+        d.ellipse(s(64, top, 88, top + 26), fill=(225, 185, 120, 255), outline=OUTLINE, width=3 * SS)
+        d.ellipse(s(71, top + 7, 81, top + 19), outline=(170, 120, 60, 255), width=2 * SS)
+
+
+def rocks(d):
+    # a heap of three stones
+    stones = [
+        ([10, 80, 16, 52, 36, 40, 52, 56, 50, 82], (120, 120, 125, 255)),
+        ([44, 84, 46, 58, 64, 46, 84, 56, 88, 84], (150, 150, 155, 255)),
+        ([28, 58, 34, 26, 54, 16, 70, 32, 62, 60, 40, 64], (175, 175, 180, 255)),
+    ]
+    for points, colour in stones:
+        d.polygon(s(*points), fill=colour, outline=OUTLINE, width=3 * SS)
+    d.line(s(44, 24, 54, 22), fill=(225, 225, 230, 255), width=3 * SS)
+
+
+def oil(d):
+    # a dark drop with a shine
+    d.ellipse(s(20, 36, 76, 92), fill=(30, 30, 36, 255), outline=OUTLINE, width=3 * SS)
+    d.polygon(s(48, 6, 22, 56, 74, 56), fill=(30, 30, 36, 255))
+    d.line(s(48, 6, 21, 56), fill=OUTLINE, width=3 * SS)
+    d.line(s(48, 6, 75, 56), fill=OUTLINE, width=3 * SS)
+    d.ellipse(s(32, 54, 44, 74), fill=(150, 150, 175, 255))
+
+
+def mana(d):
+    # a glowing crystal
+    d.ellipse(s(8, 8, 88, 88), fill=(120, 90, 255, 70))
+    d.polygon(s(48, 6, 76, 40, 48, 90, 20, 40), fill=(90, 110, 245, 255), outline=OUTLINE, width=3 * SS)
+    d.polygon(s(48, 6, 60, 40, 48, 90, 36, 40), fill=(150, 175, 255, 255))
+    d.line(s(20, 40, 76, 40), fill=OUTLINE, width=2 * SS)
+
+
+def workers(d):
+    # a worker with a round cap
+    d.ellipse(s(16, 54, 80, 118), fill=(60, 110, 190, 255), outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(30, 18, 66, 54), fill=(240, 200, 160, 255), outline=OUTLINE, width=3 * SS)
+    d.chord(s(28, 10, 68, 44), 180, 360, fill=(230, 180, 30, 255), outline=OUTLINE, width=3 * SS)
+    d.rectangle(s(24, 26, 72, 30), fill=(230, 180, 30, 255))
+
+
+ICONS = {"food": food, "wood": wood, "rocks": rocks, "oil": oil, "mana": mana, "workers": workers}
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: draw.py OUTPUT_FOLDER", file=sys.stderr)
+        return 2
+    os.makedirs(sys.argv[1], exist_ok=True)
+    for name, draw in ICONS.items():
+        image, d = canvas()
+        draw(d)
+        # the worker's body runs off the bottom edge on purpose: cut to the square
+        image = image.crop((0, 0, SIZE * SS, SIZE * SS)).resize((SIZE, SIZE), Image.LANCZOS)
+        image.save(os.path.join(sys.argv[1], name + ".png"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,21 @@
+kavrion_sources(
+  CursorState.cpp
+  GamePad.cpp
+  Input.cpp
+  Keyboard.cpp
+  Mouse.cpp
+  TouchScreen.cpp
+)
+kavrion_win32_sources(
+  CursorsWin32.cpp
+  GamePadDriverWin32.cpp
+  GamePadDriverXInputWin32.cpp
+  GamePadFactoryWin32.cpp
+  KeyboardDriverWin32.cpp
+  MouseDriverWin32.cpp
+  TouchScreenDriverWin32.cpp
+)
+kavrion_native_sources(
+  CursorsPosix.cpp
+  InputDriversPosix.cpp
+)

@@ -1,0 +1,49 @@
+#pragma once
+// kavrion::Thread: a system thread running one object's run. The running flag reads
+// kRunning exactly while run executes; the owner stops the thread through its own
+// keep-running flag and waits until isRunning turns false.
+#include <atomic>
+#include <cstdint>
+
+namespace kavrion {
+
+constexpr uint8_t kRunning = 0x7F;
+
+// A flag byte shared between threads: set to kRunning, cleared to 0.
+class ThreadFlag {
+ public:
+  void set() { value_.fetch_or(kRunning); }
+  void clear() { value_.exchange(0); }
+  bool isSet() const { return value_.load() == kRunning; }
+
+ private:
+  std::atomic<uint8_t> value_{0};
+};
+
+class Thread {
+ public:
+  Thread() = default;
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+  // Closes the thread handle; the thread must have ended (see join).
+  virtual ~Thread();
+
+  // Starts a thread that calls run; false when the system refuses.
+  bool start();
+  // Waits until run has begun; false when the thread ended without running.
+  bool waitUntilRunning();
+  // Waits until the thread has ended (after isRunning turned false).
+  void join();
+  bool isRunning() const { return running_.isSet(); }
+
+ protected:
+  virtual void run() = 0;
+
+ private:
+  static unsigned __stdcall entry(void* argument);
+
+  void* handle_ = nullptr;  // the system thread; none when null
+  ThreadFlag running_;
+};
+
+}  // namespace kavrion

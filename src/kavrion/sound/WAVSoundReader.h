@@ -1,0 +1,22 @@
+#pragma once
+// Plain RIFF WAVE files: PCM, 1 or 2 channels, 8 or 16 bits, the sample data at
+// byte 44 (a 16-byte format chunk directly followed by the data chunk). Anything
+// else is refused.
+#include "kavrion/sound/ISoundReader.h"
+
+namespace kavrion::sound {
+
+class WAVSoundReader : public ISoundReader {
+ public:
+  WAVSoundReader();
+
+  bool readInfo(filesystem::File* file, SoundInfo& info) override;
+  void releaseInfo(SoundInfo& info) override;
+  // 8-bit samples come as stored (unsigned), 16-bit ones as signed little-endian.
+  uint32_t read(filesystem::File* file, const SoundInfo& info, void* destination,
+                uint32_t first, uint32_t count) override;
+
+  static constexpr uint32_t kDataOffset = 44;
+};
+
+}  // namespace kavrion::sound

@@ -1,0 +1,17 @@
+kavrion_sources(
+  DriverStub.cpp
+  ISoundReader.cpp
+  Instance.cpp
+  OGGSoundReader.cpp
+  Sound.cpp
+  SoundUnits.cpp
+  WAVSoundReader.cpp
+)
+kavrion_win32_sources(
+  DriverCandidatesWin32.cpp
+  DriverDSound8Win32.cpp
+  ThreadWin32.cpp
+)
+kavrion_native_sources(
+  DriverCandidatesPosix.cpp
+)

@@ -1,0 +1,1 @@
+"""The content tools' shared code: atlas packing, font baking, glyph checks."""

@@ -1,0 +1,67 @@
+"""Reads an atlas declaration: a small JSON file beside its images.
+
+{
+  "padding": 2,        transparent pixels kept around every image
+  "extrude": 0,        of those, how many repeat the image's edge pixels
+  "trim": false,       store only the non-transparent part (frame and offset)
+  "max_size": 2048,
+  "images": ["walk_0", {"name": "panel", "file": "panel.png", "trim": false}],
+  "animations": [{"name": "walk", "fps": 8, "frames": ["walk_0", "1-3"], "tags": [2]}]
+}
+
+An image given by name alone is the file "<name>.png" in the images folder.
+"""
+
+import json
+import os
+
+from PIL import Image
+
+from . import atlas
+
+KEYS = {"padding", "extrude", "trim", "max_size", "images", "animations"}
+
+
+def load(path, images_folder=None):
+    """(pack arguments, [(name, image)]) from a declaration file."""
+    with open(path, encoding="utf-8") as f:
+        try:
+            spec = json.load(f)
+        except json.JSONDecodeError as e:
+            raise atlas.AtlasError(f"'{path}': {e}") from None
+    if not isinstance(spec, dict):
+        raise atlas.AtlasError(f"'{path}': the declaration must be a JSON object")
+    unknown = set(spec) - KEYS
+    if unknown:
+        raise atlas.AtlasError(f"'{path}': unknown keys {sorted(unknown)}")
+    folder = images_folder or os.path.dirname(os.path.abspath(path))
+    trim = bool(spec.get("trim", False))
+    items = spec.get("images", [])
+    if not isinstance(items, list):
+        raise atlas.AtlasError(f"'{path}': 'images' must be a list")
+    images = [read_image(folder, item, trim) for item in items]
+    options = {
+        "padding": spec.get("padding", 2),
+        "extrude": spec.get("extrude", 0),
+        "max_side": spec.get("max_size", atlas.MAX_SIDE),
+        "animations": spec.get("animations", []),
+    }
+    for key in ("padding", "extrude", "max_side"):
+        if not isinstance(options[key], int) or isinstance(options[key], bool):
+            raise atlas.AtlasError(f"'{path}': '{key}' must be an integer")
+    return options, images
+
+
+def read_image(folder, item, trim):
+    """(name, image, trim) for one image item."""
+    if isinstance(item, str):
+        item = {"name": item}
+    if not isinstance(item, dict) or not isinstance(item.get("name"), str):
+        raise atlas.AtlasError(f"image item {item!r} needs a name")
+    name = item["name"]
+    file = item.get("file", name + ".png")
+    if os.path.isabs(file) or ".." in file.replace("\\", "/").split("/"):
+        raise atlas.AtlasError(f"image '{name}': file '{file}' must stay inside its folder")
+    with Image.open(os.path.join(folder, file)) as image:
+        image.load()
+        return name, image.convert("RGBA"), bool(item.get("trim", trim))
