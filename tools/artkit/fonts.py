@@ -2,7 +2,9 @@
 
 Every glyph is one untrimmed cell of the same height with the baseline at the
 same row, white with the coverage in alpha, so the text layout can place cells
-by pen position alone. The ".fnt" file is version 2: uint16 version, uint16
+by pen position alone. A cell spans the character's layout box (from the pen
+or its ink's left edge, whichever is further left, to the advance or the ink's
+right edge); its x offset is that box's left edge. The ".fnt" file is version 2: uint16 version, uint16
 cell height x 128, uint16 line height x 128, then per glyph uint16 code, int16
 x offset x 128 and uint16 advance x 128; record i is drawn with the atlas image
 named i.

@@ -6,10 +6,22 @@
 #include "kavrion/sound/OGGSoundReader.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/sound/WAVSoundReader.h"
+#include "kavrion/video/DDSImageReader.h"
+#include "kavrion/video/ImageReaders.h"
+#include "kavrion/video/JPGImageReader.h"
+#include "kavrion/video/PNGImageReader.h"
+#include "kavrion/video/TGAImageReader.h"
+#include "kavrion/video/WEBPImageReader.h"
 
 namespace kavrion::game {
 
 void Application::registerReaders() {
+  imageReaders_[0] = new video::DDSImageReader();
+  imageReaders_[1] = new video::WEBPImageReader();
+  imageReaders_[2] = new video::JPGImageReader();
+  imageReaders_[3] = new video::PNGImageReader();
+  imageReaders_[4] = new video::TGAImageReader();
+  for (video::IImageReader* reader : imageReaders_) video::addImageReader(reader);
   soundReaders_[0] = new sound::OGGSoundReader();
   soundReaders_[1] = new sound::WAVSoundReader();
   sound::addReader(soundReaders_[0]);
@@ -21,6 +33,11 @@ void Application::unregisterReaders() {
     sound::removeReader(soundReaders_[i]);
     delete soundReaders_[i];
     soundReaders_[i] = nullptr;
+  }
+  for (int i = 4; i >= 0; --i) {
+    video::removeImageReader(imageReaders_[i]);
+    delete imageReaders_[i];
+    imageReaders_[i] = nullptr;
   }
 }
 

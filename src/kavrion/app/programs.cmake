@@ -3,5 +3,5 @@
 if(WIN32)
   add_executable(kavrion_window_sample WIN32 ${CMAKE_CURRENT_LIST_DIR}/WindowSample.cpp)
   target_link_libraries(kavrion_window_sample PRIVATE kavrion)
-  orvu_project_target(kavrion_window_sample)
+  orvu_program(kavrion_window_sample)
 endif()

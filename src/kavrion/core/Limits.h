@@ -7,6 +7,7 @@ namespace kavrion::limits {
 constexpr uint32_t kMaxProviders = 8;          // provider registry
 constexpr uint32_t kProviderIndexBuckets = 1024;
 constexpr uint32_t kMaxReaders = 16;           // image and sound reader registries
+constexpr uint32_t kMaxImageSide = 16384;      // image width or height when no device says less
 constexpr uint32_t kMaxSoundVoices = 256;
 constexpr uint32_t kGLTextureEntries = 1024;   // per OpenGL driver
 constexpr uint32_t kMaxPath = 260;             // Win32 path limit, in UTF-16 units
@@ -23,6 +24,7 @@ constexpr uint32_t kSettingsBuckets = 16;      // settings store
 constexpr uint32_t kSettingsLineSize = 512;    // settings file line buffer; longer lines use the heap
 constexpr uint32_t kSettingsReadBuffer = 8192; // settings files below this size need no heap
 constexpr uint32_t kLocalizationBuckets = 1024;
+constexpr uint32_t kTexturesBuckets = 1024;     // textures manager map
 constexpr uint32_t kMaxCsvCells = 1u << 22;    // columns x rows of one CSV table
 
 constexpr uint32_t kMaxWindowHandlers = 16;    // window message-handler registry
@@ -40,5 +42,11 @@ constexpr uint32_t kMaxPadEvents = 16;         // input: events per pad and fram
 constexpr uint32_t kTouchSlots = 10;           // input: simultaneous touches kept
 constexpr uint32_t kGamePads = 4;              // input: pads read
 constexpr uint32_t kMaxCursors = 128;          // system cursor table
+constexpr uint32_t kMaxSpriteEvents = 4;       // animation events one sprite update reports
+
+constexpr uint32_t kMaxAtlasAnimationFrames = 4096;  // frames of one atlas animation
+constexpr uint32_t kMaxAtlasAnimationTags = 4096;    // tags of one atlas animation
+constexpr uint32_t kFontCacheBuckets = 16;
+constexpr uint32_t kMaxFontGlyphs = 65536;     // one glyph per UTF-16 code unit at most
 
 }  // namespace kavrion::limits

@@ -1,7 +1,7 @@
 // The pad slots of the input system.
 #include "kavrion/input/GamePad.h"
 
-#include "kavrion/input/EventList.h"
+#include "kavrion/input/DriverReference.h"
 
 namespace kavrion::input::gamepad {
 

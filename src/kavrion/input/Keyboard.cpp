@@ -2,6 +2,7 @@
 #include "kavrion/input/Keyboard.h"
 
 #include "kavrion/core/Limits.h"
+#include "kavrion/input/DriverReference.h"
 #include "kavrion/input/EventList.h"
 
 namespace kavrion::input::keyboard {

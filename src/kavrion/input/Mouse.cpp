@@ -2,6 +2,7 @@
 #include "kavrion/input/Mouse.h"
 
 #include "kavrion/core/Limits.h"
+#include "kavrion/input/DriverReference.h"
 #include "kavrion/input/EventList.h"
 
 namespace kavrion::input::mouse {

@@ -1,7 +1,7 @@
 // The touch slots of the input system.
 #include "kavrion/input/TouchScreen.h"
 
-#include "kavrion/input/EventList.h"
+#include "kavrion/input/DriverReference.h"
 
 namespace kavrion::input::touchscreen {
 

@@ -2,9 +2,12 @@
 // worker thread that applies the instances' requests every millisecond.
 #include "kavrion/sound/DriverDSound8Win32.h"
 
-#include <windows.h>  // HWND, GetDesktopWindow, Sleep
-#include <mmsystem.h>  // WAVEFORMATEX, which dsound.h needs
-#include <dsound.h>   // IDirectSound8, IDirectSoundBuffer
+// The order matters: dsound.h needs the wave formats of mmsystem.h.
+#include <windows.h>   // HWND, GetDesktopWindow, Sleep
+// clang-format off
+#include <mmsystem.h>  // WAVEFORMATEX
+#include <dsound.h>    // IDirectSound8, IDirectSoundBuffer
+// clang-format on
 
 #include <cfloat>
 #include <cmath>
@@ -136,9 +139,9 @@ Instance2D* DriverDSound8Win32::createInstance2D(filesystem::File* file, SoundIn
   os::CriticalSectionGuard lock(section_);
   const char* name = file ? file->getName().c_str() : "";
   uint32_t bytes = 0;
-  const char* refusal = !file || !info.reader ? "no sound"
-                        : !device_            ? "no device"
-                        : voices_.isFull()    ? "every voice is in use"
+  const char* refusal = !file || !info.reader       ? "no sound"
+                        : !device_                  ? "no device"
+                        : voices_.isFull()          ? "every voice is in use"
                         : !bufferBytes(info, bytes) ? "format or size not playable"
                                                     : nullptr;
   if (refusal) {
@@ -162,8 +165,8 @@ Instance2D* DriverDSound8Win32::createInstance2D(filesystem::File* file, SoundIn
     instance->release();
     return nullptr;
   }
-  float volume = (instance->muted ? 0.0f : instance->volume.load()) *
-                 groupFactor(loadVolumes(), group);
+  float volume =
+      (instance->muted ? 0.0f : instance->volume.load()) * groupFactor(loadVolumes(), group);
   voice->buffer->SetVolume(volumeToHundredthsDb(volume));
   voice->buffer->SetPan(panToHundredthsDb(instance->pan));
   voice->appliedVolume = volume;
@@ -184,14 +187,16 @@ bool DriverDSound8Win32::fillBuffer(Voice& voice, uint32_t bytes) {
   HRESULT result = device_->CreateSoundBuffer(&desc, &voice.buffer, nullptr);
   if (FAILED(result) || !voice.buffer) {
     voice.buffer = nullptr;
-    kavrion::log("%s: no buffer for '%s' (0x%08lX)", kCreateWhere, name, static_cast<unsigned long>(result));
+    kavrion::log("%s: no buffer for '%s' (0x%08lX)", kCreateWhere, name,
+                 static_cast<unsigned long>(result));
     return false;
   }
   void* first = nullptr;
   void* second = nullptr;
   DWORD firstBytes = 0;
   DWORD secondBytes = 0;
-  result = voice.buffer->Lock(0, 0, &first, &firstBytes, &second, &secondBytes, DSBLOCK_ENTIREBUFFER);
+  result =
+      voice.buffer->Lock(0, 0, &first, &firstBytes, &second, &secondBytes, DSBLOCK_ENTIREBUFFER);
   if (FAILED(result) || !first || firstBytes < bytes) {
     if (SUCCEEDED(result)) voice.buffer->Unlock(first, firstBytes, second, secondBytes);
     kavrion::log("%s: cannot lock the buffer for '%s' (0x%08lX)", kCreateWhere, name,

@@ -37,8 +37,7 @@ class IDriver {
   // reference for the caller, not yet playing. The driver takes the file and the
   // info over in every case: the reader state is released and the file given back
   // to its provider also when the result is null (full, refused or failed).
-  virtual Instance2D* createInstance2D(filesystem::File* file, SoundInfo& info,
-                                       int32_t group) = 0;
+  virtual Instance2D* createInstance2D(filesystem::File* file, SoundInfo& info, int32_t group) = 0;
   // Clears paused and playing of every instance; the next pass stops them.
   virtual void stopAll() = 0;
   // Why the constructor or init failed; null when nothing failed. Reading does

@@ -14,10 +14,10 @@ class ISoundReader;
 
 // A frame is one sample for every channel: channels * bitsPerSample / 8 bytes.
 struct SoundInfo {
-  uint32_t channels = 0;       // 1 or 2
-  uint32_t sampleRate = 0;     // frames per second
-  uint32_t bitsPerSample = 0;  // 8 (unsigned) or 16 (signed)
-  uint32_t frameCount = 0;     // 0 when unknown
+  uint32_t channels = 0;           // 1 or 2
+  uint32_t sampleRate = 0;         // frames per second
+  uint32_t bitsPerSample = 0;      // 8 (unsigned) or 16 (signed)
+  uint32_t frameCount = 0;         // 0 when unknown
   ISoundReader* reader = nullptr;  // the reader that filled it
   void* decoderState = nullptr;    // reader-owned until releaseInfo
 };

@@ -43,7 +43,7 @@ class Instance : public Unknown {
   std::atomic<uint8_t> playing{0};     // play request
   std::atomic<float> startTime{0.0f};  // seconds into the sound where playing starts
   std::atomic<uint8_t> loop{0};
-  int32_t group;                       // Group; fixed at creation
+  int32_t group;  // Group; fixed at creation
 
  private:
   std::atomic<uint32_t> holders_{1};

@@ -83,8 +83,8 @@ bool OGGSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
     return false;
   }
   if (vi->channels != 1 && vi->channels != 2) {
-    kavrion::log("%s: %d channels in '%s' are not supported", "kavrion::sound::OGGSoundReader::readInfo",
-                 vi->channels, file->getName().c_str());
+    kavrion::log("%s: %d channels in '%s' are not supported",
+                 "kavrion::sound::OGGSoundReader::readInfo", vi->channels, file->getName().c_str());
     closeDecoder(decoder);
     return false;
   }

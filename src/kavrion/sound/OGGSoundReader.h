@@ -2,6 +2,9 @@
 // Ogg Vorbis files through libvorbisfile, read with the engine's file callbacks.
 // The decoder stays open in SoundInfo::decoderState from readInfo to releaseInfo;
 // samples come as 16-bit signed little-endian.
+#include <cstddef>
+#include <cstdint>
+
 #include "kavrion/sound/ISoundReader.h"
 
 namespace kavrion::sound {
@@ -12,8 +15,8 @@ class OGGSoundReader : public ISoundReader {
 
   bool readInfo(filesystem::File* file, SoundInfo& info) override;
   void releaseInfo(SoundInfo& info) override;
-  uint32_t read(filesystem::File* file, const SoundInfo& info, void* destination,
-                uint32_t first, uint32_t count) override;
+  uint32_t read(filesystem::File* file, const SoundInfo& info, void* destination, uint32_t first,
+                uint32_t count) override;
 };
 
 // The callbacks libvorbisfile reads the engine file with (the data source is the

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cfloat>
 
-#include "kavrion/core/Log.h"
 #include "kavrion/core/Limits.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 
 namespace kavrion::sound {
@@ -13,7 +13,8 @@ namespace kavrion::sound {
 namespace {
 struct State {
   // Written by the main thread, read by the worker without the lock.
-  std::atomic<float> volumes[4] = {{1.0f}, {1.0f}, {1.0f}, {1.0f}};  // music, effects, third, master
+  std::atomic<float> volumes[4] = {
+      {1.0f}, {1.0f}, {1.0f}, {1.0f}};  // music, effects, third, master
   IDriver* driver = nullptr;
   ISoundReader* readers[limits::kMaxReaders] = {};
   uint32_t readerCount = 0;
@@ -109,7 +110,7 @@ Volumes loadVolumes() {
 }
 
 float groupFactor(const Volumes& volumes, int32_t group) {
-  float volume = group == kGroupMusic ? volumes.music
+  float volume = group == kGroupMusic   ? volumes.music
                  : group == kGroupThird ? volumes.third
                                         : volumes.effects;
   return volumes.master * volume;

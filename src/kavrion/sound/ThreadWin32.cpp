@@ -1,8 +1,8 @@
 // kavrion::Thread over _beginthreadex, so the C runtime knows the thread.
-#include "kavrion/sound/Thread.h"
-
 #include <process.h>  // _beginthreadex
 #include <windows.h>  // WaitForSingleObject, CloseHandle, Sleep
+
+#include "kavrion/sound/Thread.h"
 
 namespace kavrion {
 

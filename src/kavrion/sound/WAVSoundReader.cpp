@@ -27,8 +27,8 @@ struct FormatChunk {
 bool readFormat(filesystem::File* file, FormatChunk& format) {
   unsigned char bytes[24];
   if (!file->read(bytes, sizeof bytes) || std::memcmp(bytes, "fmt ", 4) != 0) return false;
-  format = {u32(bytes + 4), u16(bytes + 8), u16(bytes + 10), u32(bytes + 12), u16(bytes + 20),
-            u16(bytes + 22)};
+  format = {u32(bytes + 4),  u16(bytes + 8),  u16(bytes + 10),
+            u32(bytes + 12), u16(bytes + 20), u16(bytes + 22)};
   bool sizeKnown = format.chunkSize == 16 || format.chunkSize == 18 || format.chunkSize == 40;
   bool pcm = format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
              (format.bitsPerSample == 8 || format.bitsPerSample == 16);

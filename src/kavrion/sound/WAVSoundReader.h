@@ -13,8 +13,8 @@ class WAVSoundReader : public ISoundReader {
   bool readInfo(filesystem::File* file, SoundInfo& info) override;
   void releaseInfo(SoundInfo& info) override;
   // 8-bit samples come as stored (unsigned), 16-bit ones as signed little-endian.
-  uint32_t read(filesystem::File* file, const SoundInfo& info, void* destination,
-                uint32_t first, uint32_t count) override;
+  uint32_t read(filesystem::File* file, const SoundInfo& info, void* destination, uint32_t first,
+                uint32_t count) override;
 
   static constexpr uint32_t kDataOffset = 44;
 };

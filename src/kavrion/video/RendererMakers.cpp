@@ -1,10 +1,10 @@
-// The two 2D renderers the facade chooses between. Until the renderers exist both
-// answer null, which makes video::init fail after the driver has started.
-#include "kavrion/video/IRender2D.h"
+// The two 2D renderers the facade chooses between by the driver's shader versions.
+#include "kavrion/video/Render2D.h"
+#include "kavrion/video/Render2DFFP.h"
 
 namespace kavrion::video {
 
-IRender2D* makeRender2D() { return nullptr; }
-IRender2D* makeRender2DFFP() { return nullptr; }
+IRender2D* makeRender2D() { return new Render2D(); }
+IRender2D* makeRender2DFFP() { return new Render2DFFP(); }
 
 }  // namespace kavrion::video

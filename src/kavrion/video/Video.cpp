@@ -11,6 +11,7 @@
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/Texture.h"
+#include "kavrion/video/TextureAtlas.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/WindowAccess.h"
 
@@ -212,6 +213,8 @@ const char* getLastError() { return g.driver ? g.driver->getLastError() : nullpt
 bool isReady() { return g.driver && g.driver->isReady(); }
 IDriver* getDriver() { return g.driver; }
 IRender2D* getRenderer() { return g.renderer; }
+TextureAtlas* loadTextureAtlas(const char* name) { return TextureAtlas::load(name); }
+void deleteTextureAtlas(TextureAtlas* atlas) { delete atlas; }
 
 bool beginScene() {
   int32_t width = 0, height = 0;

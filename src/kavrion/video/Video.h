@@ -20,6 +20,7 @@ class IDriver;
 class IndexBuffer;
 class IRender2D;
 class Texture;
+class TextureAtlas;
 class VertexBuffer;
 
 bool init(const Settings& settings);
@@ -86,6 +87,9 @@ Caps& capsRecord();
 uint32_t getFormatSubstitute(PixelFormat format);
 bool isFormatSupported(PixelFormat format);
 IRender2D* getRenderer();
+// TextureAtlas::load without a names table, and deleting what it returned.
+TextureAtlas* loadTextureAtlas(const char* name);
+void deleteTextureAtlas(TextureAtlas* atlas);
 IDriver* getDriver();
 
 // Device restore, called by the Direct3D drivers around a reset.

@@ -1,14 +1,37 @@
 kavrion_sources(
+  BitmapFont.cpp
+  BlendMode.cpp
   Camera.cpp
+  Color.cpp
+  DDSImageReader.cpp
   DriverStub.cpp
+  FileBasedTexture.cpp
+  FontCache.cpp
+  GridMesh.cpp
+  ImageReaders.cpp
   IndexBuffer.cpp
+  JPGImageReader.cpp
   Matrix4.cpp
+  Object2D.cpp
   OpenGLDriverFactory.cpp
+  PNGImageReader.cpp
   PixelFormat.cpp
+  Quad.cpp
+  Render2DFFP.cpp
+  Render2DSprites.cpp
+  Render2DStates.cpp
+  RenderTarget.cpp
   RendererMakers.cpp
+  Sprite.cpp
+  TGAImageReader.cpp
+  SoftwareTexture.cpp
   Texture.cpp
+  TextureAtlas.cpp
+  TextureAtlasNames.cpp
+  TexturesManager.cpp
   VertexBuffer.cpp
   Video.cpp
+  WEBPImageReader.cpp
   WindowAccess.cpp
 )
 kavrion_win32_sources(

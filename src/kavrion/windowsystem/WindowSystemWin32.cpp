@@ -4,6 +4,7 @@
 #include <windows.h>  // RegisterClassExW, PeekMessageW, EnumWindows, ShowWindow
 
 #include "kavrion/core/Log.h"
+#include "kavrion/input/Cursors.h"
 #include "kavrion/os/Os.h"
 
 namespace kavrion::windowsystem {
@@ -52,6 +53,7 @@ BOOL CALLBACK findProcessWindow(HWND window, LPARAM param) {
 
 }  // namespace
 
+// Frees the monitor lists (MonitorsWin32.cpp).
 void stopMonitors();
 
 bool startWindowSystem() {
@@ -64,6 +66,7 @@ bool startWindowSystem() {
 }
 
 void stopWindowSystem() {
+  destroyCursors();
   UnregisterClassW(kWindowClassName, GetModuleHandleW(nullptr));
   stopMonitors();
   clearHandlers();

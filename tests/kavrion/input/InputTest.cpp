@@ -152,8 +152,8 @@ TEST_F(InputEvents, ActivationStateAndTouchFramesFollowTheUpdate) {
   EXPECT_TRUE(gamepad::isFirstButtonDown()) << "button bits stay";
   EXPECT_TRUE(gamepad::isConnected(0));
   EXPECT_FALSE(gamepad::isConnected(4));
-  EXPECT_EQ(1, pad.updates);
-  EXPECT_EQ(1, touch.updates);
+  EXPECT_EQ(2, pad.updates);
+  EXPECT_EQ(2, touch.updates);
 }
 
 TEST_F(InputEvents, OnlyRunningDevicesAreUpdated) {

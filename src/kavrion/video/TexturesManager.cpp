@@ -1,0 +1,108 @@
+// The textures map: file textures by name with their use counts, and the copies
+// of software textures and render targets.
+#include "kavrion/video/TexturesManager.h"
+
+#include <cstring>
+
+#include "kavrion/core/HashMap.h"
+#include "kavrion/core/Limits.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/video/FileBasedTexture.h"
+#include "kavrion/video/Video.h"
+
+namespace kavrion::video::texturesmanager {
+
+namespace {
+
+using Map = HashMap<Entry, limits::kTexturesBuckets>;
+
+// The key of each node is its texture's own name text.
+Map& textures() {
+  static Map map;
+  return map;
+}
+
+void removeFromDriver(Texture* texture) {
+  if (getDriver() && hasTexture(texture)) removeTexture(texture);
+}
+
+FileBasedTexture* openTexture(const String& path) {
+  filesystem::File* file = filesystem::open(path);
+  if (!file) return nullptr;
+  auto* texture = new FileBasedTexture(file);
+  filesystem::close(file);
+  if (texture->isLoaded()) return texture;
+  texture->release();
+  return nullptr;
+}
+
+Texture* copyOf(Texture* texture) {
+  if (auto* target = dynamic_cast<RenderTarget*>(texture)) {
+    return new RenderTargetInternal(target->width, target->height, target->format);
+  }
+  auto* source = dynamic_cast<SoftwareTexture*>(texture);
+  if (!source) return nullptr;
+  auto* copy = new SoftwareTextureInternal(source->width, source->height, source->format);
+  uint8_t* pixels = copy->markAllDirty();
+  if (pixels && source->pixels() && copy->storeBytes() == source->storeBytes()) {
+    std::memcpy(pixels, source->pixels(), static_cast<size_t>(copy->storeBytes()));
+  }
+  copy->changed = 0;
+  return copy;
+}
+
+}  // namespace
+
+Texture* load(const String& path) {
+  if (Map::Node* node = textures().find(path.c_str())) {
+    ++node->value.useCount;
+    return node->value.texture;
+  }
+  if (!filesystem::exists(path)) {
+    log("%s: can't find texture file: '%s'", "kavrion::video::texturesmanager::load", path.c_str());
+    return nullptr;
+  }
+  FileBasedTexture* texture = openTexture(path);
+  if (!texture) return nullptr;
+  if (!textures().add(texture->getName(), Entry{texture, 1})) {
+    texture->release();  // opened under a name other than its path's
+    return nullptr;
+  }
+  return texture;
+}
+
+Texture* acquire(Texture* texture) {
+  if (!texture) return nullptr;
+  if (Map::Node* node = textures().find(texture->getName())) {
+    ++node->value.useCount;
+    return node->value.texture;
+  }
+  return copyOf(texture);
+}
+
+void release(Texture*& slot) {
+  Texture* texture = slot;
+  if (!texture) return;
+  if (Map::Node* node = textures().find(texture->getName())) {
+    if (--node->value.useCount > 0) return;
+    Texture* held = node->value.texture;
+    removeFromDriver(held);
+    textures().erase(node);
+    held->release();
+    return;
+  }
+  if (dynamic_cast<RenderTarget*>(texture) || dynamic_cast<SoftwareTexture*>(texture)) {
+    removeFromDriver(texture);
+    texture->release();
+    slot = nullptr;
+  }
+}
+
+int32_t getUseCount(const Texture* texture) {
+  if (!texture) return 0;
+  Map::Node* node = textures().find(texture->getName());
+  return node && node->value.texture == texture ? node->value.useCount : 0;
+}
+
+}  // namespace kavrion::video::texturesmanager

@@ -1,0 +1,357 @@
+// Malformed and hostile sound files: a clear refusal (or a clamped, safe result),
+// never a crash, a hang or a read outside the file.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SoundTestSupport.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/sound/OGGSoundReader.h"
+#include "kavrion/sound/WAVSoundReader.h"
+
+namespace kavrion::sound {
+namespace {
+
+using test::MemoryTestFile;
+
+std::vector<std::string> g_lines;
+void collect(const char* line) { g_lines.push_back(line); }
+
+class LogCapture {
+ public:
+  LogCapture() {
+    g_lines.clear();
+    setLogHook(collect);
+  }
+  ~LogCapture() { setLogHook(nullptr); }
+  bool has(const std::string& part) const {
+    for (const auto& line : g_lines) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+void put32(std::string& bytes, size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
+void put16(std::string& bytes, size_t at, uint16_t value) { std::memcpy(&bytes[at], &value, 2); }
+void fixRiffSize(std::string& bytes) { put32(bytes, 4, uint32_t(bytes.size() - 8)); }
+
+std::string validWav() { return test::loadBytes(test::soundFixture("readers/stereo16_44100.wav")); }
+
+struct WavCase {
+  const char* what;
+  std::string (*make)();
+  bool accepted;
+  const char* logPart;  // a line that must appear; null: none expected
+};
+
+const WavCase kWavCases[] = {
+    {"riff size one more than the file",
+     [] {
+       std::string b = validWav();
+       put32(b, 4, uint32_t(b.size() - 7));
+       return b;
+     },
+     false, nullptr},
+    {"riff size one less than the file",
+     [] {
+       std::string b = validWav();
+       put32(b, 4, uint32_t(b.size() - 9));
+       return b;
+     },
+     false, nullptr},
+    {"not RIFF",
+     [] {
+       std::string b = validWav();
+       b[3] = 'X';
+       return b;
+     },
+     false, nullptr},
+    {"not WAVE",
+     [] {
+       std::string b = validWav();
+       b[8] = 'A';
+       return b;
+     },
+     false, nullptr},
+    {"empty file", [] { return std::string(); }, false, nullptr},
+    {"only the RIFF header",
+     [] {
+       std::string b = validWav().substr(0, 12);
+       fixRiffSize(b);
+       return b;
+     },
+     false, "Don't load"},
+    {"18-byte format chunk",
+     [] {
+       std::string b = validWav();
+       put32(b, 16, 18);
+       b.insert(36, std::string(2, '\0'));  // cbSize; the data chunk now starts at 38
+       fixRiffSize(b);
+       return b;
+     },
+     false, "Don't load 'bad.wav'!"},
+    {"LIST chunk before the data",
+     [] {
+       std::string b = validWav();
+       std::string list("LIST\x04\0\0\0INFO", 12);
+       b.insert(36, list);
+       fixRiffSize(b);
+       return b;
+     },
+     false, "Don't load 'bad.wav'!"},
+    {"format chunk size 20",
+     [] {
+       std::string b = validWav();
+       put32(b, 16, 20);
+       return b;
+     },
+     false, "Don't load"},
+    {"float samples",
+     [] {
+       std::string b = validWav();
+       put16(b, 20, 3);
+       return b;
+     },
+     false, "Don't load"},
+    {"six channels",
+     [] {
+       std::string b = validWav();
+       put16(b, 22, 6);
+       return b;
+     },
+     false, "Don't load"},
+    {"no channels",
+     [] {
+       std::string b = validWav();
+       put16(b, 22, 0);
+       return b;
+     },
+     false, "Don't load"},
+    {"24 bits",
+     [] {
+       std::string b = validWav();
+       put16(b, 34, 24);
+       return b;
+     },
+     false, "Don't load"},
+    {"block align too small",
+     [] {
+       std::string b = validWav();
+       put16(b, 32, 2);
+       return b;
+     },
+     false, "Don't load"},
+    {"block align zero",
+     [] {
+       std::string b = validWav();
+       put16(b, 32, 0);
+       return b;
+     },
+     false, "Don't load"},
+    {"no data chunk header",
+     [] {
+       std::string b = validWav().substr(0, 40);
+       fixRiffSize(b);
+       return b;
+     },
+     false, nullptr},
+    {"data size beyond the file",
+     [] {
+       std::string b = validWav();
+       put32(b, 40, 0xFFFFFFF0u);
+       return b;
+     },
+     true, nullptr},
+};
+
+class SoundWavMalformedTest : public ::testing::TestWithParam<WavCase> {};
+
+TEST_P(SoundWavMalformedTest, RefusesOrClamps) {
+  const WavCase& c = GetParam();
+  std::string bytes = c.make();
+  MemoryTestFile file(bytes, "bad.wav");
+  WAVSoundReader reader;
+  SoundInfo info;
+  LogCapture log;
+  EXPECT_EQ(reader.readInfo(&file, info), c.accepted) << c.what;
+  if (c.logPart) {
+    EXPECT_TRUE(log.has(c.logPart)) << c.what;
+  } else {
+    EXPECT_TRUE(g_lines.empty()) << c.what << ": " << g_lines.front();
+  }
+  if (!c.accepted) return;
+  // The data size is believed only as far as the file reaches.
+  uint32_t frameBytes = info.channels * info.bitsPerSample / 8;
+  EXPECT_LE(uint64_t(info.frameCount) * frameBytes, bytes.size() - 44) << c.what;
+  std::vector<char> out(size_t(info.frameCount) * frameBytes);
+  EXPECT_EQ(reader.read(&file, info, out.data(), 0, info.frameCount), out.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundCases, SoundWavMalformedTest, ::testing::ValuesIn(kWavCases),
+                         [](const ::testing::TestParamInfo<WavCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+TEST(SoundWavReadBoundsTest, RunsPastTheEndReadOnlyWhatIsThere) {
+  std::string bytes = validWav();
+  MemoryTestFile file(bytes, "x.wav");
+  WAVSoundReader reader;
+  SoundInfo info;
+  ASSERT_TRUE(reader.readInfo(&file, info));
+  std::vector<char> out(400 * 4, '\x55');
+  // 100 frames remain after frame frameCount - 100; the rest stays untouched.
+  EXPECT_EQ(reader.read(&file, info, out.data(), info.frameCount - 100, 400), 400u);
+  EXPECT_EQ(out[400], '\x55');
+  EXPECT_EQ(reader.read(&file, info, out.data(), 0xFFFFFFFFu, 0xFFFFFFFFu), 0u);
+  EXPECT_EQ(reader.read(&file, info, nullptr, 0, 10), 0u);
+}
+
+// ---- Ogg Vorbis
+
+std::string validOgg() { return test::loadBytes(test::soundFixture("readers/long_22050.ogg")); }
+
+// Reads fail from a byte offset on, like a disk that breaks in the middle of a file.
+class BreakingFile : public MemoryTestFile {
+ public:
+  BreakingFile(std::string bytes, uint32_t breakAt)
+      : MemoryTestFile(std::move(bytes), "break.ogg"), breakAt_(breakAt) {}
+  bool read(void* destination, uint32_t n) override {
+    if (broken && uint64_t(position_) + n > breakAt_) return false;
+    return MemoryTestFile::read(destination, n);
+  }
+  bool broken = false;
+
+ private:
+  uint32_t breakAt_;
+};
+
+TEST(SoundOggMalformedTest, TruncatedHeadersAreRefused) {
+  std::string ogg = validOgg();
+  for (size_t size : {size_t(0), size_t(27), size_t(58), size_t(200), size_t(1000), size_t(3380)}) {
+    MemoryTestFile file(ogg.substr(0, size), "cut.ogg");
+    OGGSoundReader reader;
+    SoundInfo info;
+    EXPECT_FALSE(reader.readInfo(&file, info)) << size;
+    EXPECT_EQ(info.decoderState, nullptr) << size;
+  }
+}
+
+TEST(SoundOggMalformedTest, GarbageAndOtherFormatsAreRefused) {
+  OGGSoundReader reader;
+  for (std::string bytes : {std::string(5000, '\xAB'), validWav(), std::string("OggS")}) {
+    MemoryTestFile file(bytes, "x.ogg");
+    SoundInfo info;
+    EXPECT_FALSE(reader.readInfo(&file, info));
+  }
+}
+
+TEST(SoundOggMalformedTest, EndingEarlyLogsAndLeavesTheRestUntouched) {
+  // Cut inside the third audio page: the file opens with the length of the pages
+  // that are whole, and a longer read meets the end.
+  std::string ogg = test::loadBytes(test::soundFixture("readers/long_22050.ogg"));
+  ASSERT_GT(ogg.size(), 9000u);
+  MemoryTestFile file(ogg.substr(0, 9000), "short.ogg");
+  OGGSoundReader reader;
+  SoundInfo info;
+  ASSERT_TRUE(reader.readInfo(&file, info));
+  EXPECT_GT(info.frameCount, 0u);
+  EXPECT_LT(info.frameCount, 44100u);
+  LogCapture log;
+  const uint32_t asked = 44100;
+  std::vector<char> out(asked * 2, '\x55');
+  uint32_t bytes = reader.read(&file, info, out.data(), 0, asked);
+  EXPECT_TRUE(log.has(
+      "kavrion::sound::OGGSoundReader::read: eof reached during reading the file 'short.ogg'"));
+  EXPECT_GE(bytes, info.frameCount * 2u);
+  EXPECT_LT(bytes, out.size());
+  for (size_t i = bytes; i < out.size(); ++i) ASSERT_EQ(out[i], '\x55') << i;
+  reader.releaseInfo(info);
+  EXPECT_EQ(info.decoderState, nullptr);
+}
+
+TEST(SoundOggMalformedTest, FailingFileEndsTheRead) {
+  std::string ogg = validOgg();
+  BreakingFile file(ogg, 11000);  // inside the last audio page
+  OGGSoundReader reader;
+  SoundInfo info;
+  ASSERT_TRUE(reader.readInfo(&file, info));
+  file.broken = true;
+  LogCapture log;
+  std::vector<char> out(size_t(info.frameCount) * 2, '\x55');
+  uint32_t bytes = reader.read(&file, info, out.data(), 0, info.frameCount);
+  EXPECT_GT(bytes, 0u);
+  EXPECT_LT(bytes, out.size());
+  // libvorbisfile reports a failed read as the end of the stream.
+  EXPECT_TRUE(log.has(
+      "kavrion::sound::OGGSoundReader::read: eof reached during reading the file 'break.ogg'"));
+  for (size_t i = bytes; i < out.size(); ++i) ASSERT_EQ(out[i], '\x55') << i;
+  reader.releaseInfo(info);
+}
+
+TEST(SoundOggCallbacksTest, ReadClipsAtTheEndAndReturnsZeroOnFailure) {
+  MemoryTestFile file("0123456789", "c.ogg");
+  char buffer[16] = {};
+  EXPECT_EQ(oggcallbacks::read(buffer, 1, 4, &file), 4u);
+  EXPECT_EQ(oggcallbacks::read(buffer, 1, 16, &file), 6u);  // clipped to what is left
+  EXPECT_EQ(oggcallbacks::read(buffer, 1, 16, &file), 0u);
+  EXPECT_EQ(errno, 0);  // the end of the file, not an error
+  EXPECT_EQ(oggcallbacks::read(nullptr, 1, 4, &file), 0u);
+  EXPECT_EQ(oggcallbacks::read(buffer, 1, 4, nullptr), 0u);
+  EXPECT_EQ(oggcallbacks::read(buffer, 0, 4, &file), 0u);
+  file.seek(0);
+  file.failReads = true;
+  EXPECT_EQ(oggcallbacks::read(buffer, 1, 4, &file), 0u);
+  EXPECT_NE(errno, 0);  // libvorbisfile tells the failure from the end by errno
+}
+
+struct SeekCase {
+  uint32_t from;
+  int64_t offset;
+  int whence;
+  int result;
+  uint32_t position;
+};
+
+TEST(SoundOggCallbacksTest, SeekStaysInsideTheFile) {
+  const SeekCase cases[] = {
+      {0, 4, SEEK_SET, 0, 4},
+      {4, 3, SEEK_CUR, 0, 7},
+      {4, -4, SEEK_CUR, 0, 0},
+      {4, -5, SEEK_CUR, -1, 4},
+      {0, -3, SEEK_END, 0, 7},
+      {0, 0, SEEK_END, 0, 10},
+      {0, 1, SEEK_END, -1, 0},
+      {0, 11, SEEK_SET, -1, 0},
+      {0, -1, SEEK_SET, -1, 0},
+      {0, int64_t(1) << 32, SEEK_SET, -1, 0},
+      {3, INT64_MAX, SEEK_CUR, -1, 3},
+      {3, INT64_MIN, SEEK_CUR, -1, 3},
+      {0, 0, 7, -1, 0},
+  };
+  for (const SeekCase& c : cases) {
+    MemoryTestFile file("0123456789", "s.ogg");
+    file.seek(c.from);
+    EXPECT_EQ(oggcallbacks::seek(&file, c.offset, c.whence), c.result)
+        << c.offset << " " << c.whence;
+    EXPECT_EQ(file.getPosition(), c.position) << c.offset << " " << c.whence;
+    EXPECT_EQ(oggcallbacks::tell(&file), long(c.position));
+  }
+  EXPECT_EQ(oggcallbacks::seek(nullptr, 0, SEEK_SET), -1);
+  EXPECT_EQ(oggcallbacks::tell(nullptr), -1);
+  EXPECT_EQ(oggcallbacks::close(nullptr), -1);
+  MemoryTestFile file("x", "x.ogg");
+  EXPECT_EQ(oggcallbacks::close(&file), 0);
+}
+
+}  // namespace
+}  // namespace kavrion::sound

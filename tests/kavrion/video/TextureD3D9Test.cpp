@@ -1,0 +1,160 @@
+// Image files on the real Direct3D 9Ex device under Wine: loaded through the
+// textures manager from a folder, drawn, and read back from the back buffer, with
+// and without the driver's format substitution.
+#include <d3d9.h>  // the device the capture reads
+
+#include <string>
+#include <vector>
+
+#include "D3D9Fixture.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/StorageProvider.h"
+#include "kavrion/video/DDSImageReader.h"
+#include "kavrion/video/PNGImageReader.h"
+#include "kavrion/video/TexturesManager.h"
+#include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
+
+namespace kavrion::video::test {
+namespace {
+
+struct Vertex {
+  float x, y, z;
+  uint32_t colour;
+  float u, v;
+};
+
+std::vector<std::string> g_log;
+void keepLine(const char* line) { g_log.emplace_back(line); }
+
+void setPixelCamera(int32_t width, int32_t height) {
+  Camera camera;
+  camera.zNear = 0.0f;
+  camera.zFar = 1.0f;
+  camera.width = static_cast<uint32_t>(width);
+  camera.height = static_cast<uint32_t>(height);
+  camera.eye.x = camera.target.x = static_cast<float>(width / 2);
+  camera.eye.y = camera.target.y = static_cast<float>(height / 2);
+  camera.eye.z = 0.0f;
+  camera.target.z = 1.0f;
+  camera.update();
+  setTransform(kTransformView, camera.view);
+  setTransform(kTransformProjection, camera.projection);
+  resetTransform(kTransformWorld);
+}
+
+class TextureD3D9Test : public D3D9Test {
+ protected:
+  void SetUp() override {
+    D3D9Test::SetUp();
+    ASSERT_TRUE(startWith(new DriverD3D9ExWin32()));
+    ASSERT_TRUE(filesystem::addProvider(&folder_));
+    ASSERT_TRUE(addImageReader(&dds_));
+    ASSERT_TRUE(addImageReader(&png_));
+    setLogHook(keepLine);
+  }
+  void TearDown() override {
+    setLogHook(nullptr);
+    removeImageReader(&png_);
+    removeImageReader(&dds_);
+    filesystem::removeProvider(&folder_);
+    D3D9Test::TearDown();
+  }
+
+  // The texture over a quad from (0, 0) to (right, bottom), point sampled and
+  // alpha blended over the background.
+  bool draw(Texture* texture, float right, float bottom, Capture& capture) {
+    VertexBuffer* quad = new VertexBuffer(6, false);
+    const Vertex corners[4] = {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {right, 0, 0, 0xFFFFFFFF, 1, 0},
+                               {right, bottom, 0, 0xFFFFFFFF, 1, 1}, {0, bottom, 0, 0xFFFFFFFF, 0, 1}};
+    auto* out = reinterpret_cast<Vertex*>(quad->lock(6));
+    for (int i : {0, 1, 2, 0, 2, 3}) *out++ = corners[i];
+    quad->unlock();
+    bool drawn = addVertexBuffer(quad) && drawQuad(texture, quad, capture);
+    removeVertexBuffer(quad);
+    quad->release();
+    return drawn;
+  }
+
+  bool drawQuad(Texture* texture, VertexBuffer* quad, Capture& capture) {
+    if (!beginScene()) return false;
+    uint32_t colour = kBackground;
+    getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
+    setPixelCamera(320, 240);
+    setRenderState(kDepthTest, 0);
+    setRenderState(kLighting, 0);
+    setRenderState(kCullModeState, kCullNone);
+    setRenderState(kAlphaBlending, 1);
+    setRenderState(kSourceBlend, kBlendSourceAlpha);
+    setRenderState(kDestinationBlend, kBlendInverseSourceAlpha);
+    setBaseStageOperation(kStageModulate);
+    disableStage(1);
+    setTextures(texture, nullptr);
+    setVertexBuffer(quad);
+    drawTriangles(2);
+    bool captured = captureBackBuffer(device(), capture);
+    endScene();
+    return captured;
+  }
+
+  filesystem::StorageProvider folder_{String(ORVU_TEST_BINARY_DIR "/texture_fixtures")};
+  DDSImageReader dds_;
+  PNGImageReader png_;
+};
+
+TEST_F(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
+  // The 4 x 2 PNG texels over 80 x 80 pixels each; the DDS's four 4 x 4 blocks over
+  // 120 x 120 pixels each.
+  const std::vector<ExpectedPixel> pngPixels = {
+      {40, 40, 0xFFFF0000},   {120, 40, 0xFF00FF00},  {200, 40, 0xFF0000FF},
+      {280, 40, 0xFF9098A0},  // half-transparent white over the background
+      {40, 120, 0xFFFFFF00},  {120, 120, 0xFF00FFFF}, {200, 120, 0xFFFF00FF},
+      {280, 120, 0xFF285078}, {160, 200, kBackground}};
+  std::vector<ExpectedPixel> opaquePixels = pngPixels;
+  opaquePixels[3].colour = 0xFFFFFFFF;
+  const std::vector<ExpectedPixel> blockPixels = {{60, 60, 0xFFFF0000},   {180, 60, 0xFF00FF00},
+                                                  {60, 180, 0xFF0000FF},  {180, 180, 0xFFFFFFFF},
+                                                  {280, 120, kBackground}};
+  struct Case {
+    const char* name;
+    PixelFormat fileFormat;
+    bool substituted;  // the driver's table sends the file's format to A8R8G8B8
+    float right, bottom;
+    const std::vector<ExpectedPixel>& pixels;
+  };
+  const Case cases[] = {
+      {"quads.png", kFormatA8R8G8B8, false, 320, 160, pngPixels},
+      {"opaque.png", kFormatX8R8G8B8, false, 320, 160, opaquePixels},
+      {"opaque.png", kFormatX8R8G8B8, true, 320, 160, opaquePixels},
+      {"blocks.dds", kFormatS3TC1, false, 240, 240, blockPixels},
+      {"blocks.dds", kFormatS3TC1, true, 240, 240, blockPixels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.substituted ? " substituted" : ""));
+    uint32_t own = capsRecord().formatSubstitute[c.fileFormat];
+    ASSERT_EQ(own, static_cast<uint32_t>(c.fileFormat)) << "the device stores it itself";
+    if (c.substituted) capsRecord().formatSubstitute[c.fileFormat] = kFormatA8R8G8B8;
+    g_log.clear();
+    Texture* texture = texturesmanager::load(c.name);
+    capsRecord().formatSubstitute[c.fileFormat] = own;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->format, c.substituted ? kFormatA8R8G8B8 : c.fileFormat);
+    EXPECT_EQ(g_log.size(), c.substituted ? 2u : 0u);
+    texture->magFilter = texture->minFilter = kFilterPoint;
+    ASSERT_TRUE(addTexture(texture));
+    Capture capture;
+    ASSERT_TRUE(draw(texture, c.right, c.bottom, capture));
+    for (const ExpectedPixel& p : c.pixels) {
+      uint32_t got = capture.at(p.x, p.y);
+      EXPECT_TRUE(sameColour(got, p.colour, 2))
+          << p.x << "," << p.y << ": " << std::hex << got << " instead of " << p.colour;
+    }
+    texturesmanager::release(texture);  // the last use: out of the driver, and gone
+  }
+  std::vector<Texture*> listed;
+  getDriver()->listTextures(listed);
+  EXPECT_TRUE(listed.empty());
+}
+
+}  // namespace
+}  // namespace kavrion::video::test
