@@ -6,32 +6,21 @@ endif()
 file(GLOB_RECURSE ORVU_CONTENT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/data/*
   ${CMAKE_CURRENT_LIST_DIR}/localization/*
-  ${CMAKE_CURRENT_LIST_DIR}/art/*)
+  ${CMAKE_CURRENT_LIST_DIR}/art/*
+  ${CMAKE_CURRENT_LIST_DIR}/sound-sources/*)
 # The atlases and fonts made from art/ (tools/art-build) are generated here.
 set(ORVU_CONTENT_STAGING ${CMAKE_BINARY_DIR}/content-generated)
 file(GLOB ORVU_ART_TOOLS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artkit/*.py)
-# The demo sounds are made from their recipes (tools/make-sounds) into data/sound/
-# and data/music/, which git ignores, before the packing.
+# The demo sounds are made from their recipes (tools/make-sounds) into the staging
+# folder's sounds/, which is packed into "data.hpkg" with the rest.
 set(ORVU_SOUND_RECIPES ${CMAKE_CURRENT_LIST_DIR}/sound-sources/sounds.txt)
-set(ORVU_SOUND_STAMP ${CMAKE_BINARY_DIR}/content-sounds.stamp)
-file(STRINGS ${ORVU_SOUND_RECIPES} ORVU_SOUND_LINES REGEX "^[a-z]")
-list(TRANSFORM ORVU_SOUND_LINES REPLACE "[ \t].*$" "")
-list(TRANSFORM ORVU_SOUND_LINES PREPEND ${CMAKE_CURRENT_LIST_DIR}/data/)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORVU_SOUND_RECIPES})
-add_custom_command(
-  OUTPUT ${ORVU_SOUND_STAMP}
-  BYPRODUCTS ${ORVU_SOUND_LINES}
-  COMMAND ${PROJECT_SOURCE_DIR}/tools/make-sounds ${ORVU_SOUND_RECIPES}
-          ${CMAKE_CURRENT_LIST_DIR}/data ${ORVU_SOUND_STAMP}
-  DEPENDS ${ORVU_SOUND_RECIPES} ${PROJECT_SOURCE_DIR}/tools/make-sounds
-  COMMENT "Making the demo sounds"
-  VERBATIM)
 set(ORVU_CONTENT_PACKAGES ${ORVU_PROGRAM_DIR}/data.hpkg ${ORVU_PROGRAM_DIR}/localization.hpkg)
 add_custom_command(
   OUTPUT ${ORVU_CONTENT_PACKAGES}
   COMMAND ${PROJECT_SOURCE_DIR}/tools/content ${CMAKE_CURRENT_LIST_DIR} ${ORVU_PROGRAM_DIR}
           ${ORVU_CONTENT_STAGING}
-  DEPENDS ${ORVU_CONTENT_SOURCES} ${ORVU_SOUND_STAMP} ${PROJECT_SOURCE_DIR}/tools/content
+  DEPENDS ${ORVU_CONTENT_SOURCES} ${ORVU_SOUND_RECIPES} ${PROJECT_SOURCE_DIR}/tools/make-sounds
+          ${PROJECT_SOURCE_DIR}/tools/content
           ${PROJECT_SOURCE_DIR}/tools/hpkg ${PROJECT_SOURCE_DIR}/tools/art-build
           ${PROJECT_SOURCE_DIR}/tools/atlas-pack ${PROJECT_SOURCE_DIR}/tools/font-bake
           ${PROJECT_SOURCE_DIR}/tools/check-glyphs ${ORVU_ART_TOOLS}

@@ -1,20 +1,20 @@
 #pragma once
-// kavrion::Thread: a system thread running one object's run. The running flag reads
-// kRunning exactly while run executes; the owner stops the thread through its own
+// kavrion::Thread: a system thread running one object's run. The running flag is
+// set exactly while run executes; the owner stops the thread through its own
 // keep-running flag and waits until isRunning turns false.
 #include <atomic>
 #include <cstdint>
 
 namespace kavrion {
 
-constexpr uint8_t kRunning = 0x7F;
-
-// A flag byte shared between threads: set to kRunning, cleared to 0.
+// A flag byte shared between threads: set to 0x7F, cleared to 0.
 class ThreadFlag {
  public:
-  void set() { value_.fetch_or(kRunning); }
+  static constexpr uint8_t kSet = 0x7F;
+
+  void set() { value_.fetch_or(kSet); }
   void clear() { value_.exchange(0); }
-  bool isSet() const { return value_.load() == kRunning; }
+  bool isSet() const { return value_.load() == kSet; }
 
  private:
   std::atomic<uint8_t> value_{0};

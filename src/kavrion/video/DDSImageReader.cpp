@@ -154,7 +154,9 @@ bool DDSImageReader::readInfo(filesystem::File* file, ImageInfo& info) {
   Header h;
   HeaderResult result = readHeader(file, h);
   if (result != HeaderResult::kOk) {
-    if (result == HeaderResult::kCorrupt) log("%s: '%s' has no valid header", kReadInfo, name);
+    log(result == HeaderResult::kNotDDS ? "%s: '%s' does not start with \"DDS \""
+                                        : "%s: '%s' has no valid header",
+        kReadInfo, name);
     return false;
   }
   PixelFormat format = formatOf(h);
@@ -190,6 +192,7 @@ bool DDSImageReader::readPixels(filesystem::File* file, const ImageInfo& info,
     return false;
   }
   count = std::min(count, surfaces->count);
+  if (count == 0) return false;
   uint32_t levels = std::min(mipLevelsOf(h), static_cast<uint32_t>(std::max(info.mipLevels, 0)));
   uint32_t next = 0;
   bool ok = true;

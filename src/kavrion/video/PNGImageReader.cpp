@@ -71,7 +71,6 @@ bool startDecoder(Decoder& d, filesystem::File* file, const char* where) {
   }
   png_set_read_fn(d.png, file, readCallback);
   png_set_sig_bytes(d.png, kSignatureSize);
-  png_set_user_limits(d.png, imagereader::maxWidth(), imagereader::maxHeight());
   return true;
 }
 

@@ -190,12 +190,8 @@ void Render2DFFP::drawGridMesh(const GridMesh& mesh) {
   drawMeshBuffers(mesh.vertexBuffer, mesh.indexBuffer, mesh.atlas);
 }
 
-// The text block and the emitter draw through the bodies above; these entry
-// points forward once their classes are part of the engine.
-void Render2DFFP::drawText(const TextMesh&, float) {}
+// The emitter draws through drawParticleBuffer; this entry point forwards once
+// the particle system is part of the engine.
 void Render2DFFP::drawParticles(const particlesystem::Emitter&) {}
-void Render2DFFP::drawString(const String&) {}
-void Render2DFFP::drawString(const char*) {}
-void Render2DFFP::setFont(BitmapFont*) {}
 
 }  // namespace kavrion::video

@@ -98,7 +98,7 @@ Vector2 point(float x, float y) {
   return p;
 }
 
-bool hasTexture(const Sprite& sprite) {
+bool showsTexture(const Sprite& sprite) {
   TextureAtlas* atlas = sprite.currentAtlas();
   return sprite.alpha != 0 && atlas && atlas->texture && sprite.currentImage();
 }
@@ -113,7 +113,7 @@ struct Render2DFFP::SpriteCorners {
 // nothing is to be drawn (clipped away or wholly outside the view).
 bool Render2DFFP::spriteCorners(const Sprite& sprite, const Rectangle* clip, float skew,
                                 SpriteCorners& out) {
-  if (!hasTexture(sprite)) return false;
+  if (!showsTexture(sprite)) return false;
   if (clip && (clip->left > clip->right || clip->top > clip->bottom)) return false;
   FrameRect r = frameRect(sprite, *sprite.currentImage(), true);
   if (clip && !clipFrame(r, *clip, *sprite.currentAtlas())) return false;
@@ -212,7 +212,7 @@ uint32_t sectorTriangles(const SectorGeometry& g, float start, float end, Textur
 }  // namespace
 
 void Render2DFFP::drawSpriteSector(const Sprite& sprite, float start, float end) {
-  if (!hasTexture(sprite)) return;
+  if (!showsTexture(sprite)) return;
   start = start > 0.0f ? start : 0.0f;
   end = end < kFullTurn ? end : kFullTurn;
   if (!(start < end)) return;

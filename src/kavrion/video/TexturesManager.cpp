@@ -23,8 +23,14 @@ Map& textures() {
   return map;
 }
 
+// Also clears the facade's bound-texture entries: a texture allocated later at the
+// same address would otherwise pass for the bound one and never be sent.
 void removeFromDriver(Texture* texture) {
-  if (getDriver() && hasTexture(texture)) removeTexture(texture);
+  if (!getDriver()) return;
+  for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+    if (getBoundTexture(stage) == texture) unbindTexture(stage);
+  }
+  if (hasTexture(texture)) removeTexture(texture);
 }
 
 FileBasedTexture* openTexture(const String& path) {
@@ -66,7 +72,7 @@ Texture* load(const String& path) {
   FileBasedTexture* texture = openTexture(path);
   if (!texture) return nullptr;
   if (!textures().add(texture->getName(), Entry{texture, 1})) {
-    texture->release();  // opened under a name other than its path's
+    texture->release();  // its file's name is another map texture's
     return nullptr;
   }
   return texture;

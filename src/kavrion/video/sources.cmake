@@ -20,12 +20,14 @@ kavrion_sources(
   Render2DFFP.cpp
   Render2DSprites.cpp
   Render2DStates.cpp
+  Render2DText.cpp
   RenderTarget.cpp
   RendererMakers.cpp
   Sprite.cpp
   TGAImageReader.cpp
   SoftwareTexture.cpp
   Texture.cpp
+  TextMesh.cpp
   TextureAtlas.cpp
   TextureAtlasNames.cpp
   TexturesManager.cpp

@@ -10,3 +10,6 @@ kavrion_win32_sources(
   WindowSystemWin32.cpp
   WindowWin32.cpp
 )
+kavrion_native_sources(
+  WindowPosix.cpp
+)

@@ -15,6 +15,7 @@ namespace {
 
 TEST(SoundDemoContentTest, EveryDemoSoundIsReadable) {
   const std::string content = std::string(ORVU_TEST_SOURCE_DIR) + "/content/";
+  const std::string made = std::string(ORVU_BUILD_DIR) + "/content-generated/sounds/";
   std::ifstream recipes(content + "sound-sources/sounds.txt");
   ASSERT_TRUE(recipes.good());
   OGGSoundReader ogg;
@@ -24,7 +25,7 @@ TEST(SoundDemoContentTest, EveryDemoSoundIsReadable) {
     if (line.empty() || line[0] == '#') continue;
     std::string name;
     std::istringstream(line) >> name;
-    std::string bytes = test::loadBytes(content + "data/" + name);
+    std::string bytes = test::loadBytes(made + name);
     ASSERT_FALSE(bytes.empty()) << name << " was not made";
     test::MemoryTestFile file(bytes, name.c_str());
     bool isWav = name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;

@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kToneRms = 16383.5 / 1.41421356;  // the fixtures' 1 kHz sine at half scale
 constexpr uint32_t kBlock = 64;                    // frames judged together
-constexpr uint32_t kGapBlocks = 16;                // silence that separates two bursts
+constexpr uint32_t kGapBlocks = 48;  // about 70 ms of silence parts two bursts
 
 struct Burst {
   uint32_t frames = 0;
@@ -332,6 +332,19 @@ TEST_F(SoundDirectSoundTest, StopAllStopsAndFreesWhatNobodyHolds) {
   EXPECT_EQ(held->playing, 0);
   held->release();
   EXPECT_TRUE(voicesGone());
+}
+
+TEST_F(SoundDirectSoundTest, ManyOneShotsWhileTheWorkerFreesThem) {
+  // Creating, letting go and freeing race between the two threads here.
+  int started = 0;
+  for (int i = 0; i < 200; ++i) {
+    if (play(i % 2 ? "tone_0.1s.wav" : "tone_0.5s.ogg", 0.2f, (i % 5 - 2) * 0.5f, 0.0f)) ++started;
+    if (i == 150) stopAll();
+    pause(1);
+  }
+  EXPECT_GT(started, 150);
+  EXPECT_TRUE(voicesGone());
+  EXPECT_FALSE(finish().empty());
 }
 
 TEST(SoundDirectSoundLibraryTest, MissingLibraryLeavesAnError) {

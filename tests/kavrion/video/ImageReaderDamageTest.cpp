@@ -2,6 +2,7 @@
 // (false with a diagnostic) or yields the same pixels as the whole file, never
 // writes outside its surfaces and never ends the process.
 #include "ImageReaderTestSupport.h"
+#include "kavrion/core/Limits.h"
 
 namespace kavrion::video {
 namespace {
@@ -78,9 +79,8 @@ TEST_P(ImageReaderDamageTest, TruncatedFilesFailOrReadTheSamePixels) {
     EXPECT_TRUE(cut.guardsIntact) << "cut at " << n;
     if (cut.decoded) {
       EXPECT_EQ(cut.levels, whole_.levels) << "cut at " << n << " decoded other pixels";
-    } else if (n >= 4) {
-      // A file of this kind says why it is refused (a stub too short to have a
-      // signature may be anything).
+    } else {
+      // A reader that took the file by its name says why it refuses it.
       EXPECT_FALSE(test::LogCapture::lines().empty()) << "cut at " << n;
     }
   }

@@ -17,7 +17,7 @@ const RefusalCase kRefusals[] = {
     {"png_16.png", "16-bit"},
     {"png_palette.png", "colour type 3"},
     {"png_grey_alpha.png", "colour type 4"},
-    {"png_big.png", "exceeds user limit"},
+    {"png_big.png", "20000 x 6"},
     {"jpg_big.jpg", "20000 x 16"},
     {"dds_no_pixel_format.dds", "no valid header"},
     {"dds_pitch_and_size.dds", "no valid header"},

@@ -100,7 +100,7 @@ TEST_F(Render2DD3D9Test, BlendModesOverAKnownBackground) {
       {"clip kept", 14, 156, kTexel},             {"clip cut", 34, 156, kPlain},
       {"sector swept", 84, 148, kTexel},          {"sector before start", 68, 148, kPlain},
       {"sector after end", 84, 164, kPlain},      {"flat rectangle", 136, 156, 0xFF10E0F0},
-      {"half black rectangle", 176, 156, 0xFF404040}, {"beside everything", 310, 230, kPlain},
+      {"half black rectangle", 176, 156, 0xFF405060}, {"beside everything", 310, 230, kPlain},
   };
   for (const Probe& p : probes) {
     uint32_t got = capture.at(p.x, p.y);

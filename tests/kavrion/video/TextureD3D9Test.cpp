@@ -103,8 +103,8 @@ class TextureD3D9Test : public D3D9Test {
 };
 
 TEST_F(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
-  // The 4 x 2 PNG texels over 80 x 80 pixels each; the DDS's four 4 x 4 blocks over
-  // 120 x 120 pixels each.
+  // The 4 x 2 PNG texels over 80 x 80 pixels each. The DDS is decoded by the device
+  // itself and, substituted, by the engine: both must give the same pixels.
   const std::vector<ExpectedPixel> pngPixels = {
       {40, 40, 0xFFFF0000},   {120, 40, 0xFF00FF00},  {200, 40, 0xFF0000FF},
       {280, 40, 0xFF9098A0},  // half-transparent white over the background
@@ -112,9 +112,16 @@ TEST_F(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
       {280, 120, 0xFF285078}, {160, 200, kBackground}};
   std::vector<ExpectedPixel> opaquePixels = pngPixels;
   opaquePixels[3].colour = 0xFFFFFFFF;
-  const std::vector<ExpectedPixel> blockPixels = {{60, 60, 0xFFFF0000},   {180, 60, 0xFF00FF00},
-                                                  {60, 180, 0xFF0000FF},  {180, 180, 0xFFFFFFFF},
-                                                  {280, 120, kBackground}};
+  // 30 x 30 pixels per DDS texel: the top-left block's first row, the solid blocks,
+  // the bottom-right block's first row (its last texel transparent).
+  const std::vector<ExpectedPixel> blockPixels = {
+      {15, 15, 0xFFFFFFFF},    {45, 15, 0xFF000000},    {75, 15, 0xFFAAAAAA},
+      {105, 15, 0xFF555555},   {180, 60, 0xFF00FF00},   {60, 180, 0xFF0000FF},
+      {135, 135, 0xFF0000FF},  {165, 135, 0xFFFF0000},  {195, 135, 0xFF7F007F},
+      {225, 135, kBackground}, {280, 120, kBackground}};
+  // 60 x 60 pixels per texel: white at alpha 255, 0, 218 and 36 over the background.
+  const std::vector<ExpectedPixel> alphaPixels = {
+      {30, 30, 0xFFFFFFFF}, {90, 30, kBackground}, {150, 30, 0xFFDFE1E3}, {210, 30, 0xFF3F4D5B}};
   struct Case {
     const char* name;
     PixelFormat fileFormat;
@@ -128,6 +135,8 @@ TEST_F(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
       {"opaque.png", kFormatX8R8G8B8, true, 320, 160, opaquePixels},
       {"blocks.dds", kFormatS3TC1, false, 240, 240, blockPixels},
       {"blocks.dds", kFormatS3TC1, true, 240, 240, blockPixels},
+      {"alphas.dds", kFormatS3TC5, false, 240, 240, alphaPixels},
+      {"alphas.dds", kFormatS3TC5, true, 240, 240, alphaPixels},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.substituted ? " substituted" : ""));

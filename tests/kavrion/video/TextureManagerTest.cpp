@@ -227,6 +227,21 @@ TEST_F(TextureManagerTest, SamePathTwiceSharesOneTextureUntilTheLastRelease) {
   texturesmanager::release(again);
 }
 
+// A texture made later at the same address must not pass for the released one.
+TEST_F(TextureManagerTest, TheLastReleaseUnbindsTheTextureFromTheFacade) {
+  HoldingDriver* driver = startHolding();
+  Texture* texture = texturesmanager::load("a.tst");
+  ASSERT_TRUE(addTexture(texture));
+  setTextures(texture, nullptr);
+  ASSERT_EQ(getBoundTexture(0), texture);
+  driver->take();
+  texturesmanager::release(texture);
+  EXPECT_EQ(getBoundTexture(0), nullptr);
+  Lines lines = driver->take();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "setTexture 0 null"), 1) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(driver->held.empty());
+}
+
 TEST_F(TextureManagerTest, TheStubDriverHoldsNothingAndTheTextureGoesOnItsLastRelease) {
   start(new DriverStub());
   capsRecord().maxTextureWidth = capsRecord().maxTextureHeight = 0;  // the stub's own

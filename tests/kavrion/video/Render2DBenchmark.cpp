@@ -1,0 +1,206 @@
+// Frames per second of N textured sprites a frame drawn through the 2D renderer,
+// against the same N quads drawn straight on the Direct3D 9Ex device with
+// pre-transformed vertices (one draw call each, states set once a frame), for
+// N = 1,000, 5,000 and 20,000. Not a test: tools/bench runs it under Wine.
+#include <d3d9.h>  // the direct baseline draws on the device itself
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kavrion/core/Random.h"
+#include "kavrion/video/Render2DFFP.h"
+#include "kavrion/video/Sprite.h"
+#include "kavrion/video/Texture.h"
+#include "kavrion/video/TextureAtlas.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/d3d9/DriverD3D9Base.h"
+#include "kavrion/windowsystem/Window.h"
+#include "kavrion/windowsystem/WindowSystem.h"
+#include "Render2DTestAtlas.h"
+
+namespace {
+
+using namespace kavrion;
+using namespace kavrion::video;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kWidth = 1366;
+constexpr int32_t kHeight = 768;
+constexpr int32_t kCell = 32;       // sprite size
+constexpr double kSeconds = 1.5;    // measured per phase
+constexpr uint32_t kBackground = 0xFF203040;
+
+struct Placement {
+  int32_t x, y;
+  uint32_t image;
+};
+
+// Sixteen 32 x 32 images of a 128 x 128 texture, each its own shade.
+TextureAtlas* benchAtlas() {
+  auto* texture = new SoftwareTexture(128, 128, kFormatA8R8G8B8);
+  texture->name = "bench";
+  auto* texels = reinterpret_cast<uint32_t*>(texture->markAllDirty());
+  for (int32_t y = 0; y < 128; ++y) {
+    for (int32_t x = 0; x < 128; ++x) {
+      uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
+      texels[y * 128 + x] = 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
+    }
+  }
+  std::string xml = "<texture_atlas version='1'>";
+  for (int i = 0; i < 16; ++i) {
+    xml += "<image x='" + std::to_string(i % 4 * kCell) + "' y='" + std::to_string(i / 4 * kCell) +
+           "' width='32' height='32'/>";
+  }
+  return test::makeAtlas(texture, xml + "</texture_atlas>");
+}
+
+std::vector<Placement> placements(uint32_t n) {
+  std::vector<Placement> out(n);
+  uint32_t seed = 12345;
+  for (Placement& p : out) {
+    seed = seed * 214013u + 2531011u;
+    p.x = static_cast<int32_t>((seed >> 16) % (kWidth - kCell));
+    seed = seed * 214013u + 2531011u;
+    p.y = static_cast<int32_t>((seed >> 16) % (kHeight - kCell));
+    p.image = (seed >> 8) % 16;
+  }
+  return out;
+}
+
+// Frames per second of frame() repeated for kSeconds (at least 5 frames).
+template <typename Frame>
+double measure(Frame frame) {
+  frame();  // uploads and first-use costs stay out of the figure
+  int frames = 0;
+  Clock::time_point start = Clock::now();
+  double elapsed = 0.0;
+  while (frames < 5 || elapsed < kSeconds) {
+    frame();
+    ++frames;
+    windowsystem::pumpMessages();
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  return frames / elapsed;
+}
+
+double throughRenderer(const std::vector<Placement>& at) {
+  IRender2D* renderer = getRenderer();
+  renderer->setViewSize(kWidth, kHeight);
+  std::vector<std::unique_ptr<Sprite>> sprites;
+  for (const Placement& p : at) {
+    sprites.emplace_back(new Sprite(benchAtlas()));
+    sprites.back()->setFrame(p.image);
+    sprites.back()->positionX = p.x, sprites.back()->positionY = p.y;
+  }
+  return measure([&] {
+    if (!beginScene()) return;
+    uint32_t colour = kBackground;
+    getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
+    for (const auto& sprite : sprites) renderer->drawSprite(*sprite);
+    endScene();
+  });
+}
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+constexpr DWORD kScreenVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+IDirect3DTexture9* directTexture(IDirect3DDevice9* device) {
+  IDirect3DTexture9* texture = nullptr;
+  if (FAILED(device->CreateTexture(128, 128, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
+                                   D3DPOOL_DEFAULT, &texture, nullptr))) {
+    return nullptr;
+  }
+  D3DLOCKED_RECT locked;
+  if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
+    for (int32_t y = 0; y < 128; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      for (int32_t x = 0; x < 128; ++x) {
+        uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
+        row[x] = 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
+      }
+    }
+    texture->UnlockRect(0);
+  }
+  return texture;
+}
+
+void setDirectStates(IDirect3DDevice9* device, IDirect3DTexture9* texture) {
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  device->SetTexture(0, texture);
+  device->SetFVF(kScreenVertexFormat);
+}
+
+double direct(IDirect3DDevice9* device, const std::vector<Placement>& at) {
+  IDirect3DTexture9* texture = directTexture(device);
+  if (!texture) return 0.0;
+  double fps = measure([&] {
+    if (FAILED(device->BeginScene())) return;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    setDirectStates(device, texture);
+    for (const Placement& p : at) {
+      float left = static_cast<float>(p.x) - 0.5f, top = static_cast<float>(p.y) - 0.5f;
+      float u = static_cast<float>(p.image % 4) * 0.25f, v = static_cast<float>(p.image / 4) * 0.25f;
+      const ScreenVertex quad[4] = {{left, top, 0, 1, 0xFFFFFFFF, u, v},
+                                    {left + kCell, top, 0, 1, 0xFFFFFFFF, u + 0.25f, v},
+                                    {left, top + kCell, 0, 1, 0xFFFFFFFF, u, v + 0.25f},
+                                    {left + kCell, top + kCell, 0, 1, 0xFFFFFFFF, u + 0.25f, v + 0.25f}};
+      device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+    }
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+  });
+  device->SetTexture(0, nullptr);
+  texture->Release();
+  return fps;
+}
+
+void reportNothing(const char*, const char*) {}
+
+}  // namespace
+
+int main() {
+  if (!windowsystem::startWindowSystem()) return 1;
+  windowsystem::Window window;
+  if (!window.create(0, 0, kWidth, kHeight, windowsystem::kStylePopupToo)) return 1;
+  window.show(windowsystem::kShowNormal);
+  windowsystem::pumpMessages();
+  Settings settings;
+  settings.colourBits = 32;
+  settings.depthBits = 16;
+  settings.vsync = 0;
+  settings.window = &window;
+  setErrorReporter(reportNothing);
+  std::printf("%8s %14s %14s %8s\n", "sprites", "renderer fps", "direct fps", "ratio");
+  for (uint32_t n : {1000u, 5000u, 20000u}) {
+    if (!init(settings)) {
+      std::printf("the video facade does not start: %s\n", getLastError() ? getLastError() : "");
+      return 1;
+    }
+    std::vector<Placement> at = placements(n);
+    double renderer = throughRenderer(at);
+    auto* d3d = dynamic_cast<DriverD3D9Base*>(getDriver());
+    double baseline = d3d ? direct(d3d->getDevice(), at) : 0.0;
+    std::printf("%8u %14.1f %14.1f %8.2f\n", n, renderer, baseline,
+                baseline > 0.0 ? renderer / baseline : 0.0);
+    std::fflush(stdout);
+    shutdown();
+  }
+  window.destroyWindow();
+  windowsystem::stopWindowSystem();
+  return 0;
+}
