@@ -10,7 +10,6 @@ Exit code 0 when the case holds; the reason otherwise.
 import os
 import re
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -115,38 +114,24 @@ def case_pointer(run):
         run.wait_events([r"pointer %d,%d inside=1 source=2" % (x, y)])
 
 
-CASES = {
-    "keys": case_keys,
-    "characters": case_characters,
-    "clicks": case_clicks,
-    "double_click": case_double_click,
-    "wheel": case_wheel,
-    "pointer": case_pointer,
-}
-
-
-def main(argv):
-    if len(argv) < 3 or argv[2] not in CASES:
-        print(__doc__.strip() + "\ncases: " + " ".join(CASES), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(argv[1])
-    folder = argv[3] if len(argv) > 3 else tempfile.mkdtemp(prefix="e2e-")
-    folder = os.path.join(os.path.abspath(folder), argv[2])
-    os.makedirs(folder, exist_ok=True)
-    run = None
-    try:
-        e2e.require_wine_env()
-        run = Run(exe, folder, argv[2])
-        CASES[argv[2]](run)
+def in_run(label, case):
+    """A case that runs on a started sample, which it then closes."""
+    def run_case(exe, folder):
+        run = Run(exe, folder, label)
+        case(run)
         run.close()
-    except e2e.Failure as failure:
-        if run and run.program.process.poll() is None:
-            run.program.kill()
-        print("FAIL %s: %s (artifacts in %s)" % (argv[2], failure, folder), file=sys.stderr)
-        return 1
-    print("PASS %s" % argv[2])
-    return 0
+    return run_case
+
+
+CASES = {name: in_run(name, case) for name, case in (
+    ("keys", case_keys),
+    ("characters", case_characters),
+    ("clicks", case_clicks),
+    ("double_click", case_double_click),
+    ("wheel", case_wheel),
+    ("pointer", case_pointer),
+)}
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))

@@ -11,6 +11,8 @@ import os
 import re
 import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 # Titles of the boxes the engine and the game show.
@@ -242,3 +244,30 @@ def kill_all():
     """Ends every program this harness started that still runs."""
     for program in _started:
         program.kill()
+
+
+# --- case scripts --------------------------------------------------------------------
+
+def main(argv, usage, cases):
+    """The command line of a case script: <exe> <case> [<artifact folder>].
+
+    Runs cases[case](exe, folder) with the case's own artifact folder, then ends every
+    program still running; 0 when the case holds, 1 with the reason, 2 for a bad
+    command line."""
+    if len(argv) < 3 or argv[2] not in cases:
+        print(usage.strip() + "\ncases: " + " ".join(cases), file=sys.stderr)
+        return 2
+    exe = os.path.abspath(argv[1])
+    folder = argv[3] if len(argv) > 3 else tempfile.mkdtemp(prefix="e2e-")
+    folder = os.path.join(os.path.abspath(folder), argv[2])
+    os.makedirs(folder, exist_ok=True)
+    try:
+        require_wine_env()
+        cases[argv[2]](exe, folder)
+    except Failure as failure:
+        print("FAIL %s: %s (artifacts in %s)" % (argv[2], failure, folder), file=sys.stderr)
+        return 1
+    finally:
+        kill_all()
+    print("PASS %s" % argv[2])
+    return 0

@@ -8,7 +8,6 @@ Runs inside tools/wine-env. Exit code 0 when the case holds; the reason otherwis
 import os
 import re
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -218,25 +217,5 @@ CASES = {
 }
 
 
-def main(argv):
-    if len(argv) < 3 or argv[2] not in CASES:
-        print(__doc__.strip() + "\ncases: " + " ".join(CASES), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(argv[1])
-    folder = argv[3] if len(argv) > 3 else tempfile.mkdtemp(prefix="e2e-")
-    folder = os.path.join(os.path.abspath(folder), argv[2])
-    os.makedirs(folder, exist_ok=True)
-    try:
-        e2e.require_wine_env()
-        CASES[argv[2]](exe, folder)
-    except e2e.Failure as failure:
-        print("FAIL %s: %s (artifacts in %s)" % (argv[2], failure, folder), file=sys.stderr)
-        return 1
-    finally:
-        e2e.kill_all()
-    print("PASS %s" % argv[2])
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))

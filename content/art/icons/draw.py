@@ -12,18 +12,18 @@ import sys
 
 from PIL import Image, ImageDraw
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
+from drawing import SS, s  # noqa: E402
+import drawing  # noqa: E402
+
 SIZE = 96
-SS = 4
 OUTLINE = (40, 24, 10, 255)
 
 
 def canvas():
     image = Image.new("RGBA", (SIZE * SS, SIZE * SS), (0, 0, 0, 0))
     return image, ImageDraw.Draw(image)
-
-
-def s(*values):
-    return [v * SS for v in values]
 
 
 def food(d):
@@ -84,19 +84,15 @@ def workers(d):
 ICONS = {"food": food, "wood": wood, "rocks": rocks, "oil": oil, "mana": mana, "workers": workers}
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: draw.py OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    os.makedirs(sys.argv[1], exist_ok=True)
+def icons():
+    out = {}
     for name, draw in ICONS.items():
         image, d = canvas()
         draw(d)
         # the worker's body runs off the bottom edge on purpose: cut to the square
-        image = image.crop((0, 0, SIZE * SS, SIZE * SS)).resize((SIZE, SIZE), Image.LANCZOS)
-        image.save(os.path.join(sys.argv[1], name + ".png"))
-    return 0
+        out[name] = image.crop((0, 0, SIZE * SS, SIZE * SS)).resize((SIZE, SIZE), Image.LANCZOS)
+    return out
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(drawing.main(icons))

@@ -15,6 +15,10 @@ import sys
 
 from PIL import Image, ImageDraw
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
+import drawing  # noqa: E402
+
 CORNER = 16
 PANEL = 48
 BORDER = (90, 55, 25, 255)
@@ -72,15 +76,5 @@ def pieces():
     return out
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: draw.py OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    os.makedirs(sys.argv[1], exist_ok=True)
-    for name, image in pieces().items():
-        image.save(os.path.join(sys.argv[1], name + ".png"))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(drawing.main(pieces))

@@ -14,18 +14,18 @@ import sys
 
 from PIL import Image, ImageDraw, ImageOps
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
+from drawing import SS, s  # noqa: E402
+import drawing  # noqa: E402
+
 W, H = 48, 64
-SS = 4
 OUTLINE = (35, 25, 20, 255)
 SKIN = (240, 195, 150, 255)
 SHIRT = (245, 245, 240, 255)
 STRIPE = (40, 80, 170, 255)
 TROUSERS = (60, 60, 80, 255)
 CAP = (30, 40, 90, 255)
-
-
-def s(*values):
-    return [round(v * SS) for v in values]
 
 
 def limb(d, x, y, angle, length, width, colour):
@@ -71,15 +71,5 @@ def frames():
     return out
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: draw.py OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    os.makedirs(sys.argv[1], exist_ok=True)
-    for name, image in frames().items():
-        image.save(os.path.join(sys.argv[1], name + ".png"))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(drawing.main(frames))

@@ -7,11 +7,11 @@
 
 #include "kavrion/app/FrameStatistics.h"
 #include "kavrion/app/GameApplication.h"
+#include "kavrion/app/SampleMain.h"
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/StorageFile.h"
-#include "kavrion/os/CommandLine.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/os/WideText.h"
 #include "kavrion/windowsystem/GameWindow.h"
@@ -137,16 +137,5 @@ class WindowSample : public kavrion::game::Application,
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  int32_t argc = 0;
-  char** argv = nullptr;
-  if (!kavrion::os::getCommandLineArgs(argc, argv)) return 1;
-  int code = 0;
-  {
-    WindowSample sample;
-    sample.setVersion(1, 0, 0, 0);
-    sample.start(argc, argv);
-    code = sample.exitCode;
-  }
-  kavrion::os::releaseCommandLineArgs(argc, argv);
-  return code;
+  return kavrion::app::runSample<WindowSample>();
 }

@@ -43,7 +43,7 @@ constexpr uint32_t kTouchSlots = 10;           // input: simultaneous touches ke
 constexpr uint32_t kGamePads = 4;              // input: pads read
 constexpr uint32_t kMaxCursors = 128;          // system cursor table
 constexpr uint32_t kMaxSpriteEvents = 4;       // animation events one sprite update reports
-constexpr uint32_t kMaxTextUnits = 1u << 20;   // UTF-16 units one text block lays out
+constexpr uint32_t kMaxTextUnits = 1u << 16;   // UTF-16 units one text block lays out
 
 constexpr uint32_t kMaxAtlasAnimationFrames = 4096;  // frames of one atlas animation
 constexpr uint32_t kMaxAtlasAnimationTags = 4096;    // tags of one atlas animation

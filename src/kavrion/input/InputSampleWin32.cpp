@@ -6,12 +6,12 @@
 #include <mmsystem.h>  // timeGetTime
 
 #include "kavrion/app/GameApplication.h"
+#include "kavrion/app/SampleMain.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/input/Cursors.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
-#include "kavrion/os/CommandLine.h"
 #include "kavrion/windowsystem/GameWindow.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 
@@ -108,16 +108,5 @@ class InputSample : public kavrion::game::Application {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  int32_t argc = 0;
-  char** argv = nullptr;
-  if (!kavrion::os::getCommandLineArgs(argc, argv)) return 1;
-  int code = 0;
-  {
-    InputSample sample;
-    sample.setVersion(1, 0, 0, 0);
-    sample.start(argc, argv);
-    code = sample.exitCode;
-  }
-  kavrion::os::releaseCommandLineArgs(argc, argv);
-  return code;
+  return kavrion::app::runSample<InputSample>();
 }

@@ -55,6 +55,8 @@ bool parseOptions(int32_t argc, char** argv, Options& out) {
   return true;
 }
 
+void logError(const char* text, const char* title) { kavrion::log("%s: %s: %s", kName, title, text); }
+
 class DemoSceneSample : public kavrion::game::Application {
  public:
   explicit DemoSceneSample(const Options& options)
@@ -136,6 +138,8 @@ class DemoSceneSample : public kavrion::game::Application {
     settings.depthBits = 16;
     settings.vsync = options_.screenshot ? 0 : 1;
     settings.window = window_;
+    // Unattended runs log the driver's error instead of waiting on a message box.
+    if (options_.screenshot) kavrion::video::setErrorReporter(logError);
     if (!kavrion::video::init(settings)) return false;
     if (options_.screenshot && !kavrion::video::isDemoDriverD3D9Ex()) {
       kavrion::log("%s: the screenshot needs the Direct3D 9Ex driver", kName);

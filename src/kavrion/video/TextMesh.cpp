@@ -59,7 +59,8 @@ struct TextMesh::Pen {
   uint32_t room;  // glyphs the write window still holds
 };
 
-TextMesh::TextMesh(BitmapFont* owner) : font(owner), linePitch(truncated(owner->lineHeight)) {
+TextMesh::TextMesh(BitmapFont* owner)
+    : font(owner), linePitch(owner ? truncated(owner->lineHeight) : 0) {
   registerFontTexture();
 }
 
@@ -155,7 +156,7 @@ void TextMesh::setAlignment(int32_t flags) {
 }
 
 void TextMesh::setPitch(int32_t x, int32_t y) {
-  int32_t pitch = y + truncated(font->lineHeight);
+  int32_t pitch = y + (font ? truncated(font->lineHeight) : 0);
   if (x == letterSpacing && pitch == linePitch) return;
   letterSpacing = x;
   linePitch = pitch;
@@ -191,7 +192,7 @@ float TextMesh::advanceOf(char16_t unit) const { return font->glyph(unit).advanc
 
 float TextMesh::measureWord(uint32_t p, uint32_t& units) const {
   units = 0;
-  if (!text || text[p] <= kBlank) return 0.0f;
+  if (!text || !font || text[p] <= kBlank) return 0.0f;
   float width = 0.0f;
   float spacing = static_cast<float>(letterSpacing);
   uint32_t q = p;
@@ -211,7 +212,7 @@ float TextMesh::measureWord(uint32_t p, uint32_t& units) const {
 
 uint32_t TextMesh::nextLine(uint32_t p, float& width) const {
   width = 0.0f;
-  if (!text || text[p] == 0) return p;
+  if (!text || !font || text[p] == 0) return p;
   float spacing = static_cast<float>(letterSpacing), box = static_cast<float>(boxWidth);
   bool inWord = false, visible = false;
   char16_t last = 0;
@@ -247,15 +248,17 @@ uint32_t TextMesh::nextLine(uint32_t p, float& width) const {
       }
       if (inWord && word <= box) break;  // it starts the next line
     }
-    // A blank, or a word wider than the box taken glyph by glyph.
+    // A blank, or a word wider than the box taken glyph by glyph. A glyph taken
+    // at the edge carries its spacing like any other, as the end of the line
+    // takes the last one off.
     if (u == kBlank) inWord = false;
     float grown = width + g;
     if (g >= box) {
-      take(grown);
+      take(grown + spacing);
       break;
     }
     if (grown >= box) {
-      if (u == kBlank || !inWord) take(grown);
+      if (u == kBlank || !inWord) take(grown + spacing);
       break;
     }
     take(grown + spacing);
@@ -278,7 +281,8 @@ float TextMesh::verticalStart() const {
   }
   if (lines == 0) return 0.0f;
   float cell = font->glyphHeight * scale;
-  float total = std::trunc(static_cast<float>(lines - 1) * static_cast<float>(linePitch) * scale + cell);
+  float pitches = static_cast<float>(lines - 1) * static_cast<float>(linePitch);
+  float total = std::trunc(pitches * scale + cell);
   float free = static_cast<float>(boxHeight) - total;
   return bottom ? free : 0.5f * free;
 }
@@ -362,9 +366,12 @@ void TextMesh::writeGlyph(char16_t unit, float y, float height, float topCut, fl
     if (w != 0.0f) uLeft = uRight - (uRight - uLeft) * visible / w;
     x0 = 0.0f;
   }
-  if (x0 + w + pen.slant > boxW) {
-    visible = boxW - x0;
-    if (w != 0.0f) uRight = uLeft + (uRight - uLeft) * visible / w;
+  // Measured from what the left cut kept and never widening it, so that a glyph
+  // cut on both sides, or over the edge only by its slant, keeps its own texels.
+  float room = boxW - x0;
+  if (x0 + visible + pen.slant > boxW && room < visible) {
+    if (visible != 0.0f) uRight = uLeft + (uRight - uLeft) * room / visible;
+    visible = room;
   }
   if (topCut > 0.0f) vTop = vTop + (vBottom - vTop) * topCut;
   if (bottomCut > 0.0f) vBottom = vBottom - (vBottom - vTop) * bottomCut;
@@ -372,7 +379,8 @@ void TextMesh::writeGlyph(char16_t unit, float y, float height, float topCut, fl
   float bottomLeft = std::floor(x0), bottomRight = std::floor(x0 + visible);
   float yTop = std::floor(y), yBottom = std::floor(y + height);
   uint32_t c = pen.colour.value;
-  const GlyphVertex tl = {topLeft, yTop, 0, c, uLeft, vTop}, tr = {topRight, yTop, 0, c, uRight, vTop};
+  const GlyphVertex tl = {topLeft, yTop, 0, c, uLeft, vTop};
+  const GlyphVertex tr = {topRight, yTop, 0, c, uRight, vTop};
   const GlyphVertex bl = {bottomLeft, yBottom, 0, c, uLeft, vBottom};
   const GlyphVertex br = {bottomRight, yBottom, 0, c, uRight, vBottom};
   GlyphVertex* out = pen.out + 6 * glyphCount;

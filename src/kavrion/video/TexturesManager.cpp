@@ -23,13 +23,8 @@ Map& textures() {
   return map;
 }
 
-// Also clears the facade's bound-texture entries: a texture allocated later at the
-// same address would otherwise pass for the bound one and never be sent.
 void removeFromDriver(Texture* texture) {
   if (!getDriver()) return;
-  for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
-    if (getBoundTexture(stage) == texture) unbindTexture(stage);
-  }
   if (hasTexture(texture)) removeTexture(texture);
 }
 

@@ -350,7 +350,14 @@ bool hasVertexBuffer(VertexBuffer* buffer) { return g.driver->hasVertexBuffer(bu
 bool hasIndexBuffer(IndexBuffer* buffer) { return g.driver->hasIndexBuffer(buffer); }
 bool hasTexture(Texture* texture) { return g.driver->hasTexture(texture); }
 void removeVertexBuffer(VertexBuffer* buffer) { g.driver->removeVertexBuffer(buffer); }
-void removeTexture(Texture* texture) { g.driver->removeTexture(texture); }
+// A stage still bound to the texture is cleared first: a texture made later at the
+// same address would otherwise pass for the bound one and never be sent.
+void removeTexture(Texture* texture) {
+  for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+    if (texture && g.textures[stage] == texture) unbindTexture(stage);
+  }
+  g.driver->removeTexture(texture);
+}
 void disableLight(uint32_t index) { g.driver->setLight(index, nullptr); }
 
 const Caps& getCaps() { return g.caps; }

@@ -78,6 +78,7 @@ bool hasVertexBuffer(VertexBuffer* buffer);
 bool hasIndexBuffer(IndexBuffer* buffer);
 bool hasTexture(Texture* texture);
 void removeVertexBuffer(VertexBuffer* buffer);
+// Unbinds every stage that holds the texture, then removes it from the driver.
 void removeTexture(Texture* texture);
 void disableLight(uint32_t index);
 

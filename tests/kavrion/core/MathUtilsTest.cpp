@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "support/FloatBits.h"
 
 namespace kavrion {
 namespace {
 
-uint32_t bitsOf(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using test::bitsOf;
 
 TEST(MathUtilsTest, Clamps) {
   const int32_t bytes[][2] = {{-5, 0}, {0, 0}, {128, 128}, {255, 255}, {256, 255}, {100000, 255}};

@@ -11,12 +11,13 @@ namespace kavrion::test {
 
 class MemoryTestFile : public filesystem::File {
  public:
-  explicit MemoryTestFile(std::string content = "", const char* name = "memory.txt")
-      : File(name, static_cast<uint32_t>(content.size()), nullptr),
+  explicit MemoryTestFile(std::string content = "", const char* name = "memory.txt",
+                          filesystem::Provider* provider = nullptr)
+      : File(name, static_cast<uint32_t>(content.size()), provider),
         bytes(std::move(content)) {}
 
   bool read(void* destination, uint32_t n) override {
-    if (failReads || uint64_t(position_) + n > size_) return false;
+    if (failReads || (!destination && n > 0) || uint64_t(position_) + n > size_) return false;
     if (n > 0) std::memcpy(destination, bytes.data() + position_, n);
     position_ += n;
     return true;

@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "support/FloatBits.h"
 
 namespace kavrion {
 namespace {
 
-uint32_t bitsOf(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using test::bitsOf;
 
 TEST(RandomTest, FirstDrawFromSeedZero) {
   random::setSeed(0);

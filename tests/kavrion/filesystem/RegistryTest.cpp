@@ -1,66 +1,36 @@
 // The provider registry's rules and the shared name index, over in-memory providers.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/HashBasedProvider.h"
+#include "support/MemoryProvider.h"
 
 namespace kavrion::filesystem {
 namespace {
 
-// A file whose content is its provider's label.
-class LabelFile : public File {
- public:
-  LabelFile(const char* name, Provider* provider, const char* label)
-      : File(name, std::strlen(label), provider), label_(label) {}
-  bool read(void* destination, uint32_t n) override {
-    if (uint64_t(position_) + n > size_) return false;
-    std::memcpy(destination, label_ + position_, n);
-    position_ += n;
-    return true;
-  }
-  bool write(const void*, uint32_t) override { return false; }
-  bool seek(uint32_t offset) override {
-    if (offset > size_) return false;
-    position_ = offset;
-    return true;
-  }
-
- private:
-  const char* label_;
-};
-
 int g_itemsAlive = 0;
 
-class CountedItem : public HashBasedProviderItem {
+class CountedItem : public test::MemoryItem {
  public:
-  explicit CountedItem(const char* name) : HashBasedProviderItem(name) { ++g_itemsAlive; }
+  CountedItem(const char* name, const char* bytes) : MemoryItem(name, bytes) { ++g_itemsAlive; }
   ~CountedItem() override { --g_itemsAlive; }
 };
 
-class MemoryProvider : public HashBasedProvider {
+// Every file holds its provider's label.
+class LabelProvider : public test::MemoryProvider {
  public:
-  MemoryProvider(const char* label, std::initializer_list<const char*> names) : label_(label) {
+  LabelProvider(const char* label, std::initializer_list<const char*> names) : label_(label) {
     for (const char* name : names) add(name);
   }
-  bool add(const char* name) { return addItem(new CountedItem(name)); }
+  bool add(const char* name) { return putItem(new CountedItem(name, label_)); }
   bool exists(const char* name) const override {
     ++existsCalls;
-    return HashBasedProvider::exists(name);
-  }
-  File* open(const char* name) override {
-    return findItem(name) ? new LabelFile(name, this, label_) : nullptr;
-  }
-  void close(File* file) override {
-    ++closeCalls;
-    delete file;
+    return MemoryProvider::exists(name);
   }
   mutable int existsCalls = 0;
-  int closeCalls = 0;
 
  private:
   const char* label_;
@@ -80,9 +50,9 @@ class RegistryTest : public ::testing::Test {
 };
 
 TEST_F(RegistryTest, OpenAsksTheLastAddedFirstAndExistsTheFirstAdded) {
-  MemoryProvider folder("folder", {"interface/x.tai", "loose.txt"});
-  MemoryProvider data("data", {"interface/x.tai", "data.xml"});
-  MemoryProvider localization("localization", {"interface/x.tai"});
+  LabelProvider folder("folder", {"interface/x.tai", "loose.txt"});
+  LabelProvider data("data", {"interface/x.tai", "data.xml"});
+  LabelProvider localization("localization", {"interface/x.tai"});
   ASSERT_TRUE(addProvider(&folder));
   ASSERT_TRUE(addProvider(&data));
   ASSERT_TRUE(addProvider(&localization));
@@ -119,15 +89,15 @@ TEST_F(RegistryTest, OpenAsksTheLastAddedFirstAndExistsTheFirstAdded) {
 }
 
 TEST_F(RegistryTest, RemovingTheOverrideShowsTheFileBelowAgain) {
-  MemoryProvider folder("folder", {"interface/x.tai"});
-  MemoryProvider package("package", {"interface/x.tai"});
+  LabelProvider folder("folder", {"interface/x.tai"});
+  LabelProvider package("package", {"interface/x.tai"});
   addProvider(&folder);
   addProvider(&package);
   File* file = open("interface/x.tai");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(readAll(file), "package");
   close(file);
-  EXPECT_EQ(package.closeCalls, 1);
+  EXPECT_EQ(package.closed, 1);
 
   EXPECT_TRUE(removeProvider(&package));
   EXPECT_FALSE(removeProvider(&package));
@@ -135,12 +105,12 @@ TEST_F(RegistryTest, RemovingTheOverrideShowsTheFileBelowAgain) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(readAll(file), "folder");
   close(file);
-  EXPECT_EQ(folder.closeCalls, 1);
+  EXPECT_EQ(folder.closed, 1);
 }
 
 TEST_F(RegistryTest, HoldsEightAndIgnoresASecondAddOfTheSameProvider) {
-  std::vector<std::unique_ptr<MemoryProvider>> providers;
-  for (int i = 0; i < 9; ++i) providers.push_back(std::make_unique<MemoryProvider>("p", std::initializer_list<const char*>{}));
+  std::vector<std::unique_ptr<LabelProvider>> providers;
+  for (int i = 0; i < 9; ++i) providers.push_back(std::make_unique<LabelProvider>("p", std::initializer_list<const char*>{}));
   EXPECT_FALSE(addProvider(nullptr));
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(addProvider(providers[i].get())) << i;
   EXPECT_FALSE(addProvider(providers[8].get()));
@@ -161,7 +131,7 @@ TEST_F(RegistryTest, HoldsEightAndIgnoresASecondAddOfTheSameProvider) {
 TEST(HashBasedProviderTest, RefusesAndDeletesADuplicateName) {
   g_itemsAlive = 0;
   {
-    MemoryProvider provider("p", {"a.txt"});
+    LabelProvider provider("p", {"a.txt"});
     EXPECT_EQ(g_itemsAlive, 1);
     EXPECT_FALSE(provider.add("a.txt"));
     EXPECT_EQ(g_itemsAlive, 1);
@@ -173,7 +143,7 @@ TEST(HashBasedProviderTest, RefusesAndDeletesADuplicateName) {
 
 TEST(HashBasedProviderTest, NamesAreVisitedOnceEach) {
   std::set<std::string> expected;
-  MemoryProvider provider("p", {});
+  LabelProvider provider("p", {});
   for (int i = 0; i < 300; ++i) {
     std::string name = "dir" + std::to_string(i % 7) + "/file" + std::to_string(i) + ".png";
     ASSERT_TRUE(provider.add(name.c_str()));
@@ -189,7 +159,7 @@ TEST(HashBasedProviderTest, NamesAreVisitedOnceEach) {
   EXPECT_EQ(provider.nextName(nullptr), nullptr);
   EXPECT_FALSE(provider.exists(nullptr));
 
-  MemoryProvider empty("e", {});
+  LabelProvider empty("e", {});
   EXPECT_EQ(empty.firstName(), nullptr);
 }
 

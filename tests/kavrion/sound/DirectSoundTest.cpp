@@ -145,11 +145,14 @@ class SoundDirectSoundTest : public ::testing::Test {
     filesystem::removeProvider(provider_);
     delete provider_;
   }
-  // Stops the driver (closing the device flushes the sink) and reads the sink.
-  std::vector<Burst> finish() {
+  // Stops the driver (closing the device flushes the sink) and reads the sink. When
+  // nothing was played the device may close before the sink received any silence.
+  std::vector<Burst> finish(bool expectOutput = true) {
     shutdown();
     std::string raw = test::loadBytes(ORVU_SOUND_SINK);
-    EXPECT_FALSE(raw.empty()) << "nothing reached " << ORVU_SOUND_SINK;
+    if (expectOutput) {
+      EXPECT_FALSE(raw.empty()) << "nothing reached " << ORVU_SOUND_SINK;
+    }
     return bursts(raw);
   }
   bool voicesGone() {
@@ -234,7 +237,7 @@ TEST_F(SoundDirectSoundTest, StartTimeSkipsIntoTheSound) {
 TEST_F(SoundDirectSoundTest, PlayAtVolumeZeroReturnsFalseAndLeavesNoVoice) {
   EXPECT_FALSE(play("tone_0.5s.wav", 0.0f, 0.0f, 0.0f));
   EXPECT_TRUE(voicesGone());
-  EXPECT_TRUE(finish().empty());
+  EXPECT_TRUE(finish(false).empty());
 }
 
 TEST_F(SoundDirectSoundTest, The257thLiveVoiceIsRefused) {

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,17 +88,18 @@ double measure(Frame frame) {
 double throughRenderer(const std::vector<Placement>& at) {
   IRender2D* renderer = getRenderer();
   renderer->setViewSize(kWidth, kHeight);
-  std::vector<std::unique_ptr<Sprite>> sprites;
-  for (const Placement& p : at) {
-    sprites.emplace_back(new Sprite(benchAtlas()));
-    sprites.back()->setFrame(p.image);
-    sprites.back()->positionX = p.x, sprites.back()->positionY = p.y;
-  }
+  // One sprite placed anew before each draw: the sprites share one texture, as
+  // the images of one atlas do, without N copies of it.
+  Sprite sprite(benchAtlas());
   return measure([&] {
     if (!beginScene()) return;
     uint32_t colour = kBackground;
     getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
-    for (const auto& sprite : sprites) renderer->drawSprite(*sprite);
+    for (const Placement& p : at) {
+      sprite.setAtlasFrame(0, p.image);
+      sprite.positionX = p.x, sprite.positionY = p.y;
+      renderer->drawSprite(sprite);
+    }
     endScene();
   });
 }

@@ -4,6 +4,7 @@
 // fraction of glyphs the renderer draws.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,7 +24,7 @@
 namespace kavrion::video {
 namespace {
 
-struct GlyphSpec {
+struct GlyphSample {
   char16_t code;
   int width;  // image width = logical width
   float advance;
@@ -32,7 +33,7 @@ struct GlyphSpec {
 
 // Images side by side from x = 0 in a 256 x 32 texture. The mean image width is
 // 12, so the fallback advance is 9 and the blank (which has no image) advances 9.
-const GlyphSpec kGlyphs[] = {
+const GlyphSample kGlyphs[] = {
     {'A', 10, 10, 0}, {'B', 12, 12, 0}, {'W', 40, 40, 0}, {'^', 8, 8, 0},
     {'C', 10, 10, 0}, {'I', 4, 4, 0},   {'9', 10, 10, 0}, {'x', 10, 10, 0},
     {'0', 10, 10, 0}, {'1', 10, 10, 0}, {'5', 10, 10, 0}, {'g', 10, 8, 1},
@@ -41,7 +42,7 @@ const GlyphSpec kGlyphs[] = {
 // Where glyph code's image starts in the texture, in texels.
 int imageX(char16_t code) {
   int x = 0;
-  for (const GlyphSpec& g : kGlyphs) {
+  for (const GlyphSample& g : kGlyphs) {
     if (g.code == code) return x;
     x += g.width;
   }
@@ -54,7 +55,7 @@ BitmapFont* makeFont(int glyphHeight, const FontHeaderMetrics* header = nullptr)
   std::string xml = "<texture_atlas version='1' width='256' height='32'>";
   std::vector<GlyphRecord> records;
   int x = 0;
-  for (const GlyphSpec& g : kGlyphs) {
+  for (const GlyphSample& g : kGlyphs) {
     auto image = static_cast<uint16_t>(records.size());
     xml += "<image name='" + std::to_string(image) + "' x='" + std::to_string(x) +
            "' y='0' width='" + std::to_string(g.width) + "' height='" +
@@ -142,9 +143,9 @@ class TextLayoutTest : public ::testing::Test {
         char16_t c = mesh_->text[q];
         line += c == '\n' ? '/' : c < 128 ? static_cast<char>(c) : '?';
       }
-      char width10[16];
-      std::snprintf(width10, sizeof width10, "|%g", width);
-      out.push_back(line + width10);
+      char tail[32];
+      std::snprintf(tail, sizeof tail, "|%g", width);
+      out.push_back(line + tail);
       p = end;
     }
     return out;
@@ -180,6 +181,10 @@ TEST_F(TextLayoutTest, LinesBreakAtNewlinesSpacesAndOverLongWords) {
       // reaches the edge starts the next line.
       {"AAAAAAAAAAAA", true, 50, 0, 1, {"AAAA|40", "AAAA|40", "AAAA|40"}},
       {"WA", true, 30, 0, 1, {"W|40", "A|10"}},
+      // Lines ended at the edge lose only the spacing after their last glyph.
+      {"WA", true, 30, 2, 1, {"W|40", "A|10"}},
+      {"AA AA", true, 30, 2, 1, {"AA |22", "AA|22"}},
+      {"AAAAAAAAAAAA", true, 50, 2, 1, {"AAAA|46", "AAAA|46", "AAAA|46"}},
       {"AA AA", true, 100, 2, 1, {"AA AA|57"}},
       {"^900AA AA", true, 30, 0, 1, {"^900AA |20", "AA|20"}},
       {"AB\nAB AB", true, 40, 0, 1, {"AB/|22", "AB |22", "AB|22"}},
@@ -491,6 +496,13 @@ TEST_F(TextLayoutTest, LayoutWritesOnlyAfterAChange) {
 
   mesh_->setText("");
   mesh_->layout();
+  EXPECT_EQ(mesh_->glyphCount, 0u);
+  EXPECT_EQ(mesh_->bounds, kEmptyRectangle);
+
+  // At scale 0 the glyph cell has no height to cut by: nothing is drawn.
+  mesh_->setScale(0.0f);
+  mesh_->setAlignment(kAlignMiddle);
+  layOut("AB\nC");
   EXPECT_EQ(mesh_->glyphCount, 0u);
   EXPECT_EQ(mesh_->bounds, kEmptyRectangle);
 }

@@ -1,0 +1,26 @@
+"""What the drawing scripts share: shapes are drawn SS times larger and scaled
+down for smooth edges, and every script writes its images by name as PNG into the
+folder its command line gives."""
+
+import os
+import sys
+
+SS = 4
+
+
+def s(*values):
+    """Drawing coordinates at the supersampled size."""
+    return [round(v * SS) for v in values]
+
+
+def main(draw_images):
+    """The command line of a drawing script: draw.py OUTPUT_FOLDER.
+
+    draw_images() gives the images by name (without ".png")."""
+    if len(sys.argv) != 2:
+        print("usage: draw.py OUTPUT_FOLDER", file=sys.stderr)
+        return 2
+    os.makedirs(sys.argv[1], exist_ok=True)
+    for name, image in draw_images().items():
+        image.save(os.path.join(sys.argv[1], name + ".png"))
+    return 0
