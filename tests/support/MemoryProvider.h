@@ -23,6 +23,15 @@ class MemoryProvider : public filesystem::HashBasedProvider {
     return putItem(new MemoryItem(name, std::move(bytes)));
   }
 
+  // As put, but a file already held under the name takes the new bytes.
+  void replace(const char* name, std::string bytes) {
+    if (auto* item = static_cast<MemoryItem*>(findItem(name))) {
+      item->bytes = std::move(bytes);
+    } else {
+      put(name, std::move(bytes));
+    }
+  }
+
   // A copy of the bytes that refuses writes, as every provider's file does.
   filesystem::File* open(const char* name) override {
     auto* item = static_cast<MemoryItem*>(findItem(name));

@@ -76,21 +76,21 @@ def check_name(name):
                          f"the engine keeps at most {MAX_NAME_BYTES}")
 
 
-def make_animation(spec, names):
+def make_animation(decl, names):
     """An Animation from its declaration, with frames resolved to image numbers."""
-    name = spec.get("name")
+    name = decl.get("name")
     check_name(name)
-    fps = spec.get("fps", 1)
+    fps = decl.get("fps", 1)
     if not isinstance(fps, (int, float)) or not math.isfinite(fps) or fps <= 0:
         raise AtlasError(f"animation '{name}': fps must be a positive number")
     frames = []
-    for item in spec.get("frames", []):
+    for item in decl.get("frames", []):
         frames.extend(resolve_frames(name, item, names))
         if len(frames) > MAX_FRAMES:
             raise AtlasError(f"animation '{name}' has more than {MAX_FRAMES} frames")
     if not frames:
         raise AtlasError(f"animation '{name}' has no frames")
-    tags = spec.get("tags", [])
+    tags = decl.get("tags", [])
     if len(tags) > MAX_TAGS:
         raise AtlasError(f"animation '{name}' has more than {MAX_TAGS} tags")
     for tag in tags:

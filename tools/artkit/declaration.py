@@ -26,25 +26,25 @@ def load(path, images_folder=None):
     """(pack arguments, [(name, image)]) from a declaration file."""
     with open(path, encoding="utf-8") as f:
         try:
-            spec = json.load(f)
+            decl = json.load(f)
         except json.JSONDecodeError as e:
             raise atlas.AtlasError(f"'{path}': {e}") from None
-    if not isinstance(spec, dict):
+    if not isinstance(decl, dict):
         raise atlas.AtlasError(f"'{path}': the declaration must be a JSON object")
-    unknown = set(spec) - KEYS
+    unknown = set(decl) - KEYS
     if unknown:
         raise atlas.AtlasError(f"'{path}': unknown keys {sorted(unknown)}")
     folder = images_folder or os.path.dirname(os.path.abspath(path))
-    trim = bool(spec.get("trim", False))
-    items = spec.get("images", [])
+    trim = bool(decl.get("trim", False))
+    items = decl.get("images", [])
     if not isinstance(items, list):
         raise atlas.AtlasError(f"'{path}': 'images' must be a list")
     images = [read_image(folder, item, trim) for item in items]
     options = {
-        "padding": spec.get("padding", 2),
-        "extrude": spec.get("extrude", 0),
-        "max_side": spec.get("max_size", atlas.MAX_SIDE),
-        "animations": spec.get("animations", []),
+        "padding": decl.get("padding", 2),
+        "extrude": decl.get("extrude", 0),
+        "max_side": decl.get("max_size", atlas.MAX_SIDE),
+        "animations": decl.get("animations", []),
     }
     for key in ("padding", "extrude", "max_side"):
         if not isinstance(options[key], int) or isinstance(options[key], bool):

@@ -25,21 +25,21 @@ FONT_KEYS = {"name", "ttf", "size", "icons", "texts", "note"}
 def load(path):
     with open(path, encoding="utf-8") as f:
         try:
-            spec = json.load(f)
+            decl = json.load(f)
         except json.JSONDecodeError as e:
             raise fonts.FontError(f"'{path}': {e}") from None
-    folder = spec.get("folder", "") if isinstance(spec, dict) else None
+    folder = decl.get("folder", "") if isinstance(decl, dict) else None
     if not isinstance(folder, str) or folder.startswith("/") or ".." in folder.split("/"):
         raise fonts.FontError(f"'{path}': 'folder' must be a relative folder inside the package")
-    if not isinstance(spec.get("fonts"), list):
+    if not isinstance(decl.get("fonts"), list):
         raise fonts.FontError(f"'{path}': 'fonts' must be a list")
     names = set()
-    for font in spec["fonts"]:
+    for font in decl["fonts"]:
         check_font(path, font)
         if font["name"] in names:
             raise fonts.FontError(f"'{path}': font '{font['name']}' is declared twice")
         names.add(font["name"])
-    return spec
+    return decl
 
 
 def check_font(path, font):
@@ -66,12 +66,12 @@ def icon_images(font, folder):
     return images
 
 
-def bake_all(spec, texts, icons_folder, out_root, log):
+def bake_all(decl, texts, icons_folder, out_root, log):
     """Bakes every declared font into out_root/<folder>/<name>.{png,tai,fnt}."""
     chars = glyphs.all_characters(texts)
-    folder = os.path.join(out_root, spec.get("folder", ""))
+    folder = os.path.join(out_root, decl.get("folder", ""))
     os.makedirs(folder, exist_ok=True)
-    for font in spec["fonts"]:
+    for font in decl["fonts"]:
         icons = icon_images(font, icons_folder) if font.get("icons") else {}
         baked = fonts.bake(fonts.font_path(font["ttf"]), font["size"], chars, icons)
         for code in baked.missing:

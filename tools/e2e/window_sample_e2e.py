@@ -94,12 +94,20 @@ class Run:
         return int(m.group(1)), int(m.group(2))
 
 
+# Windowed client sizes on the test desktops, measured once: they pin the fitting
+# rule against the screen itself, not only against what the program reports.
+WINDOWED_CLIENT = {(1366, 768): (1316, 738), (1920, 1080): (1366, 768)}
+
+
 def check_placement(run, fullscreen, screen):
     e2e.check(run.fullscreen == fullscreen, "%s: fullscreen=%d, expected %d" %
               (run.label, run.fullscreen, fullscreen))
     want = expected_client(fullscreen, screen, run.work, run.frame)
     e2e.check(run.client == want, "%s: client %s, expected %s (work %s, frame %s)" %
               (run.label, run.client, want, run.work, run.frame))
+    if not fullscreen and screen in WINDOWED_CLIENT:
+        e2e.check(run.client == WINDOWED_CLIENT[screen], "%s: client %s on %s, expected %s" %
+                  (run.label, run.client, screen, WINDOWED_CLIENT[screen]))
     geometry = e2e.window_geometry(run.window)
     e2e.check(geometry[2:] == run.frame_window[2:],
               "%s: X window %s differs from the system window %s" %

@@ -34,7 +34,6 @@ constexpr ExceptionName kExceptionNames[] = {
     {0xC0000096, "privileged instruction"},
     {0x80000004, "single step"},
     {0xC00000FD, "stack overflow"},
-    {kUncaughtCppExceptionCode, "uncaught c++ exception"},
 };
 
 AssertCallback g_assertCallback = nullptr;

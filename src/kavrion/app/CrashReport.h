@@ -22,7 +22,8 @@ using AssertCallback = bool (*)(const char* text);
 using CrashCallback = void (*)(const char* report);
 
 // Raised by the terminate handler, so that a C++ exception nobody caught reaches the
-// filter with its throw site still on the stack.
+// filter with its throw site still on the stack. It has no name in the report's
+// table, so its heading is the plain "Handled exception 0xE04B5843".
 constexpr uint32_t kUncaughtCppExceptionCode = 0xE04B5843;
 
 // Keeps the process handle, installs crashFilter (keeping the filter it replaces) and

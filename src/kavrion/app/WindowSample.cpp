@@ -2,8 +2,7 @@
 // "scr_windowed" is true), runs frames until the window is closed, and keeps its
 // settings file in the roaming application-data folder. Alt+Enter switches the
 // mode and stores it. The log tells the window's placement and the frame count.
-#include <windows.h>   // WinMain, WM_SYSKEYDOWN
-#include <mmsystem.h>  // timeGetTime
+#include <windows.h>  // GetClientRect, WM_SYSKEYDOWN
 
 #include "kavrion/app/FrameStatistics.h"
 #include "kavrion/app/GameApplication.h"
@@ -12,6 +11,7 @@
 #include "kavrion/core/Limits.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/StorageFile.h"
+#include "kavrion/os/Clock.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/os/WideText.h"
 #include "kavrion/windowsystem/GameWindow.h"
@@ -80,7 +80,7 @@ class WindowSample : public kavrion::game::Application,
     window_->show(kavrion::windowsystem::kShowNormal);
     kavrion::windowsystem::registerHandler(window_->getHandle(), this);
     logPlacement("opened");
-    startTime_ = timeGetTime();
+    startTime_ = kavrion::os::getTimeMs();
     return true;
   }
 
@@ -93,8 +93,8 @@ class WindowSample : public kavrion::game::Application,
   }
 
   bool shutdown() override {
-    kavrion::log("%s: %u frames in %lu ms", kName, kavrion::app::getFrameCounter(),
-                 timeGetTime() - startTime_);
+    kavrion::log("%s: %u frames in %u ms", kName, kavrion::app::getFrameCounter(),
+                 kavrion::os::getTimeMs() - startTime_);
     kavrion::windowsystem::unregisterHandler(this);
     delete window_;
     window_ = nullptr;
@@ -131,11 +131,10 @@ class WindowSample : public kavrion::game::Application,
   }
 
   kavrion::game::Window* window_ = nullptr;
-  DWORD startTime_ = 0;
+  uint32_t startTime_ = 0;
 };
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return kavrion::app::runSample<WindowSample>();
-}
+// mingw's start-up code calls main for window programs too.
+int main() { return kavrion::app::runSample<WindowSample>(); }

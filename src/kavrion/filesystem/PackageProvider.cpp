@@ -28,6 +28,9 @@ uint64_t readU64(const uint8_t* bytes) {
   return uint64_t(readU32(bytes)) | uint64_t(readU32(bytes + 4)) << 32;
 }
 
+// Entry sizes are stored in 64 bits of which only the low 32 count.
+uint64_t readSize(const uint8_t* bytes) { return readU64(bytes) & 0xFFFFFFFFu; }
+
 // The largest content an entry can hold with the stored bytes this archive really
 // has for it; larger sizes are forged and would only drive allocations.
 uint64_t contentLimit(uint8_t method, uint64_t storedAvailable) {
@@ -89,7 +92,7 @@ bool PackageProvider::readEntry(uint64_t& position, uint64_t archiveSize) {
   fixSlashes(name);
   uint64_t storedOffset = nameOffset + nameLength;
   addEntry(name, header, storedOffset, archiveSize);
-  uint64_t storedSize = readU64(header + 9);
+  uint64_t storedSize = readSize(header + 9);
   // Stored bytes that pass the end leave no room for a following entry.
   position = storedSize > archiveSize - storedOffset ? archiveSize : storedOffset + storedSize;
   return true;
@@ -99,8 +102,8 @@ void PackageProvider::addEntry(const String& name, const uint8_t* header,
                                uint64_t storedOffset, uint64_t archiveSize) {
   const char* where = "kavrion::filesystem::PackageProvider::addEntry";
   uint8_t method = header[0];
-  uint64_t contentSize = readU64(header + 1);
-  uint64_t storedSize = readU64(header + 9);
+  uint64_t contentSize = readSize(header + 1);
+  uint64_t storedSize = readSize(header + 9);
   uint64_t available = archiveSize - storedOffset;
   if (storedSize < available) available = storedSize;
   if (name.length() == 0) {

@@ -6,6 +6,7 @@
 
 #include "kavrion/core/String.h"
 #include "kavrion/filesystem/File.h"
+#include "kavrion/os/FileHandle.h"
 
 namespace kavrion::filesystem {
 
@@ -37,7 +38,7 @@ class StorageFile : public File {
   const String* getRoot() const { return root_; }
 
  private:
-  void* handle_;  // the system file handle; none until opened
+  os::FileHandle handle_;  // none until opened
   const String* root_;
 };
 

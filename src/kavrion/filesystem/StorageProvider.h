@@ -26,9 +26,9 @@ class StorageProvider : public HashBasedProvider {
   const String& getRoot() const { return root_; }
 
  private:
-  void scanFolder(wchar_t* path, uint32_t length);
+  // relative is "" or ends with "/"; units counts root and relative in UTF-16.
+  void scanFolder(const String& relative, uint32_t units);
   String root_;
-  uint32_t rootUnits_ = 0;
 };
 
 }  // namespace kavrion::filesystem

@@ -5,8 +5,6 @@ kavrion_sources(
   PackageProvider.cpp
   Path.cpp
   SharedFile.cpp
-)
-kavrion_win32_sources(
-  StorageFileWin32.cpp
-  StorageProviderWin32.cpp
+  StorageFile.cpp
+  StorageProvider.cpp
 )

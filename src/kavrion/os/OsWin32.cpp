@@ -220,17 +220,8 @@ bool getUserName(String& out) {
 
 namespace {
 
-struct FeatureBit {
-  uint32_t bit;
-  const char* name;
-};
-
-constexpr FeatureBit kFeatureNames[] = {
-    {0x1, "MMX "},    {0x2, "SSE "},    {0x4, "SSE2 "},  {0x8, "SSE3 "},
-    {0x10, "SSSE3 "}, {0x20, "SSE4.1 "}, {0x40, "SSE4.2 "}, {0x80, "SSE4a "},
-    {0x100, "AES "},  {0x200, "AVX "},  {0x800, "NEON "},
-};
-
+// Feature bits: 0x1 MMX, 0x2 SSE, 0x4 SSE2, 0x8 SSE3, 0x10 SSSE3, 0x20 SSE4.1,
+// 0x40 SSE4.2, 0x80 SSE4a, 0x100 AES, 0x200 AVX, 0x800 NEON.
 uint32_t cpuFeatures() {
   unsigned a = 0, b = 0, c = 0, d = 0;
   uint32_t bits = 0;
@@ -277,14 +268,11 @@ uint32_t physicalCores() {
 
 }  // namespace
 
+// The description reaches no output: only the feature bits and the core count
+// are kept.
 void logProcessorDescription() {
   g_processorFeatures = cpuFeatures();
   g_processorCount = physicalCores();
-  String names;
-  for (const FeatureBit& feature : kFeatureNames) {
-    if (g_processorFeatures & feature.bit) names.append(feature.name);
-  }
-  kavrion::log("OS: Processor - %u cores, %s", g_processorCount, names.c_str());
 }
 
 uint32_t getProcessorFeatures() { return g_processorFeatures; }

@@ -12,9 +12,16 @@ kavrion_win32_sources(
   OsWin32.cpp
   OsFoldersWin32.cpp
   WideTextWin32.cpp
+  ClockWin32.cpp
+  FileHandleWin32.cpp
+  FolderScanWin32.cpp
+  ThreadWin32.cpp
 )
 kavrion_native_sources(
   AppDataQueryPosix.cpp
   CriticalSectionPosix.cpp
   DebugOutputPosix.cpp
+  ClockPosix.cpp
+  FileHandlePosix.cpp
+  FolderScanPosix.cpp
 )

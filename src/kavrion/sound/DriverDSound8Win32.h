@@ -12,8 +12,8 @@
 #include "kavrion/core/Limits.h"
 #include "kavrion/os/CriticalSection.h"
 #include "kavrion/os/DynamicLibrary.h"
+#include "kavrion/os/Thread.h"
 #include "kavrion/sound/IDriver.h"
-#include "kavrion/sound/Thread.h"
 
 struct IDirectSound8;
 struct IDirectSoundBuffer;

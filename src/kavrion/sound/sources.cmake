@@ -10,7 +10,6 @@ kavrion_sources(
 kavrion_win32_sources(
   DriverCandidatesWin32.cpp
   DriverDSound8Win32.cpp
-  ThreadWin32.cpp
 )
 kavrion_native_sources(
   DriverCandidatesPosix.cpp

@@ -35,10 +35,9 @@ GridMesh::GridMesh(TextureAtlas* atlas)
 
 GridMesh::~GridMesh() {
   delete atlas;
-  // The facade forwards no index-buffer removal of its own.
-  if (IDriver* driver = getDriver()) {
-    driver->removeIndexBuffer(indexBuffer);
-    driver->removeVertexBuffer(vertexBuffer);
+  if (getDriver()) {
+    removeIndexBuffer(indexBuffer);
+    removeVertexBuffer(vertexBuffer);
   }
   indexBuffer->release();
   vertexBuffer->release();

@@ -22,13 +22,17 @@ void setAlphaTest() {
 
 }  // namespace
 
+// Lighting and the blend operation are set in every block: left to the previous
+// draw, a subtractive sprite or the facade's default lighting would reach the next.
 void setFlatStates(Color colour) {
+  setRenderState(kLighting, 0);
   setRenderState(kCullModeState, kCullNone);
   bool blended = colour.alpha() < 255;
   setRenderState(kAlphaBlending, blended ? 1 : 0);
   if (blended) setAlphaTest();
   setRenderState(kSourceBlend, kBlendSourceAlpha);
   setRenderState(kDestinationBlend, kBlendInverseSourceAlpha);
+  setRenderState(kBlendOperationState, kBlendOpAdd);
   setRenderState(kDepthTest, 0);
 }
 
@@ -59,6 +63,7 @@ void setQuadStates(int32_t mode) {
   BlendEquation equation = quadBlend(mode);
   setRenderState(kSourceBlend, equation.source);
   setRenderState(kDestinationBlend, equation.destination);
+  setRenderState(kBlendOperationState, kBlendOpAdd);
 }
 
 void setParticleStates(bool additive) {
@@ -68,6 +73,7 @@ void setParticleStates(bool additive) {
   setRenderState(kAlphaTest, 0);
   setRenderState(kSourceBlend, kBlendSourceAlpha);
   setRenderState(kDestinationBlend, additive ? kBlendOne : kBlendInverseSourceAlpha);
+  setRenderState(kBlendOperationState, kBlendOpAdd);
 }
 
 void restoreDestinationBlend() { setRenderState(kDestinationBlend, kBlendInverseSourceAlpha); }

@@ -25,7 +25,8 @@ Map& textures() {
 
 void removeFromDriver(Texture* texture) {
   if (!getDriver()) return;
-  if (hasTexture(texture)) removeTexture(texture);
+  // While a restore is pending the texture may be in a restore list instead.
+  if (hasTexture(texture) || hasPendingRestore()) removeTexture(texture);
 }
 
 FileBasedTexture* openTexture(const String& path) {

@@ -1,6 +1,7 @@
 // The video facade: driver choice, renderer choice, state caches and restore lists.
 #include "kavrion/video/Video.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,41 @@ template <typename T>
 void releaseAll(std::vector<T*>& list) {
   for (T* item : list) item->release();
   list.clear();
+}
+
+// A resource whose owner removes it while a restore is pending leaves the list
+// too: it would otherwise be registered again with no one to remove it.
+template <typename T>
+void dropPending(std::vector<T*>& list, T* item) {
+  auto found = std::find(list.begin(), list.end(), item);
+  if (found == list.end()) return;
+  list.erase(found);
+  item->release();
+}
+
+// Each try at a restore collects; what a failed try already holds is not listed twice.
+template <typename T>
+void collectInto(std::vector<T*>& list, void (IDriver::*lister)(std::vector<T*>&)) {
+  std::vector<T*> listed;
+  (g.driver->*lister)(listed);
+  for (T* item : listed) {
+    if (std::find(list.begin(), list.end(), item) != list.end()) {
+      item->release();
+    } else {
+      list.push_back(item);
+    }
+  }
+}
+
+// The defaults made every transform the identity, and the renderer sends its view
+// again only when a size changes: the ones set before go back to the device.
+void reapplyTransforms(const Matrix4* saved, const bool* identity) {
+  for (uint32_t kind = 0; kind < kTransformCount; ++kind) {
+    if (identity[kind]) continue;
+    g.transforms[kind] = saved[kind];
+    g.identity[kind] = false;
+    g.driver->setTransform(static_cast<TransformKind>(kind), g.transforms[kind]);
+  }
 }
 
 void freeRestoreLists() {
@@ -349,7 +385,14 @@ bool addDepthSurface(DepthSurface* surface) { return g.driver->addDepthSurface(s
 bool hasVertexBuffer(VertexBuffer* buffer) { return g.driver->hasVertexBuffer(buffer); }
 bool hasIndexBuffer(IndexBuffer* buffer) { return g.driver->hasIndexBuffer(buffer); }
 bool hasTexture(Texture* texture) { return g.driver->hasTexture(texture); }
-void removeVertexBuffer(VertexBuffer* buffer) { g.driver->removeVertexBuffer(buffer); }
+void removeVertexBuffer(VertexBuffer* buffer) {
+  g.driver->removeVertexBuffer(buffer);
+  dropPending(g.restoreVertexBuffers, buffer);
+}
+void removeIndexBuffer(IndexBuffer* buffer) {
+  g.driver->removeIndexBuffer(buffer);
+  dropPending(g.restoreIndexBuffers, buffer);
+}
 // A stage still bound to the texture is cleared first: a texture made later at the
 // same address would otherwise pass for the bound one and never be sent.
 void removeTexture(Texture* texture) {
@@ -357,6 +400,7 @@ void removeTexture(Texture* texture) {
     if (texture && g.textures[stage] == texture) unbindTexture(stage);
   }
   g.driver->removeTexture(texture);
+  dropPending(g.restoreTextures, texture);
 }
 void disableLight(uint32_t index) { g.driver->setLight(index, nullptr); }
 
@@ -373,10 +417,10 @@ bool isFormatSupported(PixelFormat format) {
 }
 
 void collectResources() {
-  g.driver->listVertexBuffers(g.restoreVertexBuffers);
-  g.driver->listIndexBuffers(g.restoreIndexBuffers);
-  g.driver->listTextures(g.restoreTextures);
-  g.driver->listDepthSurfaces(g.restoreDepthSurfaces);
+  collectInto(g.restoreVertexBuffers, &IDriver::listVertexBuffers);
+  collectInto(g.restoreIndexBuffers, &IDriver::listIndexBuffers);
+  collectInto(g.restoreTextures, &IDriver::listTextures);
+  collectInto(g.restoreDepthSurfaces, &IDriver::listDepthSurfaces);
 }
 
 bool hasPendingRestore() {
@@ -430,6 +474,10 @@ void reapplyStates() {
   TextureStageState savedStages[kMaxTextureStages];
   std::memcpy(savedStates, g.states, sizeof savedStates);
   std::memcpy(savedStages, g.stages, sizeof savedStages);
+  Matrix4 savedTransforms[kTransformCount];
+  bool savedIdentity[kTransformCount];
+  std::copy(g.transforms, g.transforms + kTransformCount, savedTransforms);
+  std::copy(g.identity, g.identity + kTransformCount, savedIdentity);
   applyDefaultStates();
   for (uint32_t state = 0; state < kRenderStateCount; ++state) {
     if (savedStates[state] == g.states[state]) continue;
@@ -447,6 +495,7 @@ void reapplyStates() {
     cached.mask = 0xFF;
     g.driver->setTextureStage(stage, cached);
   }
+  reapplyTransforms(savedTransforms, savedIdentity);
 }
 
 void setRendererMakers(RendererMaker withShaders, RendererMaker fixedFunction) {

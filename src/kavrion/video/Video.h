@@ -77,7 +77,9 @@ bool addDepthSurface(DepthSurface* surface);
 bool hasVertexBuffer(VertexBuffer* buffer);
 bool hasIndexBuffer(IndexBuffer* buffer);
 bool hasTexture(Texture* texture);
+// The removals also take the resource out of a pending restore list.
 void removeVertexBuffer(VertexBuffer* buffer);
+void removeIndexBuffer(IndexBuffer* buffer);
 // Unbinds every stage that holds the texture, then removes it from the driver.
 void removeTexture(Texture* texture);
 void disableLight(uint32_t index);

@@ -2,7 +2,7 @@
 # (tools/play starts it until the game exists; a test compares its screenshot).
 if(WIN32)
   add_executable(kavrion_demo_scene WIN32
-    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneWin32.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneSample.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoSceneCaptureD3D9.cpp
     ${PROJECT_SOURCE_DIR}/tests/kavrion/video/BackBufferCapture.cpp)

@@ -96,7 +96,7 @@ const ProbeCase kProbeCases[] = {
      "Handled exception 0xC0000005 ( access violation )\r\n\r\ncall stack:\r\n",
      "crashByAccessViolation", 1},
     {"out-of-range", kavrion::app::kUncaughtCppExceptionCode,
-     "Handled exception 0xE04B5843 ( uncaught c++ exception )\r\n\r\ncall stack:\r\n",
+     "Handled exception 0xE04B5843\r\n\r\ncall stack:\r\n",
      "crashByOutOfRange", 1},
     {"stack-overflow", 0xC00000FD, "Handled exception 0xC00000FD ( stack overflow )\r\n\r\ncall stack:\r\n",
      "crashByStackOverflow", 20},
@@ -207,7 +207,7 @@ TEST(ExceptionNames, KnownCodesHaveTheirNamesOthersNone) {
       {0x80000002, "datatype misalignment"},  {0xC0000093, "float underflow"},
       {0xC0000006, "in page error"},          {0xC0000025, "noncontinuable exception"},
       {0x80000004, "single step"},            {0xC00000FD, "stack overflow"},
-      {0xE04B5843, "uncaught c++ exception"}, {0xE06D7363, nullptr},
+      {0xE04B5843, nullptr},                  {0xE06D7363, nullptr},
       {0, nullptr},                           {0xC0000097, nullptr},
   };
   for (const Case& c : cases) {

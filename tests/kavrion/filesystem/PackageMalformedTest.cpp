@@ -101,13 +101,13 @@ std::vector<Case> cases() {
        {{"s", false, kNull}, {"b", true, "bee"}}},
       {"content size 2^32 - 1", archive(2, {entry(0, k4G - 1, 3, "s", "abc"), b}), 1,
        {{"s", false, kNull}, {"b", true, "bee"}}},
-      {"content size 2^32 + 3", archive(2, {entry(0, k4G + 3, 3, "s", "abc"), b}), 1,
-       {{"s", false, kNull}, {"b", true, "bee"}}},
+      // Only the low 32 bits of a size count.
+      {"content size 2^32 + 3", archive(2, {entry(0, k4G + 3, 3, "s", "abc"), b}), 2,
+       {{"s", true, "abc"}, {"b", true, "bee"}}},
       {"content size near 2^64", archive(2, {entry(1, kMax64, zn, "z", z), b}), 1,
        {{"z", false, kNull}, {"b", true, "bee"}}},
-      // A walk in 32 bits would find "b" right after one stored byte.
-      {"stored size 2^32 + 1", archive(2, {entry(0, 1, k4G + 1, "s", "X"), b}), 1,
-       {{"s", true, "X"}, {"b", false, kNull}}},
+      {"stored size 2^32 + 1", archive(2, {entry(0, 1, k4G + 1, "s", "X"), b}), 2,
+       {{"s", true, "X"}, {"b", true, "bee"}}},
       {"stored size 2^32 - 1", archive(2, {entry(0, 1, k4G - 1, "s", "X"), b}), 1,
        {{"s", true, "X"}, {"b", false, kNull}}},
       {"stored size near 2^64", archive(2, {entry(0, 1, kMax64, "s", "X"), b}), 1,

@@ -1,5 +1,7 @@
 // Folder providers and storage files on the real disk.
+#ifdef _WIN32
 #include <windows.h>  // SetFileAttributesW, GetFileAttributesW
+#endif
 
 #include <set>
 #include <string>
@@ -23,10 +25,16 @@ std::set<std::string> indexedNames(const Provider& provider) {
   return names;
 }
 
+// Sets the hidden attribute; false where the file system has none.
 bool hide(const std::string& path) {
+#ifdef _WIN32
   std::wstring wide(path.begin(), path.end());
   SetFileAttributesW(wide.c_str(), GetFileAttributesW(wide.c_str()) | FILE_ATTRIBUTE_HIDDEN);
   return GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN;
+#else
+  (void)path;
+  return false;
+#endif
 }
 
 std::string readAll(File* file) {

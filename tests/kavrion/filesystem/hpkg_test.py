@@ -187,6 +187,18 @@ class HpkgTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("hpkg:", result.stderr)
 
+    def test_only_the_low_32_bits_of_a_size_count(self):
+        high = 1 << 40
+        raw = struct.pack("<BQQI", 0, high + 3, high + 3, 1) + b"a" + b"abc"
+        with tempfile.TemporaryDirectory() as root:
+            path = os.path.join(root, "high.hpkg")
+            with open(path, "wb") as out:
+                out.write(archive(raw))
+            result = run("unpack", path, os.path.join(root, "out"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(os.path.join(root, "out", "a"), "rb") as unpacked:
+                self.assertEqual(unpacked.read(), b"abc")
+
     def test_unpack_needs_an_empty_folder(self):
         write(self.path("src"), "a", b"1")
         write(self.path("full"), "old", b"0")

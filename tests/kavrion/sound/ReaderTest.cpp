@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(SoundFixtures, SoundReaderTest, ::testing::ValuesIn(kFi
                            return name;
                          });
 
-TEST(SoundWavReaderTest, SpecExampleReadsFortyBytesFromOffset84) {
+TEST(SoundWavReaderTest, StereoFramesTenToNineteenReadFortyBytesFromOffset84) {
   // 2 channels, 16 bits, a 4000-byte data chunk: 1000 frames; frames 10..19 are
   // the 40 bytes at offset 84.
   std::string wav = test::loadBytes(test::soundFixture("readers/stereo16_44100.wav"));

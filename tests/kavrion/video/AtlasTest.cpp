@@ -44,8 +44,8 @@ class AtlasTest : public test::AtlasFixture {
  protected:
   // "a.png" of the given size with "a.tai" holding tai, then TextureAtlas::load("a").
   TextureAtlas* loadWith(const std::string& tai, int width = 256, int height = 128) {
-    files_.put("a.png", imageFile(width, height));
-    files_.put("a.tai", tai);
+    files_.replace("a.png", imageFile(width, height));
+    files_.replace("a.tai", tai);
     TextureAtlas* atlas = TextureAtlas::load("a");
     EXPECT_NE(atlas, nullptr);
     return atlas;

@@ -6,37 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RecordingDriver.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/video/ImageReaders.h"
 #include "kavrion/video/Video.h"
+#include "support/MemoryProvider.h"
 
 namespace kavrion::video::test {
-
-class MemoryProvider : public filesystem::Provider {
- public:
-  void put(const std::string& name, const std::string& bytes) { files_[name] = bytes; }
-
-  bool exists(const char* name) const override { return name && files_.count(name) != 0; }
-  filesystem::File* open(const char* name) override {
-    if (!exists(name)) return nullptr;
-    return new kavrion::test::MemoryTestFile(files_[name], name);
-  }
-  void close(filesystem::File* file) override { delete file; }
-  const String* firstName() const override { return nullptr; }
-  const String* nextName(const char*) const override { return nullptr; }
-
- private:
-  std::map<std::string, std::string> files_;
-};
 
 // Accepts "IMG width height" files under its extensions; the pixels stay as the
 // driver prepared them.
@@ -117,7 +99,7 @@ class AtlasFixture : public ::testing::Test {
     return out;
   }
 
-  MemoryProvider files_;
+  kavrion::test::MemoryProvider files_;
   RecordingDriver* driver_ = nullptr;
 
  private:

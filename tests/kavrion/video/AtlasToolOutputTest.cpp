@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
+#include "ContentFolderFixture.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/BitmapFont.h"
@@ -50,21 +50,14 @@ class Pixels {
   std::vector<uint8_t> bytes_;
 };
 
-class AtlasToolOutputTest : public ::testing::Test {
+class AtlasToolOutputTest : public test::ContentFolderFixture {
  protected:
+  AtlasToolOutputTest() : ContentFolderFixture(ORVU_TEST_BINARY_DIR "/atlas_tool_fixtures") {}
+
   void SetUp() override {
-    ASSERT_TRUE(startDriverWith(new test::RecordingDriver(), Settings()));
-    addImageReader(&png_);
-    folder_ = new filesystem::StorageProvider(ORVU_TEST_BINARY_DIR "/atlas_tool_fixtures");
+    ContentFolderFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_FALSE(folder_->getRoot().isEmpty());
-    filesystem::addProvider(folder_);
-  }
-  void TearDown() override {
-    releaseFonts();
-    filesystem::removeProvider(folder_);
-    delete folder_;
-    removeImageReader(&png_);
-    shutdown();
   }
 
   static const TextureAtlasImage* imageNamed(const TextureAtlas& atlas,
@@ -74,9 +67,6 @@ class AtlasToolOutputTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  PNGImageReader png_;
-  filesystem::StorageProvider* folder_ = nullptr;
 };
 
 TEST_F(AtlasToolOutputTest, PackedAtlasKeepsLayoutTrimAnimationsAndPixels) {

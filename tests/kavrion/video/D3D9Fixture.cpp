@@ -12,25 +12,9 @@ namespace kavrion::video::test {
 
 namespace {
 
-struct Vertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
-
-void writeQuad(Vertex* out, float left, float top, float right, float bottom, uint32_t colour,
-               float u0, float v0, float u1, float v1) {
-  const Vertex corners[4] = {{left, top, 0, colour, u0, v0},
-                             {right, top, 0, colour, u1, v0},
-                             {right, bottom, 0, colour, u1, v1},
-                             {left, bottom, 0, colour, u0, v1}};
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) out[i] = corners[order[i]];
-}
-
 void reportNothing(const char*, const char*) {}
 
-void setCamera(int32_t width, int32_t height) {
+void setPixelCamera(int32_t width, int32_t height) {
   Camera camera;
   camera.zNear = 0.0f;
   camera.zFar = 1.0f;
@@ -47,6 +31,30 @@ void setCamera(int32_t width, int32_t height) {
 }
 
 }  // namespace
+
+void writeQuad(StandardVertex* out, float left, float top, float right, float bottom,
+               uint32_t colour, float u0, float v0, float u1, float v1) {
+  const StandardVertex corners[4] = {{left, top, 0, colour, u0, v0},
+                                  {right, top, 0, colour, u1, v0},
+                                  {right, bottom, 0, colour, u1, v1},
+                                  {left, bottom, 0, colour, u0, v1}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) out[i] = corners[order[i]];
+}
+
+void startBlendedFrame(int32_t width, int32_t height) {
+  uint32_t colour = kBackground;
+  getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
+  setPixelCamera(width, height);
+  setRenderState(kDepthTest, 0);
+  setRenderState(kLighting, 0);
+  setRenderState(kCullModeState, kCullNone);
+  setRenderState(kAlphaBlending, 1);
+  setRenderState(kSourceBlend, kBlendSourceAlpha);
+  setRenderState(kDestinationBlend, kBlendInverseSourceAlpha);
+  setBaseStageOperation(kStageModulate);
+  disableStage(1);
+}
 
 // Half-transparent white and red over the background, rounded as the blend does.
 const ExpectedPixel kScenePixels[7] = {
@@ -74,13 +82,13 @@ ReferenceScene::ReferenceScene()
   const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
   std::memcpy(texture->markAllDirty(), texels, sizeof texels);
 
-  auto* a = reinterpret_cast<Vertex*>(quad->lock(6));
+  auto* a = reinterpret_cast<StandardVertex*>(quad->lock(6));
   writeQuad(a, 20, 20, 140, 220, 0xFFFFFFFF, 0, 0, 1, 1);
   quad->unlock();
 
-  Vertex six[6];
+  StandardVertex six[6];
   writeQuad(six, 180, 20, 300, 220, 0x80FFFFFF, 0.25f, 0.25f, 0.25f, 0.25f);
-  auto* b = reinterpret_cast<Vertex*>(indexedQuad->lock(4));
+  auto* b = reinterpret_cast<StandardVertex*>(indexedQuad->lock(4));
   b[0] = six[0], b[1] = six[1], b[2] = six[2], b[3] = six[5];
   indexedQuad->unlock();
   const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
@@ -108,19 +116,9 @@ bool ReferenceScene::add() {
 
 bool ReferenceScene::draw(IDirect3DDevice9* device, Capture& capture) {
   if (!beginScene()) return false;
-  uint32_t colour = kBackground;
-  getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
   int32_t width = 0, height = 0;
   getScreenSize(width, height);
-  setCamera(width, height);
-  setRenderState(kDepthTest, 0);
-  setRenderState(kLighting, 0);
-  setRenderState(kCullModeState, kCullNone);
-  setRenderState(kAlphaBlending, 1);
-  setRenderState(kSourceBlend, kBlendSourceAlpha);
-  setRenderState(kDestinationBlend, kBlendInverseSourceAlpha);
-  setBaseStageOperation(kStageModulate);
-  disableStage(1);
+  startBlendedFrame(width, height);
   setTextures(texture, nullptr);
   setVertexBuffer(quad);
   drawTriangles(2);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BackBufferCapture.h"
+#include "StandardVertex.h"
 #include "kavrion/video/Camera.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/IndexBuffer.h"
@@ -20,6 +21,14 @@
 namespace kavrion::video::test {
 
 constexpr uint32_t kBackground = 0xFF203040;
+
+// Two triangles (six vertices) of one colour over the rectangle.
+void writeQuad(StandardVertex* out, float left, float top, float right, float bottom,
+               uint32_t colour, float u0, float v0, float u1, float v1);
+
+// Inside a scene: clears to kBackground, then a camera of one unit per pixel over
+// width x height and unlit, uncut, alpha-blended drawing with one modulated stage.
+void startBlendedFrame(int32_t width, int32_t height);
 
 // Two quads over a cleared background: one from a vertex buffer with a 2 x 2
 // texture (red, green, blue, half-transparent white), one indexed with a

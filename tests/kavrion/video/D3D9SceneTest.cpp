@@ -134,7 +134,7 @@ TEST_P(SceneTest, ReferenceSceneSurvivesAResizeAwayAndBack) {
 INSTANTIATE_TEST_SUITE_P(Drivers, SceneTest, ::testing::Values(0, 1, 2));
 
 // A restore that finds the restore lists already filled (a failed try before it)
-// does not collect again: nothing is lost or duplicated.
+// lists nothing twice: nothing is lost or duplicated.
 TEST_F(D3D9Test, RestoreAfterAFailedOneKeepsEveryResourceOnce) {
   ASSERT_TRUE(startWith(new DriverD3D9ExWin32()));
   {
@@ -148,6 +148,24 @@ TEST_F(D3D9Test, RestoreAfterAFailedOneKeepsEveryResourceOnce) {
     ASSERT_TRUE(scene.draw(device(), capture));
     expectScene(capture);
   }
+}
+
+// A buffer registered while a failed restore left the lists filled is taken into
+// them by the next try instead of being dropped with the registries.
+TEST_F(D3D9Test, RestoreKeepsWhatWasRegisteredWhileTheDeviceWasLost) {
+  ASSERT_TRUE(startWith(new DriverD3D9ExWin32()));
+  ReferenceScene scene;
+  ASSERT_TRUE(scene.add());
+  collectResources();
+  driver()->removeAllResources();
+  auto* late = new VertexBuffer(6, false);
+  ASSERT_TRUE(addVertexBuffer(late));
+  ASSERT_TRUE(driver()->restoreDevice(false));
+  EXPECT_TRUE(hasVertexBuffer(late));
+  removeVertexBuffer(late);
+  EXPECT_EQ(late->refCount(), 1);
+  late->release();
+  expectListedOnce(scene);
 }
 
 // The back buffer follows the window in beginScene, but not down to a minimised 1 x 1.

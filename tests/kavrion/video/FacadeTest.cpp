@@ -6,9 +6,12 @@
 
 #include "RecordingDriver.h"
 #include "kavrion/core/Log.h"
+#include "kavrion/video/GridMesh.h"
 #include "kavrion/video/IRender2D.h"
+#include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/Texture.h"
+#include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
 
 namespace kavrion::video {
@@ -187,6 +190,63 @@ TEST_F(FacadeTest, ReapplySendsOnlyTheDifferences) {
   setRenderState(kLighting, 0);
   disableStage(1);
   EXPECT_TRUE(driver_->take().empty());
+}
+
+// A driver whose registries are what the test puts in them; lists retain, as the
+// restore lists expect.
+class ListingDriver : public RecordingDriver {
+ public:
+  void listTextures(std::vector<Texture*>& out) override { copyTo(textures, out); }
+  void listVertexBuffers(std::vector<VertexBuffer*>& out) override { copyTo(vertexBuffers, out); }
+  void listIndexBuffers(std::vector<IndexBuffer*>& out) override { copyTo(indexBuffers, out); }
+
+  std::vector<Texture*> textures;
+  std::vector<VertexBuffer*> vertexBuffers;
+  std::vector<IndexBuffer*> indexBuffers;
+
+ private:
+  template <typename T>
+  static void copyTo(const std::vector<T*>& from, std::vector<T*>& out) {
+    for (T* item : from) {
+      item->retain();
+      out.push_back(item);
+    }
+  }
+};
+
+// Two tries at a restore: the first collects and empties the registries; while
+// the device stays lost one texture is registered again and the other resources'
+// owners remove and release them. Only the registered texture comes back, once.
+TEST_F(FacadeTest, PendingRestoreFollowsRemovalsAndListsEachResourceOnce) {
+  auto* listing = new ListingDriver();
+  driver_ = listing;
+  ASSERT_TRUE(startDriverWith(listing, Settings()));
+  auto* kept = new SoftwareTexture(4, 4, kFormatA8R8G8B8);
+  auto* dropped = new SoftwareTexture(4, 4, kFormatA8R8G8B8);
+  auto* buffer = new VertexBuffer(6, false);
+  auto* mesh = new GridMesh(nullptr);
+  listing->textures = {kept, dropped};
+  listing->vertexBuffers = {buffer, mesh->vertexBuffer};
+  listing->indexBuffers = {mesh->indexBuffer};
+  collectResources();
+  ASSERT_TRUE(hasPendingRestore());
+  listing->textures = {kept};
+  listing->vertexBuffers.clear();
+  listing->indexBuffers.clear();
+  removeTexture(dropped);
+  removeVertexBuffer(buffer);
+  delete mesh;
+  collectResources();
+  driver_->take();
+  restoreResources();
+  EXPECT_EQ(driver_->take(), Lines{"addTexture object"});
+  EXPECT_FALSE(hasPendingRestore());
+  EXPECT_EQ(kept->refCount(), 1);
+  EXPECT_EQ(dropped->refCount(), 1);
+  EXPECT_EQ(buffer->refCount(), 1);
+  kept->release();
+  dropped->release();
+  buffer->release();
 }
 
 std::vector<std::string> g_logLines;

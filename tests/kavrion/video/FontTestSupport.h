@@ -75,9 +75,9 @@ class FontFixture : public AtlasFixture {
   // "<path>.png", "<path>.tai" and the metrics file under its own extension.
   void putFont(const std::string& path, const std::vector<GlyphImage>& images,
                const std::string& metricsExtension, const std::string& metrics) {
-    files_.put(path + ".png", imageFile(256, 32));
-    files_.put(path + ".tai", glyphAtlas(images));
-    files_.put(path + "." + metricsExtension, metrics);
+    files_.replace((path + ".png").c_str(), imageFile(256, 32));
+    files_.replace((path + ".tai").c_str(), glyphAtlas(images));
+    files_.replace((path + "." + metricsExtension).c_str(), metrics);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AtlasTestSupport.h"
+#include "StandardVertex.h"
 #include "kavrion/video/GridMesh.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/TextureAtlas.h"
@@ -17,12 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Vertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
-static_assert(sizeof(Vertex) == kStandardVertexStride, "the standard vertex");
+using Vertex = test::StandardVertex;
 
 Vertex vertexAt(const GridMesh& mesh, uint32_t column, uint32_t row) {
   Vertex vertex;
@@ -35,9 +31,9 @@ class GridMeshTest : public test::AtlasFixture {
  protected:
   // An atlas over a 1024 x 512 texture whose image 0 is the given rectangle.
   TextureAtlas* atlasWith(const char* image) {
-    files_.put("fog.png", test::imageFile(1024, 512));
-    files_.put("fog.tai",
-               std::string("<texture_atlas version=\"1\"><image ") + image + "/></texture_atlas>");
+    files_.replace("fog.png", test::imageFile(1024, 512));
+    files_.replace("fog.tai", std::string("<texture_atlas version=\"1\"><image ") + image +
+                                  "/></texture_atlas>");
     TextureAtlas* atlas = TextureAtlas::load("fog");
     EXPECT_NE(atlas, nullptr);
     return atlas;

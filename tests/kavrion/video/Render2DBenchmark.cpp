@@ -53,7 +53,7 @@ TextureAtlas* benchAtlas() {
     xml += "<image x='" + std::to_string(i % 4 * kCell) + "' y='" + std::to_string(i / 4 * kCell) +
            "' width='32' height='32'/>";
   }
-  return test::makeAtlas(texture, xml + "</texture_atlas>");
+  return video::test::makeAtlas(texture, xml + "</texture_atlas>");
 }
 
 std::vector<Placement> placements(uint32_t n) {

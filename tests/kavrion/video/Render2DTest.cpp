@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "RecordingDriver.h"
 #include "Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
+#include "kavrion/video/BlendMode.h"
 #include "kavrion/video/GridMesh.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
@@ -71,8 +73,17 @@ class CapturingDriver : public test::RecordingDriver {
                              uint32_t startIndex, uint32_t count) override {
     record("indexed", vertices, type, count, minIndex + startIndex);
   }
+  void setTransform(TransformKind kind, const Matrix4& matrix) override {
+    RecordingDriver::setTransform(kind, matrix);
+    if (kind < kTransformCount) held[kind] = matrix;
+  }
+  void resetTransform(TransformKind kind) override {
+    RecordingDriver::resetTransform(kind);
+    if (kind < kTransformCount) held[kind] = Matrix4::identity();
+  }
 
   std::vector<Draw> draws;
+  Matrix4 held[kTransformCount] = {};  // what the device was last given per slot
 
  private:
   Draw& record(const char* call, uint32_t flags, uint32_t type, uint32_t count, uint32_t stride) {
@@ -213,6 +224,22 @@ TEST_F(Render2DTest, ViewIsSentAgainOnlyWhenTheViewOrTargetSizeChanges) {
   EXPECT_EQ(viewLines(), 0u);
 }
 
+// A restored device gets the cached states again; the view must come back with
+// them, since the renderer sends it only when a size changes.
+TEST_F(Render2DTest, ViewSurvivesTheStatesSentAgainAfterARestore) {
+  renderer_->setViewSize(1024, 768);
+  renderer_->drawRect(Rectangle{0, 0, 4, 4}, 0xFFFFFFFF, true);
+  Matrix4 view = getTransform(kTransformView);
+  Matrix4 projection = getTransform(kTransformProjection);
+  ASSERT_FALSE(Matrix4::isIdentity(view));
+  reapplyStates();
+  renderer_->drawRect(Rectangle{0, 0, 4, 4}, 0xFFFFFFFF, true);
+  EXPECT_EQ(driver_->held[kTransformView], view);
+  EXPECT_EQ(driver_->held[kTransformProjection], projection);
+  EXPECT_EQ(getTransform(kTransformView), view);
+  EXPECT_TRUE(Matrix4::isIdentity(driver_->held[kTransformWorld]));
+}
+
 TEST_F(Render2DTest, ViewRectIsTheViewportUntilAViewSizeIsSet) {
   stop();
   driver_ = new CapturingDriver(0.0f);
@@ -265,6 +292,48 @@ TEST_F(Render2DTest, RectanglesAndLinesAreFlatWithTheOffsetTakenOff) {
   EXPECT_EQ(draws[1].state(kAlphaTest), 1u);
   EXPECT_EQ(draws[1].state(kAlphaCompare), kCompareGreater);
   EXPECT_EQ(draws[1].state(kAlphaReference), 1u);
+}
+
+// States a block leaves to the previous draw must not carry a sprite's
+// subtraction, nor the facade's default lighting, into the next draw.
+TEST_F(Render2DTest, BlocksDoNotInheritLightingOrASubtractiveEquation) {
+  Quad quad(makeAtlas(solidTexture(8, 8, 0xFFFFFFFF)));
+  auto* vertices = new VertexBuffer(6 * 10, true);
+  TextureAtlas* spark = makeAtlas(solidTexture(4, 4, 0xFFFFFFFF, "spark"));
+  auto rect = [this] { renderer_->drawRect(Rectangle{0, 0, 4, 4}, 0x80FFFFFF, true); };
+  auto line = [this] { renderer_->drawLine(0, 0, 4, 4, 0xFFFFFFFF); };
+  auto quadDraw = [this, &quad] { renderer_->drawQuad(quad); };
+  auto particles = [this, vertices, spark] {
+    renderer_->drawParticleBuffer({vertices, spark, 3, 10, false});
+  };
+  struct Case {
+    const char* name;
+    bool subtractiveFirst;
+    std::function<void()> draw;
+    RenderState state;
+    uint32_t value;
+  } cases[] = {
+      {"rect after a subtractive sprite", true, rect, kBlendOperationState, kBlendOpAdd},
+      {"line after a subtractive sprite", true, line, kBlendOperationState, kBlendOpAdd},
+      {"quad after a subtractive sprite", true, quadDraw, kBlendOperationState, kBlendOpAdd},
+      {"particles after a subtractive sprite", true, particles, kBlendOperationState, kBlendOpAdd},
+      {"rect as the first draw", false, rect, kLighting, 0},
+      {"line as the first draw", false, line, kLighting, 0},
+  };
+  for (const Case& c : cases) {
+    stop();
+    start(0.0f, 1366, 768);
+    if (c.subtractiveFirst) {
+      Sprite& s = sprite();
+      s.blendMode = kBlendModeSubtractive;
+      renderer_->drawSprite(s);
+    }
+    take();
+    c.draw();
+    EXPECT_EQ(drawOne().state(c.state), c.value) << c.name;
+  }
+  delete spark;
+  vertices->release();
 }
 
 TEST_F(Render2DTest, FillScreenCoversTheViewWithOrWithoutTexture) {

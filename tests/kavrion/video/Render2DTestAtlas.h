@@ -1,35 +1,13 @@
 #pragma once
 // Atlases for the sprite and renderer tests, built in memory: a solid software
 // texture and, when given, a "tai" description read from a string.
-#include <cstring>
 #include <string>
 
-#include "kavrion/filesystem/File.h"
+#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/TextureAtlas.h"
 
 namespace kavrion::video::test {
-
-class MemoryFile : public filesystem::File {
- public:
-  MemoryFile(const char* name, std::string text)
-      : File(name, static_cast<uint32_t>(text.size()), nullptr), text_(std::move(text)) {}
-  bool read(void* destination, uint32_t n) override {
-    if (n > size_ - position_ || (!destination && n > 0)) return false;
-    if (n) std::memcpy(destination, text_.data() + position_, n);
-    position_ += n;
-    return true;
-  }
-  bool write(const void*, uint32_t) override { return false; }
-  bool seek(uint32_t offset) override {
-    if (offset > size_) return false;
-    position_ = offset;
-    return true;
-  }
-
- private:
-  std::string text_;
-};
 
 // A texture of one colour (0xAARRGGBB) in every texel, drawn with point sampling.
 inline SoftwareTexture* solidTexture(int32_t width, int32_t height, uint32_t argb,
@@ -45,7 +23,7 @@ inline SoftwareTexture* solidTexture(int32_t width, int32_t height, uint32_t arg
 // The atlas takes over the texture; an empty description gives the one-image layout.
 inline TextureAtlas* makeAtlas(Texture* texture, const std::string& description = "") {
   if (description.empty()) return new TextureAtlas(texture, nullptr);
-  MemoryFile file("test.tai", description);
+  kavrion::test::MemoryTestFile file(description, "test.tai");
   return new TextureAtlas(texture, &file);
 }
 

@@ -9,6 +9,7 @@
 
 #include "RecordingDriver.h"
 #include "Render2DTestAtlas.h"
+#include "StandardVertex.h"
 #include "kavrion/core/String.h"
 #include "kavrion/video/BitmapFont.h"
 #include "kavrion/video/Render2DFFP.h"
@@ -38,11 +39,7 @@ BitmapFont* makeFont() {
   return new BitmapFont(atlas, records.data(), static_cast<uint32_t>(records.size()), &header);
 }
 
-struct GlyphVertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
+using GlyphVertex = test::StandardVertex;
 
 class TextMeshTest : public ::testing::Test {
  protected:

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
+#include "ContentFolderFixture.h"
+#include "StandardVertex.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/BitmapFont.h"
@@ -18,32 +19,18 @@
 namespace kavrion::video {
 namespace {
 
-struct GlyphVertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
+using GlyphVertex = test::StandardVertex;
 
-class TextBakedFontTest : public ::testing::Test {
+class TextBakedFontTest : public test::ContentFolderFixture {
  protected:
+  TextBakedFontTest()
+      : ContentFolderFixture(ORVU_BUILD_DIR "/content-generated/localization/localized") {}
+
   void SetUp() override {
-    ASSERT_TRUE(startDriverWith(new test::RecordingDriver(), Settings()));
-    addImageReader(&png_);
-    folder_ = new filesystem::StorageProvider(ORVU_BUILD_DIR
-                                              "/content-generated/localization/localized");
-    filesystem::addProvider(folder_);
+    ContentFolderFixture::SetUp();
+    if (HasFatalFailure()) return;
     setFontFolder("fonts");
   }
-  void TearDown() override {
-    releaseFonts();
-    filesystem::removeProvider(folder_);
-    delete folder_;
-    removeImageReader(&png_);
-    shutdown();
-  }
-
-  PNGImageReader png_;
-  filesystem::StorageProvider* folder_ = nullptr;
 };
 
 TEST_F(TextBakedFontTest, MarkedUpTextWrapsWithinTheBox) {

@@ -12,6 +12,7 @@
 
 #include "RecordingDriver.h"
 #include "Render2DTestAtlas.h"
+#include "StandardVertex.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/video/BitmapFont.h"
 #include "kavrion/video/Render2DFFP.h"
@@ -68,11 +69,7 @@ BitmapFont* makeFont(int glyphHeight, const FontHeaderMetrics* header = nullptr)
   return new BitmapFont(atlas, records.data(), static_cast<uint32_t>(records.size()), header);
 }
 
-struct GlyphVertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
+using GlyphVertex = test::StandardVertex;
 
 // One glyph's quad as read back from the six vertices.
 struct GlyphQuad {

@@ -18,30 +18,8 @@
 namespace kavrion::video::test {
 namespace {
 
-struct Vertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
-
 std::vector<std::string> g_log;
 void keepLine(const char* line) { g_log.emplace_back(line); }
-
-void setPixelCamera(int32_t width, int32_t height) {
-  Camera camera;
-  camera.zNear = 0.0f;
-  camera.zFar = 1.0f;
-  camera.width = static_cast<uint32_t>(width);
-  camera.height = static_cast<uint32_t>(height);
-  camera.eye.x = camera.target.x = static_cast<float>(width / 2);
-  camera.eye.y = camera.target.y = static_cast<float>(height / 2);
-  camera.eye.z = 0.0f;
-  camera.target.z = 1.0f;
-  camera.update();
-  setTransform(kTransformView, camera.view);
-  setTransform(kTransformProjection, camera.projection);
-  resetTransform(kTransformWorld);
-}
 
 class TextureD3D9Test : public D3D9Test {
  protected:
@@ -65,10 +43,8 @@ class TextureD3D9Test : public D3D9Test {
   // alpha blended over the background.
   bool draw(Texture* texture, float right, float bottom, Capture& capture) {
     VertexBuffer* quad = new VertexBuffer(6, false);
-    const Vertex corners[4] = {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {right, 0, 0, 0xFFFFFFFF, 1, 0},
-                               {right, bottom, 0, 0xFFFFFFFF, 1, 1}, {0, bottom, 0, 0xFFFFFFFF, 0, 1}};
-    auto* out = reinterpret_cast<Vertex*>(quad->lock(6));
-    for (int i : {0, 1, 2, 0, 2, 3}) *out++ = corners[i];
+    auto* out = reinterpret_cast<StandardVertex*>(quad->lock(6));
+    writeQuad(out, 0, 0, right, bottom, 0xFFFFFFFF, 0, 0, 1, 1);
     quad->unlock();
     bool drawn = addVertexBuffer(quad) && drawQuad(texture, quad, capture);
     removeVertexBuffer(quad);
@@ -78,17 +54,7 @@ class TextureD3D9Test : public D3D9Test {
 
   bool drawQuad(Texture* texture, VertexBuffer* quad, Capture& capture) {
     if (!beginScene()) return false;
-    uint32_t colour = kBackground;
-    getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
-    setPixelCamera(320, 240);
-    setRenderState(kDepthTest, 0);
-    setRenderState(kLighting, 0);
-    setRenderState(kCullModeState, kCullNone);
-    setRenderState(kAlphaBlending, 1);
-    setRenderState(kSourceBlend, kBlendSourceAlpha);
-    setRenderState(kDestinationBlend, kBlendInverseSourceAlpha);
-    setBaseStageOperation(kStageModulate);
-    disableStage(1);
+    startBlendedFrame(320, 240);
     setTextures(texture, nullptr);
     setVertexBuffer(quad);
     drawTriangles(2);

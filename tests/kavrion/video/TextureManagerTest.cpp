@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "RecordingDriver.h"
+#include "support/MemoryProvider.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/HashBasedProvider.h"
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/video/DDSImageReader.h"
 #include "kavrion/video/DriverStub.h"
@@ -25,53 +25,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Lines = std::vector<std::string>;
-
-// Files held in memory, counting opens and closes.
-class MemoryItem : public filesystem::HashBasedProviderItem {
- public:
-  MemoryItem(const char* name, Bytes bytes) : HashBasedProviderItem(name), bytes(std::move(bytes)) {}
-  Bytes bytes;
-};
-
-class MemoryFile : public filesystem::File {
- public:
-  MemoryFile(const char* name, const Bytes& bytes, filesystem::Provider* provider)
-      : File(name, static_cast<uint32_t>(bytes.size()), provider), bytes_(bytes) {}
-  bool read(void* destination, uint32_t n) override {
-    if (n == 0) return true;
-    if (!destination || uint64_t{position_} + n > size_) return false;
-    std::memcpy(destination, bytes_.data() + position_, n);
-    position_ += n;
-    return true;
-  }
-  bool write(const void*, uint32_t) override { return false; }
-  bool seek(uint32_t offset) override {
-    if (offset > size_) return false;
-    position_ = offset;
-    return true;
-  }
-
- private:
-  const Bytes& bytes_;
-};
-
-class MemoryProvider : public filesystem::HashBasedProvider {
- public:
-  void put(const char* name, Bytes bytes) { addItem(new MemoryItem(name, std::move(bytes))); }
-  filesystem::File* open(const char* name) override {
-    auto* item = static_cast<MemoryItem*>(findItem(name));
-    if (!item) return nullptr;
-    ++opened;
-    return new MemoryFile(name, item->bytes, this);
-  }
-  void close(filesystem::File* file) override {
-    if (!file) return;
-    ++closed;
-    delete file;
-  }
-  int opened = 0;
-  int closed = 0;
-};
 
 // "tst" images: "TST1", then width, height, mip levels and format as int32, then
 // every level's rows in the file's format.
@@ -161,8 +114,8 @@ class TextureManagerTest : public ::testing::Test {
   void SetUp() override {
     g_log.clear();
     setLogHook(keepLine);
-    files_.put("a.tst", tstImage(2, 2, 1, kFormatA8R8G8B8, kArgbTexels));
-    files_.put("notes.txt", {'h', 'i'});
+    put("a.tst", tstImage(2, 2, 1, kFormatA8R8G8B8, kArgbTexels));
+    put("notes.txt", {'h', 'i'});
     ASSERT_TRUE(filesystem::addProvider(&files_));
     ASSERT_TRUE(addImageReader(&reader_));
   }
@@ -186,8 +139,11 @@ class TextureManagerTest : public ::testing::Test {
     start(driver);
     return driver;
   }
+  void put(const char* name, const Bytes& bytes) {
+    files_.put(name, std::string(bytes.begin(), bytes.end()));
+  }
 
-  MemoryProvider files_;
+  kavrion::test::MemoryProvider files_;
   TstReader reader_;
 };
 
@@ -291,7 +247,7 @@ TEST_F(TextureManagerTest, RefusesHeadersNoDeviceCanHold) {
       {"empty.tst", 0, 0, 1, kFormatA8, "'empty.tst' is 0 x 0; images must be"},
   };
   startHolding();
-  for (const Case& c : cases) files_.put(c.name, tstImage(c.width, c.height, c.mips, c.format, {}));
+  for (const Case& c : cases) put(c.name, tstImage(c.width, c.height, c.mips, c.format, {}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_log.clear();
@@ -332,7 +288,7 @@ TEST_F(TextureManagerTest, FormatSubstitutionTable) {
       {"garbage.tst", kFormatA8, {1, 2, 3, 4}, static_cast<PixelFormat>(40), kFormatNone, 0, {}},
   };
   startHolding();
-  for (const Case& c : cases) files_.put(c.name, tstImage(2, 2, 1, c.file, c.pixels));
+  for (const Case& c : cases) put(c.name, tstImage(2, 2, 1, c.file, c.pixels));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     capsRecord().formatSubstitute[c.file] = static_cast<uint32_t>(c.substitute);
@@ -383,7 +339,7 @@ TEST_F(TextureManagerTest, AnS3TC1FileOnADeviceWithoutItGetsDecodedTexels) {
   put32(108, 0x1000);
   const Bytes block = {0xFF, 0xFF, 0x00, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};  // white, black, 2/3, 1/3
   dds.insert(dds.end(), block.begin(), block.end());
-  files_.put("stone.dds", dds);
+  put("stone.dds", dds);
   DDSImageReader ddsReader;
   ASSERT_TRUE(addImageReader(&ddsReader));
   startHolding();
@@ -474,7 +430,7 @@ TEST_F(TextureManagerTest, AcquireSharesFileTexturesAndCopiesSoftwareOnes) {
   EXPECT_EQ(targetCopy, nullptr);
 
   // A file texture that the map does not hold is neither copied nor released.
-  files_.put("b.tst", tstImage(1, 1, 1, kFormatA8, {7}));
+  put("b.tst", tstImage(1, 1, 1, kFormatA8, {7}));
   filesystem::File* opened = filesystem::open("b.tst");
   auto* loose = new FileBasedTexture(opened);
   filesystem::close(opened);

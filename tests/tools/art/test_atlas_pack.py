@@ -162,10 +162,10 @@ class AnimationTest(unittest.TestCase):
             ("zero fps", {"name": "a", "frames": [0], "fps": 0}),
             ("infinite fps", {"name": "a", "frames": [0], "fps": float("inf")}),
         ]
-        for what, spec in cases:
+        for what, decl in cases:
             with self.subTest(what):
                 with self.assertRaises(atlas.AtlasError):
-                    self.pack([spec])
+                    self.pack([decl])
         with self.assertRaises(atlas.AtlasError):
             self.pack([{"name": "a", "frames": [0]}, {"name": "a", "frames": [1]}])
 
@@ -196,9 +196,9 @@ class SizeTest(unittest.TestCase):
 
 
 class CommandTest(unittest.TestCase):
-    def run_tool(self, folder, spec):
+    def run_tool(self, folder, decl):
         with open(os.path.join(folder, "atlas.json"), "w") as f:
-            json.dump(spec, f)
+            json.dump(decl, f)
         return subprocess.run(
             ["/usr/bin/python3", os.path.join(support.TOOLS, "atlas-pack"),
              os.path.join(folder, "atlas.json"), os.path.join(folder, "out", "sprite")],
@@ -224,10 +224,10 @@ class CommandTest(unittest.TestCase):
              "inside its folder"),
             ("unknown key", {"images": ["a"], "size": 4}, "unknown keys"),
         ]
-        for what, spec, message in cases:
+        for what, decl, message in cases:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
                 solid(8, 8).save(os.path.join(folder, "a.png"))
-                result = self.run_tool(folder, spec)
+                result = self.run_tool(folder, decl)
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(os.path.join(folder, "out", "sprite.tai")))

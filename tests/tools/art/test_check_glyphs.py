@@ -32,9 +32,9 @@ def declaration(folder, fonts):
 def check(folder, strings_text, fonts, bake_strings=None):
     """Bakes the fonts from bake_strings (default: the checked texts) and checks them."""
     strings = write(folder, "strings.csv", strings_text)
-    spec = fontset.load(declaration(folder, fonts))
+    decl = fontset.load(declaration(folder, fonts))
     baked_from = glyphs.read_strings(write(folder, "bake.csv", bake_strings or strings_text))
-    fontset.bake_all(spec, baked_from, folder, folder, lambda line: None)
+    fontset.bake_all(decl, baked_from, folder, folder, lambda line: None)
     return subprocess.run(
         ["/usr/bin/python3", os.path.join(support.TOOLS, "check-glyphs"),
          os.path.join(folder, "fonts.json"), strings, folder],

@@ -301,7 +301,8 @@ void DriverD3D9Base::applyDefaultStates() {
 }
 
 bool DriverD3D9Base::restoreDevice(bool resized) {
-  if (!video::hasPendingRestore()) video::collectResources();
+  // Also after a failed try: what was registered since then joins the lists.
+  video::collectResources();
   removeAllResources();
   unbindAll();
   if (resized) {

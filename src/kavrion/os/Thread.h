@@ -1,7 +1,8 @@
 #pragma once
 // kavrion::Thread: a system thread running one object's run. The running flag is
 // set exactly while run executes; the owner stops the thread through its own
-// keep-running flag and waits until isRunning turns false.
+// keep-running flag and waits until isRunning turns false. Windows only for now:
+// no native-build code starts a thread.
 #include <atomic>
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include <process.h>  // _beginthreadex
 #include <windows.h>  // WaitForSingleObject, CloseHandle, Sleep
 
-#include "kavrion/sound/Thread.h"
+#include "kavrion/os/Thread.h"
 
 namespace kavrion {
 

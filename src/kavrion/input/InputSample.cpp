@@ -2,9 +2,6 @@
 // Every frame it logs the events it polls before the input update clears them
 // (key and mouse codes, characters) and the pointer whenever it changes. Escape
 // (code 0x801B) ends it.
-#include <windows.h>   // WinMain
-#include <mmsystem.h>  // timeGetTime
-
 #include "kavrion/app/GameApplication.h"
 #include "kavrion/app/SampleMain.h"
 #include "kavrion/core/Log.h"
@@ -12,6 +9,7 @@
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
+#include "kavrion/os/Clock.h"
 #include "kavrion/windowsystem/GameWindow.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 
@@ -45,14 +43,14 @@ class InputSample : public kavrion::game::Application {
     settings.cursorAcceleration = 0.6f;
     settings.window = window_;
     kavrion::input::init(settings);
-    last_ = timeGetTime();
+    last_ = kavrion::os::getTimeMs();
     kavrion::log("%s: started", kName);
     return true;
   }
 
   bool frame() override {
     if (!window_ || !window_->isAlive()) return false;
-    DWORD now = timeGetTime();
+    uint32_t now = kavrion::os::getTimeMs();
     float dt = float(now - last_) * 0.001f;
     last_ = now;
     bool quit = readInput();
@@ -101,12 +99,11 @@ class InputSample : public kavrion::game::Application {
   }
 
   kavrion::game::Window* window_ = nullptr;
-  DWORD last_ = 0;
+  uint32_t last_ = 0;
   kavrion::input::Pointer shown_;
 };
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return kavrion::app::runSample<InputSample>();
-}
+// mingw's start-up code calls main for window programs too.
+int main() { return kavrion::app::runSample<InputSample>(); }

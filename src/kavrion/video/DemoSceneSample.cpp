@@ -2,9 +2,6 @@
 // over the program folder and the two content packages. With
 // "--screenshot <file.png> --frames <n>" it draws n frames of 1/60 s each through
 // the Direct3D 9Ex driver, writes the last back buffer as a PNG and exits 0.
-#include <windows.h>   // WinMain
-#include <mmsystem.h>  // timeGetTime
-
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +10,7 @@
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/filesystem/StorageProvider.h"
+#include "kavrion/os/Clock.h"
 #include "kavrion/os/CommandLine.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/video/DemoScene.h"
@@ -65,7 +63,7 @@ class DemoSceneSample : public kavrion::game::Application {
   bool init() override {
     if (!Application::init()) return false;
     if (mount() && openWindow() && startVideo()) {
-      lastTime_ = timeGetTime();
+      lastTime_ = kavrion::os::getTimeMs();
       return true;
     }
     shutdown();
@@ -152,7 +150,7 @@ class DemoSceneSample : public kavrion::game::Application {
 
   // Seconds since the previous frame, at most 0.1 (a stalled window does not jump).
   float elapsed() {
-    DWORD now = timeGetTime();
+    uint32_t now = kavrion::os::getTimeMs();
     float dt = static_cast<float>(now - lastTime_) * 0.001f;
     lastTime_ = now;
     return dt < 0.1f ? dt : 0.1f;
@@ -163,12 +161,13 @@ class DemoSceneSample : public kavrion::game::Application {
   kavrion::game::Window* window_ = nullptr;
   DemoScene* scene_ = nullptr;
   uint32_t frames_ = 0;
-  DWORD lastTime_ = 0;
+  uint32_t lastTime_ = 0;
 };
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+// mingw's start-up code calls main for window programs too.
+int main() {
   int32_t argc = 0;
   char** argv = nullptr;
   if (!kavrion::os::getCommandLineArgs(argc, argv)) return 1;
