@@ -43,3 +43,21 @@ function(orvu_test_paths target)
     ORVU_TEST_BINARY_DIR="${prefix}${CMAKE_CURRENT_BINARY_DIR}"
     ORVU_BUILD_DIR="${prefix}${PROJECT_BINARY_DIR}")
 endfunction()
+
+# orvu_add_host_test(<name> COMMAND ... [WORKING_DIRECTORY dir] [TIMEOUT s])
+# A test of a host tool (Python, no Wine). Its result does not depend on the build,
+# so it is registered in the Windows build only, the one tools/test always runs.
+function(orvu_add_host_test name)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT WIN32)
+    return()
+  endif()
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
