@@ -1,13 +1,11 @@
 kavrion_sources(
   FrameStatistics.cpp
-  GameApplicationReaders.cpp
   Leaderboard.cpp
   CrashReport.cpp
   Settings.cpp
 )
 kavrion_win32_sources(
   CoreApplicationWin32.cpp
-  GameApplicationWin32.cpp
   CrashReportWin32.cpp
   StackWalker.cpp
 )

@@ -1,5 +1,4 @@
 kavrion_sources(
-  CursorState.cpp
   GamePad.cpp
   Input.cpp
   Keyboard.cpp
@@ -7,7 +6,6 @@ kavrion_sources(
   TouchScreen.cpp
 )
 kavrion_win32_sources(
-  CursorsWin32.cpp
   GamePadDriverWin32.cpp
   GamePadDriverXInputWin32.cpp
   GamePadFactoryWin32.cpp
@@ -16,6 +14,5 @@ kavrion_win32_sources(
   TouchScreenDriverWin32.cpp
 )
 kavrion_native_sources(
-  CursorsPosix.cpp
   InputDriversPosix.cpp
 )

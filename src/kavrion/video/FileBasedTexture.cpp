@@ -4,9 +4,9 @@
 
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/video/ImageReaderSupport.h"
-#include "kavrion/video/ImageReaders.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/image/ImageReaderSupport.h"
+#include "kavrion/video/image/ImageReaders.h"
 
 namespace kavrion::video {
 

@@ -8,13 +8,13 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/video/DepthSurface.h"
 #include "kavrion/video/IDriver.h"
-#include "kavrion/video/IRender2D.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/Texture.h"
-#include "kavrion/video/TextureAtlas.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/WindowAccess.h"
+#include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::video {
 

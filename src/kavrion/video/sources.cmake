@@ -1,40 +1,40 @@
 kavrion_sources(
-  BitmapFont.cpp
-  BlendMode.cpp
-  Camera.cpp
   Color.cpp
-  DDSImageReader.cpp
   DriverStub.cpp
   FileBasedTexture.cpp
-  FontCache.cpp
-  GridMesh.cpp
-  ImageReaders.cpp
   IndexBuffer.cpp
-  JPGImageReader.cpp
   Matrix4.cpp
-  Object2D.cpp
   OpenGLDriverFactory.cpp
-  PNGImageReader.cpp
   PixelFormat.cpp
-  Quad.cpp
-  Render2DFFP.cpp
-  Render2DSprites.cpp
-  Render2DStates.cpp
-  Render2DText.cpp
   RenderTarget.cpp
-  RendererMakers.cpp
-  Sprite.cpp
-  TGAImageReader.cpp
   SoftwareTexture.cpp
   Texture.cpp
-  TextMesh.cpp
-  TextureAtlas.cpp
-  TextureAtlasNames.cpp
   TexturesManager.cpp
   VertexBuffer.cpp
   Video.cpp
-  WEBPImageReader.cpp
   WindowAccess.cpp
+  image/DDSImageReader.cpp
+  image/ImageReaders.cpp
+  image/JPGImageReader.cpp
+  image/PNGImageReader.cpp
+  image/TGAImageReader.cpp
+  image/WEBPImageReader.cpp
+  render2d/BitmapFont.cpp
+  render2d/BlendMode.cpp
+  render2d/Camera.cpp
+  render2d/FontCache.cpp
+  render2d/GridMesh.cpp
+  render2d/Object2D.cpp
+  render2d/Quad.cpp
+  render2d/Render2DFFP.cpp
+  render2d/Render2DSprites.cpp
+  render2d/Render2DStates.cpp
+  render2d/Render2DText.cpp
+  render2d/RendererMakers.cpp
+  render2d/Sprite.cpp
+  render2d/TextMesh.cpp
+  render2d/TextureAtlas.cpp
+  render2d/TextureAtlasNames.cpp
 )
 kavrion_win32_sources(
   DriverCandidatesWin32.cpp
@@ -46,6 +46,7 @@ kavrion_win32_sources(
   d3d9/DriverD3D9ExWin32.cpp
   d3d9/DriverD3D9Win32.cpp
   d3d9/ResourcesD3D9.cpp
+  d3d9/BackBufferCapture.cpp
 )
 kavrion_native_sources(
   DriverCandidatesPosix.cpp

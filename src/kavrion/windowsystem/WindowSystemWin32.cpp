@@ -4,8 +4,8 @@
 #include <windows.h>  // RegisterClassExW, PeekMessageW, EnumWindows, ShowWindow
 
 #include "kavrion/core/Log.h"
-#include "kavrion/input/Cursors.h"
 #include "kavrion/os/Os.h"
+#include "kavrion/windowsystem/Cursors.h"
 
 namespace kavrion::windowsystem {
 

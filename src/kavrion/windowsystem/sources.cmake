@@ -5,11 +5,12 @@ kavrion_sources(
 )
 kavrion_win32_sources(
   ApplicationWin32.cpp
-  GameWindow.cpp
   MonitorsWin32.cpp
   WindowSystemWin32.cpp
   WindowWin32.cpp
+  CursorsWin32.cpp
 )
 kavrion_native_sources(
   WindowPosix.cpp
+  CursorsPosix.cpp
 )

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kavrion/app/GameApplication.h"
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/Random.h"
+#include "kavrion/game/GameApplication.h"
 #include "kavrion/os/CommandLine.h"
 #include "kavrion/os/SingleInstanceGuard.h"
 

@@ -4,7 +4,7 @@
 
 #include "FakeDrivers.h"
 #include "kavrion/core/Limits.h"
-#include "kavrion/input/CursorState.h"
+#include "kavrion/game/CursorState.h"
 
 namespace kavrion::input {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AtlasTestSupport.h"
-#include "kavrion/video/TextureAtlas.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::video {
 namespace {

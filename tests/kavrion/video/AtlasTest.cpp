@@ -7,9 +7,9 @@
 
 #include "AtlasTestSupport.h"
 #include "kavrion/video/Texture.h"
-#include "kavrion/video/TextureAtlas.h"
-#include "kavrion/video/TextureAtlasNames.h"
 #include "kavrion/video/TexturesManager.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+#include "kavrion/video/render2d/TextureAtlasNames.h"
 
 namespace kavrion::video {
 namespace {

@@ -14,8 +14,8 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
-#include "kavrion/video/ImageReaders.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/image/ImageReaders.h"
 #include "support/MemoryProvider.h"
 
 namespace kavrion::video::test {

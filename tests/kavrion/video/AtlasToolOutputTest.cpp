@@ -12,13 +12,13 @@
 #include "ContentFolderFixture.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
-#include "kavrion/video/BitmapFont.h"
-#include "kavrion/video/FontCache.h"
-#include "kavrion/video/PNGImageReader.h"
 #include "kavrion/video/Texture.h"
-#include "kavrion/video/TextureAtlas.h"
-#include "kavrion/video/TextureAtlasNames.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/image/PNGImageReader.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+#include "kavrion/video/render2d/TextureAtlasNames.h"
 
 namespace kavrion::video {
 namespace {

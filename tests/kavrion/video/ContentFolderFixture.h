@@ -6,9 +6,9 @@
 #include "RecordingDriver.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
-#include "kavrion/video/FontCache.h"
-#include "kavrion/video/PNGImageReader.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/image/PNGImageReader.h"
+#include "kavrion/video/render2d/FontCache.h"
 
 namespace kavrion::video::test {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "BackBufferCapture.h"
 #include "StandardVertex.h"
-#include "kavrion/video/Camera.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/d3d9/BackBufferCapture.h"
 #include "kavrion/video/d3d9/DriverD3D9Base.h"
+#include "kavrion/video/render2d/Camera.h"
 #include "kavrion/windowsystem/Window.h"
 
 namespace kavrion::video::test {

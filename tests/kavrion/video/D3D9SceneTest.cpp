@@ -6,9 +6,9 @@
 
 #include "D3D9Fixture.h"
 #include "RecordingDriver.h"
+#include "kavrion/game/GameWindow.h"
 #include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
 #include "kavrion/video/d3d9/DriverD3D9Win32.h"
-#include "kavrion/windowsystem/GameWindow.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 
 namespace kavrion::video::test {

@@ -6,13 +6,13 @@
 
 #include "RecordingDriver.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/video/GridMesh.h"
-#include "kavrion/video/IRender2D.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/GridMesh.h"
+#include "kavrion/video/render2d/IRender2D.h"
 
 namespace kavrion::video {
 namespace {

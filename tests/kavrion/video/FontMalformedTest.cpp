@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FontTestSupport.h"
-#include "kavrion/video/BitmapFont.h"
+#include "kavrion/video/render2d/BitmapFont.h"
 
 namespace kavrion::video {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "FontTestSupport.h"
-#include "kavrion/video/BitmapFont.h"
-#include "kavrion/video/FontCache.h"
 #include "kavrion/video/Texture.h"
-#include "kavrion/video/TextureAtlas.h"
 #include "kavrion/video/TexturesManager.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::video {
 namespace {

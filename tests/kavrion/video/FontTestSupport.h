@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AtlasTestSupport.h"
-#include "kavrion/video/FontCache.h"
+#include "kavrion/video/render2d/FontCache.h"
 
 namespace kavrion::video::test {
 

@@ -8,10 +8,10 @@
 
 #include "AtlasTestSupport.h"
 #include "StandardVertex.h"
-#include "kavrion/video/GridMesh.h"
 #include "kavrion/video/IndexBuffer.h"
-#include "kavrion/video/TextureAtlas.h"
 #include "kavrion/video/VertexBuffer.h"
+#include "kavrion/video/render2d/GridMesh.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::video {
 namespace {

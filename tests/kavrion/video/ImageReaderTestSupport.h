@@ -13,12 +13,12 @@
 
 #include "kavrion/core/Log.h"
 #include "kavrion/core/MemoryTestFile.h"
-#include "kavrion/video/DDSImageReader.h"
-#include "kavrion/video/ImageReaders.h"
-#include "kavrion/video/JPGImageReader.h"
-#include "kavrion/video/PNGImageReader.h"
-#include "kavrion/video/TGAImageReader.h"
-#include "kavrion/video/WEBPImageReader.h"
+#include "kavrion/video/image/DDSImageReader.h"
+#include "kavrion/video/image/ImageReaders.h"
+#include "kavrion/video/image/JPGImageReader.h"
+#include "kavrion/video/image/PNGImageReader.h"
+#include "kavrion/video/image/TGAImageReader.h"
+#include "kavrion/video/image/WEBPImageReader.h"
 
 namespace kavrion::video::test {
 

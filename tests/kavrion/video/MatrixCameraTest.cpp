@@ -1,8 +1,8 @@
 // Matrix4 product, inverse and identity test; the orthographic camera's mapping.
 #include <gtest/gtest.h>
 
-#include "kavrion/video/Camera.h"
 #include "kavrion/video/Matrix4.h"
+#include "kavrion/video/render2d/Camera.h"
 
 namespace kavrion {
 namespace {

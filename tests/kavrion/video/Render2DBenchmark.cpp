@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "Render2DTestAtlas.h"
 #include "kavrion/core/Random.h"
-#include "kavrion/video/Render2DFFP.h"
-#include "kavrion/video/Sprite.h"
 #include "kavrion/video/Texture.h"
-#include "kavrion/video/TextureAtlas.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/d3d9/DriverD3D9Base.h"
+#include "kavrion/video/render2d/Render2DFFP.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
-#include "Render2DTestAtlas.h"
 
 namespace {
 

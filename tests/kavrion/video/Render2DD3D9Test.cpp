@@ -10,9 +10,9 @@
 #include "D3D9Fixture.h"
 #include "Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
-#include "kavrion/video/Quad.h"
-#include "kavrion/video/Render2D.h"
-#include "kavrion/video/Sprite.h"
+#include "kavrion/video/render2d/Quad.h"
+#include "kavrion/video/render2d/Render2D.h"
+#include "kavrion/video/render2d/Sprite.h"
 
 namespace kavrion::video::test {
 namespace {

@@ -10,15 +10,15 @@
 #include "RecordingDriver.h"
 #include "Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
-#include "kavrion/video/BlendMode.h"
-#include "kavrion/video/GridMesh.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
-#include "kavrion/video/Quad.h"
-#include "kavrion/video/Render2D.h"
-#include "kavrion/video/Sprite.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/BlendMode.h"
+#include "kavrion/video/render2d/GridMesh.h"
+#include "kavrion/video/render2d/Quad.h"
+#include "kavrion/video/render2d/Render2D.h"
+#include "kavrion/video/render2d/Sprite.h"
 
 namespace kavrion::video {
 namespace {

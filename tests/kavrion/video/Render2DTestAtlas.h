@@ -5,7 +5,7 @@
 
 #include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/video/Texture.h"
-#include "kavrion/video/TextureAtlas.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::video::test {
 

@@ -11,11 +11,11 @@
 #include "Render2DTestAtlas.h"
 #include "StandardVertex.h"
 #include "kavrion/core/String.h"
-#include "kavrion/video/BitmapFont.h"
-#include "kavrion/video/Render2DFFP.h"
-#include "kavrion/video/TextMesh.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/Render2DFFP.h"
+#include "kavrion/video/render2d/TextMesh.h"
 
 namespace kavrion::video {
 namespace {

@@ -10,8 +10,8 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/video/Color.h"
-#include "kavrion/video/Quad.h"
-#include "kavrion/video/Sprite.h"
+#include "kavrion/video/render2d/Quad.h"
+#include "kavrion/video/render2d/Sprite.h"
 
 namespace kavrion::video {
 namespace {

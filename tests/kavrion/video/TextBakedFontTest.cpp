@@ -9,12 +9,12 @@
 #include "StandardVertex.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
-#include "kavrion/video/BitmapFont.h"
-#include "kavrion/video/FontCache.h"
-#include "kavrion/video/PNGImageReader.h"
-#include "kavrion/video/TextMesh.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/image/PNGImageReader.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/TextMesh.h"
 
 namespace kavrion::video {
 namespace {

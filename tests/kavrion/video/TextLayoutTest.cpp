@@ -14,13 +14,13 @@
 #include "Render2DTestAtlas.h"
 #include "StandardVertex.h"
 #include "kavrion/core/Limits.h"
-#include "kavrion/video/BitmapFont.h"
-#include "kavrion/video/Render2DFFP.h"
-#include "kavrion/video/TextMesh.h"
 #include "kavrion/video/Texture.h"
-#include "kavrion/video/TextureAtlas.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/Render2DFFP.h"
+#include "kavrion/video/render2d/TextMesh.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::video {
 namespace {

@@ -10,10 +10,10 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
-#include "kavrion/video/DDSImageReader.h"
-#include "kavrion/video/PNGImageReader.h"
 #include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
+#include "kavrion/video/image/DDSImageReader.h"
+#include "kavrion/video/image/PNGImageReader.h"
 
 namespace kavrion::video::test {
 namespace {

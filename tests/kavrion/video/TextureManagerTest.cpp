@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "RecordingDriver.h"
-#include "support/MemoryProvider.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
-#include "kavrion/video/DDSImageReader.h"
 #include "kavrion/video/DriverStub.h"
 #include "kavrion/video/FileBasedTexture.h"
-#include "kavrion/video/ImageReaders.h"
 #include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/image/DDSImageReader.h"
+#include "kavrion/video/image/ImageReaders.h"
+#include "support/MemoryProvider.h"
 
 namespace kavrion::video {
 namespace {

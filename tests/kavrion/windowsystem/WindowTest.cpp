@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kavrion/windowsystem/GameWindow.h"
+#include "kavrion/game/GameWindow.h"
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 

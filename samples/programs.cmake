@@ -1,0 +1,24 @@
+# The engine's sample programs, each started through SampleMain.h's runSample.
+if(WIN32)
+  # The main window and the run loop (tools/play starts it until the game exists;
+  # the end-to-end tests drive it).
+  add_executable(kavrion_window_sample WIN32 ${CMAKE_CURRENT_LIST_DIR}/WindowSample.cpp)
+  target_link_libraries(kavrion_window_sample PRIVATE kavrion)
+  orvu_program(kavrion_window_sample)
+
+  # The input system on the main window; it logs the events it polls (the
+  # end-to-end tests drive it with xdotool).
+  add_executable(kavrion_input_sample WIN32 ${CMAKE_CURRENT_LIST_DIR}/InputSample.cpp)
+  target_link_libraries(kavrion_input_sample PRIVATE kavrion)
+  orvu_program(kavrion_input_sample)
+
+  # The demo scene drawn by the 2D renderer from the content packages (tools/play
+  # starts it until the game exists; a test compares its screenshot).
+  add_executable(kavrion_demo_scene WIN32
+    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneSample.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DemoScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneCaptureD3D9.cpp)
+  target_link_libraries(kavrion_demo_scene PRIVATE kavrion)
+  orvu_program(kavrion_demo_scene)
+  add_dependencies(kavrion_demo_scene content)
+endif()
