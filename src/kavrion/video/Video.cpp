@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kavrion/core/CandidateWalk.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/video/DepthSurface.h"
 #include "kavrion/video/IDriver.h"
@@ -166,17 +167,11 @@ bool makeRenderer(RendererMaker maker) {
 
 IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
                           const Settings& settings) {
-  for (size_t i = 0; i < count; ++i) {
-    IDriver* driver = candidates[i].make(settings);
-    if (!driver) continue;
-    if (!driver->getLastError() && driver->init(settings)) return driver;
-    if (const char* error = driver->getLastError()) {
-      kavrion::log("%s: video %s driver create error: %s", "kavrion::video::createDriver",
-                   candidates[i].label, error);
-    }
-    delete driver;
-  }
-  return nullptr;
+  static const CandidateRules<IDriver> rules = {
+      "kavrion::video::createDriver", "video", nullptr, [](IDriver* d) { delete d; }};
+  return walkCandidates(
+      candidates, count, rules, [&](const DriverCandidate& c) { return c.make(settings); },
+      [&](IDriver& driver) { return driver.init(settings); });
 }
 
 IDriver* createDriver(const Settings& settings) {
