@@ -25,11 +25,54 @@ void showErrorBox(const char* text, const char* title);
 
 namespace {
 
-constexpr uint32_t kDefaultStates[kRenderStateCount] = {
-    1, kFillSolid, 1, 0, kBlendOne, kBlendZero, kCullCounterClockwise, kCompareLessEqual, 1,
-    kCompareGreaterEqual, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 15, kBlendOpAdd, 0, 0};
+constexpr uint32_t kOff = 0;
+constexpr uint32_t kOn = 1;
+constexpr uint32_t kWriteEveryColourChannel = 0xF;  // red, green, blue and alpha
 
-constexpr TextureStageState kResetStage = {0, 2, 1, 0, 2, 1, 1, 1, 0};
+struct StateValue {
+  RenderState state;
+  uint32_t value;
+};
+// What a driver start sets, in the order of RenderState (the depth test then
+// follows the settings' colour bits).
+constexpr StateValue kDefaultStates[] = {
+    {kDepthTest, kOn},
+    {kFillModeState, kFillSolid},
+    {kDepthWrite, kOn},
+    {kAlphaTest, kOff},
+    {kSourceBlend, kBlendOne},
+    {kDestinationBlend, kBlendZero},
+    {kCullModeState, kCullCounterClockwise},
+    {kDepthCompare, kCompareLessEqual},
+    {kAlphaReference, 1},
+    {kAlphaCompare, kCompareGreaterEqual},
+    {kAlphaBlending, kOn},
+    {kFog, kOff},
+    {kFogColour, 0},
+    {kRangeFog, kOff},
+    {kStencilTest, kOff},
+    {kClipping, kOn},
+    {kLighting, kOn},
+    {kAmbientColour, 0},
+    {kClipPlanes, 0},
+    {kPointSize, 1},
+    {kColourWriteMask, kWriteEveryColourChannel},
+    {kBlendOperationState, kBlendOpAdd},
+    {kScissorTest, kOff},
+    {kAntialiasedLines, kOff},
+};
+constexpr bool inStateOrder() {
+  for (uint32_t i = 0; i < kRenderStateCount; ++i) {
+    if (kDefaultStates[i].state != i) return false;
+  }
+  return sizeof kDefaultStates / sizeof kDefaultStates[0] == kRenderStateCount;
+}
+static_assert(inStateOrder(), "one default for each render state, in RenderState order");
+
+// A stage that passes the previous stage's result on, texture first in each argument pair.
+constexpr TextureStageState kResetStage = {
+    kStageDisable,    kArgumentTexture, kArgumentCurrent, kStageDisable, kArgumentTexture,
+    kArgumentCurrent, kArgumentCurrent, kArgumentCurrent, 0};
 
 struct Facade {
   IDriver* driver = nullptr;
@@ -447,7 +490,7 @@ void applyDefaultStates() {
   base.mask |= 0x3F;
   g.driver->setTextureStage(0, base);
   for (uint32_t state = 0; state < kRenderStateCount; ++state) {
-    g.states[state] = kDefaultStates[state];
+    g.states[state] = kDefaultStates[state].value;
     if (state == kDepthTest) g.states[state] = g.settings.colourBits != 0 ? 1 : 0;
     g.driver->setRenderState(static_cast<RenderState>(state), g.states[state]);
   }
