@@ -31,8 +31,8 @@ Driver* walkCandidates(const Row* rows, size_t count, const CandidateRules<Drive
     const char* error = driver->getLastError();
     if (!error) error = rules.errorWhenSilent;
     if (error) {
-      kavrion::log("%s: %s %s driver create error: %s", rules.function, rules.kind,
-                   rows[i].label, error);
+      kavrion::log("%s: %s %s driver create error: %s", rules.function, rules.kind, rows[i].label,
+                   error);
     }
     rules.dispose(driver);
   }

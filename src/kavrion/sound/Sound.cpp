@@ -32,8 +32,8 @@ uint32_t volumeSlot(int32_t group) { return group >= 0 && group <= 2 ? uint32_t(
 
 IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
                           const Settings& settings) {
-  static const CandidateRules<IDriver> rules = {
-      "kavrion::sound::createDriver", "sound", "init failed", [](IDriver* d) { delete d; }};
+  static const CandidateRules<IDriver> rules = {"kavrion::sound::createDriver", "sound",
+                                                "init failed", [](IDriver* d) { delete d; }};
   return walkCandidates(
       candidates, count, rules, [](const DriverCandidate& c) { return c.make(); },
       [&](IDriver& driver) { return driver.init(settings); });

@@ -70,9 +70,9 @@ constexpr bool inStateOrder() {
 static_assert(inStateOrder(), "one default for each render state, in RenderState order");
 
 // A stage that passes the previous stage's result on, texture first in each argument pair.
-constexpr TextureStageState kResetStage = {
-    kStageDisable,    kArgumentTexture, kArgumentCurrent, kStageDisable, kArgumentTexture,
-    kArgumentCurrent, kArgumentCurrent, kArgumentCurrent, 0};
+constexpr TextureStageState kResetStage = {kStageDisable,    kArgumentTexture, kArgumentCurrent,
+                                           kStageDisable,    kArgumentTexture, kArgumentCurrent,
+                                           kArgumentCurrent, kArgumentCurrent, 0};
 
 struct Facade {
   IDriver* driver = nullptr;
@@ -210,8 +210,8 @@ bool makeRenderer(RendererMaker maker) {
 
 IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
                           const Settings& settings) {
-  static const CandidateRules<IDriver> rules = {
-      "kavrion::video::createDriver", "video", nullptr, [](IDriver* d) { delete d; }};
+  static const CandidateRules<IDriver> rules = {"kavrion::video::createDriver", "video", nullptr,
+                                                [](IDriver* d) { delete d; }};
   return walkCandidates(
       candidates, count, rules, [&](const DriverCandidate& c) { return c.make(settings); },
       [&](IDriver& driver) { return driver.init(settings); });
