@@ -1,5 +1,6 @@
 kavrion_sources(
   CursorState.cpp
+  SplashShower.cpp
   GameApplicationReaders.cpp
 )
 kavrion_win32_sources(

@@ -12,6 +12,7 @@ kavrion_sources(
   TexturesManager.cpp
   VertexBuffer.cpp
   Video.cpp
+  ViewConversion.cpp
   WindowAccess.cpp
   image/DDSImageReader.cpp
   image/ImageReaders.cpp

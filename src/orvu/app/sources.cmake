@@ -1,0 +1,4 @@
+orvu_sources(
+  ProfileStore.cpp
+  UserProfile.cpp
+)
