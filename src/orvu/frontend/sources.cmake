@@ -1,3 +1,10 @@
 orvu_sources(
   AchievementsSystem.cpp
+  Caption.cpp
+  Comics.cpp
+  CursorPresenter.cpp
+  LoadingScreen.cpp
+  MainMenu.cpp
+  MessageBoxW.cpp
+  PauseBanner.cpp
 )

@@ -1,0 +1,3 @@
+orvu_sources(
+  Level.cpp
+)
