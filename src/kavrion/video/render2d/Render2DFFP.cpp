@@ -2,6 +2,7 @@
 // fills and the buffer-drawn objects (text, particles, grid mesh).
 #include "kavrion/video/render2d/Render2DFFP.h"
 
+#include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/Texture.h"
@@ -190,8 +191,9 @@ void Render2DFFP::drawGridMesh(const GridMesh& mesh) {
   drawMeshBuffers(mesh.vertexBuffer, mesh.indexBuffer, mesh.atlas);
 }
 
-// The emitter draws through drawParticleBuffer; this entry point forwards once
-// the particle system is part of the engine.
-void Render2DFFP::drawParticles(const particlesystem::Emitter&) {}
+void Render2DFFP::drawParticles(const particlesystem::Emitter& emitter) {
+  drawParticleBuffer({emitter.vertexBuffer, emitter.atlas, emitter.getLiveCount(),
+                      emitter.maxParticles, (emitter.flags & particlesystem::kEmitterAdditive) != 0});
+}
 
 }  // namespace kavrion::video
