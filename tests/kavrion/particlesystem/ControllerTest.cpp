@@ -54,22 +54,22 @@ const Case kCases[] = {
      [](const Particle& p) { return p.size; }, 0.8384f * 20.0f},
     {"sizer blink off for other text", 5, "peaktime='0.5' blink='no'", 0.25f, 0.1f, nullptr,
      [](const Particle& p) { return p.size; }, 10.0f},
-    {"rotator", 6, "period='3'", 0.2f, 0.5f, nullptr,
-     [](const Particle& p) { return p.rotation; }, 1.5f},
-    {"colorer at peak", 7, "birth='0xFF000000' peak='0xFF204060' death='0' peaktime='0.5'",
-     0.5f, 0.1f, nullptr, rgbOf, static_cast<float>(0x204060)},
+    {"rotator", 6, "period='3'", 0.2f, 0.5f, nullptr, [](const Particle& p) { return p.rotation; },
+     1.5f},
+    {"colorer at peak", 7, "birth='0xFF000000' peak='0xFF204060' death='0' peaktime='0.5'", 0.5f,
+     0.1f, nullptr, rgbOf, static_cast<float>(0x204060)},
     {"colorer halfway to birth", 7, "birth='0x00FFFFFF' peak='0' peaktime='0.5'", 0.25f, 0.1f,
      nullptr, rgbOf, static_cast<float>(0x7F7F7F)},
     {"colorer keeps alpha", 7, "birth='0' peak='0xFFFFFFFF' death='0'", 0.5f, 0.1f, nullptr,
      alphaOf, 128.0f},
     {"alpha plateau start", 8, "birth='0' peak='200' peaktime='0.5' peakduration='0.5'", 0.25f,
      0.1f, nullptr, alphaOf, 200.0f},
-    {"alpha plateau end", 8, "peak='200' peaktime='0.5' peakduration='0.5'", 0.75f, 0.1f,
-     nullptr, alphaOf, 200.0f},
-    {"alpha rising", 8, "birth='100' peak='200' peaktime='0.5' peakduration='0.5'", 0.125f,
-     0.1f, nullptr, alphaOf, 150.0f},
-    {"alpha falling", 8, "peak='200' death='0' peaktime='0.5' peakduration='0.5'", 0.875f,
-     0.1f, nullptr, alphaOf, 100.0f},
+    {"alpha plateau end", 8, "peak='200' peaktime='0.5' peakduration='0.5'", 0.75f, 0.1f, nullptr,
+     alphaOf, 200.0f},
+    {"alpha rising", 8, "birth='100' peak='200' peaktime='0.5' peakduration='0.5'", 0.125f, 0.1f,
+     nullptr, alphaOf, 150.0f},
+    {"alpha falling", 8, "peak='200' death='0' peaktime='0.5' peakduration='0.5'", 0.875f, 0.1f,
+     nullptr, alphaOf, 100.0f},
     {"alpha above 255 is 255", 8, "peak='1000'", 0.5f, 0.1f, nullptr, alphaOf, 255.0f},
     {"alpha keeps the colour", 8, "peak='10'", 0.5f, 0.1f, nullptr, rgbOf,
      static_cast<float>(0x102030)},
@@ -111,8 +111,7 @@ TEST_P(ControllerTable, ChangesItsField) {
   EXPECT_NEAR(c.field(p), c.expected, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ControllerTable, testing::ValuesIn(kCases),
-                         video::test::ByLabel());
+INSTANTIATE_TEST_SUITE_P(Kinds, ControllerTable, testing::ValuesIn(kCases), video::test::ByLabel());
 
 TEST_F(EmitterFixture, ChaoticPushesByTwoDrawsInOrder) {
   OpenEmitter emitter;
@@ -149,11 +148,11 @@ class AnimatorTest : public EmitterFixture {
  protected:
   // An emitter over four images with the animations given.
   void makeEmitter(const std::string& animations) {
-    ASSERT_TRUE(emitter_.setUp(
-        4, 10.0f,
-        video::test::makeAtlas(video::test::solidTexture(64, 16, 0xFFFFFFFF),
-                               video::test::stripDescription(4, 16, animations)),
-        0));
+    ASSERT_TRUE(
+        emitter_.setUp(4, 10.0f,
+                       video::test::makeAtlas(video::test::solidTexture(64, 16, 0xFFFFFFFF),
+                                              video::test::stripDescription(4, 16, animations)),
+                       0));
   }
   OpenEmitter emitter_;
 };
@@ -177,8 +176,9 @@ TEST_F(AnimatorTest, PlaysTheNamedAnimationOverTheAge) {
 }
 
 TEST_F(AnimatorTest, MissingEmptyOrStrayAnimationsLeaveTheFrameAlone) {
-  makeEmitter("<animation name='none' frames_count='0' fps='1'/>"
-              "<animation name='stray' frames_count='2' fps='1' frames='1 9'/>");
+  makeEmitter(
+      "<animation name='none' frames_count='0' fps='1'/>"
+      "<animation name='stray' frames_count='2' fps='1' frames='1 9'/>");
   for (const char* name : {"absent", "none"}) {
     ParticleControllerAnimator animator;
     animator.setName(name);

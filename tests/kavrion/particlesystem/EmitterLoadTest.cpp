@@ -27,12 +27,14 @@ class EmitterLoadTest : public EmitterFixture {
 TEST_F(EmitterLoadTest, XmlValuesAreReadAndSizesTakenTimesAHundred) {
   putAtlas("sparks", 3);
   Emitter emitter;
-  ASSERT_TRUE(loadXml(emitter, emitterXml(
-      "width='0.5' height='0.25' depth='0.1' maxparticles='0x10' maxlifetime='2' "
-      "maxspeed='1.5' startdirangle='0.3' startradiusfrom='0.1' startradiusto='0.2' "
-      "startspeedfrom='0.05' startspeedto='0.1' widthscale='2' heightscale='0.5' flags='0x21' "
-      "framesholder='sparks' frame='2'",
-      "<controller type='1' gravity='30'/><controller type='8' peak='180'/>")));
+  ASSERT_TRUE(loadXml(
+      emitter,
+      emitterXml(
+          "width='0.5' height='0.25' depth='0.1' maxparticles='0x10' maxlifetime='2' "
+          "maxspeed='1.5' startdirangle='0.3' startradiusfrom='0.1' startradiusto='0.2' "
+          "startspeedfrom='0.05' startspeedto='0.1' widthscale='2' heightscale='0.5' flags='0x21' "
+          "framesholder='sparks' frame='2'",
+          "<controller type='1' gravity='30'/><controller type='8' peak='180'/>")));
   EXPECT_FLOAT_EQ(emitter.width, 50.0f);
   EXPECT_FLOAT_EQ(emitter.height, 25.0f);
   EXPECT_FLOAT_EQ(emitter.depth, 10.0f);
@@ -116,8 +118,8 @@ std::vector<Malformed> malformedCases() {
        nullptr},
       {"binary ends before a controller", binaryHeader(2).u8(6).f32(2).bytes, false,
        "ends before controller 2 of 2", nullptr},
-      {"short controller record keeps defaults", binaryHeader(1).u8(8).u32(10).u32(200).bytes,
-       true, "",
+      {"short controller record keeps defaults", binaryHeader(1).u8(8).u32(10).u32(200).bytes, true,
+       "",
        [](const Emitter& e) {
          ASSERT_EQ(e.getControllerCount(), 1u);
          auto* a = static_cast<const ParticleControllerAlpha*>(e.getController(0));
@@ -127,16 +129,16 @@ std::vector<Malformed> malformedCases() {
          EXPECT_FLOAT_EQ(a->peakTime, 0.5f);
          EXPECT_FLOAT_EQ(a->peakDuration, 0.5f);
        }},
-      {"short sizer keeps blink off", binaryHeader(1).u8(5).f32(1).f32(2).f32(3).u8(1).bytes,
-       true, "",
+      {"short sizer keeps blink off", binaryHeader(1).u8(5).f32(1).f32(2).f32(3).u8(1).bytes, true,
+       "",
        [](const Emitter& e) {
          auto* s = static_cast<const ParticleControllerSizer*>(e.getController(0));
          EXPECT_FLOAT_EQ(s->death, 3.0f);
          EXPECT_FLOAT_EQ(s->peakTime, 0.5f);
          EXPECT_FALSE(s->blink);
        }},
-      {"animator name without terminator",
-       binaryHeader(1).u8(9).u32(5).text(kForty, 32).bytes, true, "",
+      {"animator name without terminator", binaryHeader(1).u8(9).u32(5).text(kForty, 32).bytes,
+       true, "",
        [](const Emitter& e) {
          auto* a = static_cast<const ParticleControllerAnimator*>(e.getController(0));
          EXPECT_EQ(std::string(a->getName()), std::string(31, 'x'));
@@ -160,8 +162,8 @@ std::vector<Malformed> malformedCases() {
        "more than 16 controllers",
        [](const Emitter& e) {
          ASSERT_EQ(e.getControllerCount(), 16u);
-         EXPECT_FLOAT_EQ(
-             static_cast<const ParticleControllerRotator*>(e.getController(15))->period, 15.0f);
+         EXPECT_FLOAT_EQ(static_cast<const ParticleControllerRotator*>(e.getController(15))->period,
+                         15.0f);
        }},
       {"missing frames holder", emitterXml("maxparticles='4' framesholder='absent' frame='3'"),
        true, "can't find texture file: 'particles/absent.dds'",
@@ -179,8 +181,8 @@ std::vector<Malformed> malformedCases() {
          EXPECT_EQ(e.maxParticles, 31u);
          EXPECT_EQ(e.flags, 0x240u);
        }},
-      {"values past 32 bits", emitterXml("maxparticles='99999999999999'"), true,
-       "clamped to 2048", [](const Emitter& e) { EXPECT_EQ(e.maxParticles, 2048u); }},
+      {"values past 32 bits", emitterXml("maxparticles='99999999999999'"), true, "clamped to 2048",
+       [](const Emitter& e) { EXPECT_EQ(e.maxParticles, 2048u); }},
       {"missing attributes read as 0", emitterXml(""), true, "",
        [](const Emitter& e) {
          EXPECT_EQ(e.widthScale, 0.0f);
@@ -229,8 +231,9 @@ INSTANTIATE_TEST_SUITE_P(Files, EmitterMalformedTable, testing::ValuesIn(malform
 TEST_F(EmitterLoadTest, MissingFileFailsWithADiagnostic) {
   Emitter emitter;
   EXPECT_FALSE(emitter.load("particles/absent.emt"));
-  EXPECT_TRUE(logged("kavrion::particlesystem::Emitter::load: failed to load file "
-                     "'particles/absent.emt'"));
+  EXPECT_TRUE(
+      logged("kavrion::particlesystem::Emitter::load: failed to load file "
+             "'particles/absent.emt'"));
 }
 
 TEST_F(EmitterLoadTest, FailedReloadAfterAGoodLoadIsInert) {

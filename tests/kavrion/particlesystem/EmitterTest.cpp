@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "kavrion/core/MathUtils.h"
 #include "ParticleTestSupport.h"
+#include "kavrion/core/MathUtils.h"
 
 namespace kavrion::particlesystem::test {
 namespace {

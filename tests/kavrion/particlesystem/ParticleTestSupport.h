@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "AtlasTestSupport.h"
+#include "Render2DTestAtlas.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/particlesystem/ParticleController.h"
-#include "AtlasTestSupport.h"
-#include "Render2DTestAtlas.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 
