@@ -2,10 +2,17 @@
 // over the program folder and the two content packages (SceneSample.h has the
 // screenshot options).
 #include "DemoScene.h"
+#include "SampleMain.h"
 #include "SceneSample.h"
 
+namespace {
+
+class DemoSceneSample : public kavrion::samples::SceneSample<kavrion::video::DemoScene> {
+ public:
+  DemoSceneSample() : SceneSample("kavrion_demo_scene", "Kavrion demo scene") {}
+};
+
+}  // namespace
+
 // mingw's start-up code calls main for window programs too.
-int main() {
-  return kavrion::samples::runSceneSample<kavrion::video::DemoScene>("kavrion_demo_scene",
-                                                                     "Kavrion demo scene");
-}
+int main() { return kavrion::app::runSample<DemoSceneSample>(); }

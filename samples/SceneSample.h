@@ -4,8 +4,8 @@
 // that updates and draws the scene. With "--screenshot <file.png> --frames <n>"
 // it seeds the random generator with kScreenshotSeed, draws n frames of 1/60 s
 // each through the Direct3D 9Ex driver, writes the last back buffer as a PNG and
-// exits 0. A scene has kViewWidth, kViewHeight, kBackground, create() -> bool,
-// update(dt) and draw(renderer).
+// exits 0; a bad command line exits 2. A scene has kViewWidth, kViewHeight,
+// kBackground, create() -> bool, update(dt) and draw(renderer).
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +17,6 @@
 #include "kavrion/game/GameApplication.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/os/Clock.h"
-#include "kavrion/os/CommandLine.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/Video.h"
@@ -41,8 +40,6 @@ constexpr uint32_t kMaxFrames = 100000;
 constexpr uint32_t kSkippedFramesAllowed = 60;
 
 struct SceneOptions {
-  const char* name = "";  // the program's, first in its log lines
-  const char* title = "";
   const char* screenshot = nullptr;
   uint32_t frames = 1;
 };
@@ -65,6 +62,7 @@ inline bool parseSceneOptions(int32_t argc, char** argv, SceneOptions& out) {
   return true;
 }
 
+// The program name the driver's error lines start with.
 inline const char*& sceneProgramName() {
   static const char* name = "";
   return name;
@@ -74,13 +72,22 @@ inline void logSceneError(const char* text, const char* title) {
   kavrion::log("%s: %s: %s", sceneProgramName(), title, text);
 }
 
+// A sample derives from it with its program name and window title, and starts
+// through SampleMain.h's runSample.
 template <class Scene>
 class SceneSample : public game::Application {
  public:
-  explicit SceneSample(const SceneOptions& options)
-      : Application({nullptr, nullptr, nullptr, options.name, 5}), options_(options) {}
+  SceneSample(const char* name, const char* title)
+      : Application({nullptr, nullptr, nullptr, name}), name_(name), title_(title) {}
 
   bool init() override {
+    if (!parseSceneOptions(argc, argv, options_)) {
+      kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>]", name_, name_,
+                   kMaxFrames);
+      exitCode = 2;
+      return false;
+    }
+    sceneProgramName() = name_;
     if (!Application::init()) return false;
     if (mount() && openWindow() && startVideo()) {
       lastTime_ = os::getTimeMs();
@@ -104,7 +111,7 @@ class SceneSample : public game::Application {
       video::endScene();
       if (last) return false;
     } else if (options_.screenshot && frames_ >= options_.frames + kSkippedFramesAllowed) {
-      kavrion::log("%s: no frame could be drawn", options_.name);
+      kavrion::log("%s: no frame could be drawn", name_);
       exitCode = 3;
       return false;
     }
@@ -145,7 +152,7 @@ class SceneSample : public game::Application {
     window_ = new game::Window(Scene::kViewWidth, Scene::kViewHeight);
     if (!game::createMainWindow(*window_, false)) return false;
     window_->setIcon(window_->getIconResource());
-    window_->setTitle(options_.title);
+    window_->setTitle(title_);
     window_->show(windowsystem::kShowNormal);
     windowsystem::pumpMessages();
     return true;
@@ -164,7 +171,7 @@ class SceneSample : public game::Application {
     }
     if (!video::init(settings)) return false;
     if (options_.screenshot && !video::isDemoDriverD3D9Ex()) {
-      kavrion::log("%s: the screenshot needs the Direct3D 9Ex driver", options_.name);
+      kavrion::log("%s: the screenshot needs the Direct3D 9Ex driver", name_);
       return false;
     }
     video::getRenderer()->setViewSize(Scene::kViewWidth, Scene::kViewHeight);
@@ -180,6 +187,8 @@ class SceneSample : public game::Application {
     return dt < 0.1f ? dt : 0.1f;
   }
 
+  const char* name_;
+  const char* title_;
   SceneOptions options_;
   filesystem::Provider* providers_[3] = {};
   game::Window* window_ = nullptr;
@@ -187,29 +196,5 @@ class SceneSample : public game::Application {
   uint32_t frames_ = 0;
   uint32_t lastTime_ = 0;
 };
-
-// The program's run: 2 for a bad command line (logged), else the sample's code.
-template <class Scene>
-int runSceneSample(const char* name, const char* title) {
-  int32_t argc = 0;
-  char** argv = nullptr;
-  if (!os::getCommandLineArgs(argc, argv)) return 1;
-  SceneOptions options;
-  options.name = name;
-  options.title = title;
-  sceneProgramName() = name;
-  int code = 2;
-  if (!parseSceneOptions(argc, argv, options)) {
-    kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>]", name, name,
-                 kMaxFrames);
-  } else {
-    SceneSample<Scene> sample(options);
-    sample.setVersion(1, 0, 0, 0);
-    sample.start(argc, argv);
-    code = sample.exitCode;
-  }
-  os::releaseCommandLineArgs(argc, argv);
-  return code;
-}
 
 }  // namespace kavrion::samples

@@ -7,6 +7,7 @@
 #include "kavrion/particlesystem/ParticleController.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/Render2DFFP.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::particlesystem {
@@ -215,3 +216,12 @@ void Emitter::writeVertices() {
 }
 
 }  // namespace kavrion::particlesystem
+
+namespace kavrion::video {
+
+ParticleDraw particleDrawOf(const particlesystem::Emitter& emitter) {
+  return {emitter.vertexBuffer, emitter.atlas, emitter.getLiveCount(), emitter.maxParticles,
+          (emitter.flags & particlesystem::kEmitterAdditive) != 0};
+}
+
+}  // namespace kavrion::video

@@ -2,7 +2,6 @@
 // fills and the buffer-drawn objects (text, particles, grid mesh).
 #include "kavrion/video/render2d/Render2DFFP.h"
 
-#include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/Texture.h"
@@ -192,8 +191,7 @@ void Render2DFFP::drawGridMesh(const GridMesh& mesh) {
 }
 
 void Render2DFFP::drawParticles(const particlesystem::Emitter& emitter) {
-  drawParticleBuffer({emitter.vertexBuffer, emitter.atlas, emitter.getLiveCount(),
-                      emitter.maxParticles, (emitter.flags & particlesystem::kEmitterAdditive) != 0});
+  drawParticleBuffer(particleDrawOf(emitter));
 }
 
 }  // namespace kavrion::video
