@@ -25,11 +25,11 @@ namespace kavrion::particlesystem {
 class ParticleController;
 
 enum EmitterFlags : uint32_t {
-  kEmitterBurst = 0x1,           // switching on fills every slot at once, then stops
+  kEmitterBurst = 0x1,  // switching on fills every slot at once, then stops
   kEmitterRandomRotation = 0x10,
-  kEmitterAdditive = 0x20,       // the renderer blends additively
-  kEmitterPrewarm = 0x40,        // switching on runs the effect ahead
-  kEmitterSelfStop = 0x100,      // emission stops 2 x maxLifetime after switching on
+  kEmitterAdditive = 0x20,   // the renderer blends additively
+  kEmitterPrewarm = 0x40,    // switching on runs the effect ahead
+  kEmitterSelfStop = 0x100,  // emission stops 2 x maxLifetime after switching on
   kEmitterRandomFrame = 0x200,
 };
 

@@ -132,14 +132,13 @@ bool Emitter::loadBinary(filesystem::File* file) {
   uint32_t particles = 0;
   using format::readFloat;
   bool header = format::readU8(file, count) && format::readU8(file, startFrame) &&
-                file->read(ignored, 2) && file->read(name, kNameField) &&
-                readFloat(file, width) && readFloat(file, height) && readFloat(file, depth) &&
-                format::readU32(file, flags) && readFloat(file, maxLifetime) &&
-                readFloat(file, maxSpeed) && readFloat(file, widthScale) &&
-                readFloat(file, heightScale) && readFloat(file, startSpeedFrom) &&
-                readFloat(file, startSpeedTo) && readFloat(file, startRadiusFrom) &&
-                readFloat(file, startRadiusTo) && readFloat(file, startDirAngle) &&
-                format::readU32(file, particles);
+                file->read(ignored, 2) && file->read(name, kNameField) && readFloat(file, width) &&
+                readFloat(file, height) && readFloat(file, depth) && format::readU32(file, flags) &&
+                readFloat(file, maxLifetime) && readFloat(file, maxSpeed) &&
+                readFloat(file, widthScale) && readFloat(file, heightScale) &&
+                readFloat(file, startSpeedFrom) && readFloat(file, startSpeedTo) &&
+                readFloat(file, startRadiusFrom) && readFloat(file, startRadiusTo) &&
+                readFloat(file, startDirAngle) && format::readU32(file, particles);
   if (!header) {
     log("%s: the header of '%s' is cut short", kLoadBinary, path);
     return false;
