@@ -5,7 +5,6 @@
 // 8,192 and 32,768. Not a test: tools/bench runs it under Wine.
 #include <d3d9.h>  // the direct baseline draws on the device itself
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -21,18 +20,20 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "support/DirectDrawBench.h"
 
 namespace {
 
 using namespace kavrion;
-using Clock = std::chrono::steady_clock;
+using kavrion::test::kScreenVertexFormat;
+using kavrion::test::measureFrameRate;
+using kavrion::test::ScreenVertex;
 
 constexpr int32_t kWidth = 1366;
 constexpr int32_t kHeight = 768;
 constexpr uint32_t kPerEmitter = 2048;
-constexpr int32_t kDot = 32;      // texture side
-constexpr float kQuad = 16.0f;    // particle side
-constexpr double kSeconds = 1.5;  // measured per phase
+constexpr int32_t kDot = 32;    // texture side
+constexpr float kQuad = 16.0f;  // particle side
 constexpr float kStep = 1.0f / 60.0f;
 constexpr uint32_t kBackground = 0xFF203040;
 
@@ -82,22 +83,6 @@ class BenchEmitter : public particlesystem::Emitter {
   }
 };
 
-// Frames per second of frame() repeated for kSeconds (at least 5 frames).
-template <typename Frame>
-double measure(Frame frame) {
-  frame();  // uploads and first-use costs stay out of the figure
-  int frames = 0;
-  Clock::time_point start = Clock::now();
-  double elapsed = 0.0;
-  while (frames < 5 || elapsed < kSeconds) {
-    frame();
-    ++frames;
-    windowsystem::pumpMessages();
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  return frames / elapsed;
-}
-
 double throughEmitters(uint32_t n) {
   video::IRender2D* renderer = video::getRenderer();
   renderer->setViewSize(kWidth, kHeight);
@@ -106,7 +91,7 @@ double throughEmitters(uint32_t n) {
     emitters.push_back(std::make_unique<BenchEmitter>());
     if (!emitters.back()->start()) return 0.0;
   }
-  return measure([&] {
+  return measureFrameRate([&] {
     for (auto& emitter : emitters) emitter->update(kStep);
     if (!video::beginScene()) return;
     uint32_t colour = kBackground;
@@ -117,55 +102,14 @@ double throughEmitters(uint32_t n) {
   });
 }
 
-struct ScreenVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
-constexpr DWORD kScreenVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
 struct Quad {
   float x, y, dx, dy;
 };
 
-IDirect3DTexture9* directTexture(IDirect3DDevice9* device) {
-  IDirect3DTexture9* texture = nullptr;
-  if (FAILED(device->CreateTexture(kDot, kDot, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
-                                   D3DPOOL_DEFAULT, &texture, nullptr))) {
-    return nullptr;
-  }
-  D3DLOCKED_RECT locked;
-  if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
-    for (int32_t y = 0; y < kDot; ++y) {
-      auto* row =
-          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (int32_t x = 0; x < kDot; ++x) row[x] = dotTexel(x, y);
-    }
-    texture->UnlockRect(0);
-  }
-  return texture;
-}
-
-// The particles' blend: alpha over the target, one modulated stage, no culling.
-void setDirectStates(IDirect3DDevice9* device, IDirect3DTexture9* texture) {
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device->SetRenderState(D3DRS_ZENABLE, FALSE);
-  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  device->SetTexture(0, texture);
-  device->SetFVF(kScreenVertexFormat);
-}
-
 // The same quads moved on the CPU and written whole every frame into one
 // dynamic buffer, drawn with one call.
 double direct(IDirect3DDevice9* device, uint32_t n) {
-  IDirect3DTexture9* texture = directTexture(device);
+  IDirect3DTexture9* texture = kavrion::test::directTexture(device, kDot, dotTexel);
   IDirect3DVertexBuffer9* buffer = nullptr;
   UINT bytes = n * 6 * sizeof(ScreenVertex);
   if (!texture ||
@@ -179,7 +123,7 @@ double direct(IDirect3DDevice9* device, uint32_t n) {
     q.x = random::nextFloat() * kWidth, q.y = random::nextFloat() * kHeight;
     q.dx = random::nextFloat() * 40.0f - 20.0f, q.dy = random::nextFloat() * 40.0f - 20.0f;
   }
-  double fps = measure([&] {
+  double fps = measureFrameRate([&] {
     void* locked = nullptr;
     if (FAILED(buffer->Lock(0, bytes, &locked, D3DLOCK_DISCARD))) return;
     auto* v = static_cast<ScreenVertex*>(locked);
@@ -195,7 +139,9 @@ double direct(IDirect3DDevice9* device, uint32_t n) {
     buffer->Unlock();
     if (FAILED(device->BeginScene())) return;
     device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
-    setDirectStates(device, texture);
+    // The particles' blend: alpha over the target, no culling, no alpha test.
+    kavrion::test::setDirectStates(device, texture, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
     device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2 * n);
     device->EndScene();

@@ -10,10 +10,7 @@ stay in the output folder.
 """
 
 import os
-import subprocess
 import sys
-
-from PIL import Image
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "video"))
@@ -36,18 +33,7 @@ EFFECTS = [("smoke: grey puffs above the chimney", (150, 100, 220, 200),
 
 
 def run_sample(exe, shot):
-    if os.path.exists(shot):
-        os.remove(shot)
-    env = dict(os.environ)
-    env.setdefault("WINEDEBUG", "-all")
-    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(FRAMES)],
-                        stdin=subprocess.DEVNULL, cwd=os.path.dirname(exe), env=env,
-                        timeout=120).returncode
-    if rc != 0:
-        raise SystemExit("the particle sample exited with %d" % rc)
-    if not os.path.exists(shot):
-        raise SystemExit("the particle sample wrote no screenshot")
-    return Image.open(shot).convert("RGB")
+    return demo_scene_test.run_scene(exe, shot, FRAMES, "the particle sample")
 
 
 def check(image):

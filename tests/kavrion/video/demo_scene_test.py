@@ -108,18 +108,20 @@ def check_markup(image):
     return failures
 
 
-def run_scene(exe, shot):
+def run_scene(exe, shot, frames=FRAMES, what="the demo scene"):
+    """The screenshot of a scene sample after its frames (the particle sample's test
+    runs its program through this too)."""
     if os.path.exists(shot):
         os.remove(shot)
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
-    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(FRAMES)],
+    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(frames)],
                         stdin=subprocess.DEVNULL, cwd=os.path.dirname(exe), env=env,
                         timeout=120).returncode
     if rc != 0:
-        raise SystemExit("the demo scene exited with %d" % rc)
+        raise SystemExit("%s exited with %d" % (what, rc))
     if not os.path.exists(shot):
-        raise SystemExit("the demo scene wrote no screenshot")
+        raise SystemExit("%s wrote no screenshot" % what)
     return Image.open(shot).convert("RGB")
 
 
