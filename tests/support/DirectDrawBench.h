@@ -7,11 +7,44 @@
 #include <chrono>
 #include <cstdint>
 
+#include "kavrion/video/Video.h"
+#include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 
 namespace kavrion::test {
 
 constexpr double kBenchSeconds = 1.5;  // measured per phase
+
+// A shown popup window of the size and the facade's settings over it (32-bit
+// colour, 16-bit depth, no vsync, driver errors dropped); the window system runs
+// while it lives.
+class BenchDisplay {
+ public:
+  bool open(int32_t width, int32_t height) {
+    if (!windowsystem::startWindowSystem()) return false;
+    started_ = true;
+    if (!window_.create(0, 0, width, height, windowsystem::kStylePopupToo)) return false;
+    window_.show(windowsystem::kShowNormal);
+    windowsystem::pumpMessages();
+    settings.colourBits = 32;
+    settings.depthBits = 16;
+    settings.vsync = 0;
+    settings.window = &window_;
+    video::setErrorReporter([](const char*, const char*) {});
+    return true;
+  }
+  ~BenchDisplay() {
+    if (!started_) return;
+    window_.destroyWindow();
+    windowsystem::stopWindowSystem();
+  }
+
+  video::Settings settings;
+
+ private:
+  windowsystem::Window window_;
+  bool started_ = false;
+};
 
 // Frames per second of frame() repeated for kBenchSeconds (at least 5 frames); the
 // first call (uploads, first-use costs) stays out of the figure.

@@ -154,22 +154,12 @@ double direct(IDirect3DDevice9* device, uint32_t n) {
   return fps;
 }
 
-void reportNothing(const char*, const char*) {}
-
 }  // namespace
 
 int main() {
-  if (!windowsystem::startWindowSystem()) return 1;
-  windowsystem::Window window;
-  if (!window.create(0, 0, kWidth, kHeight, windowsystem::kStylePopupToo)) return 1;
-  window.show(windowsystem::kShowNormal);
-  windowsystem::pumpMessages();
-  video::Settings settings;
-  settings.colourBits = 32;
-  settings.depthBits = 16;
-  settings.vsync = 0;
-  settings.window = &window;
-  video::setErrorReporter(reportNothing);
+  kavrion::test::BenchDisplay display;
+  if (!display.open(kWidth, kHeight)) return 1;
+  const auto& settings = display.settings;
   random::setSeed(7);
   std::printf("%10s %14s %14s %8s\n", "particles", "emitters fps", "direct fps", "ratio");
   for (uint32_t n : {2048u, 8192u, 32768u}) {
@@ -186,7 +176,5 @@ int main() {
     std::fflush(stdout);
     video::shutdown();
   }
-  window.destroyWindow();
-  windowsystem::stopWindowSystem();
   return 0;
 }

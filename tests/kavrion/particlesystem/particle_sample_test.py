@@ -17,7 +17,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import demo_scene_test  # noqa: E402
 
 FRAMES = 120  # 2 s: the smoke and fire have risen, the first burst is 0.8 s old
-SIZE = (800, 450)
 TOLERANCE = 3
 BACKGROUND = (0x1C, 0x26, 0x33)
 PROPS = [("sky", 20, 20, BACKGROUND), ("ground", 20, 440, (0x3A, 0x32, 0x26)),
@@ -50,25 +49,7 @@ def check(image):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "--update":
-        shot = os.path.abspath(argv[3])
-        image = run_sample(os.path.abspath(argv[2]), shot + ".new.png")
-        image.save(shot, optimize=True)
-        os.remove(shot + ".new.png")
-        return 0
-    if len(argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    exe, golden, folder = (os.path.abspath(a) for a in argv[1:])
-    os.makedirs(folder, exist_ok=True)
-    image = run_sample(exe, os.path.join(folder, "particle_sample.png"))
-    if image.size != SIZE:
-        print("screenshot size %s instead of %s" % (image.size, SIZE))
-        return 1
-    failures = check(image) + demo_scene_test.check_golden(image, golden, folder)
-    for line in failures:
-        print(line)
-    return 1 if failures else 0
+    return demo_scene_test.scene_main(argv, __doc__, run_sample, "particle_sample.png", check)
 
 
 if __name__ == "__main__":

@@ -117,22 +117,12 @@ double direct(IDirect3DDevice9* device, const std::vector<Placement>& at) {
   return fps;
 }
 
-void reportNothing(const char*, const char*) {}
-
 }  // namespace
 
 int main() {
-  if (!windowsystem::startWindowSystem()) return 1;
-  windowsystem::Window window;
-  if (!window.create(0, 0, kWidth, kHeight, windowsystem::kStylePopupToo)) return 1;
-  window.show(windowsystem::kShowNormal);
-  windowsystem::pumpMessages();
-  Settings settings;
-  settings.colourBits = 32;
-  settings.depthBits = 16;
-  settings.vsync = 0;
-  settings.window = &window;
-  setErrorReporter(reportNothing);
+  kavrion::test::BenchDisplay display;
+  if (!display.open(kWidth, kHeight)) return 1;
+  const auto& settings = display.settings;
   std::printf("%8s %14s %14s %8s\n", "sprites", "renderer fps", "direct fps", "ratio");
   for (uint32_t n : {1000u, 5000u, 20000u}) {
     if (!init(settings)) {
@@ -148,7 +138,5 @@ int main() {
     std::fflush(stdout);
     shutdown();
   }
-  window.destroyWindow();
-  windowsystem::stopWindowSystem();
   return 0;
 }
