@@ -5,8 +5,8 @@
 // writes each live one as a textured quad (six vertices) into its own vertex
 // buffer, which the 2D renderer draws with the emitter's atlas. The owner places
 // it (x, y, angle), switches it on, updates it every frame and has the renderer
-// draw it. Random draws come from the engine's one generator. Needs a started
-// video facade for its vertex buffer. Main thread only.
+// draw it. Random draws come from the engine's one generator. The vertex buffer
+// is registered with the driver when the video facade runs. Main thread only.
 #include <cstdint>
 
 #include "kavrion/particlesystem/Particle.h"
