@@ -205,6 +205,7 @@ TEST_P(EmitterMalformedTable, LoadsOrFailsCleanly) {
   OpenEmitter emitter;
   bool loaded = loadBytes(emitter, c.bytes);
   EXPECT_EQ(loaded, c.loads);
+  EXPECT_EQ(files_.opened, files_.closed) << "a file stayed open";
   std::vector<std::string> lines = takeLines();
   if (!c.diagnostic.empty()) {
     bool found = false;
