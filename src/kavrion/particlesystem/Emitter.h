@@ -116,8 +116,10 @@ class Emitter {
   bool allocate();
   void releaseBuffer();
   void writeVertices();
-  // Takes over a controller read from a file; a 17th is dropped (logged).
-  void keepController(ParticleController* controller, const char* path);
+  // Takes over a controller read from a file; one past the 16th is deleted and
+  // counted, and the count is logged once per file.
+  void keepController(ParticleController* controller, uint32_t& dropped);
+  void reportDropped(uint32_t dropped, const char* path);
   void scaleLoadedValues();
 
   float emitTimer_ = 0.0f;

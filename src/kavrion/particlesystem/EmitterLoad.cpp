@@ -34,12 +34,16 @@ video::TextureAtlas* framesHolder(const char* name) {
 
 }  // namespace
 
-void Emitter::keepController(ParticleController* controller, const char* path) {
-  if (!addController(controller)) {
-    log("%s: more than %u controllers in file '%s', the rest ignored", kLoad, kMaxControllers,
-        path);
-    delete controller;
-  }
+void Emitter::keepController(ParticleController* controller, uint32_t& dropped) {
+  if (addController(controller)) return;
+  delete controller;
+  ++dropped;
+}
+
+void Emitter::reportDropped(uint32_t dropped, const char* path) {
+  if (dropped == 0) return;
+  log("%s: file '%s' holds more than %u controllers; %u ignored", kLoad, path, kMaxControllers,
+      dropped);
 }
 
 void Emitter::scaleLoadedValues() {
@@ -105,6 +109,7 @@ bool Emitter::load_Xml(filesystem::File* file) {
     setFrames(framesHolder(holder.value()), format::unsignedAttribute(root, "frame", 0));
   }
   scaleLoadedValues();
+  uint32_t dropped = 0;
   for (pugi::xml_node element = root.child("controller"); element;
        element = element.next_sibling("controller")) {
     uint32_t kind = format::unsignedAttribute(element, "type", 0);
@@ -114,8 +119,9 @@ bool Emitter::load_Xml(filesystem::File* file) {
       return false;
     }
     controller->loadXml(element);
-    keepController(controller, path);
+    keepController(controller, dropped);
   }
+  reportDropped(dropped, path);
   return true;
 }
 
@@ -147,6 +153,7 @@ bool Emitter::loadBinary(filesystem::File* file) {
   name[kNameField - 1] = '\0';  // 63 bytes at most, terminated or not
   if (name[0] != '\0') setFrames(framesHolder(name), startFrame);
   scaleLoadedValues();
+  uint32_t dropped = 0;
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t kind = 0;
     if (!format::readU8(file, kind)) {
@@ -159,8 +166,9 @@ bool Emitter::loadBinary(filesystem::File* file) {
       return false;
     }
     controller->readBinary(file);
-    keepController(controller, path);
+    keepController(controller, dropped);
   }
+  reportDropped(dropped, path);
   return true;
 }
 

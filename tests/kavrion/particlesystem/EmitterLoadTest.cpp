@@ -159,7 +159,7 @@ std::vector<Malformed> malformedCases() {
       {"xml missing kind", emitterXml("maxparticles='4'", "<controller gravity='3'/>"), false,
        "unknown controller kind 0", nullptr},
       {"seventeenth controller ignored", emitterXml("maxparticles='4'", controllers(17)), true,
-       "more than 16 controllers",
+       "file 'particles/test.emt' holds more than 16 controllers; 1 ignored",
        [](const Emitter& e) {
          ASSERT_EQ(e.getControllerCount(), 16u);
          EXPECT_FLOAT_EQ(static_cast<const ParticleControllerRotator*>(e.getController(15))->period,
