@@ -2,18 +2,14 @@
 // over the program folder and the content packages (StrategyScene.h). Enter,
 // Escape, a left click or pad A walks the dialog; once it has closed, Escape ends
 // the sample.
+#include "SampleContent.h"
 #include "SampleMain.h"
 #include "StrategyScene.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/GameApplication.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
-#include "kavrion/os/Clock.h"
-#include "kavrion/os/Os.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
@@ -35,12 +31,12 @@ class StrategySample : public kavrion::game::Application {
 
   bool init() override {
     if (!Application::init()) return false;
-    if (mount() && openWindow() && startVideo()) {
+    if (content_.mount() && openWindow() && startVideo()) {
       kavrion::input::Settings settings;
       settings.devices = kavrion::input::kAllDevices;
       settings.window = window_;
       kavrion::input::init(settings);
-      lastTime_ = kavrion::os::getTimeMs();
+      clock_.start();
       kavrion::log("%s: started", kName);
       return true;
     }
@@ -51,7 +47,7 @@ class StrategySample : public kavrion::game::Application {
 
   bool frame() override {
     if (!window_->isAlive()) return false;
-    float dt = elapsed();
+    float dt = clock_.elapsed();
     scene_->update(dt);
     bool quit = scene_->dialogDone() && kavrion::input::keyboard::wasPressed(kEscape);
     if (kavrion::video::beginScene()) {
@@ -73,29 +69,12 @@ class StrategySample : public kavrion::game::Application {
     kavrion::video::shutdown();
     delete window_;
     window_ = nullptr;
-    for (int i = 2; i >= 0; --i) {
-      if (providers_[i]) kavrion::filesystem::removeProvider(providers_[i]);
-      delete providers_[i];
-      providers_[i] = nullptr;
-    }
+    content_.unmount();
     kavrion::log("%s: stopped", kName);
     return Application::shutdown();
   }
 
  private:
-  // The program folder, then the packages beside it, which override loose files.
-  bool mount() {
-    kavrion::String folder;
-    if (!kavrion::os::getFolder(kavrion::os::kProgramFolder, folder)) return false;
-    providers_[0] = new kavrion::filesystem::StorageProvider(folder);
-    providers_[1] = new kavrion::filesystem::PackageProvider(folder + "data.hpkg");
-    providers_[2] = new kavrion::filesystem::PackageProvider(folder + "localization.hpkg");
-    for (kavrion::filesystem::Provider* provider : providers_) {
-      if (!kavrion::filesystem::addProvider(provider)) return false;
-    }
-    return true;
-  }
-
   bool openWindow() {
     window_ = new kavrion::game::Window(StrategyScene::kViewWidth, StrategyScene::kViewHeight);
     if (!kavrion::game::createMainWindow(*window_, true)) return false;
@@ -117,18 +96,11 @@ class StrategySample : public kavrion::game::Application {
     return scene_->create();
   }
 
-  // Seconds since the previous frame, at most 0.1 (a stalled window does not jump).
-  float elapsed() {
-    uint32_t now = kavrion::os::getTimeMs();
-    float dt = static_cast<float>(now - lastTime_) * 0.001f;
-    lastTime_ = now;
-    return dt < 0.1f ? dt : 0.1f;
-  }
 
-  kavrion::filesystem::Provider* providers_[3] = {};
+  kavrion::app::SampleContent content_;
+  kavrion::app::SampleClock clock_;
   kavrion::game::Window* window_ = nullptr;
   StrategyScene* scene_ = nullptr;
-  uint32_t lastTime_ = 0;
 };
 
 }  // namespace

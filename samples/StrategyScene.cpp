@@ -29,11 +29,8 @@ namespace kavrion::game::strategy {
 namespace {
 
 const char* const kName = "kavrion_strategy_sample";
-const char* const kSpeakers[] = {"leader",     "luche_zara",  "indi_ana",     "fimi_am",
-                                 "podha_lim",  "indus",       "bandit",       "ghost",
-                                 "aukele_nui", "kuhana_miru", "makea_tutara", "miru",
-                                 "namaka",     "vergi_liy",   "lampman",      "wizard",
-                                 "giant"};
+// The speakers and moods of the sample's dialog.
+const char* const kSpeakers[] = {"leader", "lampman", "wizard"};
 const char* const kMoods[] = {"normal", "evil", "wonder"};
 
 constexpr Point kHutCell = {16, 11};
@@ -250,7 +247,7 @@ bool StrategyScene::create() {
     return false;
   }
   presenter_ = new SamplePresenter(font);
-  dialog_.setTables(kSpeakers, 17, kMoods, 3);
+  dialog_.setTables(kSpeakers, 3, kMoods, 3);
   dialog_.setPresenter(presenter_);
   return true;
 }

@@ -25,8 +25,8 @@ SCENE = PREFIX + r"hut at (-?\d+),(-?\d+) works for [\d.]+ s; water (\d+),(\d+) 
 DROP = PREFIX + r"drop kind (\d+) amount (-?\d+) lands at (-?\d+),(-?\d+)"
 LINES = [
     (0, 0, "harbour_dawn01_leader_normal"),
-    (14, 0, "harbour_dawn02_lampman"),
-    (15, 0, "harbour_dawn03_wizard"),
+    (1, 0, "harbour_dawn02_lampman"),
+    (2, 0, "harbour_dawn03_wizard"),
 ]
 DROP_SIZE = 32
 
