@@ -27,7 +27,7 @@ void logError(const char* text, const char* title) { kavrion::log("%s: %s: %s", 
 
 class StrategySample : public kavrion::game::Application {
  public:
-  StrategySample() : Application({nullptr, nullptr, nullptr, kName, 5}) {}
+  StrategySample() : Application({nullptr, nullptr, nullptr, kName}) {}
 
   bool init() override {
     if (!Application::init()) return false;
