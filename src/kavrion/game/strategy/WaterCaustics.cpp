@@ -120,8 +120,10 @@ void WaterCaustics::drawTile(video::IRender2D& renderer, const video::TextureAtl
     q.y = position.y + ys[cy];
     q.u = us[cx];
     q.v = vs[cy];
-    q.maskU = maskLeft + (maskRight - maskLeft) * static_cast<float>(xs[cx]) / static_cast<float>(area.x);
-    q.maskV = maskTop + (maskBottom - maskTop) * static_cast<float>(ys[cy]) / static_cast<float>(area.y);
+    q.maskU =
+        maskLeft + (maskRight - maskLeft) * static_cast<float>(xs[cx]) / static_cast<float>(area.x);
+    q.maskV =
+        maskTop + (maskBottom - maskTop) * static_cast<float>(ys[cy]) / static_cast<float>(area.y);
   }
   renderer.drawQuad(*quad_);
 }
