@@ -9,15 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SampleContent.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/core/Random.h"
-#include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/GameApplication.h"
 #include "kavrion/game/GameWindow.h"
-#include "kavrion/os/Clock.h"
-#include "kavrion/os/Os.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
@@ -89,8 +85,8 @@ class SceneSample : public game::Application {
     }
     sceneProgramName() = name_;
     if (!Application::init()) return false;
-    if (mount() && openWindow() && startVideo()) {
-      lastTime_ = os::getTimeMs();
+    if (content_.mount() && openWindow() && startVideo()) {
+      clock_.start();
       return true;
     }
     shutdown();
@@ -100,7 +96,7 @@ class SceneSample : public game::Application {
 
   bool frame() override {
     if (!window_->isAlive()) return false;
-    scene_->update(options_.screenshot ? kScreenshotStep : elapsed());
+    scene_->update(options_.screenshot ? kScreenshotStep : clock_.elapsed());
     ++frames_;
     if (video::beginScene()) {
       uint32_t background = Scene::kBackground;
@@ -126,28 +122,11 @@ class SceneSample : public game::Application {
     video::shutdown();
     delete window_;
     window_ = nullptr;
-    for (int i = 2; i >= 0; --i) {
-      if (providers_[i]) filesystem::removeProvider(providers_[i]);
-      delete providers_[i];
-      providers_[i] = nullptr;
-    }
+    content_.unmount();
     return Application::shutdown();
   }
 
  private:
-  // The program folder, then the packages beside it, which override loose files.
-  bool mount() {
-    String folder;
-    if (!os::getFolder(os::kProgramFolder, folder)) return false;
-    providers_[0] = new filesystem::StorageProvider(folder);
-    providers_[1] = new filesystem::PackageProvider(folder + "data.hpkg");
-    providers_[2] = new filesystem::PackageProvider(folder + "localization.hpkg");
-    for (filesystem::Provider* provider : providers_) {
-      if (!filesystem::addProvider(provider)) return false;
-    }
-    return true;
-  }
-
   bool openWindow() {
     window_ = new game::Window(Scene::kViewWidth, Scene::kViewHeight);
     if (!game::createMainWindow(*window_, false)) return false;
@@ -179,22 +158,14 @@ class SceneSample : public game::Application {
     return scene_->create();
   }
 
-  // Seconds since the previous frame, at most 0.1 (a stalled window does not jump).
-  float elapsed() {
-    uint32_t now = os::getTimeMs();
-    float dt = static_cast<float>(now - lastTime_) * 0.001f;
-    lastTime_ = now;
-    return dt < 0.1f ? dt : 0.1f;
-  }
-
   const char* name_;
   const char* title_;
   SceneOptions options_;
-  filesystem::Provider* providers_[3] = {};
+  app::SampleContent content_;
+  app::SampleClock clock_;
   game::Window* window_ = nullptr;
   Scene* scene_ = nullptr;
   uint32_t frames_ = 0;
-  uint32_t lastTime_ = 0;
 };
 
 }  // namespace kavrion::samples
