@@ -109,14 +109,14 @@ TEST_P(SceneTest, ReferenceSceneSurvivesAResizeAwayAndBack) {
     ASSERT_TRUE(scene.add());
     EXPECT_FALSE(scene.texture->needsUpload);
     Capture first;
-    ASSERT_TRUE(scene.draw(device(), first));
+    ASSERT_TRUE(scene.draw(first));
     expectScene(first);
     first.writePng(std::string(ORVU_TEST_BINARY_DIR) + "/scene-" + std::to_string(GetParam()) +
                    ".png");
 
     place(200, 150);
     Capture away;
-    ASSERT_TRUE(scene.draw(device(), away));
+    ASSERT_TRUE(scene.draw(away));
     EXPECT_EQ(away.width, 200);
     EXPECT_EQ(away.height, 150);
     EXPECT_TRUE(sameColour(away.at(50, 60), 0xFFFF0000, 2));
@@ -124,7 +124,7 @@ TEST_P(SceneTest, ReferenceSceneSurvivesAResizeAwayAndBack) {
 
     place(320, 240);
     Capture back;
-    ASSERT_TRUE(scene.draw(device(), back));
+    ASSERT_TRUE(scene.draw(back));
     expectScene(back);
     expectListedOnce(scene);
   }
@@ -145,7 +145,7 @@ TEST_F(D3D9Test, RestoreAfterAFailedOneKeepsEveryResourceOnce) {
     ASSERT_TRUE(driver()->restoreDevice(false));
     expectListedOnce(scene);
     Capture capture;
-    ASSERT_TRUE(scene.draw(device(), capture));
+    ASSERT_TRUE(scene.draw(capture));
     expectScene(capture);
   }
 }
@@ -201,7 +201,7 @@ TEST_F(D3D9Test, FullScreenAndWindowedSwitchingResetsAndKeepsDrawing) {
     main.setFullscreen(step.fullscreen);
     windowsystem::pumpMessages();
     Capture capture;
-    ASSERT_TRUE(scene.draw(device(), capture)) << step.fullscreen;
+    ASSERT_TRUE(scene.draw(capture)) << step.fullscreen;
     EXPECT_EQ(capture.width, step.width);
     EXPECT_EQ(capture.height, step.height);
     EXPECT_TRUE(sameColour(capture.at(50, 60), 0xFFFF0000, 2)) << step.fullscreen;
