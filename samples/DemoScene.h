@@ -50,10 +50,10 @@ class DemoScene {
   TextMesh* story_ = nullptr;
 };
 
-// The sample's screenshot through the Direct3D driver (DemoSceneCaptureD3D9.cpp):
-// whether the facade runs the 9Ex driver, and the back buffer written as a PNG
-// (between begin and end of the scene, before the present).
-bool isDemoDriverD3D9Ex();
+// The sample's screenshot (DemoSceneCapture.cpp): whether the facade runs the
+// Direct3D 9Ex driver (or with openGL an OpenGL one), and the back buffer written
+// as a PNG (between begin and end of the scene, before the present).
+bool isDemoDriver(bool openGL);
 bool writeDemoScreenshot(const char* path);
 
 }  // namespace kavrion::video

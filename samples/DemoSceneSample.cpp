@@ -1,7 +1,8 @@
 // Engine sample: the demo scene, drawn by the 2D renderer in an 800 x 450 window
 // over the program folder and the two content packages. With
 // "--screenshot <file.png> --frames <n>" it draws n frames of 1/60 s each through
-// the Direct3D 9Ex driver, writes the last back buffer as a PNG and exits 0.
+// the Direct3D 9Ex driver, writes the last back buffer as a PNG and exits 0;
+// "--driver opengl" starts it through the OpenGL factory instead.
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "kavrion/os/CommandLine.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/video/IDriver.h"
+#include "kavrion/video/OpenGLDriverFactory.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
@@ -33,7 +35,10 @@ constexpr uint32_t kSkippedFramesAllowed = 60;
 struct Options {
   const char* screenshot = nullptr;
   uint32_t frames = 1;
+  bool openGL = false;  // "--driver opengl": only the OpenGL factory is tried
 };
+
+const kavrion::video::DriverCandidate kOpenGLOnly[] = {{"opengl", kavrion::video::createOpenGLDriver}};
 
 // False for an unknown option, a missing value or a frame count outside 1..kMaxFrames.
 bool parseOptions(int32_t argc, char** argv, Options& out) {
@@ -41,6 +46,10 @@ bool parseOptions(int32_t argc, char** argv, Options& out) {
     if (i + 1 >= argc) return false;
     if (std::strcmp(argv[i], "--screenshot") == 0) {
       out.screenshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--driver") == 0) {
+      const char* name = argv[++i];
+      if (std::strcmp(name, "opengl") != 0 && std::strcmp(name, "default") != 0) return false;
+      out.openGL = std::strcmp(name, "opengl") == 0;
     } else if (std::strcmp(argv[i], "--frames") == 0) {
       char* end = nullptr;
       unsigned long n = std::strtoul(argv[++i], &end, 10);
@@ -138,9 +147,13 @@ class DemoSceneSample : public kavrion::game::Application {
     settings.window = window_;
     // Unattended runs log the driver's error instead of waiting on a message box.
     if (options_.screenshot) kavrion::video::setErrorReporter(logError);
-    if (!kavrion::video::init(settings)) return false;
-    if (options_.screenshot && !kavrion::video::isDemoDriverD3D9Ex()) {
-      kavrion::log("%s: the screenshot needs the Direct3D 9Ex driver", kName);
+    if (options_.openGL) kavrion::video::setDriverCandidates(kOpenGLOnly, 1);
+    bool started = kavrion::video::init(settings);
+    kavrion::video::setDriverCandidates(nullptr, 0);
+    if (!started) return false;
+    if (options_.screenshot && !kavrion::video::isDemoDriver(options_.openGL)) {
+      kavrion::log("%s: the screenshot needs the %s driver", kName,
+                   options_.openGL ? "OpenGL" : "Direct3D 9Ex");
       return false;
     }
     kavrion::video::getRenderer()->setViewSize(DemoScene::kViewWidth, DemoScene::kViewHeight);
@@ -174,8 +187,8 @@ int main() {
   Options options;
   int code = 2;
   if (!parseOptions(argc, argv, options)) {
-    kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>]", kName, kName,
-                 kMaxFrames);
+    kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>] [--driver opengl]", kName,
+                 kName, kMaxFrames);
   } else {
     DemoSceneSample sample(options);
     sample.setVersion(1, 0, 0, 0);

@@ -14,6 +14,8 @@ namespace kavrion::video {
 namespace {
 
 constexpr GLint kMirrorOnce = 0x8743;
+// Well above the rasteriser's sub-pixel step, far below anything visible.
+constexpr float kTieShiftPixels = 1.0f / 64.0f;
 
 void colourFloats(uint32_t colour, GLfloat out[4]) {
   out[0] = static_cast<GLfloat>((colour >> 16) & 0xFF) / 255.0f;
@@ -39,7 +41,10 @@ GLint integer(GLenum name) {
 }  // namespace
 
 DriverOpenGL11::DriverOpenGL11()
-    : caps_(&capsRecord()), world_(Matrix4::identity()), view_(Matrix4::identity()) {}
+    : caps_(&capsRecord()),
+      world_(Matrix4::identity()),
+      view_(Matrix4::identity()),
+      projection_(Matrix4::identity()) {}
 
 DriverOpenGL11::~DriverOpenGL11() {
   while (!textures_.isEmpty()) removeTexture(textures_[textures_.count() - 1].texture);
@@ -144,6 +149,19 @@ void DriverOpenGL11::clear(uint32_t flags, const uint32_t* colour, float depth, 
 
 void DriverOpenGL11::setViewport(const Rectangle& r) {
   gl.glViewport(r.left, screenHeight() - r.bottom, r.width(), r.height());
+  if (r.height() == viewportHeight_) return;
+  viewportHeight_ = r.height();
+  loadProjection();
+}
+
+void DriverOpenGL11::loadProjection() {
+  Matrix4 shifted = projection_;
+  if (viewportHeight_ > 0) {
+    float shift = 2.0f * kTieShiftPixels / static_cast<float>(viewportHeight_);
+    for (int row = 0; row < 4; ++row) shifted.m[row * 4 + 1] += shifted.m[row * 4 + 3] * shift;
+  }
+  gl.glMatrixMode(GL_PROJECTION);
+  gl.glLoadMatrixf(shifted.m);
 }
 
 bool DriverOpenGL11::beginScene() {
@@ -163,8 +181,8 @@ void DriverOpenGL11::setTransform(TransformKind kind, const Matrix4& matrix) {
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glLoadMatrixf(modelView.m);
   } else if (kind == kTransformProjection) {
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glLoadMatrixf(matrix.m);
+    projection_ = matrix;
+    loadProjection();
   } else if (kind == kTransformTexture0) {
     gl.glMatrixMode(GL_TEXTURE);
     gl.glLoadMatrixf(matrix.m);
@@ -174,8 +192,10 @@ void DriverOpenGL11::setTransform(TransformKind kind, const Matrix4& matrix) {
 void DriverOpenGL11::resetTransform(TransformKind kind) {
   if (kind == kTransformWorld || kind == kTransformView) {
     setTransform(kind, Matrix4::identity());
-  } else if (kind == kTransformProjection || kind == kTransformTexture0) {
-    gl.glMatrixMode(kind == kTransformProjection ? GL_PROJECTION : GL_TEXTURE);
+  } else if (kind == kTransformProjection) {
+    setTransform(kind, Matrix4::identity());
+  } else if (kind == kTransformTexture0) {
+    gl.glMatrixMode(GL_TEXTURE);
     gl.glLoadIdentity();
   }
 }

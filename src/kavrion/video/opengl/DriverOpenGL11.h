@@ -125,6 +125,10 @@ class DriverOpenGL11 : public IDriver {
   void applyBaseDefaults();
   // The facade's screen height, for flipping rows.
   int32_t screenHeight() const;
+  // Loads the projection, moved up by a small part of a pixel: GL counts rows from
+  // the bottom, so a triangle edge through pixel centres would otherwise take the
+  // other row than on Direct3D. The shift makes every such tie go Direct3D's way.
+  void loadProjection();
 
   const char* lastError_ = nullptr;
   Caps* caps_;
@@ -137,6 +141,8 @@ class DriverOpenGL11 : public IDriver {
   uint32_t clearStencil_ = 0;
   Matrix4 world_;
   Matrix4 view_;
+  Matrix4 projection_;
+  int32_t viewportHeight_ = 0;
 };
 
 }  // namespace kavrion::video
