@@ -164,4 +164,19 @@ void D3D9Test::place(int32_t width, int32_t height) {
   windowsystem::pumpMessages();
 }
 
+void D3D9Test::expectSceneAt(ReferenceScene& scene, int32_t width, int32_t height,
+                             const std::string& png) {
+  place(width, height);
+  Capture capture;
+  ASSERT_TRUE(scene.draw(capture));
+  if (!png.empty()) capture.writePng(png);
+  if (width == 320 && height == 240) {
+    expectScene(capture);
+    return;
+  }
+  EXPECT_EQ(capture.width, width);
+  EXPECT_EQ(capture.height, height);
+  EXPECT_TRUE(sameColour(capture.at(50, 60), 0xFFFF0000, 2));
+}
+
 }  // namespace kavrion::video::test

@@ -70,6 +70,10 @@ class D3D9Test : public ::testing::Test {
   IDirect3DDevice9* device() const { return driver() ? driver()->getDevice() : nullptr; }
   // Resizes the client and lets the window take the new size.
   void place(int32_t width, int32_t height);
+  // The scene drawn on a client of that size: all its pixels at 320 x 240, its
+  // red texel at any other size. A non-empty png path keeps the capture.
+  void expectSceneAt(ReferenceScene& scene, int32_t width, int32_t height,
+                     const std::string& png = std::string());
 
   windowsystem::Window window_;
   Settings settings_;

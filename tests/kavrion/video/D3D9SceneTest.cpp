@@ -108,24 +108,11 @@ TEST_P(SceneTest, ReferenceSceneSurvivesAResizeAwayAndBack) {
     ReferenceScene scene;
     ASSERT_TRUE(scene.add());
     EXPECT_FALSE(scene.texture->needsUpload);
-    Capture first;
-    ASSERT_TRUE(scene.draw(first));
-    expectScene(first);
-    first.writePng(std::string(ORVU_TEST_BINARY_DIR) + "/scene-" + std::to_string(GetParam()) +
-                   ".png");
-
-    place(200, 150);
-    Capture away;
-    ASSERT_TRUE(scene.draw(away));
-    EXPECT_EQ(away.width, 200);
-    EXPECT_EQ(away.height, 150);
-    EXPECT_TRUE(sameColour(away.at(50, 60), 0xFFFF0000, 2));
+    expectSceneAt(scene, 320, 240,
+                  std::string(ORVU_TEST_BINARY_DIR) + "/scene-" + std::to_string(GetParam()) + ".png");
+    expectSceneAt(scene, 200, 150);
     expectListedOnce(scene);
-
-    place(320, 240);
-    Capture back;
-    ASSERT_TRUE(scene.draw(back));
-    expectScene(back);
+    expectSceneAt(scene, 320, 240);
     expectListedOnce(scene);
   }
   useDynamicTextures = true;

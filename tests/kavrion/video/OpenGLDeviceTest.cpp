@@ -94,22 +94,10 @@ TEST_F(OpenGLTest, ReferenceSceneMatchesDirect3DAcrossAResize) {
   ReferenceScene scene;
   ASSERT_TRUE(scene.add());
   EXPECT_FALSE(scene.texture->needsUpload);
-  Capture first;
-  ASSERT_TRUE(scene.draw(first));
-  expectScene(first);
-  first.writePng(std::string(ORVU_TEST_BINARY_DIR) + "/scene-opengl-" + std::to_string(rung_) + ".png");
-
-  place(200, 150);
-  Capture away;
-  ASSERT_TRUE(scene.draw(away));
-  EXPECT_EQ(away.width, 200);
-  EXPECT_EQ(away.height, 150);
-  EXPECT_TRUE(sameColour(away.at(50, 60), 0xFFFF0000, 2));
-
-  place(320, 240);
-  Capture back;
-  ASSERT_TRUE(scene.draw(back));
-  expectScene(back);
+  expectSceneAt(scene, 320, 240,
+                std::string(ORVU_TEST_BINARY_DIR) + "/scene-opengl-" + std::to_string(rung_) + ".png");
+  expectSceneAt(scene, 200, 150);
+  expectSceneAt(scene, 320, 240);
 }
 
 }  // namespace
