@@ -46,6 +46,19 @@ class BlockTexture : public Texture {
   }
 };
 
+// A texture of any claimed size whose fill writes nothing.
+class SizedTexture : public Texture {
+ public:
+  SizedTexture(int32_t w, int32_t h) {
+    width = w;
+    height = h;
+    mipLevels = 1;
+    format = kFormatA8R8G8B8;
+  }
+  const char* getName() const override { return "sized"; }
+  void fill(MipSurfaces&) override {}
+};
+
 class OpenGLTextureTest : public OpenGLTest {
  protected:
   void SetUp() override {
@@ -161,6 +174,26 @@ TEST_F(OpenGLTextureTest, CompressedLevelsUploadCompressedOrAreRefused) {
   EXPECT_FALSE(dxt5->needsUpload);
   EXPECT_EQ(levelParameter(dxt1, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_COMPRESSED_RGBA_S3TC_DXT1_EXT);
   EXPECT_EQ(levelParameter(dxt5, 3, GL_TEXTURE_COMPRESSED_IMAGE_SIZE_ARB), 16);
+}
+
+// Level sizes in 64 bits: 65536 x 65536 texels (16 GiB, 0 in 32 bits) and 46341 x
+// 46341 (just past 2^33 bytes) do not fit the process. Neither reaches GL; both
+// stay to be uploaded.
+TEST_F(OpenGLTextureTest, LevelsThatCannotBeAllocatedAreNotUploaded) {
+  for (int32_t side : {65536, 46341}) {
+    auto* texture = new SizedTexture(side, side);
+    made_.push_back(texture);
+    recordGLCalls();
+    g_log.clear();
+    setLogHook(keepLine);
+    EXPECT_TRUE(addTexture(texture)) << side;
+    setTextures(texture, nullptr);
+    setLogHook(nullptr);
+    for (const std::string& call : g_glCalls) EXPECT_EQ(call.find("TexImage2D"), std::string::npos) << call;
+    gl = saved_;
+    EXPECT_TRUE(texture->needsUpload) << side;
+    EXPECT_EQ(g_log.size(), 2u) << side;  // at creation and at the bind
+  }
 }
 
 TEST_F(OpenGLTextureTest, RegistryFillsRefusesAndMovesTheLastEntry) {
