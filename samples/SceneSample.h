@@ -4,7 +4,8 @@
 // that updates and draws the scene. With "--screenshot <file.png> --frames <n>"
 // it seeds the random generator with kScreenshotSeed, draws n frames of 1/60 s
 // each through the Direct3D 9Ex driver, writes the last back buffer as a PNG and
-// exits 0; a bad command line exits 2. A scene has kViewWidth, kViewHeight,
+// exits 0; "--driver opengl" starts it through the OpenGL factory instead; a bad
+// command line exits 2. A scene has kViewWidth, kViewHeight,
 // kBackground, create() -> bool, update(dt) and draw(renderer).
 #include <cstdlib>
 #include <cstring>
@@ -15,16 +16,17 @@
 #include "kavrion/game/GameApplication.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/video/IDriver.h"
+#include "kavrion/video/OpenGLDriverFactory.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 
 namespace kavrion::video {
-// The screenshot through the Direct3D driver (DemoSceneCaptureD3D9.cpp): whether
-// the facade runs the 9Ex driver, and the back buffer written as a PNG (between
-// begin and end of the scene, before the present).
-bool isDemoDriverD3D9Ex();
+// The screenshot (DemoSceneCapture.cpp): whether the facade runs the Direct3D 9Ex
+// driver (or with openGL an OpenGL one), and the back buffer written as a PNG
+// (between begin and end of the scene, before the present).
+bool isDemoDriver(bool openGL);
 bool writeDemoScreenshot(const char* path);
 }  // namespace kavrion::video
 
@@ -38,7 +40,13 @@ constexpr uint32_t kSkippedFramesAllowed = 60;
 struct SceneOptions {
   const char* screenshot = nullptr;
   uint32_t frames = 1;
+  bool openGL = false;  // "--driver opengl": only the OpenGL factory is tried
 };
+
+inline const video::DriverCandidate* openGLOnly() {
+  static const video::DriverCandidate candidates[] = {{"opengl", video::createOpenGLDriver}};
+  return candidates;
+}
 
 // False for an unknown option, a missing value or a frame count outside 1..kMaxFrames.
 inline bool parseSceneOptions(int32_t argc, char** argv, SceneOptions& out) {
@@ -46,6 +54,10 @@ inline bool parseSceneOptions(int32_t argc, char** argv, SceneOptions& out) {
     if (i + 1 >= argc) return false;
     if (std::strcmp(argv[i], "--screenshot") == 0) {
       out.screenshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--driver") == 0) {
+      const char* name = argv[++i];
+      if (std::strcmp(name, "opengl") != 0 && std::strcmp(name, "default") != 0) return false;
+      out.openGL = std::strcmp(name, "opengl") == 0;
     } else if (std::strcmp(argv[i], "--frames") == 0) {
       char* end = nullptr;
       unsigned long n = std::strtoul(argv[++i], &end, 10);
@@ -78,7 +90,7 @@ class SceneSample : public game::Application {
 
   bool init() override {
     if (!parseSceneOptions(argc, argv, options_)) {
-      kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>]", name_, name_,
+      kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>] [--driver opengl]", name_, name_,
                    kMaxFrames);
       exitCode = 2;
       return false;
@@ -148,9 +160,13 @@ class SceneSample : public game::Application {
       video::setErrorReporter(logSceneError);
       random::setSeed(kScreenshotSeed);
     }
-    if (!video::init(settings)) return false;
-    if (options_.screenshot && !video::isDemoDriverD3D9Ex()) {
-      kavrion::log("%s: the screenshot needs the Direct3D 9Ex driver", name_);
+    if (options_.openGL) video::setDriverCandidates(openGLOnly(), 1);
+    bool started = video::init(settings);
+    video::setDriverCandidates(nullptr, 0);
+    if (!started) return false;
+    if (options_.screenshot && !video::isDemoDriver(options_.openGL)) {
+      kavrion::log("%s: the screenshot needs the %s driver", name_,
+                   options_.openGL ? "OpenGL" : "Direct3D 9Ex");
       return false;
     }
     video::getRenderer()->setViewSize(Scene::kViewWidth, Scene::kViewHeight);

@@ -17,7 +17,7 @@ if(WIN32)
   add_executable(kavrion_demo_scene WIN32
     ${CMAKE_CURRENT_LIST_DIR}/DemoSceneSample.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoScene.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneCaptureD3D9.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneCapture.cpp)
   target_link_libraries(kavrion_demo_scene PRIVATE kavrion)
   orvu_program(kavrion_demo_scene)
   add_dependencies(kavrion_demo_scene content)
@@ -27,7 +27,7 @@ if(WIN32)
   add_executable(kavrion_particle_sample WIN32
     ${CMAKE_CURRENT_LIST_DIR}/ParticleSample.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParticleScene.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneCaptureD3D9.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneCapture.cpp)
   target_link_libraries(kavrion_particle_sample PRIVATE kavrion)
   orvu_program(kavrion_particle_sample)
   add_dependencies(kavrion_particle_sample content)

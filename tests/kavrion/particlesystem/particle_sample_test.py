@@ -31,8 +31,8 @@ EFFECTS = [("smoke: grey puffs above the chimney", (150, 100, 220, 200),
             lambda p: p[0] > 150 and p[0] > p[2] + 60, 100)]
 
 
-def run_sample(exe, shot):
-    return demo_scene_test.run_scene(exe, shot, FRAMES, "the particle sample")
+def run_sample(exe, shot, opengl=False):
+    return demo_scene_test.run_scene(exe, shot, FRAMES, "the particle sample", opengl)
 
 
 def check(image):
