@@ -1,4 +1,6 @@
 orvu_sources(
   Level.cpp
   LevelGrid.cpp
+  NavigationGraph.cpp
+  RoadFrames.cpp
 )
