@@ -1,0 +1,247 @@
+// orvu::DataValues: whole-text number, boolean, pair and name readers with their
+// diagnostics.
+#include "orvu/app/DataValues.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/Path.h"
+#include "orvu/app/DataDocument.h"
+
+namespace orvu {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+const char* skipBlanks(const char* p) {
+  while (isBlank(*p)) ++p;
+  return p;
+}
+
+int32_t digitValue(char c, uint32_t base) {
+  int32_t value = -1;
+  if (c >= '0' && c <= '9') value = c - '0';
+  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value >= 0 && static_cast<uint32_t>(value) < base ? value : -1;
+}
+
+// Digits of one integer from p (no sign); the magnitude saturates above 2^32.
+// Null when there is no digit; else where the number ends.
+const char* scanMagnitude(const char* p, bool allowHex, uint64_t& magnitude) {
+  uint32_t base = 10;
+  if (allowHex && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 16;
+    p += 2;
+  }
+  if (digitValue(*p, base) < 0) return nullptr;
+  magnitude = 0;
+  for (; digitValue(*p, base) >= 0; ++p) {
+    magnitude = magnitude * base + static_cast<uint64_t>(digitValue(*p, base));
+    if (magnitude > 0x100000000ull) magnitude = 0x100000000ull;
+  }
+  return p;
+}
+
+// One signed 32-bit number at p; null when there is none or it is out of range.
+const char* scanInt(const char* p, bool allowHex, int32_t& value) {
+  bool negative = *p == '-';
+  if (negative) ++p;
+  uint64_t magnitude = 0;
+  p = scanMagnitude(p, allowHex, magnitude);
+  if (!p || magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return nullptr;
+  int64_t signedValue = static_cast<int64_t>(magnitude);
+  value = static_cast<int32_t>(negative ? -signedValue : signedValue);
+  return p;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skipDigits(const char* p) {
+  while (isDigit(*p)) ++p;
+  return p;
+}
+
+// The decimal form only (strtod alone would also take blanks, hexadecimal,
+// "inf" and "nan"): sign, digits with an optional fraction, optional exponent.
+const char* scanFloat(const char* p, float& value) {
+  const char* start = p;
+  if (*p == '-' || *p == '+') ++p;
+  bool digits = isDigit(*p);
+  p = skipDigits(p);
+  if (*p == '.') {
+    digits = digits || isDigit(p[1]);
+    p = skipDigits(p + 1);
+  }
+  if (!digits) return nullptr;
+  if (*p == 'e' || *p == 'E') {
+    const char* exponent = p + 1;
+    if (*exponent == '-' || *exponent == '+') ++exponent;
+    if (isDigit(*exponent)) p = skipDigits(exponent);
+  }
+  char* end = nullptr;
+  double number = std::strtod(start, &end);
+  float narrowed = static_cast<float>(number);
+  if (end != p || !std::isfinite(narrowed)) return nullptr;
+  value = narrowed;
+  return p;
+}
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+    if (x != *b) return false;
+  }
+  return *a == *b;
+}
+
+bool atEnd(const char* p) { return p && *skipBlanks(p) == 0; }
+
+const char* where(const pugi::xml_node& element, char* buffer, size_t size) {
+  const DataDocument* document = DataDocument::current();
+  uint32_t line = document ? document->lineOf(element) : 0;
+  if (line == 0) return "";
+  std::snprintf(buffer, size, "%s:%u: ", document->name().c_str(), line);
+  return buffer;
+}
+
+constexpr const char* kReadInt = "orvu::DataValues::readInt";
+constexpr const char* kReadUInt = "orvu::DataValues::readUInt";
+constexpr const char* kReadFloat = "orvu::DataValues::readFloat";
+constexpr const char* kReadBool = "orvu::DataValues::readBool";
+constexpr const char* kReadPair = "orvu::DataValues::readIntPair";
+constexpr const char* kReadFloatPair = "orvu::DataValues::readFloatPair";
+
+}  // namespace
+
+bool DataValues::parseInt(const char* text, int32_t& value) {
+  int32_t read = 0;
+  const char* end = scanInt(skipBlanks(text), true, read);
+  if (!atEnd(end)) return false;
+  value = read;
+  return true;
+}
+
+bool DataValues::parseUInt(const char* text, uint32_t& value) {
+  uint64_t magnitude = 0;
+  const char* end = scanMagnitude(skipBlanks(text), true, magnitude);
+  if (!atEnd(end) || magnitude > 0xFFFFFFFFull) return false;
+  value = static_cast<uint32_t>(magnitude);
+  return true;
+}
+
+bool DataValues::parseFloat(const char* text, float& value) {
+  float read = 0.0f;
+  const char* end = scanFloat(skipBlanks(text), read);
+  if (!atEnd(end)) return false;
+  value = read;
+  return true;
+}
+
+int32_t DataValues::readInt(const pugi::xml_node& element, const char* name, int32_t missing) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return missing;
+  int32_t value = missing;
+  if (!parseInt(attribute.value(), value)) {
+    report(kReadInt, element, "%s '%s' is not an integer: read as %d", name, attribute.value(),
+           missing);
+    return missing;
+  }
+  return value;
+}
+
+uint32_t DataValues::readUInt(const pugi::xml_node& element, const char* name, uint32_t missing) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return missing;
+  uint32_t value = missing;
+  if (!parseUInt(attribute.value(), value)) {
+    report(kReadUInt, element, "%s '%s' is not an unsigned integer: read as %u", name,
+           attribute.value(), missing);
+    return missing;
+  }
+  return value;
+}
+
+float DataValues::readFloat(const pugi::xml_node& element, const char* name, float missing) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return missing;
+  float value = missing;
+  if (!parseFloat(attribute.value(), value)) {
+    report(kReadFloat, element, "%s '%s' is not a number: read as %g", name, attribute.value(),
+           static_cast<double>(missing));
+    return missing;
+  }
+  return value;
+}
+
+bool DataValues::readBool(const pugi::xml_node& element, const char* name, bool missing) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return missing;
+  static const char* const kWords[] = {"true", "false", "yes", "no", "1", "0"};
+  bool known = false;
+  for (const char* word : kWords) known = known || equalsIgnoringCase(attribute.value(), word);
+  bool value = attribute.as_bool();
+  if (!known) {
+    report(kReadBool, element, "%s '%s' is not true or false: read as %s", name,
+           attribute.value(), value ? "true" : "false");
+  }
+  return value;
+}
+
+kavrion::Point DataValues::readIntPair(const pugi::xml_node& element, const char* name) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return {};
+  kavrion::Point pair;
+  const char* p = scanInt(skipBlanks(attribute.value()), false, pair.x);
+  const char* second = p && isBlank(*p) ? scanInt(skipBlanks(p), false, pair.y) : nullptr;
+  if (!atEnd(second)) {
+    report(kReadPair, element, "%s '%s' is not a pair of integers: read as 0 0", name,
+           attribute.value());
+    return {};
+  }
+  return pair;
+}
+
+kavrion::Vector2 DataValues::readFloatPair(const pugi::xml_node& element, const char* name) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return {};
+  kavrion::Vector2 pair;
+  const char* p = scanFloat(skipBlanks(attribute.value()), pair.x);
+  const char* second = p && isBlank(*p) ? scanFloat(skipBlanks(p), pair.y) : nullptr;
+  if (!atEnd(second)) {
+    report(kReadFloatPair, element, "%s '%s' is not a pair of numbers: read as 0 0", name,
+           attribute.value());
+    return {};
+  }
+  return pair;
+}
+
+kavrion::String DataValues::readPath(const pugi::xml_node& element, const char* name) {
+  kavrion::String path(element.attribute(name).as_string());
+  kavrion::filesystem::fixSlashes(path);
+  return path;
+}
+
+void DataValues::report(const char* function, const pugi::xml_node& element, const char* format,
+                        ...) {
+  char message[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(message, sizeof message, format, arguments);
+  va_end(arguments);
+  char place[320];
+  const char* tag = element.name();
+  kavrion::log("%s: %s%s%s%s%s", function, where(element, place, sizeof place), tag[0] ? "<" : "",
+               tag, tag[0] ? "> " : "", message);
+}
+
+void DataValues::reportTooLong(const pugi::xml_node& element, const char* name, const char* text,
+                               uint32_t capacity) {
+  report("orvu::DataValues::readName", element, "%s '%s' has %u bytes or more: left empty", name,
+         text, capacity);
+}
+
+}  // namespace orvu
