@@ -2,7 +2,6 @@
 // and collider masks, grade rows with the upgrade copies, and work points.
 #include <cstring>
 
-#include "kavrion/core/Log.h"
 #include "orvu/app/DataValues.h"
 #include "orvu/app/GameData.h"
 #include "orvu/app/GameDataTables.h"
@@ -106,14 +105,18 @@ void copyUpgradeCosts(std::vector<BuildingGrade>& grades) {
   }
 }
 
-void checkRowOrder(const std::vector<BuildingType>& types) {
+// Reported at the first row out of order (at the file when it has too few rows).
+void checkRowOrder(const pugi::xml_document& document, const std::vector<BuildingType>& types) {
+  pugi::xml_node element = document.child("building");
   for (uint32_t row = 0; row < GameData::kOrderedBuildings; ++row) {
     const char* expected = GameData::kBuildingOrder[row];
     if (row >= types.size() || std::strcmp(types[row].descriptor.name.c_str(), expected) != 0) {
-      kavrion::log("%s: building row %u is not '%s': construction places build the wrong "
-                   "types", kReadBuildings, row, expected);
+      DataValues::report(kReadBuildings, element ? element : pugi::xml_node(document),
+                         "row %u is not '%s': construction places would build other types", row,
+                         expected);
       return;
     }
+    element = element.next_sibling("building");
   }
 }
 
@@ -144,7 +147,7 @@ void readBuildingsFile(const pugi::xml_document& document) {
     readColliders(building, type);
   }
   copyUpgradeCosts(tables.buildingGrades);
-  checkRowOrder(tables.buildingTypes);
+  checkRowOrder(document, tables.buildingTypes);
 }
 
 }  // namespace orvu
