@@ -60,8 +60,11 @@ void LevelDrop::update(float dt) {
   flightTimer = flightTimer - dt > 0.0f ? flightTimer - dt : 0.0f;
   float f = 1.0f - flightTimer / kFlightTime;
   float hop = std::sin(kTwoPi * f);
+  // |sin| is symmetric about f = 0.5; folding makes the height exactly 0 on
+  // landing, where the float sine of 2 pi is not.
+  float height = std::fabs(std::sin(kTwoPi * (f > 0.5f ? 1.0f - f : f))) * kHopHeight;
   float dx = spread * f * kDriftX;
-  float dy = spread * f * kDriftY - std::fabs(hop) * kHopHeight;
+  float dy = spread * f * kDriftY - height;
   if (taken) alpha -= kFadePerSecond * dt;
   if (sprite) {
     sprite->alpha = alphaByte(alpha);

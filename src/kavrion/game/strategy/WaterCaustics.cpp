@@ -17,8 +17,8 @@ namespace {
 
 // A tile side as the pixel count the loop steps by; 0 when it is below 1 or not
 // finite (the loop would never end).
-int32_t tileSide(float side) {
-  if (!(side >= 1.0f) || side > 1.0e9f) return 0;
+int32_t tileSide(double side) {
+  if (!(side >= 1.0) || side > 1.0e9) return 0;
   return static_cast<int32_t>(side);
 }
 
@@ -75,7 +75,9 @@ uint32_t WaterCaustics::currentFrame() const {
 void WaterCaustics::draw() {
   if (!quad_) return;
   int32_t tileWidth = tileSide(scaling * static_cast<float>(kTileWidth));
-  int32_t tileHeight = tileWidth > 0 ? tileSide(static_cast<float>(tileWidth) / aspect) : 0;
+  // In double: the float quotient 448 / 1.3333334 rounds up to 336, while the tile
+  // is 335 rows high (the stored aspect lies slightly above 4/3).
+  int32_t tileHeight = tileWidth > 0 ? tileSide(static_cast<double>(tileWidth) / aspect) : 0;
   if (tileWidth == 0 || tileHeight == 0) {
     if (!reportedBadTile_) {
       kavrion::log("%s: tile of scaling %g and aspect %g is below one pixel; nothing drawn",
