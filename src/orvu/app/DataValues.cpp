@@ -142,12 +142,16 @@ bool DataValues::parseFloat(const char* text, float& value) {
 }
 
 int32_t DataValues::readInt(const pugi::xml_node& element, const char* name, int32_t missing) {
-  pugi::xml_attribute attribute = element.attribute(name);
+  return readInt(element, element.attribute(name), missing);
+}
+
+int32_t DataValues::readInt(const pugi::xml_node& element, const pugi::xml_attribute& attribute,
+                            int32_t missing) {
   if (!attribute) return missing;
   int32_t value = missing;
   if (!parseInt(attribute.value(), value)) {
-    report(kReadInt, element, "%s '%s' is not an integer: read as %d", name, attribute.value(),
-           missing);
+    report(kReadInt, element, "%s '%s' is not an integer: read as %d", attribute.name(),
+           attribute.value(), missing);
     return missing;
   }
   return value;

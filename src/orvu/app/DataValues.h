@@ -20,6 +20,9 @@ class DataValues {
   // Decimal, or hexadecimal after 0x or 0X (after the optional '-' of a signed
   // number), with blanks around; within the type's range.
   static int32_t readInt(const pugi::xml_node& element, const char* name, int32_t missing);
+  // The same for an attribute already found (null: missing) of the element.
+  static int32_t readInt(const pugi::xml_node& element, const pugi::xml_attribute& attribute,
+                         int32_t missing);
   static uint32_t readUInt(const pugi::xml_node& element, const char* name, uint32_t missing);
   // A finite decimal number with optional fraction and exponent.
   static float readFloat(const pugi::xml_node& element, const char* name, float missing);

@@ -2,6 +2,7 @@
 // the resource-amount lists, and the lookups.
 #include "orvu/app/GameData.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kavrion/core/Log.h"
@@ -131,15 +132,42 @@ uint32_t GameData::resourceCount() {
 }
 
 void GameData::readResourceAmounts(const pugi::xml_node& element, ResourceList& list) {
+  readAmounts(element, list, false, nullptr);
+}
+
+// Kind by kind, the element's attribute of the resource's name. With unique
+// names this is the same as walking the element's attributes once: an attribute
+// that names a resource gives its kind (the first of a repeated attribute counts),
+// and the list is sorted by kind afterwards.
+void GameData::readAmounts(const pugi::xml_node& element, ResourceList& list, bool reportUnknown,
+                           const char* except) {
   list.entries.clear();
   if (!element) return;
-  const std::vector<ResourceType>& resources = GameDataTables::get().resources;
-  for (uint32_t kind = 0; kind < resources.size(); ++kind) {
-    const char* name = resources[kind].name.c_str();
-    if (!name[0]) continue;  // a name too long for its row
-    int32_t amount = DataValues::readInt(element, name, 0);
-    if (amount != 0) list.entries.push_back({static_cast<int32_t>(kind), amount});
+  const GameDataTables& tables = GameDataTables::get();
+  if (!tables.resourceNamesUnique) {
+    for (uint32_t kind = 0; kind < tables.resources.size(); ++kind) {
+      const char* name = tables.resources[kind].name.c_str();
+      if (!name[0]) continue;  // a name too long for its row
+      int32_t amount = DataValues::readInt(element, name, 0);
+      if (amount != 0) list.entries.push_back({static_cast<int32_t>(kind), amount});
+    }
   }
+  for (pugi::xml_attribute attribute : element.attributes()) {
+    const char* name = attribute.name();
+    auto found = tables.resourceKinds.find(name);
+    if (found == tables.resourceKinds.end()) {
+      if (reportUnknown && !(except && std::strcmp(name, except) == 0)) {
+        DataValues::report("orvu::GameData::readResourceList", element,
+                           "'%s' is not a resource of 'resources.xml': not read", name);
+      }
+      continue;
+    }
+    if (!tables.resourceNamesUnique || element.attribute(name) != attribute) continue;
+    int32_t amount = DataValues::readInt(element, attribute, 0);
+    if (amount != 0) list.entries.push_back({found->second, amount});
+  }
+  std::stable_sort(list.entries.begin(), list.entries.end(),
+                   [](const Resource& a, const Resource& b) { return a.kind < b.kind; });
 }
 
 void GameData::writeResourceAmounts(const ResourceList& list, pugi::xml_node element) {

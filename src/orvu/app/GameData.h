@@ -138,6 +138,8 @@ class GameData {
 
  private:
   static ActionPoint readTuningPoint(const pugi::xml_node& element);
+  static void readAmounts(const pugi::xml_node& element, ResourceList& list, bool reportUnknown,
+                          const char* except);
 };
 
 }  // namespace orvu

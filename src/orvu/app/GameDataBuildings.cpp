@@ -1,6 +1,8 @@
 // orvu::GameData's reader of "buildings.xml": building types with their frames
 // and collider masks, grade rows with the upgrade copies, and work points.
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "orvu/app/DataValues.h"
 #include "orvu/app/GameData.h"
@@ -98,10 +100,20 @@ void readActionPoints(const pugi::xml_node& building, const TypeName& name) {
   }
 }
 
+std::string gradeKey(const TypeName& name, uint32_t grade) {
+  return std::string(name.c_str()) + '\n' + std::to_string(grade);
+}
+
+// The first row of each name and grade, as findBuildingGrade finds it.
 void copyUpgradeCosts(std::vector<BuildingGrade>& grades) {
+  std::unordered_map<std::string, const BuildingGrade*> first;
+  for (const BuildingGrade& row : grades) {
+    if (!row.name.isEmpty()) first.emplace(gradeKey(row.name, row.grade), &row);
+  }
   for (BuildingGrade& row : grades) {
-    const BuildingGameplay* next = GameData::findBuildingGrade(row.name.c_str(), row.grade + 1);
-    if (next) row.gameplay.upgrade = next->build;
+    if (row.grade == UINT32_MAX) continue;
+    auto next = first.find(gradeKey(row.name, row.grade + 1));
+    if (next != first.end()) row.gameplay.upgrade = next->second->gameplay.build;
   }
 }
 

@@ -41,9 +41,21 @@ bool isNumberStart(const char* p) {
 void readResourcesFile(const pugi::xml_document& document) {
   std::vector<ResourceType>& resources = GameDataTables::get().resources;
   resources.reserve(countChildren(document, "resource"));
+  GameDataTables& tables = GameDataTables::get();
   for (pugi::xml_node element : document.children("resource")) {
     resources.emplace_back();
     DataValues::readName(element, "name", resources.back().name);
+    const TypeName& name = resources.back().name;
+    if (name.isEmpty()) continue;
+    bool added = tables.resourceKinds
+                     .emplace(std::string_view(name.c_str(), name.length()),
+                              static_cast<int32_t>(resources.size() - 1))
+                     .second;
+    if (!added) {
+      tables.resourceNamesUnique = false;
+      DataValues::report("orvu::GameData::load", element,
+                         "resource '%s' repeats an earlier name", name.c_str());
+    }
   }
   if (resources.size() < GameData::kResourceKinds) {
     kavrion::log("%s: 'resources.xml' has %u resources; the game uses %u",
@@ -153,17 +165,7 @@ void GameData::readActionPoint(const pugi::xml_node& element, ActionPoint& point
 
 void GameData::readResourceList(const pugi::xml_node& element, ResourceList& list,
                                 const char* except) {
-  readResourceAmounts(element, list);
-  for (pugi::xml_attribute attribute : element.attributes()) {
-    const char* name = attribute.name();
-    int32_t kind = resourceKind(name);
-    const ResourceType* type = resourceAt(kind);
-    bool known = type && std::strcmp(type->name.c_str(), name) == 0;
-    if (!known && !(except && std::strcmp(name, except) == 0)) {
-      DataValues::report("orvu::GameData::readResourceList", element,
-                         "'%s' is not a resource of 'resources.xml': not read", name);
-    }
-  }
+  readAmounts(element, list, true, except);
 }
 
 bool GameData::readTuningCost(const pugi::xml_node& element, ActionCost& cost) {

@@ -1,6 +1,8 @@
 #pragma once
 // Inside orvu::GameData: the process-wide tables and the readers of the single
 // files, shared by the GameData*.cpp files.
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -13,6 +15,9 @@ namespace orvu {
 
 struct GameDataTables {
   std::vector<ResourceType> resources;
+  // Name to kind, over the rows' own buffers; used while the names are unique.
+  std::unordered_map<std::string_view, int32_t> resourceKinds;
+  bool resourceNamesUnique = true;
   std::vector<BuildingType> buildingTypes;
   std::vector<BuildingGrade> buildingGrades;
   std::vector<BuildingActionPoints> buildingActionPoints;

@@ -54,6 +54,7 @@ TEST_F(GameDataReadersTest, ResourceAmountsKeepNonZeroKindsInKindOrder) {
       {"<cost mana='-3' food='2'/>", {{0, 2}, {5, -3}}},  // attribute order does not matter
       {"<cost/>", {}},
       {"<cost Wood='5'/>", {}},  // names are case-sensitive
+      {"<cost wood='1' wood='2'/>", {{1, 1}}},  // a repeated attribute: the first counts
   };
   for (const Case& c : cases) {
     Element element(c.xml);
@@ -64,6 +65,22 @@ TEST_F(GameDataReadersTest, ResourceAmountsKeepNonZeroKindsInKindOrder) {
   ResourceList list{{7, 1}};
   GameData::readResourceAmounts(pugi::xml_node(), list);
   EXPECT_TRUE(list.entries.empty());
+}
+
+// A repeated resource name is reported; both kinds read the attribute, and the
+// name stands for the first.
+TEST_F(GameDataTest, RepeatedResourceNamesKeepBothKinds) {
+  std::string resources = demoFile("resources.xml");
+  resources.replace(resources.find("\"clay\""), 6, "\"wood\"");
+  loadWith("resources.xml", resources);
+  EXPECT_TRUE(logged("resources.xml:7: <resource> resource 'wood' repeats an earlier name"))
+      << log();
+  EXPECT_EQ(GameData::resourceKind("wood"), 1);
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string("<cost rocks='2' wood='5'/>"));
+  ResourceList list;
+  GameData::readResourceAmounts(document.first_child(), list);
+  EXPECT_EQ(entries(list), (std::vector<std::pair<int32_t, int32_t>>{{1, 5}, {2, 2}, {3, 5}}));
 }
 
 TEST_F(GameDataReadersTest, ResourceKindIsTheFirstExactNameOrZero) {
