@@ -65,11 +65,63 @@ const char* skipDigits(const char* p) {
   return p;
 }
 
+// 10^0 .. 10^22: exact in double.
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest to digits x 10^exponent when both parts are exact in double
+// (at most 15 significant digits, |exponent| <= 22): one correctly rounded
+// multiplication or division, so the same double as strtod gives. False when the
+// number needs strtod.
+bool exactDecimal(const char* p, const char* end, bool negative, double& value) {
+  uint64_t digits = 0;
+  int32_t significant = 0;
+  int32_t exponent = 0;
+  bool fraction = false;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      fraction = true;
+      continue;
+    }
+    if (digits == 0 && *p == '0') {
+      if (fraction) --exponent;
+      continue;
+    }
+    if (++significant > 15) return false;
+    digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    if (fraction) --exponent;
+  }
+  if (p < end) {  // the exponent part
+    ++p;
+    bool minus = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int32_t written = 0;
+    for (; p < end; ++p) {
+      if (written > 1000) return false;
+      written = written * 10 + (*p - '0');
+    }
+    exponent += minus ? -written : written;
+  }
+  if (digits == 0) {
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (exponent < -22 || exponent > 22) return false;
+  double magnitude = static_cast<double>(digits);
+  magnitude = exponent < 0 ? magnitude / kPowersOfTen[-exponent]
+                           : magnitude * kPowersOfTen[exponent];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // The decimal form only (strtod alone would also take blanks, hexadecimal,
 // "inf" and "nan"): sign, digits with an optional fraction, optional exponent.
 const char* scanFloat(const char* p, float& value) {
   const char* start = p;
+  bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
+  const char* number = p;
   bool digits = isDigit(*p);
   p = skipDigits(p);
   if (*p == '.') {
@@ -82,10 +134,14 @@ const char* scanFloat(const char* p, float& value) {
     if (*exponent == '-' || *exponent == '+') ++exponent;
     if (isDigit(*exponent)) p = skipDigits(exponent);
   }
-  char* end = nullptr;
-  double number = std::strtod(start, &end);
-  float narrowed = static_cast<float>(number);
-  if (end != p || !std::isfinite(narrowed)) return nullptr;
+  double parsed = 0.0;
+  if (!exactDecimal(number, p, negative, parsed)) {
+    char* end = nullptr;
+    parsed = std::strtod(start, &end);
+    if (end != p) return nullptr;
+  }
+  float narrowed = static_cast<float>(parsed);
+  if (!std::isfinite(narrowed)) return nullptr;
   value = narrowed;
   return p;
 }

@@ -5,6 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,41 @@ TEST(DataValuesTest, NumbersReadWholeTextsOnly) {
     if (c.ok) {
       EXPECT_FLOAT_EQ(value, c.value) << c.text;
     }
+  }
+}
+
+// The short decimal path must give the float that strtod's double rounds to.
+TEST(DataValuesTest, DecimalsReadAsStrtodReadsThem) {
+  std::vector<std::string> texts = {"0.1",    "0.15", "1e-22", "123456789012345", "-0",
+                                    "1.1920929e-7", "2.2", "1234567890123456", "9.999999e21",
+                                    "3.4028235e38", "0.000001", "7e22", "7e23", "1e-45"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = next(4) == 0 ? "-" : "";
+    uint32_t whole = next(8), fraction = next(10);
+    for (uint32_t d = 0; d < whole; ++d) text += static_cast<char>('0' + next(10));
+    if (whole == 0 || fraction > 0) text += ".";
+    for (uint32_t d = 0; d < fraction || (whole == 0 && d == 0); ++d) {
+      text += static_cast<char>('0' + next(10));
+    }
+    if (next(3) == 0) text += "e" + std::to_string(static_cast<int32_t>(next(50)) - 25);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
+    float value = 0.0f;
+    if (!DataValues::parseFloat(text.c_str(), value)) {
+      EXPECT_FALSE(std::isfinite(expected)) << text;
+      continue;
+    }
+    uint32_t a = 0, b = 0;
+    std::memcpy(&a, &value, 4);
+    std::memcpy(&b, &expected, 4);
+    EXPECT_EQ(a, b) << text;
   }
 }
 
