@@ -35,9 +35,10 @@ def outline(scale, shrink):
     points = []
     for i in range(180):
         a = 2 * math.pi * i / 180
-        wobble = 1 + 0.07 * math.sin(3 * a + 0.6) + 0.04 * math.cos(5 * a + 1.3)
-        rx = (WIDTH / 2 - 8) * wobble - shrink
-        ry = (HEIGHT / 2 - 8) * wobble - shrink
+        # at most 1: the widest bulge still touches nothing but the frame's margin
+        wobble = (1 + 0.07 * math.sin(3 * a + 0.6) + 0.04 * math.cos(5 * a + 1.3)) / 1.11
+        rx = (WIDTH / 2 - 4) * wobble - shrink
+        ry = (HEIGHT / 2 - 4) * wobble - shrink
         points.append(((WIDTH / 2 + rx * math.cos(a)) * scale, (HEIGHT / 2 + ry * math.sin(a)) * scale))
     return points
 

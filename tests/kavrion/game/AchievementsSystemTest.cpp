@@ -12,9 +12,9 @@ namespace kavrion::game {
 namespace {
 
 // The checkers report the value held in a table indexed by user data.
-int32_t gReported[8] = {};
+int32_t g_reported[8] = {};
 
-int32_t reported(int32_t userData, int32_t, int32_t) { return gReported[userData]; }
+int32_t reported(int32_t userData, int32_t, int32_t) { return g_reported[userData]; }
 
 class RecordingAchievements : public AchievementsSystem {
  public:
@@ -40,7 +40,7 @@ using Events = std::vector<std::string>;
 class AchievementsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int32_t& v : gReported) v = 0;
+    for (int32_t& v : g_reported) v = 0;
   }
   AchievementsSystem::Achievement entry(int32_t userData, bool hidden, int32_t target) {
     AchievementsSystem::Achievement a;
@@ -68,34 +68,34 @@ TEST_F(AchievementsTest, PollTable) {
   system.achievements = {entry(0, false, 0), entry(1, false, 10), entry(2, true, 10),
                          entry(3, false, 5)};
   system.refused = 3;
-  gReported[1] = 3;
-  gReported[2] = 3;
-  gReported[3] = 7;
+  g_reported[1] = 3;
+  g_reported[2] = 3;
+  g_reported[3] = 7;
   system.update(0.1f);
   EXPECT_EQ(system.take(), (Events{"completed 0", "progress 1 0.300000", "completed 3"}));
   EXPECT_EQ(system.achievements[0].state, AchievementsSystem::kCompleted);
   EXPECT_EQ(system.achievements[3].state, AchievementsSystem::kActive);  // refused
   EXPECT_TRUE(system.achievements[2].changed);  // hidden entries are polled, silently
 
-  gReported[1] = 5;
+  g_reported[1] = 5;
   system.update(0.1f);
   EXPECT_EQ(system.take(), (Events{"progress 1 0.500000", "completed 3"}));
   system.update(0.1f);
   EXPECT_EQ(system.take(), (Events{"completed 3"}));
 
-  gReported[1] = 2;  // a smaller value leaves everything as it is
+  g_reported[1] = 2;  // a smaller value leaves everything as it is
   system.achievements[1].changed = false;
   system.update(0.1f);
   EXPECT_EQ(system.take(), (Events{"completed 3"}));
   EXPECT_EQ(system.achievements[1].value, 5);
   EXPECT_FALSE(system.achievements[1].changed);
 
-  gReported[2] = 10;
+  g_reported[2] = 10;
   system.refused = 99;
   system.update(0.1f);
   EXPECT_EQ(system.take(), (Events{"completed 2", "completed 3"}));
   EXPECT_EQ(system.achievements[2].state, AchievementsSystem::kCompleted);
-  gReported[1] = 12;
+  g_reported[1] = 12;
   system.update(0.1f);
   EXPECT_EQ(system.take(), (Events{"completed 1"}));
   system.update(0.1f);
@@ -117,13 +117,13 @@ TEST_F(AchievementsTest, ProgressIsAClampedFraction) {
 
 TEST_F(AchievementsTest, PollKeepsTheBestValue) {
   AchievementsSystem::Achievement a = entry(0, false, 6);
-  gReported[0] = 4;
+  g_reported[0] = 4;
   EXPECT_FALSE(a.poll());
   EXPECT_TRUE(a.changed);
-  gReported[0] = 6;
+  g_reported[0] = 6;
   EXPECT_TRUE(a.poll());
   a.state = AchievementsSystem::kCompleted;
-  gReported[0] = 60;
+  g_reported[0] = 60;
   EXPECT_FALSE(a.poll());
   EXPECT_EQ(a.value, 6);
 }
@@ -156,7 +156,7 @@ TEST_F(AchievementsTest, SaveAndLoad) {
     AchievementsSystem::Achievement b = entry(0, false, 10);
     b.state = c.state;
     b.changed = true;
-    gReported[0] = c.reportedValue;
+    g_reported[0] = c.reportedValue;
     test::MemoryTestFile in(std::string(reinterpret_cast<const char*>(&c.stored), 4));
     ASSERT_TRUE(b.load(in)) << c.label;
     EXPECT_EQ(b.value, c.value) << c.label;

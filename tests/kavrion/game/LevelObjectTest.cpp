@@ -177,6 +177,13 @@ TEST_F(LevelObjectTest, LoadXmlPlacesTheObjectAndReadsDecoration) {
       {"<o x='1' y='2' decoration=''/>", false, {1, 2}, false},
       {"<o x='1' y='2' decoration='false'/>", true, {1, 2}, true},
       {"<o x='1' y='2'/>", true, {1, 2}, true},
+      // Malformed numbers read as pugixml reads integers: no digits 0, hexadecimal
+      // after 0x, saturated beyond the int32 range, stopped at the first non-digit.
+      {"<o x='abc' y='-'/>", false, {0, 0}, false},
+      {"<o x=' 7' y='12abc'/>", false, {7, 12}, false},
+      {"<o x='0x10' y='-0'/>", false, {16, 0}, false},
+      {"<o x='99999999999' y='-99999999999'/>", false, {INT32_MAX, INT32_MIN}, false},
+      {"<o x='' y='3.9' decoration='  yes'/>", false, {0, 3}, false},
   };
   for (const auto& c : cases) {
     pugi::xml_document doc;
@@ -193,7 +200,10 @@ TEST_F(LevelObjectTest, LoadXmlPlacesTheObjectAndReadsDecoration) {
     Point at = latticePoint(c.cell);
     EXPECT_EQ(object.mainSprite->positionX, at.x) << c.xml;
     EXPECT_EQ(object.mainSprite->positionY, at.y) << c.xml;
-    EXPECT_EQ(object.actionPoints[0].cell, (Point{c.cell.x + 1, c.cell.y - 1})) << c.xml;
+    EXPECT_EQ(object.actionPoints[0].cell,
+              (Point{static_cast<int32_t>(static_cast<uint32_t>(c.cell.x) + 1u),
+                     static_cast<int32_t>(static_cast<uint32_t>(c.cell.y) - 1u)}))
+        << c.xml;
   }
 }
 

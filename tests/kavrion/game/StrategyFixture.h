@@ -5,6 +5,7 @@
 // game's cell-to-point function on a lattice of its own.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "support/LogCapture.h"
 #include "support/MemoryProvider.h"
 
 namespace kavrion::game::strategy::test {
@@ -60,8 +62,11 @@ class RecordingRenderer : public video::IRender2D {
 };
 
 // The stand-in lattice: cell (c, r) lies at (100 + 60c - 28r, 200 + 15c + 35r).
+// Wrapping, so that the malformed-input rows may give any cell.
 inline Point latticePoint(const Point& cell) {
-  return Point{100 + 60 * cell.x - 28 * cell.y, 200 + 15 * cell.x + 35 * cell.y};
+  uint32_t c = static_cast<uint32_t>(cell.x), r = static_cast<uint32_t>(cell.y);
+  return Point{static_cast<int32_t>(100u + 60u * c - 28u * r),
+               static_cast<int32_t>(200u + 15u * c + 35u * r)};
 }
 
 inline video::IRender2D* makeRecordingRenderer() { return new RecordingRenderer(); }
@@ -78,8 +83,7 @@ class StrategyFixture : public ::testing::Test {
     ASSERT_TRUE(video::init(video::Settings()));
     filesystem::addProvider(&files_);
     video::addImageReader(&reader_);
-    lines().clear();
-    setLogHook(&collect);
+    log_ = std::make_unique<kavrion::test::LogCapture>();
     LevelObject::setCellPointFunction(&latticePoint);
   }
 
@@ -87,7 +91,7 @@ class StrategyFixture : public ::testing::Test {
     LevelObject::setCellPointFunction(nullptr);
     LevelObject::setFactoryCallback(nullptr);
     LevelObject::setDropPacing(10, 5, 0.15f);
-    setLogHook(nullptr);
+    log_.reset();
     video::removeImageReader(&reader_);
     filesystem::removeProvider(&files_);
     video::shutdown();
@@ -104,17 +108,9 @@ class StrategyFixture : public ::testing::Test {
   }
   void putDropsAtlas() { putStrip("interface/drops", 40, 8); }
 
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> collected;
-    return collected;
-  }
-  static void collect(const char* line) { lines().push_back(line); }
-  static std::vector<std::string> takeLines() {
-    std::vector<std::string> out;
-    out.swap(lines());
-    return out;
-  }
+  static std::vector<std::string> takeLines() { return kavrion::test::LogCapture::take(); }
 
+  std::unique_ptr<kavrion::test::LogCapture> log_;
   kavrion::test::MemoryProvider files_;
   video::test::FakeImageReader reader_{"png\0"};
 };

@@ -72,16 +72,16 @@ TEST(LevelGrid, EveryIndexOnce) {
   for (int32_t i = 0; i < LevelGrid::kCellCount; ++i) EXPECT_EQ(seen[i], 1) << i;
 }
 
-std::vector<std::string> gLogged;
-void collect(const char* line) { gLogged.push_back(line); }
+std::vector<std::string> g_logged;
+void collect(const char* line) { g_logged.push_back(line); }
 
 TEST(LevelGrid, CornersOutsideTheGridAreRefused) {
   kavrion::setLogHook(&collect);
   for (int32_t index : {-1, 468, INT32_MAX, INT32_MIN}) {
-    gLogged.clear();
+    g_logged.clear();
     EXPECT_EQ(LevelGrid::cellOrigin(index), (Point{0, 0})) << index;
-    ASSERT_EQ(gLogged.size(), 1u) << index;
-    EXPECT_NE(gLogged[0].find("orvu::LevelGrid::cellOrigin"), std::string::npos);
+    ASSERT_EQ(g_logged.size(), 1u) << index;
+    EXPECT_NE(g_logged[0].find("orvu::LevelGrid::cellOrigin"), std::string::npos);
   }
   kavrion::setLogHook(nullptr);
 }

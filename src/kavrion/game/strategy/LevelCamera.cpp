@@ -7,8 +7,8 @@
 namespace kavrion::game::strategy {
 namespace {
 
-Point gNearMargin;
-Point gFarMargin;
+Point g_nearMargin;
+Point g_farMargin;
 
 float unit(float v) {
   if (!(v > 0.0f)) return 0.0f;  // NaN too
@@ -57,8 +57,8 @@ Point LevelCamera::getViewOrigin() const {
   viewSize(w, h);
   Point origin{pixelOf(levelWidth, position.x) - w / 2, pixelOf(levelHeight, position.y) - h / 2};
   if (!clamp) return origin;
-  origin.x = clampAxis(origin.x, gNearMargin.x, levelWidth + gFarMargin.x - w);
-  origin.y = clampAxis(origin.y, gNearMargin.y, levelHeight + gFarMargin.y - h);
+  origin.x = clampAxis(origin.x, g_nearMargin.x, levelWidth + g_farMargin.x - w);
+  origin.y = clampAxis(origin.y, g_nearMargin.y, levelHeight + g_farMargin.y - h);
   return origin;
 }
 
@@ -68,12 +68,12 @@ void LevelCamera::setLevelSize(int32_t width, int32_t height) {
 }
 
 void LevelCamera::setMargins(const Point& nearMargin, const Point& farMargin) {
-  gNearMargin = nearMargin;
-  gFarMargin = farMargin;
+  g_nearMargin = nearMargin;
+  g_farMargin = farMargin;
 }
 
-Point LevelCamera::getNearMargin() { return gNearMargin; }
+Point LevelCamera::getNearMargin() { return g_nearMargin; }
 
-Point LevelCamera::getFarMargin() { return gFarMargin; }
+Point LevelCamera::getFarMargin() { return g_farMargin; }
 
 }  // namespace kavrion::game::strategy

@@ -22,13 +22,6 @@ constexpr float kHopHeight = 40.0f;
 constexpr float kFadePerSecond = 4.0f;
 constexpr float kHighlightPerSecond = 5.0f;
 
-uint8_t alphaByte(float a) {
-  float v = a * 255.0f;
-  if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
-  return static_cast<uint8_t>(v);
-}
-
 }  // namespace
 
 LevelDrop::LevelDrop(const Point& cell, const Resource& resource, LevelObject* owner, float spread)
@@ -67,7 +60,7 @@ void LevelDrop::update(float dt) {
   float dy = spread * f * kDriftY - height;
   if (taken) alpha -= kFadePerSecond * dt;
   if (sprite) {
-    sprite->alpha = alphaByte(alpha);
+    sprite->setAlpha(alpha);
     sprite->positionX = position.x + static_cast<int32_t>(dx);
     sprite->positionY = position.y + static_cast<int32_t>(dy);
     float wobble = (1.0f - f) / 2.0f;
@@ -90,17 +83,17 @@ void LevelDrop::draw() {
   renderer->drawSprite(*sprite);
   if (highlight <= 0.0f) return;
   sprite->blendMode = video::kBlendModeAdditive;
-  sprite->alpha = alphaByte(alpha * highlight * 0.5f);
+  sprite->setAlpha(alpha * highlight * 0.5f);
   renderer->drawSprite(*sprite);
   sprite->blendMode = video::kBlendModeNormal;
-  sprite->alpha = alphaByte(alpha);
+  sprite->setAlpha(alpha);
 }
 
 void LevelDrop::freezeAt(const Point& point, float scale, float newAlpha) {
   frozen = true;
   alpha = newAlpha;
   if (!sprite) return;
-  sprite->alpha = alphaByte(alpha);
+  sprite->setAlpha(alpha);
   sprite->positionX = point.x;
   sprite->positionY = point.y;
   sprite->scaleX = sprite->scaleY = scale;

@@ -4,12 +4,12 @@
 namespace kavrion::game::strategy {
 namespace {
 
-LevelDropVolumeShower* gShower = nullptr;
+LevelDropVolumeShower* g_shower = nullptr;
 
 }  // namespace
 
-void setDropVolumeShower(LevelDropVolumeShower* shower) { gShower = shower; }
+void setDropVolumeShower(LevelDropVolumeShower* shower) { g_shower = shower; }
 
-LevelDropVolumeShower* getDropVolumeShower() { return gShower; }
+LevelDropVolumeShower* getDropVolumeShower() { return g_shower; }
 
 }  // namespace kavrion::game::strategy

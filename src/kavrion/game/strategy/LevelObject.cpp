@@ -17,17 +17,10 @@
 namespace kavrion::game::strategy {
 namespace {
 
-LevelObject::FactoryCallback gFactory = nullptr;
-LevelObject::CellPointFunction gCellPoint = nullptr;
-bool gReportedNoCellPoint = false;
-DropPacing gPacing;
-
-uint8_t alphaByte(float a) {
-  float v = a * 255.0f;
-  if (!(v > 0.0f)) return 0;  // NaN too
-  if (v >= 255.0f) return 255;
-  return static_cast<uint8_t>(v);
-}
+LevelObject::FactoryCallback g_factory = nullptr;
+LevelObject::CellPointFunction g_cellPoint = nullptr;
+bool g_reportedNoCellPoint = false;
+DropPacing g_pacing;
 
 bool startsTrue(const char* text) {
   char c = text ? text[0] : 0;
@@ -37,6 +30,12 @@ bool startsTrue(const char* text) {
 void drawSprite(const video::Sprite* sprite) {
   video::IRender2D* renderer = video::getRenderer();
   if (sprite && renderer) renderer->drawSprite(*sprite);
+}
+
+// Cells and shifts come from level and data files: a sum past the int32 range
+// wraps instead of overflowing.
+int32_t wrappedSum(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 // The signed smaller of an amount and the batch.
@@ -74,20 +73,20 @@ void LevelObject::update(float dt) {
     k = 1.0f - revealTimer;
     k = k < 0.0f ? 0.0f : (k > 1.0f ? 1.0f : k);
   }
-  uint8_t a = alphaByte(alpha * k);
+  float a = alpha * k;
   if (groundSprite) {
     groundSprite->colour = video::Color(colour);
-    groundSprite->alpha = a;
+    groundSprite->setAlpha(a);
     groundSprite->update(dt);
   }
   if (mainSprite) {
     mainSprite->colour = video::Color(colour);
-    mainSprite->alpha = a;
+    mainSprite->setAlpha(a);
     int32_t events = mainSprite->update(dt);
     if (events != 0) onAnimationEvent(events);
   }
   if (shadowSprite) {
-    shadowSprite->alpha = a;
+    shadowSprite->setAlpha(a);
     shadowSprite->update(dt);
   }
   if (progressShower && progress > 0.0f && progress < 1.0f) {
@@ -161,7 +160,7 @@ void LevelObject::setScreenPosition(const Point& point) {
 void LevelObject::clearActionPoints() { actionPoints.clear(); }
 
 uint32_t LevelObject::updateActionPoints() {
-  for (ActionPoint& p : actionPoints) p.cell = Point{cell.x + p.shift.x, cell.y + p.shift.y};
+  for (ActionPoint& p : actionPoints) p.cell = Point{wrappedSum(cell.x, p.shift.x), wrappedSum(cell.y, p.shift.y)};
   return static_cast<uint32_t>(actionPoints.size());
 }
 
@@ -199,8 +198,8 @@ void LevelObject::onAnimationEvent(int32_t /*count*/) {}
 void LevelObject::onAttachToLevel() {}
 
 LevelObject* LevelObject::createFromXml(const pugi::xml_node& node) {
-  if (!node || !gFactory) return nullptr;
-  LevelObject* object = gFactory(node);
+  if (!node || !g_factory) return nullptr;
+  LevelObject* object = g_factory(node);
   if (!object) return nullptr;
   object->loadXML(node);
   object->update(0.0f);
@@ -209,33 +208,33 @@ LevelObject* LevelObject::createFromXml(const pugi::xml_node& node) {
   return object;
 }
 
-void LevelObject::setFactoryCallback(FactoryCallback callback) { gFactory = callback; }
+void LevelObject::setFactoryCallback(FactoryCallback callback) { g_factory = callback; }
 
-LevelObject::FactoryCallback LevelObject::getFactoryCallback() { return gFactory; }
+LevelObject::FactoryCallback LevelObject::getFactoryCallback() { return g_factory; }
 
 void LevelObject::setCellPointFunction(CellPointFunction function) {
-  gCellPoint = function;
-  gReportedNoCellPoint = false;
+  g_cellPoint = function;
+  g_reportedNoCellPoint = false;
 }
 
-LevelObject::CellPointFunction LevelObject::getCellPointFunction() { return gCellPoint; }
+LevelObject::CellPointFunction LevelObject::getCellPointFunction() { return g_cellPoint; }
 
 Point LevelObject::cellPoint(const Point& cell) {
-  if (gCellPoint) return gCellPoint(cell);
-  if (!gReportedNoCellPoint) {
+  if (g_cellPoint) return g_cellPoint(cell);
+  if (!g_reportedNoCellPoint) {
     kavrion::log("%s: no cell-to-point function registered; cells are placed at (0, 0)",
                  "kavrion::game::strategy::LevelObject::cellPoint");
-    gReportedNoCellPoint = true;
+    g_reportedNoCellPoint = true;
   }
   return {};
 }
 
 void LevelObject::setDropPacing(uint32_t maxItemsCount, uint32_t maxStepCount,
                                 float nextDropWaitTime) {
-  gPacing = DropPacing{maxItemsCount, maxStepCount, nextDropWaitTime};
+  g_pacing = DropPacing{maxItemsCount, maxStepCount, nextDropWaitTime};
 }
 
-const DropPacing& LevelObject::getDropPacing() { return gPacing; }
+const DropPacing& LevelObject::getDropPacing() { return g_pacing; }
 
 uint32_t LevelObject::getShownActions() {
   if (decoration || unreachable || inFog || hidden) return 0;
@@ -247,11 +246,11 @@ LevelDrop* LevelObject::spawnNextDrop() {
   bool spendLeft = !isResourceListEmpty(pendingSpend);
   if (!spendLeft && isResourceListEmpty(pendingGain)) return nullptr;
   if (dropTimer > 0.0f) return nullptr;
-  dropTimer = gPacing.nextDropWaitTime;
+  dropTimer = g_pacing.nextDropWaitTime;
   if (batch == 0) {
     // The tuning file may write 0; both are divisors.
-    uint32_t items = gPacing.maxItemsCount < 1 ? 1 : gPacing.maxItemsCount;
-    uint32_t steps = gPacing.maxStepCount < 1 ? 1 : gPacing.maxStepCount;
+    uint32_t items = g_pacing.maxItemsCount < 1 ? 1 : g_pacing.maxItemsCount;
+    uint32_t steps = g_pacing.maxStepCount < 1 ? 1 : g_pacing.maxStepCount;
     uint32_t total = static_cast<uint32_t>(pendingSpend.total()) +
                      static_cast<uint32_t>(pendingGain.total());
     batch = total / items < steps ? items : total / steps + 1;

@@ -30,6 +30,20 @@ int32_t saturatedSum(int32_t a, int64_t b) {
   return static_cast<int32_t>(sum);
 }
 
+// Nothing when other has no non-zero amount; else step for every entry of other
+// (by index and by value: other may be the list itself), then one sort.
+template <typename Step>
+void mergeEach(ResourceList& list, const ResourceList& other, Step step) {
+  if (isResourceListEmpty(other)) return;
+  uint32_t n = other.size();
+  list.entries.reserve(list.entries.size() + n);
+  for (uint32_t i = 0; i < n; ++i) {
+    Resource r = other.entries[i];
+    step(r);
+  }
+  list.sort();
+}
+
 }  // namespace
 
 int32_t ResourceList::getAmount(int32_t kind) const {
@@ -56,15 +70,9 @@ void ResourceList::add(const Resource& resource, bool sortAfterAppend) {
 }
 
 ResourceList& ResourceList::addList(const ResourceList& other) {
-  if (isResourceListEmpty(other)) return *this;
-  // By index and by value: other may be this list.
-  uint32_t n = other.size();
-  entries.reserve(entries.size() + n);
-  for (uint32_t i = 0; i < n; ++i) {
-    Resource r = other.entries[i];
+  mergeEach(*this, other, [this](const Resource& r) {
     if (r.amount != 0) add(r, false);
-  }
-  sort();
+  });
   return *this;
 }
 
@@ -80,14 +88,7 @@ void ResourceList::subtract(const Resource& resource) {
 }
 
 ResourceList& ResourceList::subtractList(const ResourceList& other) {
-  if (isResourceListEmpty(other)) return *this;
-  uint32_t n = other.size();
-  entries.reserve(entries.size() + n);
-  for (uint32_t i = 0; i < n; ++i) {
-    Resource r = other.entries[i];
-    subtract(r);
-  }
-  sort();
+  mergeEach(*this, other, [this](const Resource& r) { subtract(r); });
   return *this;
 }
 

@@ -46,8 +46,9 @@ void WaterCaustics::setOpacity(float value) {
 
 void WaterCaustics::applyOpacity() {
   if (!quad_) return;
-  float v = opacity * 255.0f;
-  uint8_t factor = !(v > 0.0f) ? 0 : (v >= 255.0f ? 255 : static_cast<uint8_t>(v));
+  // The field may have been written directly: clamp again (NaN gives 0).
+  float o = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
+  auto factor = static_cast<uint8_t>(o * 255.0f);
   video::Color c = video::Color(colour).scale(factor);
   c.setAlpha(255);
   for (video::QuadVertex& corner : quad_->corners) corner.colour = c;
