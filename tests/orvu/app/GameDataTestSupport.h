@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "orvu/app/GameData.h"
+#include "support/LogCapture.h"
 #include "support/MemoryProvider.h"
 
 namespace orvu::test {
@@ -35,24 +35,14 @@ inline std::string fixtureFile(const std::string& name) {
   return readHostFile(std::string(ORVU_TEST_SOURCE_DIR) + "/tests/orvu/app/malformed/" + name);
 }
 
-inline std::vector<std::string>& loggedLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-inline void keepLine(const char* line) { loggedLines().push_back(line); }
+inline std::vector<std::string>& loggedLines() { return kavrion::test::LogCapture::lines(); }
 
 class GameDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    loggedLines().clear();
-    kavrion::setLogHook(keepLine);
-    ASSERT_TRUE(kavrion::filesystem::addProvider(&files_));
-  }
+  void SetUp() override { ASSERT_TRUE(kavrion::filesystem::addProvider(&files_)); }
   void TearDown() override {
     GameData::free();
     kavrion::filesystem::removeProvider(&files_);
-    kavrion::setLogHook(nullptr);
   }
 
   // The six demo files but the one left out; put replaces one of them.
@@ -70,18 +60,10 @@ class GameDataTest : public ::testing::Test {
     return GameData::load();
   }
 
-  bool logged(const std::string& part) const {
-    for (const std::string& line : loggedLines()) {
-      if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::string log() const {
-    std::string all;
-    for (const std::string& line : loggedLines()) all += line + "\n";
-    return all;
-  }
+  bool logged(const std::string& part) const { return capture_.contains(part); }
+  std::string log() const { return capture_.all(); }
 
+  kavrion::test::LogCapture capture_;
   kavrion::test::MemoryProvider files_;
 };
 
