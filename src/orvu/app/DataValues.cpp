@@ -251,32 +251,46 @@ bool DataValues::readBool(const pugi::xml_node& element, const char* name, bool 
   return value;
 }
 
-kavrion::Point DataValues::readIntPair(const pugi::xml_node& element, const char* name) {
+namespace {
+
+bool scanPairInt(const char* p, const char*& end, int32_t& value) {
+  end = scanInt(p, false, value);
+  return end != nullptr;
+}
+
+bool scanPairFloat(const char* p, const char*& end, float& value) {
+  end = scanFloat(p, value);
+  return end != nullptr;
+}
+
+// Two numbers separated by blanks and nothing else; the zero pair when missing or
+// malformed (reported).
+template <typename Pair, typename Number>
+Pair readPair(const pugi::xml_node& element, const char* name, const char* function,
+              bool (*scan)(const char*, const char*&, Number&), const char* what) {
   pugi::xml_attribute attribute = element.attribute(name);
   if (!attribute) return {};
-  kavrion::Point pair;
-  const char* p = scanInt(skipBlanks(attribute.value()), false, pair.x);
-  const char* second = p && isBlank(*p) ? scanInt(skipBlanks(p), false, pair.y) : nullptr;
-  if (!atEnd(second)) {
-    report(kReadPair, element, "%s '%s' is not a pair of integers: read as 0 0", name,
-           attribute.value());
+  Pair pair;
+  const char* end = nullptr;
+  bool read = scan(skipBlanks(attribute.value()), end, pair.x) && isBlank(*end) &&
+              scan(skipBlanks(end), end, pair.y) && atEnd(end);
+  if (!read) {
+    DataValues::report(function, element, "%s '%s' is not a pair of %s: read as 0 0", name,
+                       attribute.value(), what);
     return {};
   }
   return pair;
 }
 
+}  // namespace
+
+kavrion::Point DataValues::readIntPair(const pugi::xml_node& element, const char* name) {
+  return readPair<kavrion::Point, int32_t>(element, name, kReadPair, scanPairInt, "integers");
+}
+
 kavrion::Vector2 DataValues::readFloatPair(const pugi::xml_node& element, const char* name) {
-  pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) return {};
-  kavrion::Vector2 pair;
-  const char* p = scanFloat(skipBlanks(attribute.value()), pair.x);
-  const char* second = p && isBlank(*p) ? scanFloat(skipBlanks(p), pair.y) : nullptr;
-  if (!atEnd(second)) {
-    report(kReadFloatPair, element, "%s '%s' is not a pair of numbers: read as 0 0", name,
-           attribute.value());
-    return {};
-  }
-  return pair;
+  return readPair<kavrion::Vector2, float>(element, name, kReadFloatPair, scanPairFloat,
+                                           "numbers");
 }
 
 kavrion::String DataValues::readPath(const pugi::xml_node& element, const char* name) {

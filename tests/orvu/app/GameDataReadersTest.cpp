@@ -169,57 +169,55 @@ TEST_F(GameDataReadersTest, AFrameKeepsOnlyAValidOutlineWithItsShift) {
   EXPECT_TRUE(logged("a polygon needs three")) << log();
 }
 
+template <typename T>
+struct ParseCase {
+  const char* text;
+  bool ok;
+  T value;
+};
+
+template <typename T>
+void expectParses(const std::vector<ParseCase<T>>& cases, bool (*parse)(const char*, T&)) {
+  for (const ParseCase<T>& c : cases) {
+    T value{};
+    EXPECT_EQ(parse(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
 TEST(DataValuesTest, NumbersReadWholeTextsOnly) {
-  struct IntCase {
-    const char* text;
-    bool ok;
-    int32_t value;
-  } ints[] = {
-      {"12", true, 12},       {"-0x10", true, -16},      {"0X1f", true, 31},
-      {" 7 ", true, 7},       {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0}, {"1.5", false, 0},       {"", false, 0},
-      {"12a", false, 0},      {"+3", false, 0},          {"0x", false, 0},
-  };
-  for (const IntCase& c : ints) {
-    int32_t value = 0;
-    EXPECT_EQ(DataValues::parseInt(c.text, value), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(value, c.value) << c.text;
-    }
-  }
-  struct UIntCase {
-    const char* text;
-    bool ok;
-    uint32_t value;
-  } uints[] = {
-      {"4294967295", true, 0xFFFFFFFFu}, {"0xFFFFFFFF", true, 0xFFFFFFFFu},
-      {"0x100000000", false, 0},         {"-1", false, 0},
-      {"4294967296", false, 0},
-  };
-  for (const UIntCase& c : uints) {
-    uint32_t value = 0;
-    EXPECT_EQ(DataValues::parseUInt(c.text, value), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(value, c.value) << c.text;
-    }
-  }
-  struct FloatCase {
-    const char* text;
-    bool ok;
-    float value;
-  } floats[] = {
-      {"1e3", true, 1000.0f}, {".5", true, 0.5f},   {"-2.", true, -2.0f},
-      {"+0.25", true, 0.25f}, {"0x10", false, 0},   {"nan", false, 0},
-      {"inf", false, 0},      {"1e39", false, 0},   {".", false, 0},
-      {"1e", false, 0},       {"1,5", false, 0},
-  };
-  for (const FloatCase& c : floats) {
-    float value = 0.0f;
-    EXPECT_EQ(DataValues::parseFloat(c.text, value), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_FLOAT_EQ(value, c.value) << c.text;
-    }
-  }
+  expectParses<int32_t>({{"12", true, 12},
+                         {"-0x10", true, -16},
+                         {"0X1f", true, 31},
+                         {" 7 ", true, 7},
+                         {"-2147483648", true, INT32_MIN},
+                         {"2147483648", false, 0},
+                         {"1.5", false, 0},
+                         {"", false, 0},
+                         {"12a", false, 0},
+                         {"+3", false, 0},
+                         {"0x", false, 0}},
+                        DataValues::parseInt);
+  expectParses<uint32_t>({{"4294967295", true, 0xFFFFFFFFu},
+                          {"0xFFFFFFFF", true, 0xFFFFFFFFu},
+                          {"0x100000000", false, 0},
+                          {"-1", false, 0},
+                          {"4294967296", false, 0}},
+                         DataValues::parseUInt);
+  expectParses<float>({{"1e3", true, 1000.0f},
+                       {".5", true, 0.5f},
+                       {"-2.", true, -2.0f},
+                       {"+0.25", true, 0.25f},
+                       {"0x10", false, 0},
+                       {"nan", false, 0},
+                       {"inf", false, 0},
+                       {"1e39", false, 0},
+                       {".", false, 0},
+                       {"1e", false, 0},
+                       {"1,5", false, 0}},
+                      DataValues::parseFloat);
 }
 
 // The short decimal path must give the float that strtod's double rounds to.
