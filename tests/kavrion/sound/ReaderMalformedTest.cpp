@@ -263,8 +263,8 @@ std::string chainWithDamagedSecondLink() {
 
 TEST(SoundOggMalformedTest, GarbageAndOtherFormatsAreRefused) {
   OGGSoundReader reader;
-  for (std::string bytes : {std::string(5000, '\xAB'), validWav(), std::string("OggS"),
-                            chainWithDamagedSecondLink()}) {
+  for (std::string bytes :
+       {std::string(5000, '\xAB'), validWav(), std::string("OggS"), chainWithDamagedSecondLink()}) {
     MemoryTestFile file(bytes, "x.ogg");
     SoundInfo info;
     EXPECT_FALSE(reader.readInfo(&file, info));
