@@ -10,6 +10,7 @@
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/LevelObject.h"
+#include "orvu/app/GameDataTables.h"
 #include "orvu/level/LevelGrid.h"
 
 namespace orvu::test {
@@ -93,8 +94,17 @@ TEST_F(GameDataLoadTest, ThePackedDemoDataLoad) {
   ASSERT_TRUE(kavrion::filesystem::addProvider(&files_));
   EXPECT_TRUE(loaded) << log();
   EXPECT_EQ(log(), "");
-  EXPECT_EQ(GameData::resourceCount(), 40u);
-  EXPECT_EQ(GameData::buildingTypeCount(), 23u);
+  // The rows of each file.
+  const GameDataTables& tables = GameDataTables::get();
+  EXPECT_EQ(tables.resources.size(), 40u);
+  EXPECT_EQ(tables.buildingTypes.size(), 23u);
+  EXPECT_EQ(tables.buildingGrades.size(), 37u);
+  EXPECT_EQ(tables.buildingActionPoints.size(), 23u);
+  EXPECT_EQ(tables.decorationTypes.size(), 9u);
+  EXPECT_EQ(tables.exchangerTypes.size(), 9u);
+  EXPECT_EQ(tables.exchangerActions.size(), 10u);
+  EXPECT_EQ(tables.obstacleTypes.size(), 7u);
+  EXPECT_EQ(tables.obstacleActions.size(), 12u);
   const char* names[] = {"bakery", "hut", "orvu", "oil_grove", "arable", "quarry"};
   for (uint32_t row = 0; row < 6; ++row) {
     EXPECT_STREQ(GameData::buildingTypeAt(row)->descriptor.name.c_str(), names[row]);
