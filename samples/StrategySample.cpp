@@ -23,7 +23,9 @@ using kavrion::game::strategy::StrategyScene;
 const char* const kName = "kavrion_strategy_sample";
 constexpr uint32_t kEscape = 0x1B;
 
-void logError(const char* text, const char* title) { kavrion::log("%s: %s: %s", kName, title, text); }
+void logError(const char* text, const char* title) {
+  kavrion::log("%s: %s: %s", kName, title, text);
+}
 
 class StrategySample : public kavrion::game::Application {
  public:
@@ -91,11 +93,11 @@ class StrategySample : public kavrion::game::Application {
     settings.window = window_;
     kavrion::video::setErrorReporter(logError);
     if (!kavrion::video::init(settings)) return false;
-    kavrion::video::getRenderer()->setViewSize(StrategyScene::kViewWidth, StrategyScene::kViewHeight);
+    kavrion::video::getRenderer()->setViewSize(StrategyScene::kViewWidth,
+                                               StrategyScene::kViewHeight);
     scene_ = new StrategyScene();
     return scene_->create();
   }
-
 
   kavrion::app::SampleContent content_;
   kavrion::app::SampleClock clock_;

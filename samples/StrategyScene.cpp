@@ -68,7 +68,8 @@ void drawSprite(const video::Sprite* sprite) {
 
 class SampleButton : public LevelObjectActionButton {
  public:
-  explicit SampleButton(video::Sprite* sprite) : LevelObjectActionButton(kActionProduce1), sprite_(sprite) {}
+  explicit SampleButton(video::Sprite* sprite)
+      : LevelObjectActionButton(kActionProduce1), sprite_(sprite) {}
   ~SampleButton() override { delete sprite_; }
   Point getPosition() override { return Point{sprite_->positionX, sprite_->positionY}; }
   void setPosition(const Point& point) override {
@@ -146,8 +147,8 @@ class SamplePresenter : public DialogSystemPresenter {
   }
   void showLine(int32_t speaker, int32_t mood, const char* key, const char* text) override {
     ++linesShown;
-    kavrion::log("%s: dialog line %d speaker %d mood %d key %s: %s", kName, linesShown, speaker, mood,
-                 key, text);
+    kavrion::log("%s: dialog line %d speaker %d mood %d key %s: %s", kName, linesShown, speaker,
+                 mood, key, text);
     text_.setText(text);
     shownFor_ = 0.0f;
     active_ = true;
@@ -237,8 +238,8 @@ bool StrategyScene::create() {
   hut_->setScreenPosition(Point{at.x - kHutFrame.x / 2, at.y - kHutFrame.y - 30});
   hut_->startAction(kActionProduce1);
   kavrion::log("%s: hut at %d,%d works for %.1f s; water %d,%d %dx%d", kName, at.x, at.y,
-               static_cast<double>(kWorkSeconds), kWaterPosition.x, kWaterPosition.y,
-               kWaterArea.x, kWaterArea.y);
+               static_cast<double>(kWorkSeconds), kWaterPosition.x, kWaterPosition.y, kWaterArea.x,
+               kWaterArea.y);
 
   video::setFontFolder("localized/fonts");
   video::BitmapFont* font = video::getFont("candarab32");
@@ -286,7 +287,8 @@ void StrategyScene::updateDrops(float dt) {
   if (LevelDrop* drop = hut_->spawnNextDrop()) {
     drops_.push_back(drop);
     kavrion::log("%s: drop kind %d amount %d lands at %d,%d", kName, drop->resource.kind,
-                 drop->resource.amount, drop->position.x + static_cast<int32_t>(drop->spread * 60.0f),
+                 drop->resource.amount,
+                 drop->position.x + static_cast<int32_t>(drop->spread * 60.0f),
                  drop->position.y + static_cast<int32_t>(drop->spread * 15.0f));
   }
   bool flying = !isResourceListEmpty(hut_->pendingGain);

@@ -12,7 +12,7 @@
 namespace kavrion::video {
 class IRender2D;
 class Sprite;
-}
+}  // namespace kavrion::video
 
 namespace kavrion::game::strategy {
 

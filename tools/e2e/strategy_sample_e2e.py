@@ -113,14 +113,26 @@ def case_scene(exe, folder):
     check_drops(shot, exe, drops)
 
 
+def press_until(program, pattern, tries=5):
+    """Presses Enter until the pattern shows in the log: a press that comes while the
+    line is not ready yet is dropped by the sample's input update."""
+    for _ in range(tries):
+        time.sleep(0.5)
+        e2e.key("Return")
+        try:
+            return program.wait_line(pattern, timeout=3)
+        except e2e.Failure:
+            continue
+    raise e2e.Failure("Enter did not bring %r" % pattern)
+
+
 def case_dialog(exe, folder):
     program = start(exe, folder, "dialog")
-    for n, (speaker, mood, key) in enumerate(LINES, 1):
-        program.wait_line(PREFIX + r"dialog line %d speaker %d mood %d key %s: \S" %
-                          (n, speaker, mood, key))
-        time.sleep(0.5)  # the line becomes ready after a moment
-        e2e.key("Return")
-    program.wait_line(PREFIX + r"dialog closed after 3 lines")
+    shown = [PREFIX + r"dialog line %d speaker %d mood %d key %s: \S" % (n, speaker, mood, key)
+             for n, (speaker, mood, key) in enumerate(LINES, 1)]
+    program.wait_line(shown[0])
+    for pattern in shown[1:] + [PREFIX + r"dialog closed after 3 lines"]:
+        press_until(program, pattern)
     e2e.check(not program.find_line(PREFIX + r"dialog line 4"), "a fourth line was shown")
     e2e.key("Escape")
     code = program.wait_exit(timeout=30)

@@ -30,9 +30,9 @@ KINDS = 40
 
 
 def icon_module():
-    spec = importlib.util.spec_from_file_location("icons_draw", os.path.join(ART, "icons", "draw.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("icons_draw", os.path.join(ART, "icons", "draw.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

@@ -18,10 +18,10 @@ class LevelGrid {
   static constexpr kavrion::Point kRowStep = {-28, 35};
 
   struct Row {
-    int32_t cornerX;      // corner of the row's first cell
+    int32_t cornerX;  // corner of the row's first cell
     int32_t cornerY;
-    int32_t cells;        // cells in the row
-    int32_t runningTotal; // cells up to and including this row
+    int32_t cells;         // cells in the row
+    int32_t runningTotal;  // cells up to and including this row
     int32_t firstColumn;
   };
 

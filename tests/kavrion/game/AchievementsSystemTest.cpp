@@ -150,7 +150,8 @@ TEST_F(AchievementsTest, SaveAndLoad) {
       {"checker higher", 3, 5, AchievementsSystem::kActive, 5, AchievementsSystem::kActive},
       {"reached on load", 3, 10, AchievementsSystem::kActive, 10, AchievementsSystem::kCompleted},
       {"stored reached", 12, 0, AchievementsSystem::kHidden, 12, AchievementsSystem::kCompleted},
-      {"completed not asked", 3, 50, AchievementsSystem::kCompleted, 3, AchievementsSystem::kCompleted},
+      {"completed not asked", 3, 50, AchievementsSystem::kCompleted, 3,
+       AchievementsSystem::kCompleted},
   };
   for (const auto& c : cases) {
     AchievementsSystem::Achievement b = entry(0, false, 10);

@@ -125,9 +125,11 @@ TEST_F(CausticsTest, FourTilesCutToTheWater) {
     EXPECT_FLOAT_EQ(c[video::kCornerTopLeft].u, frame.uLeft) << i;
     EXPECT_FLOAT_EQ(c[video::kCornerTopLeft].v, frame.vTop) << i;
     EXPECT_FLOAT_EQ(c[video::kCornerBottomRight].u,
-                    frame.uLeft + (frame.uRight - frame.uLeft) * t.w / 448.0f) << i;
+                    frame.uLeft + (frame.uRight - frame.uLeft) * t.w / 448.0f)
+        << i;
     EXPECT_FLOAT_EQ(c[video::kCornerBottomRight].v,
-                    frame.vTop + (frame.vBottom - frame.vTop) * t.h / 335.0f) << i;
+                    frame.vTop + (frame.vBottom - frame.vTop) * t.h / 335.0f)
+        << i;
     EXPECT_FLOAT_EQ(c[video::kCornerTopLeft].maskU, 0.2f + 0.4f * t.x / 500.0f) << i;
     EXPECT_FLOAT_EQ(c[video::kCornerBottomRight].maskU, 0.2f + 0.4f * (t.x + t.w) / 500.0f) << i;
     EXPECT_FLOAT_EQ(c[video::kCornerTopLeft].maskV, 0.8f * t.y / 400.0f) << i;
@@ -140,7 +142,7 @@ TEST_F(CausticsTest, TheFrameFollowsTimeInsideTheAtlas) {
     float speed, time;
     uint32_t frame;
   } cases[] = {{15.0f, 1.0f, 15}, {15.0f, 2.0f, 14}, {15.0f, 0.0f, 0},
-               {-15.0f, 1.0f, 1}, {-1.0f, 0.5f, 0}, {1.0e30f, 1.0e10f, 0}};
+               {-15.0f, 1.0f, 1}, {-1.0f, 0.5f, 0},  {1.0e30f, 1.0e10f, 0}};
   for (const auto& c : cases) {
     WaterCaustics water;
     water.area = Point{10, 10};
@@ -160,8 +162,11 @@ TEST_F(CausticsTest, OpacityDarkensWithOpaqueAlpha) {
   const struct {
     float opacity, stored;
     uint32_t colour;
-  } cases[] = {{0.0f, 0.0f, 0xFF000000u}, {-2.0f, 0.0f, 0xFF000000u}, {1.0f, 1.0f, 0xFFFF8040u},
-               {3.0f, 1.0f, 0xFFFF8040u}, {0.5f, 0.5f, 0xFF7F4020u}};
+  } cases[] = {{0.0f, 0.0f, 0xFF000000u},
+               {-2.0f, 0.0f, 0xFF000000u},
+               {1.0f, 1.0f, 0xFFFF8040u},
+               {3.0f, 1.0f, 0xFFFF8040u},
+               {0.5f, 0.5f, 0xFF7F4020u}};
   for (const auto& c : cases) {
     water.setOpacity(c.opacity);
     EXPECT_EQ(water.opacity, c.stored);

@@ -18,11 +18,10 @@
 namespace kavrion::game::strategy {
 namespace {
 
-const char* const kSpeakers[] = {"leader",     "luche_zara",  "indi_ana",     "fimi_am",
-                                 "podha_lim",  "indus",       "bandit",       "ghost",
-                                 "aukele_nui", "kuhana_miru", "makea_tutara", "miru",
-                                 "namaka",     "vergi_liy",   "lampman",      "wizard",
-                                 "giant"};
+const char* const kSpeakers[] = {
+    "leader", "luche_zara", "indi_ana",   "fimi_am",     "podha_lim",    "indus",
+    "bandit", "ghost",      "aukele_nui", "kuhana_miru", "makea_tutara", "miru",
+    "namaka", "vergi_liy",  "lampman",    "wizard",      "giant"};
 const char* const kMoods[] = {"normal", "evil", "wonder"};
 
 class RecordingPresenter : public DialogSystemPresenter {
@@ -62,7 +61,9 @@ void inject(Advance input) {
     case kEnter: input::keyboard::pushKeyEvent(0x0D, true); break;
     case kEscape: input::keyboard::pushKeyEvent(0x1B, true); break;
     case kLeftPress: input::mouse::pushButtonEvent(0, input::mouse::kPressed); break;
-    case kPadA: input::gamepad::pushEvent(0, input::gamepad::kButtonA, input::gamepad::kButtonPressed); break;
+    case kPadA:
+      input::gamepad::pushEvent(0, input::gamepad::kButtonA, input::gamepad::kButtonPressed);
+      break;
     case kPadStart:
       input::gamepad::pushEvent(0, input::gamepad::kButtonStart, input::gamepad::kButtonPressed);
       break;
@@ -79,14 +80,15 @@ class DialogSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clearInput();
-    load("intro01_leader_normal;Welcome ashore.\n"
-         "intro02_miru;The tide is turning.\n"
-         "intro03_leader_evil;Then we sail at dawn.\n"
-         "long07_giant;Seventh.\n"
-         "long10_giant;Tenth.\n"
-         "long100_giant;Hundredth.\n"
-         "pier01_kuhana_miru;Longer name first.\n"
-         "pier02_wizard_wonder;A lantern!\n");
+    load(
+        "intro01_leader_normal;Welcome ashore.\n"
+        "intro02_miru;The tide is turning.\n"
+        "intro03_leader_evil;Then we sail at dawn.\n"
+        "long07_giant;Seventh.\n"
+        "long10_giant;Tenth.\n"
+        "long100_giant;Hundredth.\n"
+        "pier01_kuhana_miru;Longer name first.\n"
+        "pier02_wizard_wonder;A lantern!\n");
     dialog.setTables(kSpeakers, 17, kMoods, 3);
     dialog.setPresenter(&presenter);
   }

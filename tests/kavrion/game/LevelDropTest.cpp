@@ -21,7 +21,8 @@ using test::latticePoint;
 
 class Emitter : public LevelObject {
  public:
-  explicit Emitter(bool* destroyed = nullptr) : LevelObject(Point{4, 6}, Point{1, 1}), destroyed_(destroyed) {}
+  explicit Emitter(bool* destroyed = nullptr)
+      : LevelObject(Point{4, 6}, Point{1, 1}), destroyed_(destroyed) {}
   ~Emitter() override {
     if (destroyed_) *destroyed_ = true;
   }
@@ -267,7 +268,8 @@ TEST_F(BareFixture, WithoutTheDropsAtlasADropDrawsNothing) {
   drop->update(0.1f);
   drop->draw();
   EXPECT_TRUE(renderer().sprites.empty());
-  EXPECT_EQ(drop->position, (Point{latticePoint(Point{1, 1}).x - 16, latticePoint(Point{1, 1}).y - 25}));
+  EXPECT_EQ(drop->position,
+            (Point{latticePoint(Point{1, 1}).x - 16, latticePoint(Point{1, 1}).y - 25}));
   drop->release();
 }
 

@@ -305,8 +305,8 @@ TEST_F(LevelObjectTest, ButtonSkippedWhileRunningYetMovedAndShowerOnlyInProgress
   const struct {
     float progress;
     bool shower;
-  } steps[] = {{0.0f, false}, {0.25f, true}, {0.999f, true}, {1.0f, false}, {1.5f, false},
-               {-0.1f, false}};
+  } steps[] = {{0.0f, false}, {0.25f, true}, {0.999f, true},
+               {1.0f, false}, {1.5f, false}, {-0.1f, false}};
   for (const auto& step : steps) {
     object.progress = step.progress;
     int moves = d.button->moves, updates = d.shower->updates, draws = d.showerDraws;
@@ -385,9 +385,11 @@ TEST_F(LevelObjectTest, AutomaticPointsOverATrimmedImage) {
   // A 100 x 80 frame whose stored pixels are 40 x 30 at (12, 20) inside it.
   std::string tai =
       "<texture_atlas version='1' width='64' height='64'><image name='a' x='4' y='6' width='100' "
-      "height='80' frame_width='40' frame_height='30' offset_x='12' offset_y='20'/></texture_atlas>";
+      "height='80' frame_width='40' frame_height='30' offset_x='12' "
+      "offset_y='20'/></texture_atlas>";
   TestObject object;
-  object.mainSprite = new video::Sprite(video::test::makeAtlas(video::test::solidTexture(64, 64, 0xFFFFFFFFu), tai));
+  object.mainSprite = new video::Sprite(
+      video::test::makeAtlas(video::test::solidTexture(64, 64, 0xFFFFFFFFu), tai));
   object.mainSprite->pivotX = -50;
   object.mainSprite->pivotY = -80;
   object.setScreenPosition(Point{300, 400});
@@ -400,7 +402,8 @@ TEST_F(LevelObjectTest, AutomaticPointsOverATrimmedImage) {
   EXPECT_EQ(object.getProgressShowerPosition(), (Point{297, 404}));
 
   TestObject groundOnly;
-  groundOnly.groundSprite = new video::Sprite(video::test::makeAtlas(video::test::solidTexture(64, 64, 0xFFFFFFFFu), tai));
+  groundOnly.groundSprite = new video::Sprite(
+      video::test::makeAtlas(video::test::solidTexture(64, 64, 0xFFFFFFFFu), tai));
   groundOnly.setScreenPosition(Point{0, 0});
   EXPECT_EQ(groundOnly.getActionButtonPosition(), (Point{32, 35}));
 

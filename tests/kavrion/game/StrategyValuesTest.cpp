@@ -31,10 +31,10 @@ TEST(ActionNames, EveryRowBothWays) {
   const struct {
     const char* name;
     uint32_t value;
-  } rows[] = {{"default", 1},       {"build", 2},         {"repair", 4},        {"upgrade", 8},
-              {"destroy", 16},      {"stop_fire", 32},    {"produce1", 256},    {"produce2", 512},
-              {"produce3", 1024},   {"produce4", 2048},   {"produce5", 4096},   {"produce6", 8192},
-              {"produce7", 16384},  {"produce8", 32768},  {"all", 0x1FF3F}};
+  } rows[] = {{"default", 1},      {"build", 2},        {"repair", 4},      {"upgrade", 8},
+              {"destroy", 16},     {"stop_fire", 32},   {"produce1", 256},  {"produce2", 512},
+              {"produce3", 1024},  {"produce4", 2048},  {"produce5", 4096}, {"produce6", 8192},
+              {"produce7", 16384}, {"produce8", 32768}, {"all", 0x1FF3F}};
   for (const auto& row : rows) {
     EXPECT_EQ(actionFromName(row.name), row.value) << row.name;
     EXPECT_STREQ(actionName(row.value), row.name);
@@ -73,61 +73,125 @@ const ResourceList kUnsorted = {{3, 1}, {1, 2}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ResourceListOperations,
-    ::testing::Values(
-        ListCase{"add merges into the first entry of the kind", {{2, 1}, {5, 1}, {2, 9}},
-                 [](ResourceList& l) { l.add({2, 4}, true); }, {{2, 5}, {5, 1}, {2, 9}}},
-        ListCase{"add of amount 0 changes nothing", kUnsorted,
-                 [](ResourceList& l) { l.add({7, 0}, true); }, kUnsorted},
-        ListCase{"add appends without sort", kUnsorted,
-                 [](ResourceList& l) { l.add({0, 4}, false); }, {{3, 1}, {1, 2}, {0, 4}}},
-        ListCase{"add appends and sorts", kUnsorted, [](ResourceList& l) { l.add({0, 4}, true); },
-                 {{0, 4}, {1, 2}, {3, 1}}},
-        ListCase{"add merging does not sort", kUnsorted,
-                 [](ResourceList& l) { l.add({1, 1}, true); }, {{3, 1}, {1, 3}}},
-        ListCase{"addList of zero amounts leaves the list unsorted", kUnsorted,
-                 [](ResourceList& l) { l.addList({{0, 0}, {9, 0}}); }, kUnsorted},
-        ListCase{"addList of one non-zero entry sorts the whole list", kUnsorted,
-                 [](ResourceList& l) { l.addList({{0, 0}, {9, 2}}); }, {{1, 2}, {3, 1}, {9, 2}}},
-        ListCase{"addList merges and skips zeros", {{1, 5}},
-                 [](ResourceList& l) { l.addList({{1, -5}, {2, 0}, {4, 1}}); }, {{1, 0}, {4, 1}}},
-        ListCase{"addList of itself doubles", {{2, 3}, {1, 1}},
-                 [](ResourceList& l) { l.addList(l); }, {{1, 2}, {2, 6}}},
-        ListCase{"subtract from an empty list appends the negative", {},
-                 [](ResourceList& l) { l.subtract({7, 5}); }, {{7, -5}}},
-        ListCase{"subtract twice", {},
-                 [](ResourceList& l) {
-                   l.subtract({7, 5});
-                   l.subtract({7, 5});
-                 },
-                 {{7, -10}}},
-        ListCase{"subtract to zero keeps the entry", {{1, 3}, {4, 2}},
-                 [](ResourceList& l) { l.subtract({1, 3}); }, {{1, 0}, {4, 2}}},
-        ListCase{"subtract appending sorts", kUnsorted,
-                 [](ResourceList& l) { l.subtract({2, 1}); }, {{1, 2}, {2, -1}, {3, 1}}},
-        ListCase{"subtractList of zeros does nothing", kUnsorted,
-                 [](ResourceList& l) { l.subtractList({{5, 0}}); }, kUnsorted},
-        ListCase{"subtractList pays and sorts", kUnsorted,
-                 [](ResourceList& l) { l.subtractList({{3, 1}, {0, 2}}); },
-                 {{0, -2}, {1, 2}, {3, 0}}},
-        ListCase{"kinds sort as unsigned", {{-1, 1}, {5, 1}, {0, 1}},
-                 [](ResourceList& l) { l.sort(); }, {{0, 1}, {5, 1}, {-1, 1}}},
-        ListCase{"sort is stable", {{2, 1}, {1, 1}, {2, 2}, {1, 2}},
-                 [](ResourceList& l) { l.sort(); }, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
-        ListCase{"normalise removes zeros and sorts", {{4, 0}, {3, 1}, {0, 0}, {1, 2}},
-                 [](ResourceList& l) { l.normalise(); }, {{1, 2}, {3, 1}}},
-        ListCase{"multiply truncates toward zero", {{0, 3}, {1, -3}, {2, 1}},
-                 [](ResourceList& l) { l.multiply(2.5f); }, {{0, 7}, {1, -7}, {2, 2}}},
-        ListCase{"multiply by a negative factor", {{0, 3}},
-                 [](ResourceList& l) { l.multiply(-0.5f); }, {{0, -1}}},
-        ListCase{"multiply saturates and a NaN product gives 0", {{0, 2000000000}, {1, -5}, {2, 0}},
-                 [](ResourceList& l) { l.multiply(std::numeric_limits<float>::infinity()); },
-                 {{0, INT32_MAX}, {1, INT32_MIN}, {2, 0}}},
-        ListCase{"sums saturate instead of overflowing", {{0, INT32_MAX - 1}, {1, INT32_MIN + 1}},
-                 [](ResourceList& l) {
-                   l.add({0, 5}, false);
-                   l.subtract({1, 5});
-                 },
-                 {{0, INT32_MAX}, {1, INT32_MIN}}}),
+    ::testing::Values(ListCase{"add merges into the first entry of the kind",
+                               {{2, 1}, {5, 1}, {2, 9}},
+                               [](ResourceList& l) {
+                                 l.add({2, 4}, true);
+                               },
+                               {{2, 5}, {5, 1}, {2, 9}}},
+                      ListCase{"add of amount 0 changes nothing", kUnsorted,
+                               [](ResourceList& l) {
+                                 l.add({7, 0}, true);
+                               },
+                               kUnsorted},
+                      ListCase{"add appends without sort",
+                               kUnsorted,
+                               [](ResourceList& l) {
+                                 l.add({0, 4}, false);
+                               },
+                               {{3, 1}, {1, 2}, {0, 4}}},
+                      ListCase{"add appends and sorts",
+                               kUnsorted,
+                               [](ResourceList& l) {
+                                 l.add({0, 4}, true);
+                               },
+                               {{0, 4}, {1, 2}, {3, 1}}},
+                      ListCase{"add merging does not sort",
+                               kUnsorted,
+                               [](ResourceList& l) {
+                                 l.add({1, 1}, true);
+                               },
+                               {{3, 1}, {1, 3}}},
+                      ListCase{"addList of zero amounts leaves the list unsorted", kUnsorted,
+                               [](ResourceList& l) {
+                                 l.addList({{0, 0}, {9, 0}});
+                               },
+                               kUnsorted},
+                      ListCase{"addList of one non-zero entry sorts the whole list",
+                               kUnsorted,
+                               [](ResourceList& l) {
+                                 l.addList({{0, 0}, {9, 2}});
+                               },
+                               {{1, 2}, {3, 1}, {9, 2}}},
+                      ListCase{"addList merges and skips zeros",
+                               {{1, 5}},
+                               [](ResourceList& l) {
+                                 l.addList({{1, -5}, {2, 0}, {4, 1}});
+                               },
+                               {{1, 0}, {4, 1}}},
+                      ListCase{"addList of itself doubles",
+                               {{2, 3}, {1, 1}},
+                               [](ResourceList& l) { l.addList(l); },
+                               {{1, 2}, {2, 6}}},
+                      ListCase{"subtract from an empty list appends the negative",
+                               {},
+                               [](ResourceList& l) {
+                                 l.subtract({7, 5});
+                               },
+                               {{7, -5}}},
+                      ListCase{"subtract twice",
+                               {},
+                               [](ResourceList& l) {
+                                 l.subtract({7, 5});
+                                 l.subtract({7, 5});
+                               },
+                               {{7, -10}}},
+                      ListCase{"subtract to zero keeps the entry",
+                               {{1, 3}, {4, 2}},
+                               [](ResourceList& l) {
+                                 l.subtract({1, 3});
+                               },
+                               {{1, 0}, {4, 2}}},
+                      ListCase{"subtract appending sorts",
+                               kUnsorted,
+                               [](ResourceList& l) {
+                                 l.subtract({2, 1});
+                               },
+                               {{1, 2}, {2, -1}, {3, 1}}},
+                      ListCase{"subtractList of zeros does nothing", kUnsorted,
+                               [](ResourceList& l) {
+                                 l.subtractList({{5, 0}});
+                               },
+                               kUnsorted},
+                      ListCase{"subtractList pays and sorts",
+                               kUnsorted,
+                               [](ResourceList& l) {
+                                 l.subtractList({{3, 1}, {0, 2}});
+                               },
+                               {{0, -2}, {1, 2}, {3, 0}}},
+                      ListCase{"kinds sort as unsigned",
+                               {{-1, 1}, {5, 1}, {0, 1}},
+                               [](ResourceList& l) { l.sort(); },
+                               {{0, 1}, {5, 1}, {-1, 1}}},
+                      ListCase{"sort is stable",
+                               {{2, 1}, {1, 1}, {2, 2}, {1, 2}},
+                               [](ResourceList& l) { l.sort(); },
+                               {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
+                      ListCase{"normalise removes zeros and sorts",
+                               {{4, 0}, {3, 1}, {0, 0}, {1, 2}},
+                               [](ResourceList& l) { l.normalise(); },
+                               {{1, 2}, {3, 1}}},
+                      ListCase{"multiply truncates toward zero",
+                               {{0, 3}, {1, -3}, {2, 1}},
+                               [](ResourceList& l) { l.multiply(2.5f); },
+                               {{0, 7}, {1, -7}, {2, 2}}},
+                      ListCase{"multiply by a negative factor",
+                               {{0, 3}},
+                               [](ResourceList& l) { l.multiply(-0.5f); },
+                               {{0, -1}}},
+                      ListCase{"multiply saturates and a NaN product gives 0",
+                               {{0, 2000000000}, {1, -5}, {2, 0}},
+                               [](ResourceList& l) {
+                                 l.multiply(std::numeric_limits<float>::infinity());
+                               },
+                               {{0, INT32_MAX}, {1, INT32_MIN}, {2, 0}}},
+                      ListCase{"sums saturate instead of overflowing",
+                               {{0, INT32_MAX - 1}, {1, INT32_MIN + 1}},
+                               [](ResourceList& l) {
+                                 l.add({0, 5}, false);
+                                 l.subtract({1, 5});
+                               },
+                               {{0, INT32_MAX}, {1, INT32_MIN}}}),
     [](const ::testing::TestParamInfo<ListCase>& info) {
       std::string name;
       bool capital = true;
@@ -186,8 +250,8 @@ TEST(ActionCostEmpty, WorkersOrNeitherList) {
     ResourceList cost, drop;
     bool empty;
   } cases[] = {
-      {1, {{0, 1}}, {}, false},      {1, {}, {{2, 3}}, false},  {1, {{0, 0}}, {{2, 0}}, true},
-      {0, {{0, 1}}, {{2, 3}}, true}, {-1, {{0, 1}}, {}, true},  {2, {{0, -1}}, {}, false},
+      {1, {{0, 1}}, {}, false},      {1, {}, {{2, 3}}, false}, {1, {{0, 0}}, {{2, 0}}, true},
+      {0, {{0, 1}}, {{2, 3}}, true}, {-1, {{0, 1}}, {}, true}, {2, {{0, -1}}, {}, false},
   };
   for (const auto& c : cases) {
     ActionCost cost;

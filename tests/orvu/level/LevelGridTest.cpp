@@ -18,10 +18,10 @@ TEST(LevelGrid, IndexesOfChosenCells) {
     int32_t column, row, index;
     bool inside;
   } cases[] = {
-      {17, 0, 0, true},     {19, 0, 2, true},     {20, 0, 0, false},  {16, 0, 0, false},
-      {14, 1, 3, true},     {18, 1, 7, true},     {0, 7, 81, true},   {22, 7, 103, true},
-      {23, 7, 0, false},    {0, 8, 104, true},    {8, 26, 466, true}, {9, 26, 467, true},
-      {10, 26, 0, false},   {0, 0, 0, false},     {5, -1, 0, false},  {8, 27, 0, false},
+      {17, 0, 0, true},          {19, 0, 2, true},          {20, 0, 0, false},  {16, 0, 0, false},
+      {14, 1, 3, true},          {18, 1, 7, true},          {0, 7, 81, true},   {22, 7, 103, true},
+      {23, 7, 0, false},         {0, 8, 104, true},         {8, 26, 466, true}, {9, 26, 467, true},
+      {10, 26, 0, false},        {0, 0, 0, false},          {5, -1, 0, false},  {8, 27, 0, false},
       {INT32_MAX, 10, 0, false}, {INT32_MIN, 10, 0, false},
   };
   for (const auto& c : cases) {

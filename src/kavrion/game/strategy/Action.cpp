@@ -12,12 +12,14 @@ struct ActionRow {
 };
 
 constexpr ActionRow kActionRows[] = {
-    {"none", kActionNone},         {"default", kActionDefault},   {"build", kActionBuild},
-    {"repair", kActionRepair},     {"upgrade", kActionUpgrade},   {"destroy", kActionDestroy},
-    {"stop_fire", kActionStopFire}, {"produce1", kActionProduce1}, {"produce2", kActionProduce2},
-    {"produce3", kActionProduce3}, {"produce4", kActionProduce4}, {"produce5", kActionProduce5},
-    {"produce6", kActionProduce6}, {"produce7", kActionProduce7}, {"produce8", kActionProduce8},
-    {"all", kActionAll},
+    {"none", kActionNone},          {"default", kActionDefault},
+    {"build", kActionBuild},        {"repair", kActionRepair},
+    {"upgrade", kActionUpgrade},    {"destroy", kActionDestroy},
+    {"stop_fire", kActionStopFire}, {"produce1", kActionProduce1},
+    {"produce2", kActionProduce2},  {"produce3", kActionProduce3},
+    {"produce4", kActionProduce4},  {"produce5", kActionProduce5},
+    {"produce6", kActionProduce6},  {"produce7", kActionProduce7},
+    {"produce8", kActionProduce8},  {"all", kActionAll},
 };
 
 }  // namespace

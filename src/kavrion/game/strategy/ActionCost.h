@@ -12,7 +12,7 @@ struct ActionCost {
   // not offered.
   bool isEmpty() const;
 
-  float speed = 0.0f;  // progress per second of work; the action is done at 1
+  float speed = 0.0f;   // progress per second of work; the action is done at 1
   int32_t workers = 1;  // workers needed at once
   ResourceList cost;    // taken from the level's stock on acceptance
   ResourceList drop;    // yielded when the action finishes

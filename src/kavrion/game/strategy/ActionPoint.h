@@ -9,12 +9,12 @@
 namespace kavrion::game::strategy {
 
 struct ActionPoint {
-  Point shift;            // cell offset from the object's cell
-  Vector2 inTileShift;    // position inside that cell
-  Point direction;        // facing of the working unit
+  Point shift;                    // cell offset from the object's cell
+  Vector2 inTileShift;            // position inside that cell
+  Point direction;                // facing of the working unit
   FixedString<32> animationName;  // the unit's work animation
   int32_t priority = 0;
-  Point cell;             // object cell + shift; 0 until the object updates it
+  Point cell;  // object cell + shift; 0 until the object updates it
 };
 
 }  // namespace kavrion::game::strategy

@@ -68,10 +68,12 @@ void LevelDrop::update(float dt) {
     sprite->scaleY = f * (1.0f + std::cos(kTwoPi * f) * wobble);
     sprite->update(dt);
     if (highlightRequest) {
-      highlight = highlight + kHighlightPerSecond * dt < 1.0f ? highlight + kHighlightPerSecond * dt : 1.0f;
+      highlight =
+          highlight + kHighlightPerSecond * dt < 1.0f ? highlight + kHighlightPerSecond * dt : 1.0f;
       highlightRequest = false;
     } else {
-      highlight = highlight - kHighlightPerSecond * dt > 0.0f ? highlight - kHighlightPerSecond * dt : 0.0f;
+      highlight =
+          highlight - kHighlightPerSecond * dt > 0.0f ? highlight - kHighlightPerSecond * dt : 0.0f;
     }
   }
   if (!taken) age += dt;

@@ -52,7 +52,7 @@ class LevelDrop : public Unknown {
   bool highlightRequest = false;    // set by the level for one frame
   bool taken = false;               // collected: fades out
   float alpha = 1.0f;
-  float age = 0.0f;                 // seconds lived while not taken
+  float age = 0.0f;  // seconds lived while not taken
   bool frozen = false;
 };
 

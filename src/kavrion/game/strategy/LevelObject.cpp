@@ -40,7 +40,8 @@ int32_t wrappedSum(int32_t a, int32_t b) {
 
 // The signed smaller of an amount and the batch.
 int32_t takeAmount(int32_t amount, uint32_t batch) {
-  int32_t limit = batch > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(batch);
+  int32_t limit =
+      batch > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(batch);
   return amount < limit ? amount : limit;
 }
 
@@ -125,7 +126,8 @@ void LevelObject::stopAction() {
 }
 
 void LevelObject::finishAction() {
-  if (runningCost && !isResourceListEmpty(runningCost->drop)) pendingGain.addList(runningCost->drop);
+  if (runningCost && !isResourceListEmpty(runningCost->drop))
+    pendingGain.addList(runningCost->drop);
   stopAction();
 }
 
@@ -149,7 +151,8 @@ void LevelObject::setScreenPosition(const Point& point) {
   }
   if (mainSprite) {
     if (boundPolygon) {
-      boundPolygon->translate(Point{point.x - mainSprite->positionX, point.y - mainSprite->positionY});
+      boundPolygon->translate(
+          Point{point.x - mainSprite->positionX, point.y - mainSprite->positionY});
     }
     mainSprite->positionX = point.x;
     mainSprite->positionY = point.y;
@@ -160,7 +163,8 @@ void LevelObject::setScreenPosition(const Point& point) {
 void LevelObject::clearActionPoints() { actionPoints.clear(); }
 
 uint32_t LevelObject::updateActionPoints() {
-  for (ActionPoint& p : actionPoints) p.cell = Point{wrappedSum(cell.x, p.shift.x), wrappedSum(cell.y, p.shift.y)};
+  for (ActionPoint& p : actionPoints)
+    p.cell = Point{wrappedSum(cell.x, p.shift.x), wrappedSum(cell.y, p.shift.y)};
   return static_cast<uint32_t>(actionPoints.size());
 }
 
@@ -251,8 +255,8 @@ LevelDrop* LevelObject::spawnNextDrop() {
     // The tuning file may write 0; both are divisors.
     uint32_t items = g_pacing.maxItemsCount < 1 ? 1 : g_pacing.maxItemsCount;
     uint32_t steps = g_pacing.maxStepCount < 1 ? 1 : g_pacing.maxStepCount;
-    uint32_t total = static_cast<uint32_t>(pendingSpend.total()) +
-                     static_cast<uint32_t>(pendingGain.total());
+    uint32_t total =
+        static_cast<uint32_t>(pendingSpend.total()) + static_cast<uint32_t>(pendingGain.total());
     batch = total / items < steps ? items : total / steps + 1;
   }
   Resource dropped;

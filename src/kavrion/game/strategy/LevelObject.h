@@ -145,8 +145,7 @@ class LevelObject : public Unknown {
 
   // The pacing shared by all objects (10, 5 and 0.15 s until the tuning file sets
   // them).
-  static void setDropPacing(uint32_t maxItemsCount, uint32_t maxStepCount,
-                            float nextDropWaitTime);
+  static void setDropPacing(uint32_t maxItemsCount, uint32_t maxStepCount, float nextDropWaitTime);
   static const DropPacing& getDropPacing();
 
   // 0 for a decoration or while unreachable, in fog or hidden; the running action
@@ -179,10 +178,10 @@ class LevelObject : public Unknown {
   video::Sprite* shadowSprite = nullptr;  // owned; layer 4, alpha but no colour
   video::Sprite* mainSprite = nullptr;    // owned; layer 8, its position is the object's
   float alpha = 1.0f;
-  uint32_t colour = 0xFFFFFFFFu;  // tint of the ground and main sprites (ARGB)
-  Attachment* attachment = nullptr;                  // owned
-  LevelObjectActionButton* actionButton = nullptr;   // owned
-  Polygon* boundPolygon = nullptr;                   // owned; screen outline
+  uint32_t colour = 0xFFFFFFFFu;                    // tint of the ground and main sprites (ARGB)
+  Attachment* attachment = nullptr;                 // owned
+  LevelObjectActionButton* actionButton = nullptr;  // owned
+  Polygon* boundPolygon = nullptr;                  // owned; screen outline
   uint32_t runningAction = 0;
   const ActionCost* runningCost = nullptr;  // not owned
   float progress = 0.0f;
@@ -203,9 +202,9 @@ class LevelObject : public Unknown {
   std::vector<ActionPoint> actionPoints;
   ResourceList pendingSpend;  // leaves as negative drops, before the gains
   ResourceList pendingGain;
-  uint32_t batch = 0;         // amount per drop of the current burst; 0 = not yet known
-  float dropTimer = 0.0f;     // seconds until the next drop may leave
-  Point showerOffset;         // from the main sprite; 0, 0 = automatic
+  uint32_t batch = 0;      // amount per drop of the current burst; 0 = not yet known
+  float dropTimer = 0.0f;  // seconds until the next drop may leave
+  Point showerOffset;      // from the main sprite; 0, 0 = automatic
   LevelObjectActionProgressShower* progressShower = nullptr;  // owned
 
  private:

@@ -64,7 +64,8 @@ void WaterCaustics::setMask(video::TextureAtlas* mask) {
 
 uint32_t WaterCaustics::currentFrame() const {
   uint32_t n = quad_->atlas ? quad_->atlas->imageCount : 0;
-  double frame = std::trunc(static_cast<double>(speed) * static_cast<double>(time));
+  // speed x time in single precision, then truncated.
+  double frame = std::trunc(static_cast<double>(speed * time));
   if (n == 0 || !std::isfinite(frame)) return 0;
   // Into 0..n-1 also for a negative speed.
   double wrapped = std::fmod(frame, static_cast<double>(n));
@@ -119,8 +120,10 @@ void WaterCaustics::drawTile(video::IRender2D& renderer, const video::TextureAtl
     q.y = position.y + ys[cy];
     q.u = us[cx];
     q.v = vs[cy];
-    q.maskU = maskLeft + (maskRight - maskLeft) * static_cast<float>(xs[cx]) / static_cast<float>(area.x);
-    q.maskV = maskTop + (maskBottom - maskTop) * static_cast<float>(ys[cy]) / static_cast<float>(area.y);
+    q.maskU =
+        maskLeft + (maskRight - maskLeft) * static_cast<float>(xs[cx]) / static_cast<float>(area.x);
+    q.maskV =
+        maskTop + (maskBottom - maskTop) * static_cast<float>(ys[cy]) / static_cast<float>(area.y);
   }
   renderer.drawQuad(*quad_);
 }

@@ -13,7 +13,7 @@ class IRender2D;
 class Quad;
 class TextureAtlas;
 struct TextureAtlasImage;
-}
+}  // namespace kavrion::video
 
 namespace kavrion::game::strategy {
 
@@ -45,9 +45,9 @@ class WaterCaustics {
   Point position;  // top-left corner of the water, level pixels
   Point area;      // width and height of the water
   float time = 0.0f;
-  float aspect = 1.3333334f;  // width / height of a tile
-  float scaling = 1.0f;       // tile size factor
-  float speed = 15.0f;        // frames per second
+  float aspect = 1.3333334f;      // width / height of a tile
+  float scaling = 1.0f;           // tile size factor
+  float speed = 15.0f;            // frames per second
   uint32_t colour = 0xFFFFFFFFu;  // tint (ARGB)
   float opacity = 1.0f;
   // The part of the mask spread over the whole water, texture coordinates.
