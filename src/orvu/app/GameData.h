@@ -112,6 +112,10 @@ class GameData {
   // the time is within 1.1920929e-7 of 0; workers = units; the children "cost"
   // and "drop". False for a null element, which leaves the cost untouched.
   static bool readActionCost(const pugi::xml_node& element, ActionCost& cost);
+  // The same, under the name the level objects know it by.
+  static bool readActionRecord(const pugi::xml_node& element, ActionCost& cost) {
+    return readActionCost(element, cost);
+  }
   static void readActionPoint(const pugi::xml_node& element, ActionPoint& point);
   // As readResourceAmounts; a data-file attribute that names no resource is
   // reported (except the one named except).

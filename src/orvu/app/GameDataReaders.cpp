@@ -169,9 +169,7 @@ void GameData::readResourceList(const pugi::xml_node& element, ResourceList& lis
 }
 
 bool GameData::readTuningCost(const pugi::xml_node& element, ActionCost& cost) {
-  cost = ActionCost();
-  cost.speed = 0.0f;
-  cost.workers = 1;
+  cost = ActionCost();  // speed 0, 1 worker, empty lists
   if (!element) return false;
   uint32_t units = DataValues::readUInt(element, "units", 1);
   float time = DataValues::readFloat(element, "time", 1.0f);
