@@ -197,44 +197,48 @@ bool DataValues::parseFloat(const char* text, float& value) {
   return true;
 }
 
+namespace {
+
+void printNumber(int32_t value, char* text, size_t size) { std::snprintf(text, size, "%d", value); }
+void printNumber(uint32_t value, char* text, size_t size) { std::snprintf(text, size, "%u", value); }
+void printNumber(float value, char* text, size_t size) {
+  std::snprintf(text, size, "%g", static_cast<double>(value));
+}
+
+// The attribute's number, or missing: when it is absent, and with a diagnostic
+// when its text does not read.
+template <typename T>
+T readNumber(const pugi::xml_node& element, const pugi::xml_attribute& attribute, T missing,
+             bool (*parse)(const char*, T&), const char* function, const char* what) {
+  if (!attribute) return missing;
+  T value = missing;
+  if (parse(attribute.value(), value)) return value;
+  char shown[32];
+  printNumber(missing, shown, sizeof shown);
+  DataValues::report(function, element, "%s '%s' is not %s: read as %s", attribute.name(),
+                     attribute.value(), what, shown);
+  return missing;
+}
+
+}  // namespace
+
 int32_t DataValues::readInt(const pugi::xml_node& element, const char* name, int32_t missing) {
   return readInt(element, element.attribute(name), missing);
 }
 
 int32_t DataValues::readInt(const pugi::xml_node& element, const pugi::xml_attribute& attribute,
                             int32_t missing) {
-  if (!attribute) return missing;
-  int32_t value = missing;
-  if (!parseInt(attribute.value(), value)) {
-    report(kReadInt, element, "%s '%s' is not an integer: read as %d", attribute.name(),
-           attribute.value(), missing);
-    return missing;
-  }
-  return value;
+  return readNumber(element, attribute, missing, parseInt, kReadInt, "an integer");
 }
 
 uint32_t DataValues::readUInt(const pugi::xml_node& element, const char* name, uint32_t missing) {
-  pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) return missing;
-  uint32_t value = missing;
-  if (!parseUInt(attribute.value(), value)) {
-    report(kReadUInt, element, "%s '%s' is not an unsigned integer: read as %u", name,
-           attribute.value(), missing);
-    return missing;
-  }
-  return value;
+  return readNumber(element, element.attribute(name), missing, parseUInt, kReadUInt,
+                    "an unsigned integer");
 }
 
 float DataValues::readFloat(const pugi::xml_node& element, const char* name, float missing) {
-  pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) return missing;
-  float value = missing;
-  if (!parseFloat(attribute.value(), value)) {
-    report(kReadFloat, element, "%s '%s' is not a number: read as %g", name, attribute.value(),
-           static_cast<double>(missing));
-    return missing;
-  }
-  return value;
+  return readNumber(element, element.attribute(name), missing, parseFloat, kReadFloat,
+                    "a number");
 }
 
 bool DataValues::readBool(const pugi::xml_node& element, const char* name, bool missing) {
