@@ -93,7 +93,9 @@ class DatacheckTest(unittest.TestCase):
         self.edit("exchangers.xml", '<actionpoint shift="0 1" internalshift="0.5 0.2" '
                   'direction="0 -1" animationname="kirka_up"/>',
                   '<actionpoint subtype="5" shift="0 1"/>')
-        self.assertReports("attribute 'shiftx' is not read beside 'shift'",
+        self.edit("obstacles.xml", '<actionpoint subtype="1" shift="1 0"',
+                  '<actionpoint subtype="01" shift="1 0"')
+        self.assertReports("subtype: '01' names no subtype","attribute 'shiftx' is not read beside 'shift'",
                            "settings.xml:6: <time> in <settings>: only the first is read",
                            "decorations.xml:4: <ui> in <decoration>: only the first is read",
                            "subtype 5 of 2 subtypes: the point is never read")
