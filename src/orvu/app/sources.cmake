@@ -1,5 +1,14 @@
 orvu_sources(
+  BuildingType.cpp
+  DataDocument.cpp
+  DataValues.cpp
   GameAppRules.cpp
+  GameData.cpp
+  GameDataBuildings.cpp
+  GameDataReaders.cpp
+  GameDataSubtypes.cpp
+  GameDataTuning.cpp
+  ObjectTypes.cpp
   ProfileStore.cpp
   UserProfile.cpp
 )
