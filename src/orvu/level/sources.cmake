@@ -1,6 +1,10 @@
 orvu_sources(
   Level.cpp
+  LevelCells.cpp
+  LevelEvent.cpp
   LevelGrid.cpp
+  LevelLists.cpp
+  LevelNavigation.cpp
   NavigationGraph.cpp
   RoadFrames.cpp
 )
