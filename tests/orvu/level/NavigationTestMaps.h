@@ -2,6 +2,7 @@
 // Navigation maps for the path tests and the path benchmark, and the reference
 // search they are measured against: Dijkstra's algorithm over the same graph with
 // each cell's cost charged on entering it.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -125,16 +126,24 @@ inline NavigationScene openFieldScene() {
   return {"open field", walkingGraph(digits, roads), {cellAt(0, 7)}, {cellAt(9, 26)}};
 }
 
-// Slow ground with a wall on every fourth row, its gap at alternate ends: the
-// path runs the whole width of the grid once per wall.
+// Slow ground with a wall on every fourth row, its gap at alternate ends where
+// the rows above and below reach: the path runs the whole width of the grid once
+// per wall.
 inline NavigationScene serpentineScene() {
   CellValues digits{};
   digits.fill(kGroundSlow);
-  for (int32_t r = 1; r < LevelGrid::kRowCount; r += 4) {
-    const LevelGrid::Row* row = LevelGrid::row(r);
-    const int32_t gap = (r / 4) % 2 == 0 ? row->firstColumn + row->cells - 1 : row->firstColumn;
-    for (int32_t k = 0; k < row->cells; ++k) {
-      if (row->firstColumn + k != gap) digits[cellAt(row->firstColumn + k, r)] = kGroundBlocked;
+  for (int32_t r = 1; r + 1 < LevelGrid::kRowCount; r += 4) {
+    const LevelGrid::Row* rows[3] = {LevelGrid::row(r - 1), LevelGrid::row(r),
+                                     LevelGrid::row(r + 1)};
+    int32_t first = INT32_MIN, last = INT32_MAX;
+    for (const LevelGrid::Row* row : rows) {
+      first = std::max(first, row->firstColumn);
+      last = std::min(last, row->firstColumn + row->cells - 1);
+    }
+    const int32_t gap = (r / 4) % 2 == 0 ? last : first;
+    for (int32_t k = 0; k < rows[1]->cells; ++k) {
+      const int32_t column = rows[1]->firstColumn + k;
+      if (column != gap) digits[cellAt(column, r)] = kGroundBlocked;
     }
   }
   return {"serpentine", walkingGraph(digits), {cellAt(17, 0)}, {cellAt(9, 26)}};
@@ -144,7 +153,8 @@ inline NavigationScene serpentineScene() {
 inline NavigationScene unreachableScene() {
   CellValues digits{};
   const int32_t goal = cellAt(12, 13);
-  for (int32_t link : walkingGraph(digits)[goal].neighbours) digits[link - 1] = kGroundBlocked;
+  const NavigationGraph open = walkingGraph(digits);
+  for (int32_t link : open[goal].neighbours) digits[link - 1] = kGroundBlocked;
   return {"unreachable", walkingGraph(digits), {cellAt(17, 0)}, {goal}};
 }
 
@@ -167,9 +177,9 @@ inline NavigationScene assignmentScene() {
     scene.goals.push_back(cellAt(16 + k, 11));
     scene.goals.push_back(cellAt(16 + k, 15));
   }
-  for (int32_t r = 12; r < 15; ++r) {
+  for (int32_t r : {12, 14}) {
     scene.goals.push_back(cellAt(15, r));
-    if (r != 13) scene.goals.push_back(cellAt(20, r));
+    scene.goals.push_back(cellAt(20, r));
   }
   for (int32_t g : scene.goals) digits[g] = kGroundWalkable;
   for (int32_t s : scene.starts) digits[s] = kGroundWalkable;
