@@ -1,7 +1,8 @@
 // The cost wave with one bucket of nodes per wave value: a value's nodes are
 // known when its turn comes (every cost is at least 1), so only those nodes are
 // visited, in index order through a bit set, instead of sweeping all 468 cells
-// for every value. Costs are below 256, so 256 buckets in a ring suffice.
+// for every value; values without nodes are skipped through a set of the
+// occupied buckets. Costs are below 256, so 256 buckets in a ring suffice.
 #include "orvu/level/NavigationGraph.h"
 
 #include <cstring>
@@ -16,6 +17,39 @@ constexpr int32_t kBuckets = 256;
 inline int32_t lowestBit(uint64_t word) {
   return __builtin_ctzll(word);
 }
+
+// The ring of buckets: per bucket a bit set of nodes, and which buckets hold any.
+// A bucket's nodes are cleared when it is first taken, so that a search clears
+// only the buckets it uses.
+struct WaveBuckets {
+  uint64_t nodes[kBuckets][kWords];
+  uint64_t occupied[kBuckets / 64] = {};
+  int32_t pending = 0;
+
+  void add(int32_t value, int32_t node) {
+    const int32_t b = value % kBuckets;
+    const uint64_t bit = uint64_t{1} << (b % 64);
+    if (!(occupied[b / 64] & bit)) std::memset(nodes[b], 0, sizeof nodes[b]);
+    nodes[b][node / 64] |= uint64_t{1} << (node % 64);
+    occupied[b / 64] |= bit;
+    ++pending;
+  }
+  // The first value from w on whose bucket holds nodes; pending is not 0, and all
+  // pending values lie in [w, w + kBuckets).
+  int32_t nextValue(int32_t w) const {
+    const int32_t start = w % kBuckets;
+    for (int32_t step = 0; step <= kBuckets / 64; ++step) {
+      const int32_t word = (start / 64 + step) % (kBuckets / 64);
+      uint64_t bits = occupied[word];
+      if (step == 0) bits &= ~uint64_t{0} << (start % 64);
+      if (bits != 0) {
+        const int32_t b = word * 64 + lowestBit(bits);
+        return w + (b - start + kBuckets) % kBuckets;
+      }
+    }
+    return w;
+  }
+};
 
 bool isCell(int32_t cell) {
   return cell >= 0 && cell < LevelGrid::kCellCount;
@@ -78,25 +112,23 @@ NavigationDistances searchDistances(const NavigationGraph& graph) {
 }
 
 int32_t runNavigationWave(const NavigationGraph& graph, NavigationDistances& distance) {
-  uint64_t buckets[kBuckets][kWords];
-  std::memset(buckets, 0, sizeof buckets);
-  int32_t pending = 0;
+  WaveBuckets buckets;
   int32_t w = 1;
   for (int32_t i = 0; i < LevelGrid::kCellCount; ++i) {
     // Values the wave has yet to take; a search starts with 1s only.
-    if (distance[i] >= w && distance[i] < w + kBuckets) {
-      buckets[distance[i] % kBuckets][i / 64] |= uint64_t{1} << (i % 64);
-      ++pending;
-    }
+    if (distance[i] >= w && distance[i] < w + kBuckets) buckets.add(distance[i], i);
   }
-  for (; pending > 0; ++w) {
-    uint64_t* bucket = buckets[w % kBuckets];
+  while (buckets.pending > 0) {
+    w = buckets.nextValue(w);
+    const int32_t b = w % kBuckets;
+    uint64_t* bucket = buckets.nodes[b];
+    buckets.occupied[b / 64] &= ~(uint64_t{1} << (b % 64));
     int32_t found = -1;
     for (int32_t word = 0; word < kWords; ++word) {
       while (bucket[word] != 0) {
         const int32_t i = word * 64 + lowestBit(bucket[word]);
         bucket[word] &= bucket[word] - 1;
-        --pending;
+        --buckets.pending;
         for (int32_t link : graph[i].neighbours) {
           if (link == 0) continue;
           const int32_t n = link - 1;
@@ -106,13 +138,13 @@ int32_t runNavigationWave(const NavigationGraph& graph, NavigationDistances& dis
             found = n;
           } else if (distance[n] == 0 && cost != 0) {
             distance[n] = w + cost;
-            buckets[(w + cost) % kBuckets][n / 64] |= uint64_t{1} << (n % 64);
-            ++pending;
+            buckets.add(w + cost, n);
           }
         }
       }
     }
     if (found >= 0) return found;
+    ++w;
   }
   return -1;
 }
