@@ -1,0 +1,87 @@
+// The scheme keys and texts the widget kinds share.
+#include "kavrion/ui/WidgetKinds.h"
+
+#include <cmath>
+
+#include "kavrion/core/Localization.h"
+#include "kavrion/ui/Appearance.h"
+#include "kavrion/ui/SchemeProperties.h"
+#include "kavrion/ui/Widget.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextMesh.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+
+namespace kavrion::ui {
+
+namespace {
+
+constexpr int32_t kCentred = video::kAlignCentre | video::kAlignMiddle;
+
+}  // namespace
+
+video::TextureAtlas* readAtlas(const PropertyReader& keys) {
+  if (!keys.has("textureatlas")) return nullptr;
+  return video::TextureAtlas::load(keys.getText("textureatlas"));
+}
+
+video::BitmapFont* readFont(const PropertyReader& keys) {
+  if (!keys.has("font")) return nullptr;
+  return video::getFont(String(keys.getText("font")));
+}
+
+void writeAtlas(PropertyWriter& keys, const video::Sprite* sprite) {
+  if (const video::TextureAtlas* atlas = spriteAtlas(sprite)) {
+    keys.setText("textureatlas", atlasLoadName(*atlas));
+  }
+}
+
+void writeFont(PropertyWriter& keys, const video::TextMesh* text) {
+  if (text && text->font) keys.setText("font", text->font->name.c_str());
+}
+
+String atlasLoadName(const video::TextureAtlas& atlas) {
+  const char* path = atlas.name.c_str();
+  const char* dot = nullptr;
+  for (const char* p = path; *p; ++p) {
+    if (*p == '.') dot = p;
+    if (*p == '/') dot = nullptr;
+  }
+  if (!dot) return atlas.name;
+  return atlas.name.substr(0, static_cast<uint32_t>(dot - path));
+}
+
+void applyLocalizedText(video::TextMesh* text, const String& key) {
+  if (!text || !text->font || key.isEmpty()) return;
+  if (!localization::hasString(key.c_str())) return;
+  text->setTextFromString(localization::getString(key.c_str()));
+}
+
+video::TextMesh* makeTextBlock(video::BitmapFont* font) {
+  if (!font) return nullptr;
+  auto* text = new video::TextMesh(font);
+  text->setAlignment(kCentred);
+  return text;
+}
+
+Point cursorOnScreen(const Widget& widget, const Point& cursor) {
+  Point origin;
+  if (const Widget* parent = widget.getParent()) origin = parent->getAbsolutePosition();
+  return Point{saturateToInt(int64_t(cursor.x) + origin.x), saturateToInt(int64_t(cursor.y) + origin.y)};
+}
+
+int32_t saturateToInt(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+int32_t truncateToInt(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0f) return INT32_MAX;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace kavrion::ui
