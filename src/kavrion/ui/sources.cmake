@@ -1,0 +1,10 @@
+kavrion_sources(
+  Appearance.cpp
+  Scheme.cpp
+  SchemeClasses.cpp
+  SchemeProperties.cpp
+  Scrollbar.cpp
+  Widget.cpp
+  WidgetScheme.cpp
+  Window.cpp
+)
