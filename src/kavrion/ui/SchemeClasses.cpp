@@ -3,8 +3,15 @@
 // root.
 #include <iterator>
 
+#include "kavrion/ui/Button.h"
+#include "kavrion/ui/CheckBox.h"
+#include "kavrion/ui/Image.h"
+#include "kavrion/ui/Progress.h"
 #include "kavrion/ui/Scheme.h"
 #include "kavrion/ui/Scrollbar.h"
+#include "kavrion/ui/Slider.h"
+#include "kavrion/ui/Text.h"
+#include "kavrion/ui/ToolButton.h"
 #include "kavrion/ui/Widget.h"
 #include "kavrion/ui/Window.h"
 
@@ -16,6 +23,13 @@ const SchemeClass kSchemeClasses[] = {
     schemeClass<Widget>("widget"),
     schemeClass<Window>("window"),
     schemeClass<Scrollbar>("scrollbar"),
+    schemeClass<Button>("button"),
+    schemeClass<ToolButton>("toolbutton"),
+    schemeClass<CheckBox>("checkbox"),
+    schemeClass<Image>("image"),
+    schemeClass<Progress>("progress"),
+    schemeClass<Slider>("slider"),
+    schemeClass<Text>("text"),
 };
 
 }  // namespace
