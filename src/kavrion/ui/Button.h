@@ -5,9 +5,9 @@
 // kEventClick. Leaving while pushed returns to normal, so a release outside does
 // not click and coming back does not resume the press. A left press inside a
 // disabled button raises kEventDisabledPress. Both events are taken from the
-// mouse list only when the button acts on them. The hit area is the current
-// frame's stored rectangle: the frame's offset and the sprite's pivot move it.
-// Without an atlas the button is 0 x 0 and cannot be hit.
+// mouse list only when the button acts on them. The hit area is the widget's
+// rectangle moved by the current frame's offset in its atlas and the sprite's
+// pivot. Without an atlas the button is 0 x 0 and cannot be hit.
 #include <cstdint>
 #include <memory>
 
