@@ -27,7 +27,13 @@ SLIDER_KNOB = (70, 120, 180)
 SLIDER_FILLED = (215, 170, 70)
 SLIDER_EMPTY = (115, 80, 45)
 MARK_HOVER = (20, 90, 175)
+MARK_NORMAL = (35, 125, 50)
 BOX_HOVER = (255, 214, 120)
+BUTTON_PUSHED = (40, 80, 135)
+BADGE = (200, 60, 50)
+PIE = (60, 150, 160)
+PROGRESS = (80, 160, 70)
+TROUGH = (70, 50, 30)
 TOLERANCE = 12
 # A point far from every widget.
 AWAY = (20, 20)
@@ -139,17 +145,23 @@ def case_click(run):
               "the disabled button clicked")
 
 
-def case_slider(run):
-    x, y, w, h = run.rects["sld_music"]
-    grab = (x + 10, y + h // 2)   # on the arrow: the value starts at 0
+def drag_arrow(run, name, distance, steps=8):
+    """Drags a slider's arrow (at value 0) distance pixels to the right."""
+    x, y, w, h = run.rects[name]
+    grab = (x + 10, y + h // 2)
     run.move(*grab)
     time.sleep(0.1)
     xdotool("mousedown", 1)
-    for step in range(1, 9):
+    for step in range(1, steps + 1):
         time.sleep(0.08)
-        run.move(grab[0] + 20 * step, grab[1])
+        run.move(grab[0] + distance * step // steps, grab[1])
     time.sleep(0.2)
     xdotool("mouseup", 1)
+
+
+def case_slider(run):
+    x, y, w, h = run.rects["sld_music"]
+    drag_arrow(run, "sld_music", 160)
     run.wait_events([r"event 4 sld_music value=.*"])
     values = [float(l.split("value=")[1]) for l in run.events() if l.startswith("event 6 sld_music")]
     e2e.check(len(values) >= 2, "only %d value changes: %s" % (len(values), run.events()))
@@ -183,6 +195,41 @@ def case_checkbox(run):
     probe_colour(run, shot, (x + 13, y + 21), BOX_HOVER, "box without its mark")
 
 
+def case_tour(run):
+    """Every widget at work, for the picture: the progress bar follows the music
+    slider, the pie the sound slider, the badge counts the OK clicks."""
+    drag_arrow(run, "sld_music", 200)
+    run.wait_events([r"event 4 sld_music value=.*"])
+    start = len(run.events())
+    drag_arrow(run, "sld_sounds", 160)
+    run.wait_events([r"event 4 sld_sounds value=0\.5000"], start)
+    run.click(*run.centre("chk_full_scr"))
+    run.wait_events([r"event 5 chk_full_scr checked=true"])
+    run.click(*run.centre("ui_sample_tool"))
+    run.wait_events([r"event 1 ui_sample_tool"])
+    for _ in range(3):
+        # Apart by more than the double-click time: a double click's second press
+        # arrives as code 32, which buttons do not take.
+        time.sleep(0.6)
+        start = len(run.events())
+        run.click(*run.centre("mb_btn_ok"))
+        run.wait_events([r"event 1 mb_btn_ok"], start)
+    run.move(*AWAY)
+    shot = run.shot("ui-sample", settle=0.6)
+    x, y, w, h = run.rects["prg_cargo"]
+    probe_colour(run, shot, (x + w // 2, y + 16), PROGRESS, "cargo bar at 5/8")
+    probe_colour(run, shot, (x + w - 20, y + 16), TROUGH, "cargo bar's empty end")
+    x, y, w, h = run.rects["bdg_clicks"]
+    probe_colour(run, shot, (x + 6, y + h // 2), BADGE, "badge")
+    x, y, _, _ = run.rects["csp_pie"]
+    probe_colour(run, shot, (x + 48, y + 32), PIE, "pie's filled half")
+    probe_colour(run, shot, (x + 16, y + 32), (245, 232, 200), "pie's empty half")
+    x, y, w, h = run.rects["chk_full_scr"]
+    probe_colour(run, shot, (x + 13, y + 21), MARK_NORMAL, "check mark")
+    x, y, w, h = run.rects["ui_sample_tool"]
+    probe_colour(run, shot, (x + 12, y + h // 2), BUTTON_PUSHED, "tool button on")
+
+
 def in_run(label, case):
     """A case that runs on a started sample, which it then closes."""
     def run_case(exe, folder):
@@ -197,6 +244,7 @@ CASES = {name: in_run(name, case) for name, case in (
     ("click", case_click),
     ("slider", case_slider),
     ("checkbox", case_checkbox),
+    ("tour", case_tour),
 )}
 
 
