@@ -19,6 +19,7 @@
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
+#include "kavrion/input/Mouse.h"
 #include "kavrion/os/Clock.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/ui/Badge.h"
@@ -81,6 +82,7 @@ class UiSample : public game::Application {
     float dt = static_cast<float>(now - last_) * 0.001f;
     last_ = now;
     const input::Pointer* pointer = input::getPointer();
+    logButtons(pointer);
     ui_->update(dt < 0.1f ? dt : 0.1f, pointer ? Point{pointer->x, pointer->y} : ui::kFarCursor);
     logEvents();
     bool quit = input::keyboard::hasEvent(kEscapePressed);
@@ -226,6 +228,17 @@ class UiSample : public game::Application {
     }
     for (const ui::Widget* child : widget->getChildren()) logRectangles(child);
     if (widget == ui_) log("%s: docked", kName);
+  }
+
+  // The left-button events the tree gets this frame, for reading a test's log.
+  void logButtons(const input::Pointer* pointer) {
+    for (uint32_t i = 0; pointer && i < input::mouse::getEventCount(); ++i) {
+      uint32_t code = input::mouse::getEvent(i);
+      if (code == input::mouse::kPressed || code == input::mouse::kReleased ||
+          code == input::mouse::kDoubleClick) {
+        log("%s: mouse %u at %d %d", kName, code, pointer->x, pointer->y);
+      }
+    }
   }
 
   void logEvents() {

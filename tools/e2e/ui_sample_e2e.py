@@ -96,13 +96,28 @@ class Run:
     def move(self, x, y):
         xdotool("mousemove", x, y)
 
+    def button(self, action, code, x, y):
+        """mousedown or mouseup at (x, y), waiting until the sample's tree got it,
+        so that what follows reaches the sample in a later frame."""
+        seen = len([l for l in self.lines() if l.startswith("mouse ")])
+        xdotool(action, 1)
+        wanted = "mouse %d at %d %d" % (code, x, y)
+
+        def arrived():
+            return wanted in [l for l in self.lines() if l.startswith("mouse ")][seen:]
+        try:
+            self.program.wait_for(wanted, arrived, timeout=10)
+        except e2e.Failure:
+            raise e2e.Failure("the sample did not log '%s'; its mouse lines: %s" %
+                              (wanted, [l for l in self.lines() if l.startswith("mouse ")]))
+
     def click(self, x, y):
         """Press and release in separate frames, as a player clicks."""
         self.move(x, y)
         time.sleep(0.1)
-        xdotool("mousedown", 1)
+        self.button("mousedown", 16, x, y)
         time.sleep(0.1)
-        xdotool("mouseup", 1)
+        self.button("mouseup", 0, x, y)
 
     def shot(self, name=None, settle=0.4):
         """A screenshot after the sample has drawn a few frames."""
@@ -151,12 +166,12 @@ def drag_arrow(run, name, distance, steps=8):
     grab = (x + 10, y + h // 2)
     run.move(*grab)
     time.sleep(0.1)
-    xdotool("mousedown", 1)
+    run.button("mousedown", 16, *grab)
     for step in range(1, steps + 1):
         time.sleep(0.08)
         run.move(grab[0] + distance * step // steps, grab[1])
     time.sleep(0.2)
-    xdotool("mouseup", 1)
+    run.button("mouseup", 0, grab[0] + distance, grab[1])
 
 
 def case_slider(run):

@@ -19,15 +19,11 @@ Badge::~Badge() {
 }
 
 void Badge::setTextureAtlas(video::TextureAtlas* atlas) {
-  if (usesAtlas(sprite_.get(), atlas)) return;
-  sprite_.reset(makeSprite(atlas));
-  updateState();
+  if (replaceSprite(sprite_, atlas)) updateState();
 }
 
 void Badge::setFont(video::BitmapFont* font) {
-  if (text_ ? text_->font == font : !font) return;
-  text_.reset(makeTextBlock(font));
-  updateState();
+  if (replaceTextBlock(text_, font)) updateState();
 }
 
 void Badge::setColor(video::Color colour, bool enabled, bool text) {
@@ -49,9 +45,7 @@ void Badge::updateState() {
   showLook(sprite_.get(), enabled ? enabledFrame : disabledFrame,
            enabled ? enabledColour : disabledColour);
   Widget::updateState();
-  Point size = frameSize(sprite_.get());
-  width = size.x;
-  height = size.y;
+  sizeToFrame(*this, sprite_.get());
   if (!text_) return;
   text_->setColor(textColour());
   text_->setScale(textScale);

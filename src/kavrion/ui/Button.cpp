@@ -36,15 +36,11 @@ Button::~Button() {
 }
 
 void Button::setTextureAtlas(video::TextureAtlas* atlas) {
-  if (usesAtlas(sprite_.get(), atlas)) return;
-  sprite_.reset(makeSprite(atlas));
-  updateState();
+  if (replaceSprite(sprite_, atlas)) updateState();
 }
 
 void Button::setFont(video::BitmapFont* font) {
-  if (caption_ ? caption_->font == font : !font) return;
-  caption_.reset(makeTextBlock(font));
-  updateState();
+  if (replaceTextBlock(caption_, font)) updateState();
 }
 
 uint32_t Button::getFrame(int32_t state) const { return frames[tableIndex(state)]; }
@@ -79,9 +75,7 @@ void Button::updateState() {
   int32_t s = effectiveState();
   showLook(sprite_.get(), frames[s], colours[s]);
   Widget::updateState();
-  Point size = frameSize(sprite_.get());
-  width = size.x;
-  height = size.y;
+  sizeToFrame(*this, sprite_.get());
   if (!caption_) return;
   caption_->setColor(ui::applyOpacity(captionColours[s], getGlobalOpacity()));
   caption_->setScale(captionScale);

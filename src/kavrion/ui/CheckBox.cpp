@@ -60,9 +60,7 @@ void CheckBox::updateState() {
   showLook(box_.get(), boxFrames[s], boxColours[s]);
   showLook(check_.get(), checkFrames[s], checkColours[s]);
   Widget::updateState();
-  Point size = frameSize(box_.get());
-  width = size.x;
-  height = size.y;
+  sizeToFrame(*this, box_.get());
 }
 
 void CheckBox::update(float dt, const Point& cursor) {

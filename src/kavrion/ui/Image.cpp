@@ -12,8 +12,7 @@ Image::Image(video::TextureAtlas* atlas) { setTextureAtlas(atlas); }
 Image::~Image() = default;
 
 void Image::setTextureAtlas(video::TextureAtlas* atlas) {
-  if (usesAtlas(sprite_.get(), atlas)) return;
-  sprite_.reset(makeSprite(atlas));
+  if (!replaceSprite(sprite_, atlas)) return;
   if (sprite_) {
     Point size = frameSize(sprite_.get());
     sprite_->pivotX = size.x / 2;
@@ -31,9 +30,7 @@ void Image::updateState() {
     sprite_->blendMode = static_cast<int32_t>(blendMode);
   }
   Widget::updateState();
-  Point size = frameSize(sprite_.get());
-  width = size.x;
-  height = size.y;
+  sizeToFrame(*this, sprite_.get());
 }
 
 void Image::update(float dt, const Point& cursor) {

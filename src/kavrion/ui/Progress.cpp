@@ -14,9 +14,7 @@ Progress::Progress(video::TextureAtlas* atlas) { setTextureAtlas(atlas); }
 Progress::~Progress() = default;
 
 void Progress::setTextureAtlas(video::TextureAtlas* atlas) {
-  if (usesAtlas(sprite_.get(), atlas)) return;
-  sprite_.reset(makeSprite(atlas));
-  updateState();
+  if (replaceSprite(sprite_, atlas)) updateState();
 }
 
 void Progress::setFrame(uint32_t frame, bool enabled) {
@@ -29,9 +27,7 @@ void Progress::updateState() {
   showLook(sprite_.get(), enabled ? enabledFrame : disabledFrame,
            enabled ? enabledColour : disabledColour);
   Widget::updateState();
-  Point size = frameSize(sprite_.get());
-  width = size.x;
-  height = size.y;
+  sizeToFrame(*this, sprite_.get());
 }
 
 void Progress::update(float dt, const Point& cursor) {

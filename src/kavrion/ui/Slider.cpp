@@ -84,9 +84,7 @@ void Slider::updateState() {
   showLook(back_.get(), frames[kBack][look], colours[kBack][look]);
   showLook(arrow_.get(), frames[kArrow][look], colours[kArrow][look]);
   Widget::updateState();
-  Point size = frameSize(back_.get());
-  width = size.x;
-  height = size.y;
+  sizeToFrame(*this, back_.get());
 }
 
 void Slider::update(float dt, const Point& cursor) {

@@ -12,9 +12,7 @@ Text::Text(video::BitmapFont* font) { setFont(font); }
 Text::~Text() = default;
 
 void Text::setFont(video::BitmapFont* font) {
-  if (text_ ? text_->font == font : !font) return;
-  text_.reset(makeTextBlock(font));
-  updateState();
+  if (replaceTextBlock(text_, font)) updateState();
 }
 
 video::Color Text::stateColour() const {

@@ -65,6 +65,24 @@ video::TextMesh* makeTextBlock(video::BitmapFont* font) {
   return text;
 }
 
+bool replaceSprite(std::unique_ptr<video::Sprite>& sprite, video::TextureAtlas* atlas) {
+  if (usesAtlas(sprite.get(), atlas)) return false;
+  sprite.reset(makeSprite(atlas));
+  return true;
+}
+
+bool replaceTextBlock(std::unique_ptr<video::TextMesh>& text, video::BitmapFont* font) {
+  if (text ? text->font == font : !font) return false;
+  text.reset(makeTextBlock(font));
+  return true;
+}
+
+void sizeToFrame(Widget& widget, const video::Sprite* sprite) {
+  Point size = frameSize(sprite);
+  widget.width = size.x;
+  widget.height = size.y;
+}
+
 Point cursorOnScreen(const Widget& widget, const Point& cursor) {
   Point origin;
   if (const Widget* parent = widget.getParent()) origin = parent->getAbsolutePosition();

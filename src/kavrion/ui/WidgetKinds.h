@@ -4,6 +4,7 @@
 // the localised text a text widget or button takes from its name, and the pointer
 // in screen coordinates for sprite hit tests.
 #include <cstdint>
+#include <memory>
 
 #include "kavrion/core/Geometry.h"
 #include "kavrion/core/String.h"
@@ -41,6 +42,15 @@ void applyLocalizedText(video::TextMesh* text, const String& key);
 
 // A text block for font (alignment centre and middle), or null for a null font.
 video::TextMesh* makeTextBlock(video::BitmapFont* font);
+
+// The setters of a kind's one sprite and one text block: the sprite replaced by
+// one over atlas (taken over; null removes it), the block by one for font (null
+// drops it). False, and nothing changed, when it already shows that atlas or font.
+bool replaceSprite(std::unique_ptr<video::Sprite>& sprite, video::TextureAtlas* atlas);
+bool replaceTextBlock(std::unique_ptr<video::TextMesh>& text, video::BitmapFont* font);
+
+// The widget's size becomes the sprite's current frame size (0 x 0 without one).
+void sizeToFrame(Widget& widget, const video::Sprite* sprite);
 
 // cursor (in widget's parent's coordinates) in screen coordinates; saturates, so
 // the far cursor stays far.
