@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "kavrion/core/Log.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::ui {
 
@@ -58,6 +61,16 @@ video::Color PropertyReader::getColor(const char* key, video::Color missing) con
 
 const char* PropertyReader::getText(const char* key) const { return element_.attribute(key).value(); }
 
+video::TextureAtlas* PropertyReader::getAtlas(const char* key) const {
+  const char* name = getText(key);
+  return *name ? video::TextureAtlas::load(name) : nullptr;
+}
+
+video::BitmapFont* PropertyReader::getFont(const char* key) const {
+  const char* name = getText(key);
+  return *name ? video::getFont(name) : nullptr;
+}
+
 PropertyWriter::PropertyWriter(pugi::xml_node node, const char* type)
     : element_(node.append_child("property")) {
   element_.append_attribute("type") = type;
@@ -85,6 +98,14 @@ void PropertyWriter::setBool(const char* key, bool value) { setText(key, value ?
 
 void PropertyWriter::setText(const char* key, const char* value) {
   element_.append_attribute(key) = value ? value : "";
+}
+
+void PropertyWriter::setAtlas(const char* key, const video::TextureAtlas* atlas) {
+  if (atlas) setText(key, atlas->name);
+}
+
+void PropertyWriter::setFont(const char* key, const video::BitmapFont* font) {
+  if (font) setText(key, font->name.c_str());
 }
 
 }  // namespace kavrion::ui

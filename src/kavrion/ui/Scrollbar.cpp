@@ -8,7 +8,6 @@
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Appearance.h"
 #include "kavrion/ui/SchemeProperties.h"
-#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::ui {
 
@@ -133,8 +132,7 @@ void Scrollbar::save(pugi::xml_node parent) const { saveAs(parent, "scrollbar");
 
 void Scrollbar::loadProperties(pugi::xml_node node) {
   if (PropertyReader keys{node, "scrollbar"}) {
-    const char* atlasName = keys.getText("textureatlas");
-    setTextureAtlas(*atlasName ? video::TextureAtlas::load(atlasName) : nullptr);
+    setTextureAtlas(keys.getAtlas("textureatlas"));
     barFrame = keys.getUInt("normalframe");
     barFrameDisabled = keys.getUInt("disableframe");
     sliderFrame = keys.getUInt("normalsliderframe");
@@ -154,9 +152,7 @@ void Scrollbar::loadProperties(pugi::xml_node node) {
 
 void Scrollbar::saveProperties(pugi::xml_node node) const {
   PropertyWriter keys(node, "scrollbar");
-  if (const video::TextureAtlas* atlas = spriteAtlas(bar_.get())) {
-    keys.setText("textureatlas", atlas->name);
-  }
+  keys.setAtlas("textureatlas", spriteAtlas(bar_.get()));
   keys.setUInt("normalframe", barFrame);
   keys.setUInt("disableframe", barFrameDisabled);
   keys.setUInt("normalsliderframe", sliderFrame);
