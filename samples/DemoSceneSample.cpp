@@ -58,7 +58,7 @@ void logError(const char* text, const char* title) { kavrion::log("%s: %s: %s", 
 class DemoSceneSample : public kavrion::game::Application {
  public:
   explicit DemoSceneSample(const Options& options)
-      : Application({nullptr, nullptr, nullptr, kName, 5}), options_(options) {}
+      : Application({nullptr, nullptr, nullptr, kName}), options_(options) {}
 
   bool init() override {
     if (!Application::init()) return false;

@@ -20,7 +20,7 @@ constexpr uint32_t kEscapePressed = 0x801B;
 
 class InputSample : public kavrion::game::Application {
  public:
-  InputSample() : Application({nullptr, nullptr, nullptr, kName, 5}) {}
+  InputSample() : Application({nullptr, nullptr, nullptr, kName}) {}
 
   bool init() override {
     if (!Application::init()) return false;

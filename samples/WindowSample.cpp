@@ -38,7 +38,7 @@ kavrion::String settingsPath() {
 class WindowSample : public kavrion::game::Application,
                      public kavrion::windowsystem::WindowMessagesHandler {
  public:
-  WindowSample() : Application({nullptr, nullptr, nullptr, kName, 5}) {}
+  WindowSample() : Application({nullptr, nullptr, nullptr, kName}) {}
 
   void setDefaultSettings() override {
     kavrion::app::settings::setBool("game_cursor", true);

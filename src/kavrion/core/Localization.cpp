@@ -9,8 +9,6 @@
 #include "kavrion/core/HashMap.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/core/Strings.h"
-#include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/Path.h"
 
 namespace kavrion::localization {
 
@@ -23,6 +21,7 @@ String* g_notFound = nullptr;
 String* g_folder = nullptr;
 String* g_separator = nullptr;
 String* g_language = nullptr;
+FileTest g_fileTest = nullptr;
 
 // The texts exist from the first use on, so every lookup has something to give,
 // loaded or not.
@@ -33,14 +32,7 @@ String& text(String*& slot, const char* initial) {
 
 String& notFound() { return text(g_notFound, "not found"); }
 
-String& folder() {
-  if (!g_folder) {
-    String& path = text(g_folder, "localized");
-    if (path.isEmpty() || path[path.length() - 1] != '/') path.appendChar('/');
-    filesystem::fixSlashes(path);
-  }
-  return *g_folder;
-}
+String& folder() { return text(g_folder, "localized/"); }
 
 Entry* findEntry(const char* key) {
   if (!key) return nullptr;
@@ -127,15 +119,16 @@ const String& getMagnitudeSeparator() { return text(g_separator, ""); }
 String getLocalizedPath(const char* name) {
   if (!name) name = "";
   const String& language = getLanguage();
-  if (!language.isEmpty()) {
-    String path(folder());
-    filesystem::joinPath(path, language.c_str());
+  if (!language.isEmpty() && g_fileTest) {
+    String path(folder() + language);
     path.appendChar('/');
     path.append(name);
-    if (filesystem::exists(path)) return path;
+    if (g_fileTest(path.c_str())) return path;
   }
   return folder() + name;
 }
+
+void setFileTest(FileTest test) { g_fileTest = test; }
 
 void unload() {
   // The next node is found through the key, which lives in the entry.

@@ -40,6 +40,12 @@ const String& getMagnitudeSeparator();
 // "localized/<name>". name is relative and uses "/".
 String getLocalizedPath(const char* name);
 
+// How getLocalizedPath asks whether a file exists. The file system sets its own
+// when a provider is added (before that no file exists), so that core needs
+// nothing of the file system but its file interface.
+using FileTest = bool (*)(const char* name);
+void setFileTest(FileTest test);
+
 // Frees every entry and the table's texts.
 void unload();
 

@@ -4,8 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "kavrion/os/DebugOutput.h"
-
 namespace kavrion {
 
 namespace {
@@ -21,7 +19,7 @@ void log(const char* format, ...) {
   int n = std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   if (n < 0) return;
-  os::debugOutput(line);
+  writeDebugOutput(line);
   if (g_hook) g_hook(line);
 }
 

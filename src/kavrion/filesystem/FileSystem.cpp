@@ -3,6 +3,7 @@
 
 #include "kavrion/core/FixedArray.h"
 #include "kavrion/core/Limits.h"
+#include "kavrion/core/Localization.h"
 #include "kavrion/os/Os.h"
 
 namespace kavrion::filesystem {
@@ -30,6 +31,8 @@ void shutdown() {
 bool addProvider(Provider* provider) {
   if (!provider) return false;
   if (indexOf(provider) >= 0) return true;
+  // The localised paths ask the registry which per-language files exist.
+  localization::setFileTest(static_cast<bool (*)(const char*)>(&exists));
   return g_providers.add(provider);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "kavrion/os/PathSeparators.h"
+
 namespace kavrion::filesystem {
 
 namespace {
@@ -47,17 +49,7 @@ const char* lastComponent(const char* path) {
 
 }  // namespace
 
-void fixSlashes(String& path) {
-  char* text = path.data();
-  if (!text) return;
-  for (uint32_t i = 0; i < path.length(); ++i) {
-    if (text[i] == '\\') text[i] = '/';
-  }
-  if (path.length() > 2 && text[0] >= 'a' && text[0] <= 'z' && text[1] == ':' &&
-      text[2] == '/') {
-    text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  }
-}
+void fixSlashes(String& path) { os::toEngineSeparators(path); }
 
 void normalizePath(String& path) {
   if (path.length() > 1 && path[0] == '.' && path[1] == '/') path.erase(0, 2);

@@ -12,6 +12,7 @@
 
 #include "kavrion/os/SingleInstanceGuard.h"
 #include "kavrion/windowsystem/Application.h"
+#include "kavrion/windowsystem/MonitorInfo.h"
 
 namespace kavrion::video {
 class IImageReader;
@@ -27,7 +28,8 @@ struct ApplicationDescription {
   app::CrashCallback crashCallback = nullptr;    // null: the engine's crash box
   app::LogCallback logCallback = nullptr;
   const char* name = "";       // names the single-instance mutex; "" disables it
-  int32_t orientationMask = 5;  // accepted windowsystem::Orientation bits
+  // The accepted windowsystem::Orientation bits.
+  int32_t orientationMask = windowsystem::kLandscape | windowsystem::kLandscapeFlipped;
 };
 
 class Application : public windowsystem::Application {

@@ -1,8 +1,6 @@
 // The start-up and shutdown steps every game on the engine shares.
 #include "kavrion/game/GameApplication.h"
 
-#include <windows.h>  // GetCurrentProcessId
-
 #include <ctime>
 
 #include "kavrion/app/Leaderboard.h"
@@ -11,6 +9,7 @@
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/os/LocalTime.h"
 #include "kavrion/os/MessageBox.h"
+#include "kavrion/os/Os.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 
 namespace kavrion::game {
@@ -36,7 +35,7 @@ void Application::seedRandom() {
   os::LocalTime local;
   std::time_t now = std::time(nullptr);
   std::time_t calendar = local.fromCalendarTime(now) ? local.toCalendarTime() : now;
-  random::setSeed(uint32_t(calendar) ^ uint32_t(GetCurrentProcessId()));
+  random::setSeed(uint32_t(calendar) ^ os::getProcessId());
 }
 
 bool Application::init() {

@@ -7,13 +7,15 @@
 
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowFit.h"
+#include "kavrion/windowsystem/WindowSystem.h"
 
 namespace kavrion::game {
 
 class Window : public windowsystem::Window {
  public:
-  static constexpr uint32_t kWindowedFlags = 3;
-  static constexpr uint32_t kFullscreenFlags = 16;
+  static constexpr uint32_t kWindowedFlags =
+      windowsystem::kStyleSystemMenu | windowsystem::kStyleMinMaxBoxes;
+  static constexpr uint32_t kFullscreenFlags = windowsystem::kStylePopupToo;
   static constexpr uint32_t kIconResource = 101;
 
   // The design size is the wanted client size.

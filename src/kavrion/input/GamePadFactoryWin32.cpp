@@ -1,7 +1,7 @@
 // kavrion::input::gamepad::createDriver: the pad driver candidates, newest first.
 #include <windows.h>
 
-#include "kavrion/core/Log.h"
+#include "kavrion/core/CandidateWalk.h"
 #include "kavrion/input/GamePadDriverWin32.h"
 #include "kavrion/input/GamePadDriverXInputWin32.h"
 
@@ -25,15 +25,11 @@ const Candidate kCandidates[] = {
 }  // namespace
 
 Driver* createDriver() {
-  for (const Candidate& candidate : kCandidates) {
-    Driver* driver = candidate.make();
-    const char* error = driver->getLastError();
-    if (!error) return driver;
-    kavrion::log("%s: game pad %s driver create error: %s", "kavrion::input::gamepad::createDriver",
-                 candidate.label, error);
-    driver->release();
-  }
-  return nullptr;
+  static const CandidateRules<Driver> rules = {"kavrion::input::gamepad::createDriver", "game pad",
+                                               nullptr, [](Driver* d) { d->release(); }};
+  return walkCandidates(
+      kCandidates, sizeof kCandidates / sizeof kCandidates[0], rules,
+      [](const Candidate& c) { return c.make(); }, [](Driver&) { return true; });
 }
 
 }  // namespace kavrion::input::gamepad

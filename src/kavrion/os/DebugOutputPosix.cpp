@@ -1,10 +1,10 @@
 // Standard error stands in for the debugger output in a native build.
-#include "kavrion/os/DebugOutput.h"
+#include "kavrion/core/Log.h"
 
 #include <cstdio>
 
-namespace kavrion::os {
+namespace kavrion {
 
-void debugOutput(const char* line) { std::fprintf(stderr, "%s\n", line); }
+void writeDebugOutput(const char* line) { std::fprintf(stderr, "%s\n", line); }
 
-}  // namespace kavrion::os
+}  // namespace kavrion

@@ -1,13 +1,13 @@
 // Debugger output of diagnostic lines.
-#include "kavrion/os/DebugOutput.h"
+#include "kavrion/core/Log.h"
 
 #include <windows.h>  // OutputDebugStringA
 
 #include <cstring>
 
-namespace kavrion::os {
+namespace kavrion {
 
-void debugOutput(const char* line) {
+void writeDebugOutput(const char* line) {
   char buffer[2050];
   size_t n = std::strlen(line);
   if (n > sizeof buffer - 2) n = sizeof buffer - 2;
@@ -17,4 +17,4 @@ void debugOutput(const char* line) {
   OutputDebugStringA(buffer);
 }
 
-}  // namespace kavrion::os
+}  // namespace kavrion

@@ -35,6 +35,9 @@ const char* languageCodeOf(uint32_t primaryLanguage);
 // when the name is longer than two ("de-DE" gives "DE"), else "EN".
 void uiLanguageCode(const wchar_t* name, char (&code)[4]);
 
+// The system's id of this process.
+uint32_t getProcessId();
+
 // The account name of the process's user ("NONE_MAPPED" when the account has no
 // name); false on failure.
 bool getUserName(String& out);

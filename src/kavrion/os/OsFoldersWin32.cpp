@@ -7,8 +7,8 @@
 #include <cwchar>
 
 #include "kavrion/core/Limits.h"
-#include "kavrion/filesystem/Path.h"
 #include "kavrion/os/Os.h"
+#include "kavrion/os/PathSeparators.h"
 #include "kavrion/os/WideText.h"
 
 namespace kavrion::os {
@@ -115,7 +115,7 @@ bool getFolder(uint32_t kind, String& out) {
                             out.c_str()[out.length() - 1] != '/')) {
     out.append("/");
   }
-  filesystem::fixSlashes(out);
+  toEngineSeparators(out);
   return true;
 }
 

@@ -185,6 +185,8 @@ bool shellExecute(const char* text) {
 
 bool shellExecute(const String& text) { return shellExecute(text.c_str()); }
 
+uint32_t getProcessId() { return GetCurrentProcessId(); }
+
 bool getUserName(String& out) {
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
   if (!process) return false;

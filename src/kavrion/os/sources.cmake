@@ -1,6 +1,7 @@
 kavrion_sources(
   LocalTime.cpp
   LanguageCodes.cpp
+  PathSeparators.cpp
 )
 kavrion_win32_sources(
   CommandLineWin32.cpp

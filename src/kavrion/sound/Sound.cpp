@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cfloat>
 
+#include "kavrion/core/CandidateWalk.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
@@ -31,16 +32,11 @@ uint32_t volumeSlot(int32_t group) { return group >= 0 && group <= 2 ? uint32_t(
 
 IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
                           const Settings& settings) {
-  for (size_t i = 0; i < count; ++i) {
-    IDriver* driver = candidates[i].make();
-    if (!driver) continue;
-    if (!driver->getLastError() && driver->init(settings)) return driver;
-    const char* error = driver->getLastError();
-    kavrion::log("%s: sound %s driver create error: %s", "kavrion::sound::createDriver",
-                 candidates[i].label, error ? error : "init failed");
-    delete driver;
-  }
-  return nullptr;
+  static const CandidateRules<IDriver> rules = {"kavrion::sound::createDriver", "sound",
+                                                "init failed", [](IDriver* d) { delete d; }};
+  return walkCandidates(
+      candidates, count, rules, [](const DriverCandidate& c) { return c.make(); },
+      [&](IDriver& driver) { return driver.init(settings); });
 }
 }  // namespace
 
@@ -62,7 +58,7 @@ void shutdown() {
   g.driver = nullptr;
 }
 
-bool startWith(IDriver* driver, const Settings& settings) {
+bool startDriverWith(IDriver* driver, const Settings& settings) {
   shutdown();
   for (auto& volume : g.volumes) volume.store(1.0f);
   if (!driver) return false;

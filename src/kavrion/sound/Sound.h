@@ -82,6 +82,6 @@ void setDriverCandidates(const DriverCandidate* candidates, size_t count);
 // Test support: starts the facade over a given driver (owned from then on) as init
 // does with the factory's: false (driver deleted) when it has an error or its init
 // fails.
-bool startWith(IDriver* driver, const Settings& settings);
+bool startDriverWith(IDriver* driver, const Settings& settings);
 
 }  // namespace kavrion::sound

@@ -3,6 +3,7 @@
 // only what changed and the buffers survive a lost device.
 #include <cstdint>
 
+#include "kavrion/video/BufferMemory.h"
 #include "kavrion/video/VideoObject.h"
 
 namespace kavrion::video {
@@ -29,31 +30,17 @@ struct VertexFormat {
   uint32_t offsets[8];  // slot 0 position, 2 colour, 5 first texture coordinates
 };
 
-constexpr uint32_t kCleanFirst = 0xFFFFFFFFu;
-
-class VertexBuffer : public VideoObject {
+class VertexBuffer : public VideoObject, public BufferMemory<uint8_t> {
  public:
   VertexBuffer(uint32_t vertexCount, bool dynamic);
   ~VertexBuffer() override;
-  VertexBuffer(const VertexBuffer&) = delete;
-  VertexBuffer& operator=(const VertexBuffer&) = delete;
 
   // Opens the write window at the start for count vertices (clamped to the
   // buffer) and marks [0, count) dirty.
-  uint8_t* lock(uint32_t count);
-  void unlock();
-  // Widens the dirty range by [first, end).
-  void markDirty(uint32_t first, uint32_t end);
-  bool isDirty() const { return dirtyFirst <= dirtyEnd; }
-  void markClean() { dirtyFirst = kCleanFirst, dirtyEnd = 0; }
+  uint8_t* lock(uint32_t count) { return openWindow(count, format.vertexCount, format.stride); }
   uint32_t byteSize() const { return format.vertexCount * format.stride; }
 
   VertexFormat format;
-  uint32_t dirtyFirst = kCleanFirst;
-  uint32_t dirtyEnd = 0;
-  uint8_t* data;
-  uint8_t* writePointer = nullptr;
-  uint32_t writeBytes = 0;
 };
 
 }  // namespace kavrion::video

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kavrion/core/CandidateWalk.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/video/DepthSurface.h"
 #include "kavrion/video/IDriver.h"
@@ -24,11 +25,54 @@ void showErrorBox(const char* text, const char* title);
 
 namespace {
 
-constexpr uint32_t kDefaultStates[kRenderStateCount] = {
-    1, kFillSolid, 1, 0, kBlendOne, kBlendZero, kCullCounterClockwise, kCompareLessEqual, 1,
-    kCompareGreaterEqual, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 15, kBlendOpAdd, 0, 0};
+constexpr uint32_t kOff = 0;
+constexpr uint32_t kOn = 1;
+constexpr uint32_t kWriteEveryColourChannel = 0xF;  // red, green, blue and alpha
 
-constexpr TextureStageState kResetStage = {0, 2, 1, 0, 2, 1, 1, 1, 0};
+struct StateValue {
+  RenderState state;
+  uint32_t value;
+};
+// What a driver start sets, in the order of RenderState (the depth test then
+// follows the settings' colour bits).
+constexpr StateValue kDefaultStates[] = {
+    {kDepthTest, kOn},
+    {kFillModeState, kFillSolid},
+    {kDepthWrite, kOn},
+    {kAlphaTest, kOff},
+    {kSourceBlend, kBlendOne},
+    {kDestinationBlend, kBlendZero},
+    {kCullModeState, kCullCounterClockwise},
+    {kDepthCompare, kCompareLessEqual},
+    {kAlphaReference, 1},
+    {kAlphaCompare, kCompareGreaterEqual},
+    {kAlphaBlending, kOn},
+    {kFog, kOff},
+    {kFogColour, 0},
+    {kRangeFog, kOff},
+    {kStencilTest, kOff},
+    {kClipping, kOn},
+    {kLighting, kOn},
+    {kAmbientColour, 0},
+    {kClipPlanes, 0},
+    {kPointSize, 1},
+    {kColourWriteMask, kWriteEveryColourChannel},
+    {kBlendOperationState, kBlendOpAdd},
+    {kScissorTest, kOff},
+    {kAntialiasedLines, kOff},
+};
+constexpr bool inStateOrder() {
+  for (uint32_t i = 0; i < kRenderStateCount; ++i) {
+    if (kDefaultStates[i].state != i) return false;
+  }
+  return sizeof kDefaultStates / sizeof kDefaultStates[0] == kRenderStateCount;
+}
+static_assert(inStateOrder(), "one default for each render state, in RenderState order");
+
+// A stage that passes the previous stage's result on, texture first in each argument pair.
+constexpr TextureStageState kResetStage = {kStageDisable,    kArgumentTexture, kArgumentCurrent,
+                                           kStageDisable,    kArgumentTexture, kArgumentCurrent,
+                                           kArgumentCurrent, kArgumentCurrent, 0};
 
 struct Facade {
   IDriver* driver = nullptr;
@@ -166,17 +210,11 @@ bool makeRenderer(RendererMaker maker) {
 
 IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
                           const Settings& settings) {
-  for (size_t i = 0; i < count; ++i) {
-    IDriver* driver = candidates[i].make(settings);
-    if (!driver) continue;
-    if (!driver->getLastError() && driver->init(settings)) return driver;
-    if (const char* error = driver->getLastError()) {
-      kavrion::log("%s: video %s driver create error: %s", "kavrion::video::createDriver",
-                   candidates[i].label, error);
-    }
-    delete driver;
-  }
-  return nullptr;
+  static const CandidateRules<IDriver> rules = {"kavrion::video::createDriver", "video", nullptr,
+                                                [](IDriver* d) { delete d; }};
+  return walkCandidates(
+      candidates, count, rules, [&](const DriverCandidate& c) { return c.make(settings); },
+      [&](IDriver& driver) { return driver.init(settings); });
 }
 
 IDriver* createDriver(const Settings& settings) {
@@ -452,7 +490,7 @@ void applyDefaultStates() {
   base.mask |= 0x3F;
   g.driver->setTextureStage(0, base);
   for (uint32_t state = 0; state < kRenderStateCount; ++state) {
-    g.states[state] = kDefaultStates[state];
+    g.states[state] = kDefaultStates[state].value;
     if (state == kDepthTest) g.states[state] = g.settings.colourBits != 0 ? 1 : 0;
     g.driver->setRenderState(static_cast<RenderState>(state), g.states[state]);
   }

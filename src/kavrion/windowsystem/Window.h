@@ -22,14 +22,15 @@ class Window : public WindowMessagesHandler {
 
   bool handleMessage(WindowMessage& message) override;
   ~Window() override;
-  virtual void onActivate(bool active);
+  // The window's events; by default each does nothing and allows what it asks.
+  virtual void onActivate(bool /*active*/) {}
   // False keeps the window open.
-  virtual bool onClose();
-  virtual void onDestroy();
-  virtual void onMove();
+  virtual bool onClose() { return true; }
+  virtual void onDestroy() {}
+  virtual void onMove() {}
   // False refuses the minimise, maximise or restore command.
-  virtual bool onSysCommand(bool minimise, bool maximise);
-  virtual void onSize(bool minimised, bool maximised);
+  virtual bool onSysCommand(bool /*minimise*/, bool /*maximise*/) { return true; }
+  virtual void onSize(bool /*minimised*/, bool /*maximised*/) {}
 
   // Creates the system window (destroying the old one) with the client at x, y and
   // the frame of the style flags around it, caption empty. False when the window

@@ -6,12 +6,6 @@ namespace kavrion::windowsystem {
 
 Window::~Window() = default;
 bool Window::handleMessage(WindowMessage&) { return false; }
-void Window::onActivate(bool) {}
-bool Window::onClose() { return true; }
-void Window::onDestroy() {}
-void Window::onMove() {}
-bool Window::onSysCommand(bool, bool) { return true; }
-void Window::onSize(bool, bool) {}
 bool Window::create(int32_t, int32_t, int32_t, int32_t, uint32_t) { return false; }
 bool Window::setStyle(uint32_t) { return false; }
 bool Window::setPlacement(int32_t, int32_t, int32_t, int32_t) { return false; }

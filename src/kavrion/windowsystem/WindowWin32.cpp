@@ -23,13 +23,6 @@ Window::~Window() {
   destroyWindow();
 }
 
-void Window::onActivate(bool) {}
-bool Window::onClose() { return true; }
-void Window::onDestroy() {}
-void Window::onMove() {}
-bool Window::onSysCommand(bool, bool) { return true; }
-void Window::onSize(bool, bool) {}
-
 // The message's own handle: during creation the object does not know it yet.
 void Window::readWindowRect(void* window) {
   RECT r;

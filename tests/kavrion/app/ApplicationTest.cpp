@@ -80,7 +80,7 @@ class RecordingApp : public game::Application {
  public:
   static constexpr int kFrames = 20;
   RecordingApp(const char* name, std::vector<std::string>& steps)
-      : Application({nullptr, nullptr, nullptr, name, 5}), steps_(steps) {}
+      : Application({nullptr, nullptr, nullptr, name}), steps_(steps) {}
   bool init() override {
     steps_.push_back("init");
     return Application::init();
@@ -163,7 +163,7 @@ TEST(GameApplication, NullCallbacksSelectTheEngineBoxesUntilDestruction) {
   EXPECT_EQ(nullptr, app::getAssertCallback());
   EXPECT_EQ(nullptr, app::getCrashCallback());
   {
-    PlainApp app({nullptr, ownCrash, nullptr, "", 5});
+    PlainApp app({nullptr, ownCrash, nullptr, ""});
     EXPECT_EQ(&ownCrash, app::getCrashCallback());
   }
 }

@@ -132,7 +132,7 @@ class SoundDirectSoundTest : public ::testing::Test {
     setLogHook(collect);
     driver_ = new DriverDSound8Win32();
     ASSERT_EQ(driver_->getLastError(), nullptr);
-    ASSERT_TRUE(startWith(driver_, Settings{}));
+    ASSERT_TRUE(startDriverWith(driver_, Settings{}));
     ASSERT_TRUE(driver_->isReady());
   }
   void TearDown() override {

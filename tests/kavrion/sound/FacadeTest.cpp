@@ -95,7 +95,7 @@ class SoundFacadeTest : public ::testing::Test {
   }
   KeepingDriver* start() {
     auto* driver = new KeepingDriver;
-    EXPECT_TRUE(startWith(driver, Settings{}));
+    EXPECT_TRUE(startDriverWith(driver, Settings{}));
     return driver;
   }
   bool logged(const std::string& line) const {
@@ -267,7 +267,7 @@ TEST_F(SoundFacadeTest, FactoryTakesTheFirstCandidateThatInitialises) {
 }
 
 TEST_F(SoundFacadeTest, StubAnswersEveryCallWithoutSound) {
-  ASSERT_TRUE(startWith(new DriverStub, Settings{}));
+  ASSERT_TRUE(startDriverWith(new DriverStub, Settings{}));
   IDriver* stub = getDriver();
   EXPECT_TRUE(stub->isReady());
   EXPECT_EQ(stub->getLastError(), nullptr);

@@ -12,12 +12,6 @@ bool useDynamicTextures = false;
 
 namespace {
 
-template <typename T>
-void releaseCom(T*& object) {
-  if (object) object->Release();
-  object = nullptr;
-}
-
 // Copies [first, end) elements (end clamped to the count) to a locked device range.
 template <typename Buffer, typename Object>
 bool uploadRange(Buffer& buffer, Object* object, uint32_t count, uint32_t elementSize,
@@ -43,16 +37,8 @@ bool uploadRange(Buffer& buffer, Object* object, uint32_t count, uint32_t elemen
 }  // namespace
 
 VertexBufferD3D9::VertexBufferD3D9(VertexBuffer* buffer, IDirect3DDevice9* device)
-    : resource(buffer), device(device) {
-  resource->retain();
-  device->AddRef();
+    : EntryD3D9(buffer, device) {
   recreate();
-}
-
-VertexBufferD3D9::~VertexBufferD3D9() {
-  releaseObject();
-  device->Release();
-  resource->release();
 }
 
 bool VertexBufferD3D9::recreate() {
@@ -73,19 +59,9 @@ bool VertexBufferD3D9::upload() {
   return uploadRange(*resource, object, f.vertexCount, f.stride, resource->data, f.dynamic != 0);
 }
 
-void VertexBufferD3D9::releaseObject() { releaseCom(object); }
-
 IndexBufferD3D9::IndexBufferD3D9(IndexBuffer* buffer, IDirect3DDevice9* device)
-    : resource(buffer), device(device) {
-  resource->retain();
-  device->AddRef();
+    : EntryD3D9(buffer, device) {
   recreate();
-}
-
-IndexBufferD3D9::~IndexBufferD3D9() {
-  releaseObject();
-  device->Release();
-  resource->release();
 }
 
 bool IndexBufferD3D9::recreate() {
@@ -105,19 +81,9 @@ bool IndexBufferD3D9::upload() {
                      reinterpret_cast<const uint8_t*>(resource->data), resource->dynamic != 0);
 }
 
-void IndexBufferD3D9::releaseObject() { releaseCom(object); }
-
 TextureD3D9::TextureD3D9(Texture* texture, IDirect3DDevice9* device)
-    : resource(texture), device(device) {
-  resource->retain();
-  device->AddRef();
+    : EntryD3D9(texture, device) {
   recreate();
-}
-
-TextureD3D9::~TextureD3D9() {
-  releaseObject();
-  device->Release();
-  resource->release();
 }
 
 bool TextureD3D9::recreate() {
@@ -131,8 +97,6 @@ bool TextureD3D9::recreate() {
   }
   return upload();
 }
-
-void TextureD3D9::releaseObject() { releaseCom(object); }
 
 bool TextureD3D9::upload() {
   if (!object) return false;
@@ -181,16 +145,8 @@ bool TextureD3D9::uploadThroughSystemMemory() {
 }
 
 RenderTargetD3D9::RenderTargetD3D9(RenderTarget* target, IDirect3DDevice9* device)
-    : resource(target), device(device) {
-  resource->retain();
-  device->AddRef();
+    : EntryD3D9(target, device) {
   recreate();
-}
-
-RenderTargetD3D9::~RenderTargetD3D9() {
-  releaseObject();
-  device->Release();
-  resource->release();
 }
 
 bool RenderTargetD3D9::recreate() {
@@ -204,21 +160,5 @@ bool RenderTargetD3D9::recreate() {
   return true;
 }
 
-void RenderTargetD3D9::releaseObject() { releaseCom(object); }
-
-DepthSurfaceD3D9::DepthSurfaceD3D9(DepthSurface* surface, IDirect3DDevice9* device,
-                                   IDirect3DSurface9* object)
-    : resource(surface), device(device), object(object) {
-  resource->retain();
-  device->AddRef();
-}
-
-DepthSurfaceD3D9::~DepthSurfaceD3D9() {
-  releaseObject();
-  device->Release();
-  resource->release();
-}
-
-void DepthSurfaceD3D9::releaseObject() { releaseCom(object); }
 
 }  // namespace kavrion::video

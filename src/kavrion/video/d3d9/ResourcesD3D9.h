@@ -14,89 +14,77 @@ namespace kavrion::video {
 // Set by readCaps: the device can lock default-pool textures made with dynamic usage.
 extern bool useDynamicTextures;
 
-class VertexBufferD3D9 {
+// What every entry shares: a reference on the engine resource and one on the
+// device, both held until the entry goes, and the device object it releases.
+template <typename Resource, typename Object>
+class EntryD3D9 {
+ public:
+  EntryD3D9(Resource* resource, IDirect3DDevice9* device, Object* object = nullptr)
+      : resource(resource), device(device), object(object) {
+    resource->retain();
+    device->AddRef();
+  }
+  ~EntryD3D9() {
+    releaseObject();
+    device->Release();
+    resource->release();
+  }
+  EntryD3D9(const EntryD3D9&) = delete;
+  EntryD3D9& operator=(const EntryD3D9&) = delete;
+
+  void releaseObject() {
+    if (object) object->Release();
+    object = nullptr;
+  }
+
+  Resource* resource;
+  IDirect3DDevice9* device;
+  Object* object;
+};
+
+class VertexBufferD3D9 : public EntryD3D9<VertexBuffer, IDirect3DVertexBuffer9> {
  public:
   VertexBufferD3D9(VertexBuffer* buffer, IDirect3DDevice9* device);
-  ~VertexBufferD3D9();
-  VertexBufferD3D9(const VertexBufferD3D9&) = delete;
-  VertexBufferD3D9& operator=(const VertexBufferD3D9&) = delete;
 
   // Copies the dirty range to the device; a failed lock keeps it dirty.
   bool upload();
-  void releaseObject();
   bool recreate();
-
-  VertexBuffer* resource;
-  IDirect3DDevice9* device;
-  IDirect3DVertexBuffer9* object = nullptr;
 };
 
-class IndexBufferD3D9 {
+class IndexBufferD3D9 : public EntryD3D9<IndexBuffer, IDirect3DIndexBuffer9> {
  public:
   IndexBufferD3D9(IndexBuffer* buffer, IDirect3DDevice9* device);
-  ~IndexBufferD3D9();
-  IndexBufferD3D9(const IndexBufferD3D9&) = delete;
-  IndexBufferD3D9& operator=(const IndexBufferD3D9&) = delete;
 
   bool upload();
-  void releaseObject();
   bool recreate();
-
-  IndexBuffer* resource;
-  IDirect3DDevice9* device;
-  IDirect3DIndexBuffer9* object = nullptr;
 };
 
-class TextureD3D9 {
+class TextureD3D9 : public EntryD3D9<Texture, IDirect3DTexture9> {
  public:
   TextureD3D9(Texture* texture, IDirect3DDevice9* device);
-  ~TextureD3D9();
-  TextureD3D9(const TextureD3D9&) = delete;
-  TextureD3D9& operator=(const TextureD3D9&) = delete;
 
   // Fills the device texture from the engine texture. needsUpload is cleared
   // only when every level reached the device.
   bool upload();
-  void releaseObject();
   bool recreate();
-
-  Texture* resource;
-  IDirect3DDevice9* device;
-  IDirect3DTexture9* object = nullptr;
 
  private:
   bool uploadDirect();
   bool uploadThroughSystemMemory();
 };
 
-class RenderTargetD3D9 {
+class RenderTargetD3D9 : public EntryD3D9<RenderTarget, IDirect3DTexture9> {
  public:
   RenderTargetD3D9(RenderTarget* target, IDirect3DDevice9* device);
-  ~RenderTargetD3D9();
-  RenderTargetD3D9(const RenderTargetD3D9&) = delete;
-  RenderTargetD3D9& operator=(const RenderTargetD3D9&) = delete;
 
-  void releaseObject();
   bool recreate();
-
-  RenderTarget* resource;
-  IDirect3DDevice9* device;
-  IDirect3DTexture9* object = nullptr;
 };
 
-class DepthSurfaceD3D9 {
+class DepthSurfaceD3D9 : public EntryD3D9<DepthSurface, IDirect3DSurface9> {
  public:
   // Takes the surface the driver created (or null).
-  DepthSurfaceD3D9(DepthSurface* surface, IDirect3DDevice9* device, IDirect3DSurface9* object);
-  ~DepthSurfaceD3D9();
-  DepthSurfaceD3D9(const DepthSurfaceD3D9&) = delete;
-  DepthSurfaceD3D9& operator=(const DepthSurfaceD3D9&) = delete;
-
-  void releaseObject();
-
-  DepthSurface* resource;
-  IDirect3DDevice9* device;
-  IDirect3DSurface9* object;
+  DepthSurfaceD3D9(DepthSurface* surface, IDirect3DDevice9* device, IDirect3DSurface9* object)
+      : EntryD3D9(surface, device, object) {}
 };
 
 }  // namespace kavrion::video

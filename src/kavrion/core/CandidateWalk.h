@@ -1,0 +1,42 @@
+#pragma once
+// The driver factories' one walk over their candidate rows (video, sound, game
+// pads): the first driver that is made, reports no error and is accepted wins; a
+// refused one is logged and disposed of. A row has a label naming it in the log
+// line; what the factories do differently is given as named rules.
+#include <cstddef>
+
+#include "kavrion/core/Log.h"
+
+namespace kavrion {
+
+template <typename Driver>
+struct CandidateRules {
+  const char* function;  // the factory's qualified name, first in its log line
+  const char* kind;      // "video", "sound", "game pad"
+  // Logged for a refused driver without an error text; null: such a refusal is
+  // not logged.
+  const char* errorWhenSilent;
+  void (*dispose)(Driver* driver);  // how a refused driver goes
+};
+
+// make(row) may return null (skipped silently); accept(driver) runs only for a
+// driver without an error.
+template <typename Driver, typename Row, typename Make, typename Accept>
+Driver* walkCandidates(const Row* rows, size_t count, const CandidateRules<Driver>& rules,
+                       Make make, Accept accept) {
+  for (size_t i = 0; i < count; ++i) {
+    Driver* driver = make(rows[i]);
+    if (!driver) continue;
+    if (!driver->getLastError() && accept(*driver)) return driver;
+    const char* error = driver->getLastError();
+    if (!error) error = rules.errorWhenSilent;
+    if (error) {
+      kavrion::log("%s: %s %s driver create error: %s", rules.function, rules.kind, rows[i].label,
+                   error);
+    }
+    rules.dispose(driver);
+  }
+  return nullptr;
+}
+
+}  // namespace kavrion
