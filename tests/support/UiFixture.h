@@ -21,10 +21,10 @@
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Widget.h"
+#include "kavrion/video/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "kavrion/video/RecordingDriver.h"
 #include "support/FakeDrivers.h"
 #include "support/FakeImages.h"
 #include "support/FontFiles.h"
@@ -34,7 +34,7 @@
 namespace kavrion::ui::test {
 
 // Mouse event codes as the input system lists them.
-constexpr uint32_t kPress = input::mouse::kPressed;    // left button pressed
+constexpr uint32_t kPress = input::mouse::kPressed;     // left button pressed
 constexpr uint32_t kRelease = input::mouse::kReleased;  // left button released
 
 class UiFixture : public ::testing::Test {
