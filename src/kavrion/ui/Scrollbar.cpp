@@ -20,6 +20,11 @@ int32_t toInt(float value) {
   return static_cast<int32_t>(value);
 }
 
+int32_t difference(int32_t a, int32_t b) {
+  int64_t d = int64_t{a} - b;
+  return static_cast<int32_t>(d < INT32_MIN ? INT32_MIN : d > INT32_MAX ? INT32_MAX : d);
+}
+
 }  // namespace
 
 Scrollbar::Scrollbar(video::TextureAtlas* atlas) { setTextureAtlas(atlas); }
@@ -108,7 +113,8 @@ void Scrollbar::takePress(const Point& local) {
   Point screen = toScreen(local);
   if (slider_->hitTest(screen)) {
     input::mouse::takeEvent(input::mouse::kPressed);
-    dragOffset_ = Point{screen.x - slider_->positionX, screen.y - slider_->positionY};
+    dragOffset_ =
+        Point{difference(screen.x, slider_->positionX), difference(screen.y, slider_->positionY)};
     dragging_ = true;
   } else if (containsLocalPoint(local)) {
     input::mouse::takeEvent(input::mouse::kPressed);
@@ -120,10 +126,9 @@ void Scrollbar::takePress(const Point& local) {
 void Scrollbar::draw() {
   if (!isVisible()) return;
   if (bar_) {
-    Point at = getAbsolutePosition();
-    drawSpriteAt(bar_.get(), at);
+    drawSpriteAt(bar_.get(), getAbsolutePosition());
     Vector2 along = Vector2::lerp(sliderAtMin, sliderAtMax, value_);
-    drawSpriteAt(slider_.get(), Point{at.x + toInt(along.x), at.y + toInt(along.y)});
+    drawSpriteAt(slider_.get(), toScreen(Point{toInt(along.x), toInt(along.y)}));
   }
   Widget::draw();
 }
