@@ -13,13 +13,13 @@
 namespace kavrion::video::test {
 
 struct DrawRecord {
-  std::string call;  // "sprite", "sector", "text" or "line"
+  std::string call;              // "sprite", "sector", "text" or "line"
   const void* object = nullptr;  // the sprite or text block drawn
   uint32_t frame = 0;            // sprite: its global frame
   int32_t x = 0;                 // sprite: position; text: position
   int32_t y = 0;
-  uint32_t colour = 0;           // sprite: tint; text: block colour; line: colour
-  uint8_t alpha = 0;             // sprite: its alpha byte
+  uint32_t colour = 0;  // sprite: tint; text: block colour; line: colour
+  uint8_t alpha = 0;    // sprite: its alpha byte
   bool clipped = false;
   Rectangle clip = kEmptyRectangle;
   float start = 0.0f;  // sector: angles; text: fraction in start
@@ -32,7 +32,9 @@ class RecordingRenderer : public IRender2D {
   static IRender2D* make() { return new RecordingRenderer(); }
 
   bool init() override { return true; }
-  void setViewSize(int32_t width, int32_t height) override { view = Rectangle{0, 0, width, height}; }
+  void setViewSize(int32_t width, int32_t height) override {
+    view = Rectangle{0, 0, width, height};
+  }
   Rectangle getViewRect() override { return view; }
 
   void drawSprite(const Sprite& sprite, const Rectangle* clip) override {

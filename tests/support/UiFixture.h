@@ -21,26 +21,27 @@
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Widget.h"
+#include "kavrion/video/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "kavrion/video/RecordingDriver.h"
 #include "support/FakeDrivers.h"
 #include "support/FakeImages.h"
 #include "support/FontFiles.h"
+#include "support/LogLines.h"
 #include "support/MemoryProvider.h"
 #include "support/RecordingRenderer.h"
 
 namespace kavrion::ui::test {
 
 // Mouse event codes as the input system lists them.
-constexpr uint32_t kPress = input::mouse::kPressed;    // left button pressed
+constexpr uint32_t kPress = input::mouse::kPressed;     // left button pressed
 constexpr uint32_t kRelease = input::mouse::kReleased;  // left button released
 
 class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    setLogHook(&collect);
+    kavrion::test::LogLines::install();
     static const video::DriverCandidate kRecording[] = {
         {"recording", [](const video::Settings&) -> video::IDriver* {
            return new video::test::RecordingDriver();
@@ -60,7 +61,7 @@ class UiFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    setLogHook(nullptr);
+    kavrion::test::LogLines::uninstall();
     input::shutdown();
     video::releaseFonts();
     localization::unload();
@@ -132,16 +133,8 @@ class UiFixture : public ::testing::Test {
            localization::load(table, "EN");
   }
 
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> collected;
-    return collected;
-  }
-  static void collect(const char* line) { lines().push_back(line); }
-  static std::vector<std::string> takeLines() {
-    std::vector<std::string> out;
-    out.swap(lines());
-    return out;
-  }
+  static std::vector<std::string>& lines() { return kavrion::test::LogLines::lines(); }
+  static std::vector<std::string> takeLines() { return kavrion::test::LogLines::take(); }
 
   kavrion::test::MemoryProvider files;
 

@@ -1,7 +1,6 @@
 // The shared look of the sprite-based widget kinds.
 #include "kavrion/ui/Appearance.h"
 
-
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"

@@ -46,7 +46,8 @@ bool withinDepth(pugi::xml_node root) {
     auto [node, level] = pending.back();
     pending.pop_back();
     if (level > kMaxSchemeDepth) return false;
-    for (pugi::xml_node childs = node.child("childs"); childs; childs = childs.next_sibling("childs")) {
+    for (pugi::xml_node childs = node.child("childs"); childs;
+         childs = childs.next_sibling("childs")) {
       for (pugi::xml_node w = childs.child("widget"); w; w = w.next_sibling("widget")) {
         pending.emplace_back(w, level + 1);
       }

@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "kavrion/core/Log.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::ui {
 
@@ -19,7 +22,9 @@ PropertyReader::PropertyReader(pugi::xml_node node, const char* type) {
   }
 }
 
-bool PropertyReader::has(const char* key) const { return static_cast<bool>(element_.attribute(key)); }
+bool PropertyReader::has(const char* key) const {
+  return static_cast<bool>(element_.attribute(key));
+}
 
 // pugixml reads exactly the scheme syntax: an optional sign, then "0x" and hex
 // digits or decimal digits; out of range saturates.
@@ -40,8 +45,8 @@ float PropertyReader::getFloat(const char* key, float missing) const {
   // A NaN or an infinity would reach the float-to-integer conversions of alphas
   // and positions.
   if (!std::isfinite(value)) {
-    log("%s: value '%s' of key '%s' is not a finite number", "kavrion::ui::PropertyReader::getFloat",
-        a.value(), key);
+    log("%s: value '%s' of key '%s' is not a finite number",
+        "kavrion::ui::PropertyReader::getFloat", a.value(), key);
     return missing;
   }
   return value;
@@ -56,7 +61,19 @@ video::Color PropertyReader::getColor(const char* key, video::Color missing) con
   return video::Color(getUInt(key, missing.value));
 }
 
-const char* PropertyReader::getText(const char* key) const { return element_.attribute(key).value(); }
+const char* PropertyReader::getText(const char* key) const {
+  return element_.attribute(key).value();
+}
+
+video::TextureAtlas* PropertyReader::getAtlas(const char* key) const {
+  const char* name = getText(key);
+  return *name ? video::TextureAtlas::load(name) : nullptr;
+}
+
+video::BitmapFont* PropertyReader::getFont(const char* key) const {
+  const char* name = getText(key);
+  return *name ? video::getFont(name) : nullptr;
+}
 
 PropertyWriter::PropertyWriter(pugi::xml_node node, const char* type)
     : element_(node.append_child("property")) {
@@ -81,10 +98,20 @@ void PropertyWriter::setFloat(const char* key, float value) {
   setText(key, text);
 }
 
-void PropertyWriter::setBool(const char* key, bool value) { setText(key, value ? "true" : "false"); }
+void PropertyWriter::setBool(const char* key, bool value) {
+  setText(key, value ? "true" : "false");
+}
 
 void PropertyWriter::setText(const char* key, const char* value) {
   element_.append_attribute(key) = value ? value : "";
+}
+
+void PropertyWriter::setAtlas(const char* key, const video::TextureAtlas* atlas) {
+  if (atlas) setText(key, atlas->name);
+}
+
+void PropertyWriter::setFont(const char* key, const video::BitmapFont* font) {
+  if (font) setText(key, font->name.c_str());
 }
 
 }  // namespace kavrion::ui

@@ -17,6 +17,11 @@
 #include "kavrion/core/String.h"
 #include "kavrion/video/Color.h"
 
+namespace kavrion::video {
+class BitmapFont;
+class TextureAtlas;
+}  // namespace kavrion::video
+
 namespace kavrion::ui {
 
 class PropertyReader {
@@ -35,6 +40,11 @@ class PropertyReader {
   video::Color getColor(const char* key, video::Color missing = video::kWhite) const;
   // "" when missing.
   const char* getText(const char* key) const;
+  // The atlas the key names, loaded (the caller owns it); null when the key is
+  // missing or empty or the atlas does not load.
+  video::TextureAtlas* getAtlas(const char* key) const;
+  // The cached font the key names; null when missing, empty or not loadable.
+  video::BitmapFont* getFont(const char* key) const;
 
   pugi::xml_node element() const { return element_; }
 
@@ -54,6 +64,9 @@ class PropertyWriter {
   void setColor(const char* key, video::Color value) { setUInt(key, value.value); }
   void setText(const char* key, const char* value);
   void setText(const char* key, const String& value) { setText(key, value.c_str()); }
+  // The atlas's or font's name; nothing for null.
+  void setAtlas(const char* key, const video::TextureAtlas* atlas);
+  void setFont(const char* key, const video::BitmapFont* font);
 
   pugi::xml_node element() const { return element_; }
 

@@ -8,7 +8,6 @@
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Appearance.h"
 #include "kavrion/ui/SchemeProperties.h"
-#include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::ui {
 
@@ -19,6 +18,11 @@ int32_t toInt(float value) {
   if (!(value > -2147483648.0f)) return value != value ? 0 : INT32_MIN;
   if (value >= 2147483648.0f) return INT32_MAX;
   return static_cast<int32_t>(value);
+}
+
+int32_t difference(int32_t a, int32_t b) {
+  int64_t d = int64_t{a} - b;
+  return static_cast<int32_t>(d < INT32_MIN ? INT32_MIN : d > INT32_MAX ? INT32_MAX : d);
 }
 
 }  // namespace
@@ -109,7 +113,8 @@ void Scrollbar::takePress(const Point& local) {
   Point screen = toScreen(local);
   if (slider_->hitTest(screen)) {
     input::mouse::takeEvent(input::mouse::kPressed);
-    dragOffset_ = Point{screen.x - slider_->positionX, screen.y - slider_->positionY};
+    dragOffset_ =
+        Point{difference(screen.x, slider_->positionX), difference(screen.y, slider_->positionY)};
     dragging_ = true;
   } else if (containsLocalPoint(local)) {
     input::mouse::takeEvent(input::mouse::kPressed);
@@ -121,10 +126,9 @@ void Scrollbar::takePress(const Point& local) {
 void Scrollbar::draw() {
   if (!isVisible()) return;
   if (bar_) {
-    Point at = getAbsolutePosition();
-    drawSpriteAt(bar_.get(), at);
+    drawSpriteAt(bar_.get(), getAbsolutePosition());
     Vector2 along = Vector2::lerp(sliderAtMin, sliderAtMax, value_);
-    drawSpriteAt(slider_.get(), Point{at.x + toInt(along.x), at.y + toInt(along.y)});
+    drawSpriteAt(slider_.get(), toScreen(Point{toInt(along.x), toInt(along.y)}));
   }
   Widget::draw();
 }
@@ -133,8 +137,7 @@ void Scrollbar::save(pugi::xml_node parent) const { saveAs(parent, "scrollbar");
 
 void Scrollbar::loadProperties(pugi::xml_node node) {
   if (PropertyReader keys{node, "scrollbar"}) {
-    const char* atlasName = keys.getText("textureatlas");
-    setTextureAtlas(*atlasName ? video::TextureAtlas::load(atlasName) : nullptr);
+    setTextureAtlas(keys.getAtlas("textureatlas"));
     barFrame = keys.getUInt("normalframe");
     barFrameDisabled = keys.getUInt("disableframe");
     sliderFrame = keys.getUInt("normalsliderframe");
@@ -154,9 +157,7 @@ void Scrollbar::loadProperties(pugi::xml_node node) {
 
 void Scrollbar::saveProperties(pugi::xml_node node) const {
   PropertyWriter keys(node, "scrollbar");
-  if (const video::TextureAtlas* atlas = spriteAtlas(bar_.get())) {
-    keys.setText("textureatlas", atlas->name);
-  }
+  keys.setAtlas("textureatlas", spriteAtlas(bar_.get()));
   keys.setUInt("normalframe", barFrame);
   keys.setUInt("disableframe", barFrameDisabled);
   keys.setUInt("normalsliderframe", sliderFrame);

@@ -63,9 +63,10 @@ void Widget::drawBounds(video::Color colour) {
   video::IRender2D* renderer = video::getRenderer();
   if (renderer) {
     Point at = getAbsolutePosition();
+    float left = static_cast<float>(at.x), top = static_cast<float>(at.y);
     auto line = [&](const Point& a, const Point& b) {
-      renderer->drawLine(static_cast<float>(at.x + a.x), static_cast<float>(at.y + a.y),
-                         static_cast<float>(at.x + b.x), static_cast<float>(at.y + b.y), colour);
+      renderer->drawLine(left + static_cast<float>(a.x), top + static_cast<float>(a.y),
+                         left + static_cast<float>(b.x), top + static_cast<float>(b.y), colour);
     };
     if (boundPolygon_ && !boundPolygon_->getPoints().empty()) {
       const std::vector<Point>& points = boundPolygon_->getPoints();

@@ -34,12 +34,12 @@ class Widget;
 
 // Codes the toolkit raises; game windows add their own above these.
 enum WidgetEventCode : int32_t {
-  kEventClick = 1,           // a button clicked, a tool button switched on
-  kEventSwitchedOff = 2,     // a tool button switched off
-  kEventDisabledPress = 3,   // a left press on a disabled button
-  kEventDragEnded = 4,       // a slider or scroll bar let go
-  kEventToggled = 5,         // a check box toggled
-  kEventValueChanged = 6,    // a slider's or scroll bar's value moved
+  kEventClick = 1,          // a button clicked, a tool button switched on
+  kEventSwitchedOff = 2,    // a tool button switched off
+  kEventDisabledPress = 3,  // a left press on a disabled button
+  kEventDragEnded = 4,      // a slider or scroll bar let go
+  kEventToggled = 5,        // a check box toggled
+  kEventValueChanged = 6,   // a slider's or scroll bar's value moved
 };
 
 struct WidgetEvent {

@@ -30,8 +30,8 @@ bool parsePolygon(const char* text, const String& owner, Polygon& out) {
     char* end = nullptr;
     errno = 0;
     long long value = std::strtoll(p, &end, 10);
-    bool integer = end != p && (!*end || isBlank(*end)) && errno == 0 &&
-                   value >= INT32_MIN && value <= INT32_MAX;
+    bool integer = end != p && (!*end || isBlank(*end)) && errno == 0 && value >= INT32_MIN &&
+                   value <= INT32_MAX;
     if (!integer) {
       log("%s: bound_polygon of '%s' stops at '%s'", kLoadProperties, owner.c_str(), p);
       break;
@@ -47,8 +47,8 @@ bool parsePolygon(const char* text, const String& owner, Polygon& out) {
   std::vector<Point> points;
   for (size_t i = 0; i < values.size(); i += 2) points.push_back(Point{values[i], values[i + 1]});
   if (points.size() < 3) {
-    log("%s: bound_polygon of '%s' has fewer than three points; no polygon is set",
-        kLoadProperties, owner.c_str());
+    log("%s: bound_polygon of '%s' has fewer than three points; no polygon is set", kLoadProperties,
+        owner.c_str());
     return false;
   }
   out.setPoints(points);

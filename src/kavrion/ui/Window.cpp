@@ -40,8 +40,9 @@ int32_t dockAxis(uint32_t flags, uint32_t low, uint32_t high, int64_t screen, in
   } else if (toHigh) {
     position = screen - size;
   }
-  return static_cast<int32_t>(position < INT32_MIN ? INT32_MIN
-                                                   : position > INT32_MAX ? INT32_MAX : position);
+  return static_cast<int32_t>(position < INT32_MIN   ? INT32_MIN
+                              : position > INT32_MAX ? INT32_MAX
+                                                     : position);
 }
 
 }  // namespace

@@ -147,15 +147,14 @@ TEST_P(RootClassTest, LoadsIntoTheDestinationsOfItsClassOnly) {
   EXPECT_EQ(files.opened, files.closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClassesAndDestinations, RootClassTest,
-    ::testing::Values(RootCase{"widget", true, true, true, true},
-                      RootCase{"window", false, true, false, true},
-                      RootCase{"scrollbar", false, false, true, false},
-                      RootCase{"customsprite", false, false, false, false},
-                      RootCase{"Window", false, false, false, false},
-                      RootCase{"", false, false, false, false},
-                      RootCase{nullptr, false, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(ClassesAndDestinations, RootClassTest,
+                         ::testing::Values(RootCase{"widget", true, true, true, true},
+                                           RootCase{"window", false, true, false, true},
+                                           RootCase{"scrollbar", false, false, true, false},
+                                           RootCase{"customsprite", false, false, false, false},
+                                           RootCase{"Window", false, false, false, false},
+                                           RootCase{"", false, false, false, false},
+                                           RootCase{nullptr, false, false, false, false}));
 
 TEST(SchemeClassTest, TheFactoryMakesTheKnownClassesOnly) {
   Widget* widget = createWidget("widget");

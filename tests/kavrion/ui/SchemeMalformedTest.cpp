@@ -62,7 +62,8 @@ TEST_P(RefusalTest, LeavesTheDestinationUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Schemes, RefusalTest,
     ::testing::Values(
-        MalformedCase{"truncated", "<widget class='window'><property type='widget' name='x'/><childs>",
+        MalformedCase{"truncated",
+                      "<widget class='window'><property type='widget' name='x'/><childs>",
                       "kavrion::ui::loadInTo: failed to parse xml scheme file"},
         MalformedCase{"empty file", "", "failed to parse xml scheme file"},
         MalformedCase{"text only", "no markup at all", "failed to parse xml scheme file"},
@@ -143,27 +144,30 @@ const std::vector<Point> kTriangle = {{0, 0}, {10, 0}, {0, 10}};
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PolygonValueTest,
-    ::testing::Values(PolygonCase{"0 0 10 0 0 10", kTriangle, {}},
-                      PolygonCase{" 0  0\t10 0 0 10 ", kTriangle, {}},
-                      PolygonCase{"0 0 10 0 0 10 5", kTriangle, {"odd number"}},
-                      PolygonCase{"0 0 10 0 0 10 zz", kTriangle, {"stops at 'zz'"}},
-                      PolygonCase{"0 0 10 0 0 10x 4", {}, {"stops at '10x 4'", "odd number",
-                                                           "fewer than three points"}},
-                      PolygonCase{"0 0 10 x 0 10", {}, {"stops at 'x 0 10'", "odd number",
-                                                        "fewer than three points"}},
-                      PolygonCase{"0 0 10 0 0 99999999999", {}, {"stops at '99999999999'", "odd number",
-                                                                 "fewer than three points"}},
-                      PolygonCase{"0 0 10 0", {}, {"fewer than three points"}},
-                      PolygonCase{"", {}, {"fewer than three points"}}));
+    ::testing::Values(
+        PolygonCase{"0 0 10 0 0 10", kTriangle, {}},
+        PolygonCase{" 0  0\t10 0 0 10 ", kTriangle, {}},
+        PolygonCase{"0 0 10 0 0 10 5", kTriangle, {"odd number"}},
+        PolygonCase{"0 0 10 0 0 10 zz", kTriangle, {"stops at 'zz'"}},
+        PolygonCase{
+            "0 0 10 0 0 10x 4", {}, {"stops at '10x 4'", "odd number", "fewer than three points"}},
+        PolygonCase{
+            "0 0 10 x 0 10", {}, {"stops at 'x 0 10'", "odd number", "fewer than three points"}},
+        PolygonCase{"0 0 10 0 0 99999999999",
+                    {},
+                    {"stops at '99999999999'", "odd number", "fewer than three points"}},
+        PolygonCase{"0 0 10 0", {}, {"fewer than three points"}},
+        PolygonCase{"", {}, {"fewer than three points"}}));
 
 TEST_F(MalformedValueTest, NumbersInDecimalAndHexAndBoolsByTheirFirstLetter) {
   struct {
     const char* keys;
     int32_t x;
     bool enable;
-  } cases[] = {{"x='0x10' enable='Yes'", 16, true}, {"x='-0X1f' enable='t'", -31, true},
-               {"x=' 42' enable='0'", 42, false},   {"x='7abc' enable='false'", 7, false},
-               {"x='abc' enable=''", 0, false},     {"x='99999999999' enable='n'", INT32_MAX, false}};
+  } cases[] = {
+      {"x='0x10' enable='Yes'", 16, true}, {"x='-0X1f' enable='t'", -31, true},
+      {"x=' 42' enable='0'", 42, false},   {"x='7abc' enable='false'", 7, false},
+      {"x='abc' enable=''", 0, false},     {"x='99999999999' enable='n'", INT32_MAX, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     // The base keys set enable before the test, so this replaces it.

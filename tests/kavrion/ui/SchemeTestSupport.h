@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "ScrollAtlas.h"
 #include "kavrion/ui/Widget.h"
 #include "kavrion/ui/Window.h"
 #include "support/UiFixture.h"
@@ -37,13 +38,7 @@ class SchemeFixture : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    putAtlas("interface/scroll", 256, 64,
-             "<texture_atlas version='1' width='256' height='64'>"
-             "<image name='bar' x='0' y='0' width='200' height='20'/>"
-             "<image name='bar_off' x='0' y='20' width='200' height='20'/>"
-             "<image name='knob' x='200' y='0' width='20' height='20'/>"
-             "<image name='knob_off' x='220' y='0' width='20' height='20'/>"
-             "</texture_atlas>");
+    putAtlas(kScrollAtlas, kScrollAtlasWidth, kScrollAtlasHeight, kScrollAtlasDescription);
     ASSERT_TRUE(loadTexts("LANG_ID;EN\ntip_root;Root tip\n"));
     putScheme("interface/schemes/nested.xml", fixtureText("nested.xml"));
     lines().clear();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ScrollAtlas.h"
 #include "WidgetProbe.h"
 #include "kavrion/ui/Scrollbar.h"
 #include "kavrion/ui/Window.h"
@@ -21,15 +22,9 @@ class ScrollbarTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    putAtlas("interface/scroll", 256, 64,
-             "<texture_atlas version='1' width='256' height='64'>"
-             "<image name='bar' x='0' y='0' width='200' height='20'/>"
-             "<image name='bar_off' x='0' y='20' width='200' height='20'/>"
-             "<image name='knob' x='200' y='0' width='20' height='20'/>"
-             "<image name='knob_off' x='220' y='0' width='20' height='20'/>"
-             "</texture_atlas>");
+    putAtlas(kScrollAtlas, kScrollAtlasWidth, kScrollAtlasHeight, kScrollAtlasDescription);
     window.setPosition(Point{100, 200});
-    bar = attach<Scrollbar>(&window, 10, 10, video::TextureAtlas::load("interface/scroll"));
+    bar = attach<Scrollbar>(&window, 10, 10, video::TextureAtlas::load(kScrollAtlas));
     bar->setFrame(1, false, false);
     bar->setFrame(2, true, true);
     bar->setFrame(3, false, true);
@@ -122,6 +117,20 @@ TEST_F(ScrollbarTest, APressOutsideIsLeftForOthers) {
   window.update(0.0f, Point{400, 215});
   EXPECT_TRUE(input::mouse::hasEvent(kPress));
   EXPECT_FALSE(bar->isDragging());
+}
+
+TEST_F(ScrollbarTest, APressWhereItsPolygonCutsTheBarIsLeftForOthers) {
+  Polygon left;  // the bar's left half
+  left.setPoints(std::vector<Point>{{0, 0}, {100, 0}, {100, 20}, {0, 20}});
+  bar->setBoundPolygon(left);
+  frame(Point{0, 0});
+  input::mouse::pushButtonEvent(0, kPress);
+  window.update(0.0f, Point{260, 215});
+  EXPECT_TRUE(input::mouse::hasEvent(kPress));
+  EXPECT_FALSE(bar->isDragging());
+  input::update(0.0f);
+  frame(Point{160, 215}, {kPress});
+  EXPECT_TRUE(bar->isDragging());
 }
 
 TEST_F(ScrollbarTest, TheSliderSitsAtTheTruncatedInterpolation) {

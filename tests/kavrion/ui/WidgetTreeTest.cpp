@@ -35,15 +35,12 @@ TEST_P(VisibilityTest, UpdatesAndDrawsTheWidgetAndItsChildOnlyWhenVisible) {
   EXPECT_EQ(widget->isVisible(), c.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(AlphaAndSpeed, VisibilityTest,
-                         ::testing::Values(VisibilityCase{0.005f, 0.0f, false},
-                                           VisibilityCase{0.005f, 0.1f, true},
-                                           VisibilityCase{0.0f, 0.0f, false},
-                                           VisibilityCase{0.0f, 1.0f, true},
-                                           VisibilityCase{0.0099f, 0.0f, false},
-                                           VisibilityCase{0.01f, 0.0f, true},
-                                           VisibilityCase{1.0f, -0.5f, true},
-                                           VisibilityCase{0.005f, -0.5f, false}));
+INSTANTIATE_TEST_SUITE_P(
+    AlphaAndSpeed, VisibilityTest,
+    ::testing::Values(VisibilityCase{0.005f, 0.0f, false}, VisibilityCase{0.005f, 0.1f, true},
+                      VisibilityCase{0.0f, 0.0f, false}, VisibilityCase{0.0f, 1.0f, true},
+                      VisibilityCase{0.0099f, 0.0f, false}, VisibilityCase{0.01f, 0.0f, true},
+                      VisibilityCase{1.0f, -0.5f, true}, VisibilityCase{0.005f, -0.5f, false}));
 
 TEST(FadeTest, ShowAtOnceCallsOnShowAndUpdatesOnceWithTheFarCursor) {
   Counts counts, childCounts;

@@ -15,6 +15,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "support/FakeImages.h"
+#include "support/LogLines.h"
 #include "support/MemoryProvider.h"
 
 namespace kavrion::video::test {
@@ -50,27 +51,18 @@ class AtlasFixture : public ::testing::Test {
     ASSERT_TRUE(startDriverWith(driver_, Settings()));
     filesystem::addProvider(&files_);
     readers_ = std::make_unique<FakeImageReaders>();
-    lines().clear();
-    setLogHook(&collect);
+    kavrion::test::LogLines::install();
   }
 
   void TearDown() override {
-    setLogHook(nullptr);
+    kavrion::test::LogLines::uninstall();
     readers_.reset();
     filesystem::removeProvider(&files_);
     shutdown();
   }
 
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> collected;
-    return collected;
-  }
-  static void collect(const char* line) { lines().push_back(line); }
-  static std::vector<std::string> takeLines() {
-    std::vector<std::string> out;
-    out.swap(lines());
-    return out;
-  }
+  static std::vector<std::string>& lines() { return kavrion::test::LogLines::lines(); }
+  static std::vector<std::string> takeLines() { return kavrion::test::LogLines::take(); }
 
   kavrion::test::MemoryProvider files_;
   RecordingDriver* driver_ = nullptr;

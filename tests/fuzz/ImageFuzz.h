@@ -1,0 +1,127 @@
+#pragma once
+// The image targets' body: the bytes as an image file of one extension, made into
+// a file texture through the reader registry and decoded into surfaces as a driver
+// locks them: twice on a device that takes every format (tight and padded rows),
+// then through the texture's fill on one that takes only A8R8G8B8, so that the
+// readers convert.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "VideoFuzz.h"
+#include "kavrion/video/FileBasedTexture.h"
+#include "kavrion/video/PixelFormat.h"
+
+namespace kavrion::fuzz {
+
+// Images above this many pixels are described but not filled: the surfaces are
+// the driver's memory, not the reader's, and would only slow the run.
+constexpr uint64_t kMaxFilledPixels = uint64_t(1) << 22;
+
+class Levels {
+ public:
+  // Each level exactly as large as its rows (a write past them is a finding), all
+  // bytes preset to fill.
+  Levels(const video::Texture& texture, uint32_t extraPitch, uint8_t fill) {
+    uint32_t count = std::min<uint32_t>(uint32_t(texture.mipLevels), video::kMaxMipSurfaces);
+    for (uint32_t level = 0; level < count; ++level) {
+      uint32_t w = std::max(1, texture.width >> level);
+      uint32_t h = std::max(1, texture.height >> level);
+      Level l;
+      l.rowBytes = video::levelRowBytes(texture.format, w);
+      l.pitch = l.rowBytes + extraPitch;
+      l.rows = video::levelRows(texture.format, h);
+      l.bytes.assign(size_t(l.pitch) * l.rows, fill);
+      levels_.push_back(std::move(l));
+      surfaces.add({levels_.back().bytes.data(), int32_t(levels_.back().pitch), level});
+    }
+  }
+
+  // The rows of every level without their padding.
+  std::string packed() const {
+    std::string out;
+    for (const Level& l : levels_) {
+      for (uint32_t y = 0; y < l.rows; ++y) {
+        out.append(reinterpret_cast<const char*>(l.bytes.data()) + size_t(l.pitch) * y,
+                   size_t(l.rowBytes));
+      }
+    }
+    return out;
+  }
+
+  video::MipSurfaces surfaces;
+
+ private:
+  struct Level {
+    std::vector<uint8_t> bytes;
+    uint64_t rowBytes = 0;
+    uint64_t pitch = 0;
+    uint32_t rows = 0;
+  };
+  std::vector<Level> levels_;
+};
+
+inline void setSubstitutes(bool everyFormat) {
+  video::Caps& caps = video::capsRecord();
+  for (int32_t f = 0; f < video::kPixelFormatCount; ++f) {
+    bool keep = everyFormat || f == video::kFormatA8R8G8B8;
+    caps.formatSubstitute[f] = keep ? uint32_t(f) : uint32_t(video::kFormatA8R8G8B8);
+  }
+}
+
+// The reader's decoding as the texture's fill calls it, with its result: false
+// must come with a diagnostic.
+inline bool decode(const video::FileBasedTexture& texture, const char* name, Levels& levels) {
+  filesystem::File* file = filesystem::open(name);
+  check(file != nullptr, "the input is not in the registry");
+  video::ImageInfo info = {texture.width, texture.height, texture.mipLevels, texture.format};
+  LogMark mark;
+  bool decoded = texture.reader->readPixels(file, info, &levels.surfaces, levels.surfaces.count);
+  filesystem::close(file);
+  check(decoded || mark.logged(), "pixels were refused without a diagnostic");
+  return decoded;
+}
+
+// Describes the image on a device that takes every format or only A8R8G8B8 into a
+// new texture (the caller releases it); false when it is refused or too large to fill.
+inline bool describe(const char* name, bool everyFormat, video::FileBasedTexture*& texture) {
+  setSubstitutes(everyFormat);
+  filesystem::File* file = filesystem::open(name);
+  check(file != nullptr, "the input is not in the registry");
+  LogMark mark;
+  texture = new video::FileBasedTexture(file);
+  filesystem::close(file);
+  if (!texture->isLoaded()) {
+    // Only the reader of the name's extension looks past it, and it must say why.
+    check(mark.logged(), "an image was refused without a diagnostic");
+    return false;
+  }
+  check(texture->width >= 1 && texture->height >= 1, "an accepted image without pixels");
+  check(video::isKnownFormat(texture->format), "an accepted image without a format");
+  return uint64_t(texture->width) * uint64_t(texture->height) <= kMaxFilledPixels;
+}
+
+inline void readImage(const uint8_t* data, size_t size, const char* name) {
+  VideoWorld& world = VideoWorld::get();
+  quietLog();
+  world.files.replace(name, bytesOf(data, size));
+  video::FileBasedTexture* texture = nullptr;
+  if (describe(name, true, texture)) {
+    // Tight rows over zeros, then padded rows over another byte: a decode that
+    // succeeds twice must have written the same pixels, every one of them.
+    Levels tight(*texture, 0, 0x00), padded(*texture, 12, 0xCD);
+    bool first = decode(*texture, name, tight);
+    bool second = decode(*texture, name, padded);
+    check(first == second, "the same file decoded once and failed once");
+    check(!first || tight.packed() == padded.packed(), "a decode left pixels unwritten");
+  }
+  texture->release();
+  // Through the texture's fill, converting into the one format the device takes.
+  if (describe(name, false, texture)) {
+    Levels levels(*texture, 0, 0x00);
+    texture->fill(levels.surfaces);
+  }
+  texture->release();
+}
+
+}  // namespace kavrion::fuzz
