@@ -14,8 +14,8 @@ const char* const kFrameKeys[Button::kStateCount] = {"normalframe", "hoverframe"
                                                      "disableframe"};
 const char* const kColourKeys[Button::kStateCount] = {"normalcolor", "hovercolor", "pushedcolor",
                                                       "disablecolor"};
-const char* const kCaptionColourKeys[Button::kStateCount] = {
-    "normaltextcolor", "hovertextcolor", "pushedtextcolor", "disabletextcolor"};
+const char* const kCaptionColourKeys[Button::kStateCount] = {"normaltextcolor", "hovertextcolor",
+                                                             "pushedtextcolor", "disabletextcolor"};
 
 int32_t tableIndex(int32_t state) {
   return state >= Button::kHover && state <= Button::kDisabled ? state : Button::kNormal;

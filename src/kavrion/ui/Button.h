@@ -65,8 +65,7 @@ class Button : public Widget {
   video::TextMesh* getCaption() const { return caption_.get(); }
 
   uint32_t frames[kStateCount] = {};
-  video::Color colours[kStateCount] = {video::kWhite, video::kWhite, video::kWhite,
-                                       video::kWhite};
+  video::Color colours[kStateCount] = {video::kWhite, video::kWhite, video::kWhite, video::kWhite};
   video::Color captionColours[kStateCount] = {video::kWhite, video::kWhite, video::kWhite,
                                               video::kWhite};
   float captionScale = 1.0f;

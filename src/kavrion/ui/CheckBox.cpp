@@ -12,12 +12,12 @@ namespace {
 
 const char* const kBoxFrameKeys[CheckBox::kStateCount] = {"normalframe", "hoverframe",
                                                           "disableframe"};
-const char* const kCheckFrameKeys[CheckBox::kStateCount] = {
-    "normalcheckframe", "hovercheckframe", "disablecheckframe"};
+const char* const kCheckFrameKeys[CheckBox::kStateCount] = {"normalcheckframe", "hovercheckframe",
+                                                            "disablecheckframe"};
 const char* const kBoxColourKeys[CheckBox::kStateCount] = {"normalcolor", "hovercolor",
                                                            "disablecolor"};
-const char* const kCheckColourKeys[CheckBox::kStateCount] = {
-    "normalcheckcolor", "hovercheckcolor", "disablecheckcolor"};
+const char* const kCheckColourKeys[CheckBox::kStateCount] = {"normalcheckcolor", "hovercheckcolor",
+                                                             "disablecheckcolor"};
 
 int32_t tableIndex(int32_t state) {
   return state == CheckBox::kHover || state == CheckBox::kDisabled ? state : CheckBox::kNormal;

@@ -35,28 +35,18 @@ void Progress::update(float dt, const Point& cursor) {
   stepSprite(sprite_.get(), getGlobalOpacity(), dt);
 }
 
-bool Progress::fillRectangle(int32_t frameWidth, int32_t frameHeight,
-                             video::Rectangle& out) const {
+bool Progress::fillRectangle(int32_t frameWidth, int32_t frameHeight, video::Rectangle& out) const {
   if (std::isnan(value)) return false;
   out = video::Rectangle{0, 0, frameWidth, frameHeight};
   // The products are brought into the int range before they are truncated.
   int64_t across = truncateToInt(value * float(frameWidth));
   int64_t down = truncateToInt(value * float(frameHeight));
   switch (fillType) {
-    case kFillLeftToRight:
-      out.right = saturateToInt(across);
-      break;
-    case kFillRightToLeft:
-      out.left = saturateToInt(frameWidth - across);
-      break;
-    case kFillTopToBottom:
-      out.bottom = saturateToInt(down);
-      break;
-    case kFillBottomToTop:
-      out.top = saturateToInt(frameHeight - down);
-      break;
-    default:
-      break;
+    case kFillLeftToRight: out.right = saturateToInt(across); break;
+    case kFillRightToLeft: out.left = saturateToInt(frameWidth - across); break;
+    case kFillTopToBottom: out.bottom = saturateToInt(down); break;
+    case kFillBottomToTop: out.top = saturateToInt(frameHeight - down); break;
+    default: break;
   }
   return true;
 }

@@ -14,14 +14,12 @@ namespace kavrion::ui {
 namespace {
 
 // [part][enabled, disabled]; the second colour of each pair is the disabled one.
-const char* const kFrameKeys[Slider::kPartCount][2] = {
-    {"normalfrontframe", "disablefrontframe"},
-    {"normalbackframe", "disablebackframe"},
-    {"normalarrowframe", "disablearrowframe"}};
-const char* const kColourKeys[Slider::kPartCount][2] = {
-    {"normalfrontcolor", "hoverfrontcolor"},
-    {"normalbackcolor", "hoverbackcolor"},
-    {"normalarrowcolor", "hoverarrowcolor"}};
+const char* const kFrameKeys[Slider::kPartCount][2] = {{"normalfrontframe", "disablefrontframe"},
+                                                       {"normalbackframe", "disablebackframe"},
+                                                       {"normalarrowframe", "disablearrowframe"}};
+const char* const kColourKeys[Slider::kPartCount][2] = {{"normalfrontcolor", "hoverfrontcolor"},
+                                                        {"normalbackcolor", "hoverbackcolor"},
+                                                        {"normalarrowcolor", "hoverarrowcolor"}};
 // The order the keys are saved in: back, front, arrow.
 const int32_t kSavedParts[Slider::kPartCount] = {Slider::kBack, Slider::kFront, Slider::kArrow};
 
@@ -67,14 +65,10 @@ void Slider::setValue(float newValue) {
 
 const video::Sprite* Slider::getSprite(int32_t part) const {
   switch (part) {
-    case kFront:
-      return front_.get();
-    case kBack:
-      return back_.get();
-    case kArrow:
-      return arrow_.get();
-    default:
-      return nullptr;
+    case kFront: return front_.get();
+    case kBack: return back_.get();
+    case kArrow: return arrow_.get();
+    default: return nullptr;
   }
 }
 
@@ -161,7 +155,8 @@ void Slider::saveProperties(pugi::xml_node node) const {
   PropertyWriter keys(node, "slider");
   writeAtlas(keys, front_.get());
   for (int32_t part : kSavedParts) {
-    for (int32_t look = 0; look < 2; ++look) keys.setUInt(kFrameKeys[part][look], frames[part][look]);
+    for (int32_t look = 0; look < 2; ++look)
+      keys.setUInt(kFrameKeys[part][look], frames[part][look]);
   }
   for (int32_t part : kSavedParts) {
     for (int32_t look = 0; look < 2; ++look) {

@@ -86,7 +86,8 @@ void sizeToFrame(Widget& widget, const video::Sprite* sprite) {
 Point cursorOnScreen(const Widget& widget, const Point& cursor) {
   Point origin;
   if (const Widget* parent = widget.getParent()) origin = parent->getAbsolutePosition();
-  return Point{saturateToInt(int64_t(cursor.x) + origin.x), saturateToInt(int64_t(cursor.y) + origin.y)};
+  return Point{saturateToInt(int64_t(cursor.x) + origin.x),
+               saturateToInt(int64_t(cursor.y) + origin.y)};
 }
 
 int32_t saturateToInt(int64_t value) {

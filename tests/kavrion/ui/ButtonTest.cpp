@@ -27,9 +27,9 @@ struct ButtonCase {
   bool tool;
   bool disabledParent;
   std::vector<Move> moves;
-  int32_t state;                 // getState() at the end
-  std::vector<int32_t> raised;   // over all frames
-  std::vector<uint32_t> left;    // in the last frame
+  int32_t state;                // getState() at the end
+  std::vector<int32_t> raised;  // over all frames
+  std::vector<uint32_t> left;   // in the last frame
 };
 
 void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
@@ -42,8 +42,8 @@ TEST_P(ButtonTableTest, EndsInItsStateRaisingItsEvents) {
   const ButtonCase& c = GetParam();
   Window window;
   window.enable = !c.disabledParent;
-  Button* button = c.tool ? attach<ToolButton>(&window, 100, 50)
-                          : attach<Button>(&window, 100, 50, strip());
+  Button* button =
+      c.tool ? attach<ToolButton>(&window, 100, 50) : attach<Button>(&window, 100, 50, strip());
   button->setTextureAtlas(strip());
   for (int32_t s = 0; s < Button::kStateCount; ++s) button->setFrame(uint32_t(s), s);
   std::vector<int32_t> raised;
@@ -70,22 +70,40 @@ const ButtonCase kButtonCases[] = {
     {"Hover", false, false, {{kInside, {}}}, 1, {}, {}},
     {"PressThenRelease", false, false, {{kInside, {kPress}}, {kInside, {kRelease}}}, 1, {1}, {}},
     {"PressedLookWhileHeld", false, false, {{kInside, {kPress}}, {kInside, {}}}, 2, {}, {}},
-    {"PressLeaveReturnRelease", false, false,
-     {{kInside, {kPress}}, {kOutside, {}}, {kInside, {}}, {kInside, {kRelease}}}, 1, {}, {}},
-    {"ReleaseOutsideDoesNotClick", false, false,
-     {{kInside, {kPress}}, {kOutside, {kRelease}}}, 0, {}, {kRelease}},
-    {"PressAndReleaseInOneFrame", false, false, {{kInside, {kPress, kRelease}}}, 0, {},
-     {kPress}},
+    {"PressLeaveReturnRelease",
+     false,
+     false,
+     {{kInside, {kPress}}, {kOutside, {}}, {kInside, {}}, {kInside, {kRelease}}},
+     1,
+     {},
+     {}},
+    {"ReleaseOutsideDoesNotClick",
+     false,
+     false,
+     {{kInside, {kPress}}, {kOutside, {kRelease}}},
+     0,
+     {},
+     {kRelease}},
+    {"PressAndReleaseInOneFrame", false, false, {{kInside, {kPress, kRelease}}}, 0, {}, {kPress}},
     {"DisabledParentPress", false, true, {{kInside, {kPress}}}, 3, {3}, {}},
     {"DisabledParentRelease", false, true, {{kInside, {kRelease}}}, 3, {}, {kRelease}},
     {"DisabledParentPressOutside", false, true, {{kOutside, {kPress}}}, 3, {}, {kPress}},
-    {"ToolClickedTwice", true, false,
-     {{kInside, {}}, {kInside, {kRelease}}, {kInside, {kRelease}}}, 1, {1, 2}, {}},
-    {"ToolStaysPushedWhenLeft", true, false, {{kInside, {kRelease}}, {kOutside, {}}}, 2, {1},
+    {"ToolClickedTwice",
+     true,
+     false,
+     {{kInside, {}}, {kInside, {kRelease}}, {kInside, {kRelease}}},
+     1,
+     {1, 2},
      {}},
+    {"ToolStaysPushedWhenLeft", true, false, {{kInside, {kRelease}}, {kOutside, {}}}, 2, {1}, {}},
     {"ToolHoverEndsWhenLeft", true, false, {{kInside, {}}, {kOutside, {}}}, 0, {}, {}},
     {"ToolLeavesThePress", true, false, {{kInside, {kPress}}}, 1, {}, {kPress}},
-    {"DisabledToolRaisesNothing", true, true, {{kInside, {kPress, kRelease}}}, 3, {},
+    {"DisabledToolRaisesNothing",
+     true,
+     true,
+     {{kInside, {kPress, kRelease}}},
+     3,
+     {},
      {kPress, kRelease}},
 };
 

@@ -141,8 +141,8 @@ TEST_F(SliderTest, TheBackIsCutToTheValue) {
     int32_t right;
     int32_t arrowX;
   };
-  for (const Row& row : {Row{1.0f, false, 0, 200}, Row{0.5f, true, 50, 150},
-                         Row{0.0f, true, 0, 100}}) {
+  for (const Row& row :
+       {Row{1.0f, false, 0, 200}, Row{0.5f, true, 50, 150}, Row{0.0f, true, 0, 100}}) {
     slider->setValue(row.value);
     drawTree(window);
     std::vector<video::test::DrawRecord> sprites = renderer().of("sprite");

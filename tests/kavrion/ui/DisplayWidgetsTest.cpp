@@ -60,21 +60,20 @@ TEST_P(ProgressFillTest, DrawsTheFrameCutToTheValue) {
   EXPECT_EQ(sprites[0].clip, c.clip);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ProgressFillTest,
-    ::testing::Values(FillCase{0, 0.25f, true, {0, 0, 16, 32}},
-                      FillCase{1, 0.25f, true, {48, 0, 64, 32}},
-                      FillCase{2, 0.25f, true, {0, 0, 64, 8}},
-                      FillCase{3, 0.25f, true, {0, 24, 64, 32}},
-                      FillCase{7, 0.25f, true, {0, 0, 64, 32}},
-                      FillCase{0, 1.0f, true, {0, 0, 64, 32}},
-                      FillCase{1, 0.0f, true, {64, 0, 64, 32}},
-                      // Out of range: used as it is, inside the int range.
-                      FillCase{0, 1.5f, true, {0, 0, 96, 32}},
-                      FillCase{0, 1e30f, true, {0, 0, 2147483647, 32}},
-                      FillCase{1, -1e30f, true, {2147483647, 0, 64, 32}},
-                      FillCase{3, 1e30f, true, {0, -2147483647 + 32, 64, 32}},
-                      FillCase{0, kNaN, false, {}}));
+INSTANTIATE_TEST_SUITE_P(Rows, ProgressFillTest,
+                         ::testing::Values(FillCase{0, 0.25f, true, {0, 0, 16, 32}},
+                                           FillCase{1, 0.25f, true, {48, 0, 64, 32}},
+                                           FillCase{2, 0.25f, true, {0, 0, 64, 8}},
+                                           FillCase{3, 0.25f, true, {0, 24, 64, 32}},
+                                           FillCase{7, 0.25f, true, {0, 0, 64, 32}},
+                                           FillCase{0, 1.0f, true, {0, 0, 64, 32}},
+                                           FillCase{1, 0.0f, true, {64, 0, 64, 32}},
+                                           // Out of range: used as it is, inside the int range.
+                                           FillCase{0, 1.5f, true, {0, 0, 96, 32}},
+                                           FillCase{0, 1e30f, true, {0, 0, 2147483647, 32}},
+                                           FillCase{1, -1e30f, true, {2147483647, 0, 64, 32}},
+                                           FillCase{3, 1e30f, true, {0, -2147483647 + 32, 64, 32}},
+                                           FillCase{0, kNaN, false, {}}));
 
 TEST_F(DisplayTest, AProgressBarFollowsEnableAndSizesFromItsFrame) {
   Widget root;
