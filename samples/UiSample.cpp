@@ -85,6 +85,7 @@ class UiSample : public game::Application {
     logButtons(pointer);
     ui_->update(dt < 0.1f ? dt : 0.1f, pointer ? Point{pointer->x, pointer->y} : ui::kFarCursor);
     logEvents();
+    if (pointer) logTooltip(Point{pointer->x, pointer->y});
     bool quit = input::keyboard::hasEvent(kEscapePressed);
     input::update(dt);
     draw();
@@ -197,6 +198,8 @@ class UiSample : public game::Application {
     pie->sprite = pie_;
     pie->name = "csp_pie";
     pie->setPosition(Point{150, 364});
+    pie->width = 64;
+    pie->height = 64;
     pie->setSector(0.0f, sounds_->getValue());
     pie->setParent(ui_);
     pie->release();
@@ -241,6 +244,15 @@ class UiSample : public game::Application {
     }
   }
 
+  // The tooltip under the pointer, whenever another widget's shows.
+  void logTooltip(const Point& pointer) {
+    Point local = ui_->toLocal(pointer);
+    const ui::Widget* widget = ui_->findTooltipWidget(local);
+    if (widget == tooltipWidget_) return;
+    tooltipWidget_ = widget;
+    if (widget) log("%s: tooltip %s: %s", kName, widget->name.c_str(), widget->tooltip.c_str());
+  }
+
   void logEvents() {
     for (const ui::WidgetEvent& event : ui_->getEvents()) {
       const char* sender = event.sender ? event.sender->name.c_str() : "";
@@ -272,6 +284,7 @@ class UiSample : public game::Application {
   ui::Progress* cargo_ = nullptr;
   ui::Widget* ok_ = nullptr;
   ui::CustomSprite* pieWidget_ = nullptr;
+  const ui::Widget* tooltipWidget_ = nullptr;
   video::Sprite* pie_ = nullptr;  // the pie widget draws it, the sample keeps it
   int32_t clicks_ = 0;
   bool docked_ = false;

@@ -148,6 +148,9 @@ def case_hover(run):
     probe_colour(run, run.shot(), probe, BUTTON_HOVER, "hovered button")
     run.move(*AWAY)
     probe_colour(run, run.shot(), probe, BUTTON_NORMAL, "button after leaving")
+    # The lantern's tooltip, in the text table's English.
+    run.move(*run.centre("img_lantern"))
+    run.program.wait_line(PREFIX + r"tooltip img_lantern: The harbour lantern", timeout=10)
 
 
 def case_click(run):
