@@ -248,22 +248,13 @@ def case_tour(run):
     probe_colour(run, shot, (x + 12, y + h // 2), BUTTON_PUSHED, "tool button on")
 
 
-def in_run(label, case):
-    """A case that runs on a started sample, which it then closes."""
-    def run_case(exe, folder):
-        run = Run(exe, folder, label)
-        case(run)
-        run.close()
-    return run_case
-
-
-CASES = {name: in_run(name, case) for name, case in (
+CASES = e2e.cases_in_runs(Run, (
     ("hover", case_hover),
     ("click", case_click),
     ("slider", case_slider),
     ("checkbox", case_checkbox),
     ("tour", case_tour),
-)}
+))
 
 
 if __name__ == "__main__":
