@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/filesystem/Path.h"
 #include "kavrion/ui/Appearance.h"
 #include "kavrion/ui/SchemeProperties.h"
 #include "kavrion/ui/Widget.h"
@@ -42,14 +43,9 @@ void writeFont(PropertyWriter& keys, const video::TextMesh* text) {
 }
 
 String atlasLoadName(const video::TextureAtlas& atlas) {
-  const char* path = atlas.name.c_str();
-  const char* dot = nullptr;
-  for (const char* p = path; *p; ++p) {
-    if (*p == '.') dot = p;
-    if (*p == '/') dot = nullptr;
-  }
-  if (!dot) return atlas.name;
-  return atlas.name.substr(0, static_cast<uint32_t>(dot - path));
+  String name = atlas.name;
+  filesystem::replaceExtension(name, "");
+  return name;
 }
 
 void applyLocalizedText(video::TextMesh* text, const String& key) {
