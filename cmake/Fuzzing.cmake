@@ -35,6 +35,7 @@ function(orvu_add_fuzz_target name)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests
                                                ${PROJECT_SOURCE_DIR}/tests/fuzz)
+  orvu_test_paths(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
 
   add_custom_target(${target}_seeds

@@ -22,6 +22,16 @@ if(WIN32)
   orvu_program(kavrion_demo_scene)
   add_dependencies(kavrion_demo_scene content)
 
+  # The content's particle effects over simple props (a test compares its
+  # screenshot, drawn with a fixed random seed).
+  add_executable(kavrion_particle_sample WIN32
+    ${CMAKE_CURRENT_LIST_DIR}/ParticleSample.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParticleScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DemoSceneCaptureD3D9.cpp)
+  target_link_libraries(kavrion_particle_sample PRIVATE kavrion)
+  orvu_program(kavrion_particle_sample)
+  add_dependencies(kavrion_particle_sample content)
+
   # The strategy framework: caustics over a masked pond, a level object whose
   # finished action paces out drops, and a dialog walked with Enter (the
   # end-to-end tests drive it with xdotool and judge its screenshot).

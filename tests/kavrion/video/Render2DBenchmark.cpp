@@ -4,7 +4,6 @@
 // N = 1,000, 5,000 and 20,000. Not a test: tools/bench runs it under Wine.
 #include <d3d9.h>  // the direct baseline draws on the device itself
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,23 +18,30 @@
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "support/DirectDrawBench.h"
 
 namespace {
 
 using namespace kavrion;
 using namespace kavrion::video;
-using Clock = std::chrono::steady_clock;
+using kavrion::test::measureFrameRate;
+using kavrion::test::ScreenVertex;
 
 constexpr int32_t kWidth = 1366;
 constexpr int32_t kHeight = 768;
 constexpr int32_t kCell = 32;       // sprite size
-constexpr double kSeconds = 1.5;    // measured per phase
 constexpr uint32_t kBackground = 0xFF203040;
 
 struct Placement {
   int32_t x, y;
   uint32_t image;
 };
+
+// Each 32 x 32 cell its own shade; the atlas and the direct texture alike.
+uint32_t benchTexel(int32_t x, int32_t y) {
+  uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
+  return 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
+}
 
 // Sixteen 32 x 32 images of a 128 x 128 texture, each its own shade.
 TextureAtlas* benchAtlas() {
@@ -44,8 +50,7 @@ TextureAtlas* benchAtlas() {
   auto* texels = reinterpret_cast<uint32_t*>(texture->markAllDirty());
   for (int32_t y = 0; y < 128; ++y) {
     for (int32_t x = 0; x < 128; ++x) {
-      uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
-      texels[y * 128 + x] = 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
+      texels[y * 128 + x] = benchTexel(x, y);
     }
   }
   std::string xml = "<texture_atlas version='1'>";
@@ -69,29 +74,13 @@ std::vector<Placement> placements(uint32_t n) {
   return out;
 }
 
-// Frames per second of frame() repeated for kSeconds (at least 5 frames).
-template <typename Frame>
-double measure(Frame frame) {
-  frame();  // uploads and first-use costs stay out of the figure
-  int frames = 0;
-  Clock::time_point start = Clock::now();
-  double elapsed = 0.0;
-  while (frames < 5 || elapsed < kSeconds) {
-    frame();
-    ++frames;
-    windowsystem::pumpMessages();
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  return frames / elapsed;
-}
-
 double throughRenderer(const std::vector<Placement>& at) {
   IRender2D* renderer = getRenderer();
   renderer->setViewSize(kWidth, kHeight);
   // One sprite placed anew before each draw: the sprites share one texture, as
   // the images of one atlas do, without N copies of it.
   Sprite sprite(benchAtlas());
-  return measure([&] {
+  return measureFrameRate([&] {
     if (!beginScene()) return;
     uint32_t colour = kBackground;
     getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
@@ -104,54 +93,13 @@ double throughRenderer(const std::vector<Placement>& at) {
   });
 }
 
-struct ScreenVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
-constexpr DWORD kScreenVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-IDirect3DTexture9* directTexture(IDirect3DDevice9* device) {
-  IDirect3DTexture9* texture = nullptr;
-  if (FAILED(device->CreateTexture(128, 128, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
-                                   D3DPOOL_DEFAULT, &texture, nullptr))) {
-    return nullptr;
-  }
-  D3DLOCKED_RECT locked;
-  if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
-    for (int32_t y = 0; y < 128; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (int32_t x = 0; x < 128; ++x) {
-        uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
-        row[x] = 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
-      }
-    }
-    texture->UnlockRect(0);
-  }
-  return texture;
-}
-
-void setDirectStates(IDirect3DDevice9* device, IDirect3DTexture9* texture) {
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device->SetRenderState(D3DRS_ZENABLE, FALSE);
-  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  device->SetTexture(0, texture);
-  device->SetFVF(kScreenVertexFormat);
-}
-
 double direct(IDirect3DDevice9* device, const std::vector<Placement>& at) {
-  IDirect3DTexture9* texture = directTexture(device);
+  IDirect3DTexture9* texture = kavrion::test::directTexture(device, 128, benchTexel);
   if (!texture) return 0.0;
-  double fps = measure([&] {
+  double fps = measureFrameRate([&] {
     if (FAILED(device->BeginScene())) return;
     device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
-    setDirectStates(device, texture);
+    kavrion::test::setDirectStates(device, texture, D3DCULL_CCW);
     for (const Placement& p : at) {
       float left = static_cast<float>(p.x) - 0.5f, top = static_cast<float>(p.y) - 0.5f;
       float u = static_cast<float>(p.image % 4) * 0.25f, v = static_cast<float>(p.image / 4) * 0.25f;
@@ -169,22 +117,12 @@ double direct(IDirect3DDevice9* device, const std::vector<Placement>& at) {
   return fps;
 }
 
-void reportNothing(const char*, const char*) {}
-
 }  // namespace
 
 int main() {
-  if (!windowsystem::startWindowSystem()) return 1;
-  windowsystem::Window window;
-  if (!window.create(0, 0, kWidth, kHeight, windowsystem::kStylePopupToo)) return 1;
-  window.show(windowsystem::kShowNormal);
-  windowsystem::pumpMessages();
-  Settings settings;
-  settings.colourBits = 32;
-  settings.depthBits = 16;
-  settings.vsync = 0;
-  settings.window = &window;
-  setErrorReporter(reportNothing);
+  kavrion::test::BenchDisplay display;
+  if (!display.open(kWidth, kHeight)) return 1;
+  const auto& settings = display.settings;
   std::printf("%8s %14s %14s %8s\n", "sprites", "renderer fps", "direct fps", "ratio");
   for (uint32_t n : {1000u, 5000u, 20000u}) {
     if (!init(settings)) {
@@ -200,7 +138,5 @@ int main() {
     std::fflush(stdout);
     shutdown();
   }
-  window.destroyWindow();
-  windowsystem::stopWindowSystem();
   return 0;
 }

@@ -108,18 +108,20 @@ def check_markup(image):
     return failures
 
 
-def run_scene(exe, shot):
+def run_scene(exe, shot, frames=FRAMES, what="the demo scene"):
+    """The screenshot of a scene sample after its frames (the particle sample's test
+    runs its program through this too)."""
     if os.path.exists(shot):
         os.remove(shot)
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
-    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(FRAMES)],
+    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(frames)],
                         stdin=subprocess.DEVNULL, cwd=os.path.dirname(exe), env=env,
                         timeout=120).returncode
     if rc != 0:
-        raise SystemExit("the demo scene exited with %d" % rc)
+        raise SystemExit("%s exited with %d" % (what, rc))
     if not os.path.exists(shot):
-        raise SystemExit("the demo scene wrote no screenshot")
+        raise SystemExit("%s wrote no screenshot" % what)
     return Image.open(shot).convert("RGB")
 
 
@@ -147,27 +149,34 @@ def check_golden(image, golden_path, folder):
             % (mean, MEAN_LIMIT, bad * 100, BAD_PIXEL_SHARE * 100)]
 
 
-def main(argv):
+def scene_main(argv, doc, run, shot_name, checks, size=SIZE):
+    """The command line of a scene sample's test: "--update EXE GOLDEN" remakes the
+    golden image, "EXE GOLDEN FOLDER" judges a new screenshot by checks(image) and
+    the golden image. run(exe, shot) takes the screenshot."""
     if len(argv) == 4 and argv[1] == "--update":
         shot = os.path.abspath(argv[3])
-        image = run_scene(os.path.abspath(argv[2]), shot + ".new.png")
+        image = run(os.path.abspath(argv[2]), shot + ".new.png")
         image.save(shot, optimize=True)
         os.remove(shot + ".new.png")
         return 0
     if len(argv) != 4:
-        print(__doc__, file=sys.stderr)
+        print(doc, file=sys.stderr)
         return 2
     exe, golden, folder = (os.path.abspath(a) for a in argv[1:])
     os.makedirs(folder, exist_ok=True)
-    shot = os.path.join(folder, "demo_scene.png")
-    image = run_scene(exe, shot)
-    if image.size != SIZE:
-        print("screenshot size %s instead of %s" % (image.size, SIZE))
+    image = run(exe, os.path.join(folder, shot_name))
+    if image.size != size:
+        print("screenshot size %s instead of %s" % (image.size, size))
         return 1
-    failures = check_probes(image) + check_markup(image) + check_golden(image, golden, folder)
+    failures = checks(image) + check_golden(image, golden, folder)
     for line in failures:
         print(line)
     return 1 if failures else 0
+
+
+def main(argv):
+    return scene_main(argv, __doc__, run_scene, "demo_scene.png",
+                      lambda image: check_probes(image) + check_markup(image))
 
 
 if __name__ == "__main__":
