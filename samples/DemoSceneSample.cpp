@@ -6,15 +6,11 @@
 #include <cstring>
 
 #include "DemoScene.h"
+#include "SampleContent.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/GameApplication.h"
 #include "kavrion/game/GameWindow.h"
-#include "kavrion/os/Clock.h"
 #include "kavrion/os/CommandLine.h"
-#include "kavrion/os/Os.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
@@ -62,8 +58,8 @@ class DemoSceneSample : public kavrion::game::Application {
 
   bool init() override {
     if (!Application::init()) return false;
-    if (mount() && openWindow() && startVideo()) {
-      lastTime_ = kavrion::os::getTimeMs();
+    if (content_.mount() && openWindow() && startVideo()) {
+      clock_.start();
       return true;
     }
     shutdown();
@@ -73,7 +69,7 @@ class DemoSceneSample : public kavrion::game::Application {
 
   bool frame() override {
     if (!window_->isAlive()) return false;
-    scene_->update(options_.screenshot ? kScreenshotStep : elapsed());
+    scene_->update(options_.screenshot ? kScreenshotStep : clock_.elapsed());
     ++frames_;
     if (kavrion::video::beginScene()) {
       uint32_t background = DemoScene::kBackground;
@@ -99,28 +95,11 @@ class DemoSceneSample : public kavrion::game::Application {
     kavrion::video::shutdown();
     delete window_;
     window_ = nullptr;
-    for (int i = 2; i >= 0; --i) {
-      if (providers_[i]) kavrion::filesystem::removeProvider(providers_[i]);
-      delete providers_[i];
-      providers_[i] = nullptr;
-    }
+    content_.unmount();
     return Application::shutdown();
   }
 
  private:
-  // The program folder, then the packages beside it, which override loose files.
-  bool mount() {
-    kavrion::String folder;
-    if (!kavrion::os::getFolder(kavrion::os::kProgramFolder, folder)) return false;
-    providers_[0] = new kavrion::filesystem::StorageProvider(folder);
-    providers_[1] = new kavrion::filesystem::PackageProvider(folder + "data.hpkg");
-    providers_[2] = new kavrion::filesystem::PackageProvider(folder + "localization.hpkg");
-    for (kavrion::filesystem::Provider* provider : providers_) {
-      if (!kavrion::filesystem::addProvider(provider)) return false;
-    }
-    return true;
-  }
-
   bool openWindow() {
     window_ = new kavrion::game::Window(DemoScene::kViewWidth, DemoScene::kViewHeight);
     if (!kavrion::game::createMainWindow(*window_, false)) return false;
@@ -148,20 +127,13 @@ class DemoSceneSample : public kavrion::game::Application {
     return scene_->create();
   }
 
-  // Seconds since the previous frame, at most 0.1 (a stalled window does not jump).
-  float elapsed() {
-    uint32_t now = kavrion::os::getTimeMs();
-    float dt = static_cast<float>(now - lastTime_) * 0.001f;
-    lastTime_ = now;
-    return dt < 0.1f ? dt : 0.1f;
-  }
 
   Options options_;
-  kavrion::filesystem::Provider* providers_[3] = {};
+  kavrion::app::SampleContent content_;
+  kavrion::app::SampleClock clock_;
   kavrion::game::Window* window_ = nullptr;
   DemoScene* scene_ = nullptr;
   uint32_t frames_ = 0;
-  uint32_t lastTime_ = 0;
 };
 
 }  // namespace

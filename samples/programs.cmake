@@ -21,4 +21,14 @@ if(WIN32)
   target_link_libraries(kavrion_demo_scene PRIVATE kavrion)
   orvu_program(kavrion_demo_scene)
   add_dependencies(kavrion_demo_scene content)
+
+  # The strategy framework: caustics over a masked pond, a level object whose
+  # finished action paces out drops, and a dialog walked with Enter (the
+  # end-to-end tests drive it with xdotool and judge its screenshot).
+  add_executable(kavrion_strategy_sample WIN32
+    ${CMAKE_CURRENT_LIST_DIR}/StrategySample.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StrategyScene.cpp)
+  target_link_libraries(kavrion_strategy_sample PRIVATE kavrion)
+  orvu_program(kavrion_strategy_sample)
+  add_dependencies(kavrion_strategy_sample content)
 endif()
