@@ -6,10 +6,10 @@
 // readers convert.
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "VideoFuzz.h"
 #include "kavrion/video/FileBasedTexture.h"
+#include "kavrion/video/ImageReaderTestSupport.h"
 #include "kavrion/video/PixelFormat.h"
 
 namespace kavrion::fuzz {
@@ -17,49 +17,11 @@ namespace kavrion::fuzz {
 // Images above this many pixels are described but not filled: the surfaces are
 // the driver's memory, not the reader's, and would only slow the run.
 constexpr uint64_t kMaxFilledPixels = uint64_t(1) << 22;
-
-class Levels {
- public:
-  // Each level exactly as large as its rows (a write past them is a finding), all
-  // bytes preset to fill.
-  Levels(const video::Texture& texture, uint32_t extraPitch, uint8_t fill) {
-    uint32_t count = std::min<uint32_t>(uint32_t(texture.mipLevels), video::kMaxMipSurfaces);
-    for (uint32_t level = 0; level < count; ++level) {
-      uint32_t w = std::max(1, texture.width >> level);
-      uint32_t h = std::max(1, texture.height >> level);
-      Level l;
-      l.rowBytes = video::levelRowBytes(texture.format, w);
-      l.pitch = l.rowBytes + extraPitch;
-      l.rows = video::levelRows(texture.format, h);
-      l.bytes.assign(size_t(l.pitch) * l.rows, fill);
-      levels_.push_back(std::move(l));
-      surfaces.add({levels_.back().bytes.data(), int32_t(levels_.back().pitch), level});
-    }
-  }
-
-  // The rows of every level without their padding.
-  std::string packed() const {
-    std::string out;
-    for (const Level& l : levels_) {
-      for (uint32_t y = 0; y < l.rows; ++y) {
-        out.append(reinterpret_cast<const char*>(l.bytes.data()) + size_t(l.pitch) * y,
-                   size_t(l.rowBytes));
-      }
-    }
-    return out;
-  }
-
-  video::MipSurfaces surfaces;
-
- private:
-  struct Level {
-    std::vector<uint8_t> bytes;
-    uint64_t rowBytes = 0;
-    uint64_t pitch = 0;
-    uint32_t rows = 0;
-  };
-  std::vector<Level> levels_;
-};
+// Bytes beyond a row in the padded surfaces, as drivers often lock them.
+constexpr uint32_t kRowPadding = 12;
+// What the two decodes' surfaces hold before the reader writes them.
+constexpr uint8_t kTightFill = 0x00;
+constexpr uint8_t kPaddedFill = 0xCD;
 
 inline void setSubstitutes(bool everyFormat) {
   video::Caps& caps = video::capsRecord();
@@ -69,9 +31,18 @@ inline void setSubstitutes(bool everyFormat) {
   }
 }
 
+// The surfaces a driver locks for the texture's levels, rows preset to fill.
+inline video::test::TestSurfaces surfacesFor(const video::Texture& texture, uint32_t extraPitch,
+                                             uint8_t fill) {
+  video::ImageInfo info = {texture.width, texture.height, texture.mipLevels, texture.format};
+  uint32_t count = std::min<uint32_t>(uint32_t(texture.mipLevels), video::kMaxMipSurfaces);
+  return video::test::TestSurfaces(info, count, extraPitch, fill);
+}
+
 // The reader's decoding as the texture's fill calls it, with its result: false
 // must come with a diagnostic.
-inline bool decode(const video::FileBasedTexture& texture, const char* name, Levels& levels) {
+inline bool decode(const video::FileBasedTexture& texture, const char* name,
+                   video::test::TestSurfaces& levels) {
   filesystem::File* file = filesystem::open(name);
   check(file != nullptr, "the input is not in the registry");
   video::ImageInfo info = {texture.width, texture.height, texture.mipLevels, texture.format};
@@ -79,7 +50,18 @@ inline bool decode(const video::FileBasedTexture& texture, const char* name, Lev
   bool decoded = texture.reader->readPixels(file, info, &levels.surfaces, levels.surfaces.count);
   filesystem::close(file);
   check(decoded || mark.logged(), "pixels were refused without a diagnostic");
+  check(levels.guardsIntact(), "a decode wrote past a level's rows");
   return decoded;
+}
+
+// Every level's rows without their padding.
+inline std::string packed(const video::Texture& texture, const video::test::TestSurfaces& levels) {
+  std::string out;
+  for (uint32_t l = 0; l < levels.levelCount(); ++l) {
+    uint32_t w = std::max(1, texture.width >> l);
+    out += levels.packedRows(l, video::levelRowBytes(texture.format, w));
+  }
+  return out;
 }
 
 // Describes the image on a device that takes every format or only A8R8G8B8 into a
@@ -109,19 +91,23 @@ inline void readImage(const uint8_t* data, size_t size, const char* name) {
   if (describe(name, true, texture)) {
     // Tight rows over zeros, then padded rows over another byte: a decode that
     // succeeds twice must have written the same pixels, every one of them.
-    Levels tight(*texture, 0, 0x00), padded(*texture, 12, 0xCD);
+    video::test::TestSurfaces tight = surfacesFor(*texture, 0, kTightFill);
+    video::test::TestSurfaces padded = surfacesFor(*texture, kRowPadding, kPaddedFill);
     bool first = decode(*texture, name, tight);
     bool second = decode(*texture, name, padded);
     check(first == second, "the same file decoded once and failed once");
-    check(!first || tight.packed() == padded.packed(), "a decode left pixels unwritten");
+    check(!first || packed(*texture, tight) == packed(*texture, padded),
+          "a decode left pixels unwritten");
   }
   texture->release();
   // Through the texture's fill, converting into the one format the device takes.
   if (describe(name, false, texture)) {
-    Levels levels(*texture, 0, 0x00);
+    video::test::TestSurfaces levels = surfacesFor(*texture, 0, kTightFill);
     texture->fill(levels.surfaces);
+    check(levels.guardsIntact(), "a fill wrote past a level's rows");
   }
   texture->release();
+  world.checkAllClosed();
 }
 
 }  // namespace kavrion::fuzz
