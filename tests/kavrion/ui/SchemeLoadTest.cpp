@@ -7,8 +7,11 @@
 #include "SchemeTestSupport.h"
 #include "WidgetProbe.h"
 #include "kavrion/ui/Scheme.h"
+#include "kavrion/ui/SchemeProperties.h"
 #include "kavrion/ui/ScrollArea.h"
 #include "kavrion/ui/Scrollbar.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::ui::test {
@@ -256,6 +259,39 @@ TEST_F(SchemeLoadTest, AScrollAreaSavesAsAWidget) {
   EXPECT_NE(text.find("dockArea=\"12\""), std::string::npos);
   EXPECT_EQ(text.find("bound_polygon"), std::string::npos);
   EXPECT_EQ(text.find("tooltip"), std::string::npos);
+}
+
+TEST_F(SchemeLoadTest, AtlasAndFontKeysLoadByNameAndSaveTheirNames) {
+  putFont("fonts/plain", 10);
+  video::setFontFolder("fonts");
+  pugi::xml_document document;
+  document.load_string(
+      "<widget><property type='text' font='plain' textureatlas='interface/scroll'/>"
+      "<property type='image' font='' textureatlas='interface/none'/></widget>");
+  PropertyReader keys(document.child("widget"), "text");
+  video::BitmapFont* font = keys.getFont("font");
+  ASSERT_NE(font, nullptr);
+  video::TextureAtlas* atlas = keys.getAtlas("textureatlas");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->imageCount, 4u);
+  EXPECT_EQ(keys.getFont("missing"), nullptr);
+  EXPECT_EQ(keys.getAtlas("missing"), nullptr);
+  PropertyReader other(document.child("widget"), "image");
+  EXPECT_EQ(other.getFont("font"), nullptr);
+  EXPECT_EQ(other.getAtlas("textureatlas"), nullptr);
+
+  pugi::xml_document saved;
+  PropertyWriter writer(saved.append_child("widget"), "text");
+  writer.setFont("font", font);
+  writer.setAtlas("textureatlas", atlas);
+  writer.setFont("nofont", nullptr);
+  writer.setAtlas("noatlas", nullptr);
+  pugi::xml_node element = writer.element();
+  EXPECT_STREQ(element.attribute("font").value(), "plain");
+  EXPECT_STREQ(element.attribute("textureatlas").value(), "interface/scroll.tai");
+  EXPECT_FALSE(element.attribute("nofont"));
+  EXPECT_FALSE(element.attribute("noatlas"));
+  delete atlas;
 }
 
 }  // namespace
