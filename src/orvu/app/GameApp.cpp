@@ -13,6 +13,7 @@
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/game/SplashShower.h"
+#include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
@@ -31,6 +32,7 @@
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/Comics.h"
 #include "orvu/frontend/CursorPresenter.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
@@ -438,6 +440,8 @@ void GameApp::initGame(const String& profileFolder) {
   ctx.fade = new ScreenFade();
 
   ctx.loadingScreen = new LoadingScreen();
+  ctx.dialogs = new kavrion::game::strategy::DialogSystem();
+  ctx.dialogPresenter = new DialogSystemPresenter(*ctx.dialogs);
   ctx.achievements = new AchievementsSystem();
   ctx.achievements->reset();
   ctx.messageBox = new MessageBoxW();
@@ -478,6 +482,10 @@ void GameApp::destroyGame() {
   ctx.users.setAchievements(nullptr);
   delete ctx.achievements;
   ctx.achievements = nullptr;
+  delete ctx.dialogPresenter;
+  ctx.dialogPresenter = nullptr;
+  delete ctx.dialogs;
+  ctx.dialogs = nullptr;
   delete ctx.loadingScreen;
   ctx.loadingScreen = nullptr;
   delete ctx.fade;

@@ -4,6 +4,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/core/Strings.h"
 #include "kavrion/game/SplashShower.h"
+#include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/moregames/MoreGames.h"
 #include "kavrion/os/Os.h"
@@ -276,6 +277,7 @@ void GameApp::updateScreen(float dt) {
       }
       break;
     case kScreenWorldMap:
+      if (ctx.dialogs) ctx.dialogs->update(dt);
       if (ctx.achievements) ctx.achievements->update(dt);
       if (ctx.worldMap) ctx.worldMap->update(dt, cursor);
       break;
