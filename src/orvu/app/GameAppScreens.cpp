@@ -225,7 +225,7 @@ float GameApp::loadLevelStep() {
     return 1.0f;
   }
   if (!ctx.level) {
-    ctx.level = new Level();
+    ctx.level = ctx.makeLevel ? ctx.makeLevel() : new Level();
     ctx.levelDocument = nullptr;
     ctx.levelProgress = 0.0f;
   }

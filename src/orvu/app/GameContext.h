@@ -73,6 +73,8 @@ struct GameContext {
   const kavrion::String* nextComicsFile = nullptr;
 
   ProfileStore users;
+  // Makes the level a loading screen fills; tests put their own loaders here.
+  Level* (*makeLevel)() = nullptr;
 };
 
 // The process's record.
