@@ -1,5 +1,8 @@
 #include "orvu/app/GameApp.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "kavrion/app/FrameStatistics.h"
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/CsvTable.h"
@@ -152,6 +155,11 @@ fs::Provider* GameApp::mountPackage(const String& folder, const char* name) {
 
 bool GameApp::init() {
   if (!Application::init()) return false;
+  for (int32_t i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0) {
+      frameLimit_ = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+  }
   GameContext& ctx = gameContext();
   ctx.mainWindow = new kavrion::game::Window(kDesignWidth, kDesignHeight);
   if (!kavrion::game::createMainWindow(*ctx.mainWindow, !settings::getBool(keys::kWindowed))) {
@@ -290,6 +298,7 @@ void GameApp::updateGame(float dt) {
     } else if (kavrion::video::beginScene()) {
       drawScreen();
       kavrion::video::endScene();
+      if (frameLimit_ && ++presentedFrames_ >= frameLimit_) ctx.running = false;
     }
   } else {
     kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);

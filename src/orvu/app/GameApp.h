@@ -137,6 +137,10 @@ class GameApp : public kavrion::game::Application {
   kavrion::filesystem::Provider* localizationProvider_ = nullptr;
   kavrion::filesystem::Provider* localizationX2Provider_ = nullptr;
   uint32_t lastTick_ = 0;
+  // "--frames N" (unattended runs: the start-up benchmark): the run ends after N
+  // presented frames; 0 runs until quit.
+  uint32_t frameLimit_ = 0;
+  uint32_t presentedFrames_ = 0;
   bool soundStarted_ = false;
   bool inputStarted_ = false;
   bool videoStarted_ = false;
