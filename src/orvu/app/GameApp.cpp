@@ -115,11 +115,6 @@ String settingsPath() { return GameApp::getProfileFolder() + kSettingsFile; }
 
 }  // namespace
 
-GameContext& gameContext() {
-  static GameContext context;
-  return context;
-}
-
 GameApp::GameApp()
     : Application({nullptr, &GameApp::onCrashReport, &GameApp::writeLog, kAppName, kOrientations}) {
   g_app = this;

@@ -1,5 +1,6 @@
 orvu_sources(
   GameAppRules.cpp
+  GameContext.cpp
   ProfileStore.cpp
   UserProfile.cpp
 )
