@@ -113,6 +113,16 @@ void applyCurrentSettings() {
 
 String settingsPath() { return GameApp::getProfileFolder() + kSettingsFile; }
 
+// The renderer's view for the facade's screen size.
+void applyViewSize() {
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
+  kavrion::video::getScreenSize(screenWidth, screenHeight);
+  GameApp::computeViewSize(screenWidth, screenHeight, width, height);
+  renderer->setViewSize(width, height);
+}
+
 }  // namespace
 
 GameApp::GameApp()
@@ -237,21 +247,26 @@ bool GameApp::init() {
   return true;
 }
 
-void GameApp::abortStart() {
-  GameContext& ctx = gameContext();
+void GameApp::stopDevices() {
   kavrion::video::releaseFonts();
   if (videoStarted_) kavrion::video::shutdown();
   if (inputStarted_) kavrion::input::shutdown();
   if (soundStarted_) kavrion::sound::shutdown();
   videoStarted_ = inputStarted_ = soundStarted_ = false;
-  delete ctx.mainWindow;
-  ctx.mainWindow = nullptr;
+  destroy(gameContext().mainWindow);
+}
+
+void GameApp::removeProviders() {
   for (fs::Provider** provider : {&localizationX2Provider_, &dataX2Provider_,
                                   &localizationProvider_, &dataProvider_, &folderProvider_}) {
     if (*provider) fs::removeProvider(*provider);
-    delete *provider;
-    *provider = nullptr;
+    destroy(*provider);
   }
+}
+
+void GameApp::abortStart() {
+  stopDevices();
+  removeProviders();
   Application::shutdown();
   exitCode = 1;
 }
@@ -304,23 +319,11 @@ void GameApp::updateGame(float dt) {
 }
 
 bool GameApp::shutdown() {
-  GameContext& ctx = gameContext();
   kavrion::moregames::shutdown();
   destroyGame();
-  kavrion::video::releaseFonts();
-  if (videoStarted_) kavrion::video::shutdown();
-  if (inputStarted_) kavrion::input::shutdown();
-  if (soundStarted_) kavrion::sound::shutdown();
-  videoStarted_ = inputStarted_ = soundStarted_ = false;
-  delete ctx.mainWindow;
-  ctx.mainWindow = nullptr;
+  stopDevices();
   saveSettings();
-  for (fs::Provider** provider : {&localizationX2Provider_, &dataX2Provider_,
-                                  &localizationProvider_, &dataProvider_, &folderProvider_}) {
-    if (*provider) fs::removeProvider(*provider);
-    delete *provider;
-    *provider = nullptr;
-  }
+  removeProviders();
   return Application::shutdown();
 }
 
@@ -369,12 +372,7 @@ void GameApp::applySettings() {
     kavrion::video::setScreenSize(window->getClientWidth(), window->getClientHeight());
     window->setFocus();
   }
-  if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
-    int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
-    kavrion::video::getScreenSize(screenWidth, screenHeight);
-    computeViewSize(screenWidth, screenHeight, width, height);
-    renderer->setViewSize(width, height);
-  }
+  applyViewSize();
   bool gameCursor = settings::getBool(keys::kGameCursor);
   if (ctx.cursorPresenter) ctx.cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
@@ -429,12 +427,7 @@ void GameApp::initGame(const String& profileFolder) {
     }
     ctx.mainWindow->setTitle(title.c_str());
   }
-  if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
-    int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
-    kavrion::video::getScreenSize(screenWidth, screenHeight);
-    computeViewSize(screenWidth, screenHeight, width, height);
-    renderer->setViewSize(width, height);
-  }
+  applyViewSize();
   ctx.level = nullptr;
   ctx.comics = nullptr;
   scanLevelFiles();
@@ -474,28 +467,18 @@ void GameApp::destroyGame() {
   ctx.users.clear();
   destroyComics();
   destroyLevel();
-  delete ctx.cursorPresenter;
-  ctx.cursorPresenter = nullptr;
-  delete ctx.pauseBanner;
-  ctx.pauseBanner = nullptr;
-  delete ctx.cursor;
-  ctx.cursor = nullptr;
+  destroy(ctx.cursorPresenter);
+  destroy(ctx.pauseBanner);
+  destroy(ctx.cursor);
   destroyMetaScreens();
-  delete ctx.messageBox;
-  ctx.messageBox = nullptr;
+  destroy(ctx.messageBox);
   ctx.users.setAchievements(nullptr);
-  delete ctx.achievements;
-  ctx.achievements = nullptr;
-  delete ctx.dialogPresenter;
-  ctx.dialogPresenter = nullptr;
-  delete ctx.dialogs;
-  ctx.dialogs = nullptr;
-  delete ctx.loadingScreen;
-  ctx.loadingScreen = nullptr;
-  delete ctx.fade;
-  ctx.fade = nullptr;
-  delete ctx.splash;
-  ctx.splash = nullptr;
+  destroy(ctx.achievements);
+  destroy(ctx.dialogPresenter);
+  destroy(ctx.dialogs);
+  destroy(ctx.loadingScreen);
+  destroy(ctx.fade);
+  destroy(ctx.splash);
   ctx.levelFiles.clear();
   ctx.comicsFiles.clear();
   ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
@@ -540,8 +523,7 @@ void GameApp::showFileNotFoundError(const char* name) {
 void GameApp::writeLog(const char* text) {
   static fs::StorageFile* file = nullptr;
   if (!text) {
-    delete file;
-    file = nullptr;
+    destroy(file);
     return;
   }
   if (!file) {

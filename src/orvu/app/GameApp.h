@@ -130,6 +130,10 @@ class GameApp : public kavrion::game::Application {
   kavrion::filesystem::Provider* mountPackage(const kavrion::String& folder, const char* name);
   // Undoes what a failed start began, in shutdown's order.
   void abortStart();
+  // Fonts, video, input, sound and the main window, in that order.
+  void stopDevices();
+  // The providers, the last mounted first.
+  void removeProviders();
 
   kavrion::filesystem::Provider* folderProvider_ = nullptr;
   kavrion::filesystem::Provider* dataProvider_ = nullptr;

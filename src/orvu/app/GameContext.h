@@ -80,4 +80,11 @@ struct GameContext {
 // The process's record.
 GameContext& gameContext();
 
+// Deletes what a record's pointer holds and clears it.
+template <typename T>
+void destroy(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
+
 }  // namespace orvu

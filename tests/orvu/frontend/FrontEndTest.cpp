@@ -7,6 +7,8 @@
 
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/video/Video.h"
+#include "orvu/app/GameApp.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/frontend/MessageBoxW.h"
@@ -53,6 +55,20 @@ TEST_F(FrontEndTest, TheMessageBoxLogsItsTextsAndClosesWithOk) {
   box.update(0.1f, {});
   EXPECT_FALSE(box.isVisible());
   EXPECT_FALSE(kavrion::input::keyboard::hasEvent(0x800D)) << "OK took the key";
+}
+
+TEST_F(FrontEndTest, TheCursorRecordIsConvertedIntoTheView) {
+  kavrion::game::CursorState cursor;
+  gameContext().cursor = &cursor;
+  cursor.x = 960;
+  cursor.y = 1079;
+  kavrion::video::setScreenSize(1920, 1080);
+  renderer().setViewSize(1366, 768);
+  EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{683, 767}));
+  renderer().setViewSize(1920, 1080);
+  EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{960, 1079})) << "the view is the screen";
+  gameContext().cursor = nullptr;
+  EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{}));
 }
 
 TEST(AchievementsSystemRows, FiftyFourRowsGoIntoTheBlockAndBack) {
