@@ -20,8 +20,10 @@ endif()
 # The fuzz program fuzz_<name> for one file format. SEEDS are files, folders or glob
 # patterns ("*", "**" for any depth), expanded when the build copies them into the
 # target's seeds/ (so they may name files the build makes; DEPENDS names the targets
-# that make them). DICT is the format's libFuzzer dictionary (relative to the
-# calling folder). The target joins the list tools/fuzz runs.
+# that make them); the inputs of earlier findings in regressions/<name>/ beside the
+# calling file join them, so every run replays them. DICT is the format's libFuzzer
+# dictionary (relative to the calling folder). The target joins the list tools/fuzz
+# runs.
 function(orvu_add_fuzz_target name)
   if(NOT ORVU_FUZZ)
     return()
@@ -40,7 +42,7 @@ function(orvu_add_fuzz_target name)
 
   add_custom_target(${target}_seeds
     COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/fuzz/make_fuzz_seeds.py collect
-            ${dir}/seeds ${ARG_SEEDS}
+            ${dir}/seeds ${ARG_SEEDS} ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name}
     COMMENT "Collecting the seeds of ${target}"
     VERBATIM)
   if(ARG_DEPENDS)

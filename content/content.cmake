@@ -7,9 +7,11 @@ file(GLOB_RECURSE ORVU_CONTENT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/data/*
   ${CMAKE_CURRENT_LIST_DIR}/localization/*
   ${CMAKE_CURRENT_LIST_DIR}/art/*
+  ${CMAKE_CURRENT_LIST_DIR}/ui/*
   ${CMAKE_CURRENT_LIST_DIR}/particles/*
   ${CMAKE_CURRENT_LIST_DIR}/sound-sources/*)
-# The atlases and fonts made from art/ (tools/art-build) are generated here.
+# The atlases and fonts made from art/ (tools/art-build), and the UI schemes made
+# from ui/ against those atlases (tools/scheme-build), are generated here.
 set(ORVU_CONTENT_STAGING ${CMAKE_BINARY_DIR}/content-generated)
 file(GLOB ORVU_ART_TOOLS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artkit/*.py)
 # The demo sounds are made from their recipes (tools/make-sounds) into the staging
@@ -21,11 +23,12 @@ add_custom_command(
   COMMAND ${PROJECT_SOURCE_DIR}/tools/content ${CMAKE_CURRENT_LIST_DIR} ${ORVU_PROGRAM_DIR}
           ${ORVU_CONTENT_STAGING}
   DEPENDS ${ORVU_CONTENT_SOURCES} ${ORVU_SOUND_RECIPES} ${PROJECT_SOURCE_DIR}/tools/make-sounds
-          ${PROJECT_SOURCE_DIR}/tools/content
+          ${PROJECT_SOURCE_DIR}/tools/content ${PROJECT_SOURCE_DIR}/tools/datacheck
           ${PROJECT_SOURCE_DIR}/tools/hpkg ${PROJECT_SOURCE_DIR}/tools/art-build
           ${PROJECT_SOURCE_DIR}/tools/atlas-pack ${PROJECT_SOURCE_DIR}/tools/font-bake
           ${PROJECT_SOURCE_DIR}/tools/check-glyphs ${PROJECT_SOURCE_DIR}/tools/dds-write
-          ${PROJECT_SOURCE_DIR}/tools/emt-write ${ORVU_ART_TOOLS}
+          ${PROJECT_SOURCE_DIR}/tools/emt-write ${PROJECT_SOURCE_DIR}/tools/scheme-build
+          ${ORVU_ART_TOOLS}
   COMMENT "Packing the content into ${ORVU_PROGRAM_DIR}"
   VERBATIM)
 add_custom_target(content ALL DEPENDS ${ORVU_CONTENT_PACKAGES})

@@ -41,4 +41,12 @@ if(WIN32)
   target_link_libraries(kavrion_strategy_sample PRIVATE kavrion)
   orvu_program(kavrion_strategy_sample)
   add_dependencies(kavrion_strategy_sample content)
+
+  # The widget toolkit: every widget kind on a window loaded from a scheme of the
+  # packages; it logs the widgets' rectangles and the window's events (the
+  # end-to-end tests drive it with xdotool).
+  add_executable(kavrion_ui_sample WIN32 ${CMAKE_CURRENT_LIST_DIR}/UiSample.cpp)
+  target_link_libraries(kavrion_ui_sample PRIVATE kavrion)
+  orvu_program(kavrion_ui_sample)
+  add_dependencies(kavrion_ui_sample content)
 endif()

@@ -15,7 +15,8 @@ void readAnimations(const video::TextureAtlas& atlas) {
   for (uint32_t i = 0; i < atlas.animationCount; ++i) {
     const video::TextureAtlas::Animation* animation = atlas.animations[i];
     check(animation != nullptr, "a missing animation record");
-    check(atlas.findAnimation(animation->name.c_str()) != nullptr, "an animation not found by name");
+    check(atlas.findAnimation(animation->name.c_str()) != nullptr,
+          "an animation not found by name");
     animation->duration();
     int64_t sum = 0;
     for (uint32_t f = 0; f < animation->framesCount; ++f) sum += animation->frames()[f];
@@ -51,12 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::readAnimations(*atlas);
   video::TextureAtlas* copy = atlas->clone();
-  fuzz::check(copy->imageCount == atlas->imageCount &&
-                  copy->animationCount == atlas->animationCount,
-              "a copy of another size");
+  fuzz::check(
+      copy->imageCount == atlas->imageCount && copy->animationCount == atlas->animationCount,
+      "a copy of another size");
   fuzz::readAnimations(*copy);
   delete copy;
   delete atlas;
   delete names;
+  world.checkAllClosed();
   return 0;
 }

@@ -37,6 +37,7 @@ inline void readFont(const uint8_t* data, size_t size, const char* base, const c
   video::BitmapFont* font = video::loadFont(base);
   if (!font) {
     check(mark.logged(), "a font was refused without a diagnostic");
+    world.checkAllClosed();
     return;
   }
   check(font->atlas != nullptr, "a font without its atlas");
@@ -46,6 +47,7 @@ inline void readFont(const uint8_t* data, size_t size, const char* base, const c
           "a glyph outside its atlas");
   }
   delete font;
+  world.checkAllClosed();
 }
 
 }  // namespace kavrion::fuzz

@@ -17,6 +17,11 @@ namespace kavrion::fuzz {
 // Images above this many pixels are described but not filled: the surfaces are
 // the driver's memory, not the reader's, and would only slow the run.
 constexpr uint64_t kMaxFilledPixels = uint64_t(1) << 22;
+// Bytes beyond a row in the padded surfaces, as drivers often lock them.
+constexpr uint32_t kRowPadding = 12;
+// What the two decodes' surfaces hold before the reader writes them.
+constexpr uint8_t kTightFill = 0x00;
+constexpr uint8_t kPaddedFill = 0xCD;
 
 inline void setSubstitutes(bool everyFormat) {
   video::Caps& caps = video::capsRecord();
@@ -28,7 +33,7 @@ inline void setSubstitutes(bool everyFormat) {
 
 // The surfaces a driver locks for the texture's levels, rows preset to fill.
 inline video::test::TestSurfaces surfacesFor(const video::Texture& texture, uint32_t extraPitch,
-                                      uint8_t fill) {
+                                             uint8_t fill) {
   video::ImageInfo info = {texture.width, texture.height, texture.mipLevels, texture.format};
   uint32_t count = std::min<uint32_t>(uint32_t(texture.mipLevels), video::kMaxMipSurfaces);
   return video::test::TestSurfaces(info, count, extraPitch, fill);
@@ -86,8 +91,8 @@ inline void readImage(const uint8_t* data, size_t size, const char* name) {
   if (describe(name, true, texture)) {
     // Tight rows over zeros, then padded rows over another byte: a decode that
     // succeeds twice must have written the same pixels, every one of them.
-    video::test::TestSurfaces tight = surfacesFor(*texture, 0, 0x00);
-    video::test::TestSurfaces padded = surfacesFor(*texture, 12, 0xCD);
+    video::test::TestSurfaces tight = surfacesFor(*texture, 0, kTightFill);
+    video::test::TestSurfaces padded = surfacesFor(*texture, kRowPadding, kPaddedFill);
     bool first = decode(*texture, name, tight);
     bool second = decode(*texture, name, padded);
     check(first == second, "the same file decoded once and failed once");
@@ -97,11 +102,12 @@ inline void readImage(const uint8_t* data, size_t size, const char* name) {
   texture->release();
   // Through the texture's fill, converting into the one format the device takes.
   if (describe(name, false, texture)) {
-    video::test::TestSurfaces levels = surfacesFor(*texture, 0, 0x00);
+    video::test::TestSurfaces levels = surfacesFor(*texture, 0, kTightFill);
     texture->fill(levels.surfaces);
     check(levels.guardsIntact(), "a fill wrote past a level's rows");
   }
   texture->release();
+  world.checkAllClosed();
 }
 
 }  // namespace kavrion::fuzz

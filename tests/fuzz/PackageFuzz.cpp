@@ -17,6 +17,10 @@
 namespace kavrion::fuzz {
 namespace {
 
+// The archive's header and each entry's header, before any name or data.
+constexpr size_t kArchiveHeaderBytes = 12;
+constexpr size_t kEntryHeaderBytes = 21;
+
 // One scratch archive per process: libFuzzer's jobs may share a folder.
 const std::string& scratchPath() {
   static const std::string path = [] {
@@ -85,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::check(filesystem::addProvider(&provider), "the registry refused the provider");
   // Names are copied first: nextName walks the index by the previous name.
   std::vector<std::string> names;
-  for (const String* name = provider.firstName(); name;
-       name = provider.nextName(name->c_str())) {
-    fuzz::check(names.size() <= size / 21, "more entries than the archive can hold");
+  for (const String* name = provider.firstName(); name; name = provider.nextName(name->c_str())) {
+    fuzz::check(names.size() * fuzz::kEntryHeaderBytes + fuzz::kArchiveHeaderBytes <= size,
+                "more entries than the archive can hold");
     names.emplace_back(name->c_str());
   }
   for (const std::string& name : names) fuzz::readEntry(name.c_str());

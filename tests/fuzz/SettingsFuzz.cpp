@@ -8,8 +8,8 @@
 namespace kavrion::fuzz {
 namespace {
 
-const char* const kKeys[] = {"snd_volume", "music_volume", "fullscreen", "user_profile",
-                             "language",   "",             "x"};
+const char* const kKeys[] = {
+    "snd_volume", "music_volume", "fullscreen", "user_profile", "language", "", "x"};
 
 void lookUp() {
   for (const char* key : kKeys) {

@@ -7,13 +7,13 @@
 
 #include "FuzzSupport.h"
 #include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/DriverStub.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "kavrion/video/image/JPGImageReader.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/image/TGAImageReader.h"
-#include "kavrion/video/Video.h"
 #include "kavrion/video/image/WEBPImageReader.h"
 #include "support/MemoryProvider.h"
 
@@ -27,6 +27,9 @@ class VideoWorld {
     static VideoWorld world;
     return world;
   }
+
+  // Every file opened for an input has been given back.
+  void checkAllClosed() const { check(files.opened == files.closed, "a file stayed open"); }
 
   test::MemoryProvider files;
 

@@ -1,6 +1,15 @@
 orvu_sources(
+  BuildingType.cpp
+  DataDocument.cpp
+  DataValues.cpp
   GameAppRules.cpp
   GameContext.cpp
+  GameData.cpp
+  GameDataBuildings.cpp
+  GameDataReaders.cpp
+  GameDataSubtypes.cpp
+  GameDataTuning.cpp
+  ObjectTypes.cpp
   ProfileStore.cpp
   UserProfile.cpp
 )

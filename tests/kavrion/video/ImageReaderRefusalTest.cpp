@@ -29,6 +29,7 @@ const RefusalCase kRefusals[] = {
     {"tga_rtl.tga", "File 'tga_rtl.tga' write Right to Left pixel data. Don't load!"},
     {"tga_16.tga", "no pixel format the engine can store"},
     {"tga_big.tga", "20000 x 6"},
+    {"tga_rle_forged_size.tga", "'tga_rle_forged_size.tga' is shorter than its pixels"},
 };
 
 class ImageReaderRefusalTest : public ::testing::TestWithParam<RefusalCase> {};

@@ -147,6 +147,8 @@ def write_tga(out):
     patch(out("tga_24.tga"), out("tga_rtl.tga"), 17, bytes([0x10]))
     patch(out("tga_24.tga"), out("tga_16.tga"), 16, bytes([16]))
     patch(out("tga_24.tga"), out("tga_big.tga"), 12, struct.pack("<H", 20000))
+    # 4096 x 4096 from a few hundred bytes of packets: more pixels than they can hold.
+    patch(out("tga_32_rle.tga"), out("tga_rle_forged_size.tga"), 12, struct.pack("<HH", 4096, 4096))
 
 
 def write_dds(out, dds_write):
