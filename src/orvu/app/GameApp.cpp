@@ -31,6 +31,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/windowsystem/Cursors.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "orvu/app/GameData.h"
 #include "orvu/app/SettingsKeys.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/Comics.h"
@@ -416,6 +417,7 @@ void GameApp::initGame(const String& profileFolder) {
     fs::close(file);
     if (read) kavrion::localization::load(table, kavrion::os::getSystemLanguage());
   }
+  GameData::load();
   String fontFolder = kavrion::localization::getLocalizedPath(kFontProbe).directory();
   fs::fixSlashes(fontFolder);
   kavrion::video::setFontFolder(fontFolder);
@@ -481,6 +483,7 @@ void GameApp::destroyGame() {
   destroy(ctx.splash);
   ctx.levelFiles.clear();
   ctx.comicsFiles.clear();
+  GameData::free();
   ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
   kavrion::localization::unload();
   ctx.usersFolder.clear();

@@ -11,7 +11,7 @@
 #include "kavrion/filesystem/FolderFixture.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/game/SplashShower.h"
-#include "kavrion/input/FakeDrivers.h"
+#include "support/FakeDrivers.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
