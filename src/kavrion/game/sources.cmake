@@ -1,6 +1,18 @@
 kavrion_sources(
+  AchievementsSystem.cpp
   CursorState.cpp
   GameApplicationReaders.cpp
+  strategy/Action.cpp
+  strategy/ActionCost.cpp
+  strategy/ActionTarget.cpp
+  strategy/ColorAttribute.cpp
+  strategy/DialogSystem.cpp
+  strategy/LevelCamera.cpp
+  strategy/LevelDrop.cpp
+  strategy/LevelDropVolumeShower.cpp
+  strategy/LevelObject.cpp
+  strategy/ResourceList.cpp
+  strategy/WaterCaustics.cpp
 )
 kavrion_win32_sources(
   GameApplicationWin32.cpp

@@ -19,6 +19,7 @@
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/image/TGAImageReader.h"
 #include "kavrion/video/image/WEBPImageReader.h"
+#include "support/LogCapture.h"
 
 namespace kavrion::video::test {
 
@@ -115,31 +116,8 @@ class TestSurfaces {
   uint8_t rowFill_ = kFill;
 };
 
-// Collects the log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    lines().clear();
-    setLogHook([](const char* line) { lines().push_back(line); });
-  }
-  ~LogCapture() { setLogHook(nullptr); }
-
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> captured;
-    return captured;
-  }
-  bool contains(const std::string& text) const {
-    for (const std::string& line : lines()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::string all() const {
-    std::string out;
-    for (const std::string& line : lines()) out += line + "\n";
-    return out;
-  }
-};
+// The engine log while a capture lives.
+using kavrion::test::LogCapture;
 
 // The five readers, in the application's order.
 struct Readers {

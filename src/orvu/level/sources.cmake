@@ -1,0 +1,3 @@
+orvu_sources(
+  LevelGrid.cpp
+)
