@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "kavrion/core/FixedString.h"
 #include "kavrion/core/Geometry.h"
+#include "kavrion/game/strategy/ActionPoint.h"
 
 namespace kavrion::video {
 class Sprite;
@@ -30,8 +32,27 @@ struct Waypoint {
   int32_t stepX = 0, stepY = 0;
 };
 
+// The square root the units' walking uses: two refinement steps from a bit-trick
+// guess, in defined unsigned 32-bit arithmetic; 0 for v <= 0.
+float fastSquareRoot(float v);
+
 // Walked from its end (the unit's place) towards its front (the destination).
 struct UnitPath {
+  // Appends; the new waypoint faces the one before it along the longer axis (a
+  // diagonal faces vertically).
+  void push(Waypoint waypoint);
+  // Each cell's middle, in list order.
+  void appendCells(const std::vector<int32_t>& cells);
+  // Walks the last waypoint d cells towards the front, dropping the waypoints it
+  // passes; the front one always stays.
+  void advance(float d);
+  // Drops the waypoint before the destination unless the three last lie on a line.
+  void cutCorner();
+  float length() const;
+  bool empty() const { return waypoints.empty(); }
+  size_t size() const { return waypoints.size(); }
+  void clear() { waypoints.clear(); }
+
   std::vector<Waypoint> waypoints;
 };
 
@@ -46,11 +67,28 @@ class LevelUnit : public BaseUnit {
   // Advances the unit's sprites by seconds, so that units do not move in step.
   void advanceAnimation(float seconds);
 
+  // Plans a walk to the middle of the goal cell on graph A. False (path kept) when
+  // there is no way or no level.
+  bool pathToCell(int32_t goal);
+  // Plans a walk to the exact spot of one of the points of that number (0: any);
+  // the point reached is reported through reached. False (path kept) without a way.
+  bool pathToActionPoint(const std::vector<kavrion::game::strategy::ActionPoint>& points,
+                         int32_t pointNumber,
+                         const kavrion::game::strategy::ActionPoint** reached, bool useGraphA);
+  // Walks d cells and takes over the new current waypoint; a waypoint off the grid
+  // keeps the unit's last cell.
+  void advance(float d);
+  // Where the unit's sprites stand, in level pixels.
+  kavrion::Point screenPosition() const;
+  Waypoint currentWaypoint() const { return {cell, x, y, facingX, facingY}; }
+
   int32_t cell = 0;
   float x = 0.5f, y = 0.5f;  // fractional cells
   int32_t facingX = 0, facingY = 1;
   GameLevelObject* target = nullptr;  // counted
   int32_t action = 0;
+  int32_t actionPointNumber = 0;
+  kavrion::FixedString<32> actionAnimation;  // named by the reached action point
   UnitPath path;
   Level* level = nullptr;  // not owned
   kavrion::video::Sprite* sprite = nullptr;        // owned by the unit classes

@@ -1,4 +1,6 @@
 orvu_sources(
   GameLevelObject.cpp
   LevelUnit.cpp
+  LevelUnitWalking.cpp
+  UnitPath.cpp
 )
