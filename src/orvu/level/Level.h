@@ -114,6 +114,10 @@ class Level {
   void sortGhosts();
   void sortUnits();
 
+  // A pending action or a walking or working worker has the object as its
+  // target.
+  bool isObjectBusy(const GameLevelObject* object) const;
+
   // The objects that ignore the player.
   bool isLocked(const GameLevelObject* object) const;
   void lockObject(GameLevelObject* object);
@@ -138,6 +142,8 @@ class Level {
   std::vector<LevelGhost*> ghosts;        // owned
   std::vector<LevelUnit*> units;          // owned
   std::vector<GameLevelObject*> lockedObjects;  // not counted
+  GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
+  kavrion::Point pointer;                       // the pointer in level pixels
 
  private:
   void releaseParkedWorkers();

@@ -10,6 +10,8 @@
 namespace orvu {
 
 enum LevelEventKind : int32_t {
+  kEventWorkerStartWork = 3,    // "worker_start_work": the target's column and row
+  kEventWorkerFinishWork = 4,   // "worker_finish_work": the object's column and row
   kEventObjectApproached = 11,  // "on_object_approached": column and row
   kEventNone = 16,
 };

@@ -1,5 +1,6 @@
 orvu_sources(
   Level.cpp
+  LevelBusyObjects.cpp
   LevelEvent.cpp
   LevelGrid.cpp
   LevelLists.cpp
