@@ -160,7 +160,7 @@ TEST_F(LevelLoadTest, MalformedLevelsEndBoundedWithDiagnostics) {
                     "<unit x='-1' y='200'/>"),
        true,
        {"kavrion::game::strategy::Level::loadStep: object <test> at (500, -3) lies outside the grid",
-        "kavrion::game::strategy::Level::loadStep: unit at (-1, 200) lies outside the grid"}},
+        "kavrion::game::strategy::Level::loadStep: unit <unit> at (-1, 200) lies outside the grid"}},
       {"an unknown object", levelFromMap({"."}, "", "<stone x='1'/>"), true,
        {"kavrion::game::strategy::Level::loadStep: no object was made for <stone>"}},
   };

@@ -214,41 +214,40 @@ void Level::readCameraAndRoads(const pugi::xml_node& node) {
   roadSprite = loadSprite(roadAtlas);
 }
 
-void Level::readObjects(const pugi::xml_node& node) {
-  for (pugi::xml_node child : node.child("objects").children()) {
+namespace {
+
+// Every element child of the list through make (createFromXml), reported when
+// it gives nothing or a cell outside the grid, handed to add, then released.
+template <typename T, typename Add>
+void readList(const pugi::xml_node& list, const char* what, T* (*make)(const pugi::xml_node&),
+              Add add) {
+  constexpr const char* kName = "kavrion::game::strategy::Level::loadStep";
+  for (pugi::xml_node child : list.children()) {
     if (child.type() != pugi::node_element) continue;
-    LevelObject* object = LevelObject::createFromXml(child);
-    if (!object) {
-      kavrion::log("%s: no object was made for <%s>", "kavrion::game::strategy::Level::loadStep",
-                   child.name());
+    T* made = make(child);
+    if (!made) {
+      kavrion::log("%s: no %s was made for <%s>", kName, what, child.name());
       continue;
     }
-    if (!isInsideGrid(object->cell)) {
-      kavrion::log("%s: object <%s> at (%d, %d) lies outside the grid",
-                   "kavrion::game::strategy::Level::loadStep", child.name(), object->cell.x,
-                   object->cell.y);
+    if (!isInsideGrid(made->cell)) {
+      kavrion::log("%s: %s <%s> at (%d, %d) lies outside the grid", kName, what, child.name(),
+                   made->cell.x, made->cell.y);
     }
-    addObject(object);
-    object->release();
+    add(made);
+    made->release();
   }
 }
 
+}  // namespace
+
+void Level::readObjects(const pugi::xml_node& node) {
+  readList<LevelObject>(node.child("objects"), "object", &LevelObject::createFromXml,
+                        [this](LevelObject* o) { addObject(o); });
+}
+
 void Level::readUnits(const pugi::xml_node& node) {
-  for (pugi::xml_node child : node.child("units").children()) {
-    if (child.type() != pugi::node_element) continue;
-    LevelUnit* unit = LevelUnit::createFromXml(child);
-    if (!unit) {
-      kavrion::log("%s: no unit was made for <%s>", "kavrion::game::strategy::Level::loadStep",
-                   child.name());
-      continue;
-    }
-    if (!isInsideGrid(unit->cell)) {
-      kavrion::log("%s: unit at (%d, %d) lies outside the grid",
-                   "kavrion::game::strategy::Level::loadStep", unit->cell.x, unit->cell.y);
-    }
-    addUnit(unit);
-    unit->release();
-  }
+  readList<LevelUnit>(node.child("units"), "unit", &LevelUnit::createFromXml,
+                      [this](LevelUnit* u) { addUnit(u); });
 }
 
 void Level::completeLoad() {
