@@ -7,8 +7,11 @@ file(GLOB_RECURSE ORVU_CONTENT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/data/*
   ${CMAKE_CURRENT_LIST_DIR}/localization/*
   ${CMAKE_CURRENT_LIST_DIR}/art/*
+  ${CMAKE_CURRENT_LIST_DIR}/ui/*
+  ${CMAKE_CURRENT_LIST_DIR}/particles/*
   ${CMAKE_CURRENT_LIST_DIR}/sound-sources/*)
-# The atlases and fonts made from art/ (tools/art-build) are generated here.
+# The atlases and fonts made from art/ (tools/art-build), and the UI schemes made
+# from ui/ against those atlases (tools/scheme-build), are generated here.
 set(ORVU_CONTENT_STAGING ${CMAKE_BINARY_DIR}/content-generated)
 file(GLOB ORVU_ART_TOOLS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artkit/*.py)
 # The demo sounds are made from their recipes (tools/make-sounds) into the staging
@@ -23,7 +26,9 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/tools/content
           ${PROJECT_SOURCE_DIR}/tools/hpkg ${PROJECT_SOURCE_DIR}/tools/art-build
           ${PROJECT_SOURCE_DIR}/tools/atlas-pack ${PROJECT_SOURCE_DIR}/tools/font-bake
-          ${PROJECT_SOURCE_DIR}/tools/check-glyphs ${ORVU_ART_TOOLS}
+          ${PROJECT_SOURCE_DIR}/tools/check-glyphs ${PROJECT_SOURCE_DIR}/tools/dds-write
+          ${PROJECT_SOURCE_DIR}/tools/emt-write ${PROJECT_SOURCE_DIR}/tools/scheme-build
+          ${ORVU_ART_TOOLS}
   COMMENT "Packing the content into ${ORVU_PROGRAM_DIR}"
   VERBATIM)
 add_custom_target(content ALL DEPENDS ${ORVU_CONTENT_PACKAGES})

@@ -50,10 +50,4 @@ class DemoScene {
   TextMesh* story_ = nullptr;
 };
 
-// The sample's screenshot through the Direct3D driver (DemoSceneCaptureD3D9.cpp):
-// whether the facade runs the 9Ex driver, and the back buffer written as a PNG
-// (between begin and end of the scene, before the present).
-bool isDemoDriverD3D9Ex();
-bool writeDemoScreenshot(const char* path);
-
 }  // namespace kavrion::video

@@ -114,23 +114,14 @@ def case_pointer(run):
         run.wait_events([r"pointer %d,%d inside=1 source=2" % (x, y)])
 
 
-def in_run(label, case):
-    """A case that runs on a started sample, which it then closes."""
-    def run_case(exe, folder):
-        run = Run(exe, folder, label)
-        case(run)
-        run.close()
-    return run_case
-
-
-CASES = {name: in_run(name, case) for name, case in (
+CASES = e2e.cases_in_runs(Run, (
     ("keys", case_keys),
     ("characters", case_characters),
     ("clicks", case_clicks),
     ("double_click", case_double_click),
     ("wheel", case_wheel),
     ("pointer", case_pointer),
-)}
+))
 
 
 if __name__ == "__main__":

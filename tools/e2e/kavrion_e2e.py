@@ -248,6 +248,18 @@ def kill_all():
 
 # --- case scripts --------------------------------------------------------------------
 
+def cases_in_runs(run_class, cases):
+    """Case functions for main from (name, case) pairs: each starts
+    run_class(exe, folder, name), hands it to case and then calls its close()."""
+    def in_run(label, case):
+        def run_case(exe, folder):
+            run = run_class(exe, folder, label)
+            case(run)
+            run.close()
+        return run_case
+    return {name: in_run(name, case) for name, case in cases}
+
+
 def main(argv, usage, cases):
     """The command line of a case script: <exe> <case> [<artifact folder>].
 

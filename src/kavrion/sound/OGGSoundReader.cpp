@@ -61,9 +61,64 @@ namespace {
 const ov_callbacks kCallbacks = {oggcallbacks::read, oggcallbacks::seek, oggcallbacks::close,
                                  oggcallbacks::tell};
 
-void closeDecoder(OggVorbis_File* decoder) {
-  ov_clear(decoder);
+// libvorbisfile's frame-exact seek (ov_pcm_seek) can leave its stream state
+// inconsistent on a damaged file, and the next ov_read then moves memory with a
+// negative length inside libogg. The reader never calls it: it rewinds to the
+// start (ov_raw_seek to 0) and decodes forward, counting the frames itself. The
+// sound system reads each sound whole from frame 0, so this costs nothing there.
+struct Decoder {
+  static constexpr uint64_t kUnknown = UINT64_MAX;
+
+  OggVorbis_File file{};
+  uint64_t frame = kUnknown;  // the next frame ov_read gives; unknown until a rewind
+};
+
+void closeDecoder(Decoder* decoder) {
+  ov_clear(&decoder->file);
   delete decoder;
+}
+
+// Decodes into destination until bytes are done, the stream ends or fails; logs
+// why it stopped early. Returns the bytes decoded.
+uint64_t decode(Decoder& d, char* destination, uint64_t bytes, const char* name) {
+  constexpr const char* kWhere = "kavrion::sound::OGGSoundReader::read";
+  uint64_t done = 0;
+  while (done < bytes) {
+    uint64_t left = bytes - done;
+    int length = left < uint64_t(INT_MAX) ? int(left) : INT_MAX;
+    int stream = 0;
+    long n = ov_read(&d.file, destination + done, length, 0, 2, 1, &stream);
+    if (n == 0) {
+      kavrion::log("%s: eof reached during reading the file '%s'", kWhere, name);
+      break;
+    }
+    // Any negative result ends the read: it is an error code, never a byte count.
+    if (n < 0 || n > length) {
+      kavrion::log("%s: error occurred during reading the file '%s'", kWhere, name);
+      break;
+    }
+    done += uint64_t(n);
+  }
+  return done;
+}
+
+// Moves the decoder to frame first; false when the rewind fails or the stream
+// ends before it.
+bool moveTo(Decoder& d, uint64_t first, uint32_t frameBytes, const char* name) {
+  if (d.frame == first) return true;
+  if (d.frame > first) {
+    if (ov_raw_seek(&d.file, 0) != 0) return false;
+    d.frame = 0;
+  }
+  char skipped[4096];
+  const uint64_t chunk = sizeof skipped / frameBytes * frameBytes;
+  while (d.frame < first) {
+    uint64_t want = (first - d.frame) * frameBytes;
+    uint64_t got = decode(d, skipped, want < chunk ? want : chunk, name);
+    d.frame += got / frameBytes;
+    if (got < (want < chunk ? want : chunk)) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -72,12 +127,12 @@ OGGSoundReader::OGGSoundReader() : ISoundReader("ogg\0", 1) {}
 bool OGGSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
   if (!file || !file->seek(0)) return false;
   // The decoder lives on the heap from the start: its state points into itself.
-  auto* decoder = new OggVorbis_File();
-  if (ov_open_callbacks(file, decoder, nullptr, 0, kCallbacks) < 0) {
+  auto* decoder = new Decoder();
+  if (ov_open_callbacks(file, &decoder->file, nullptr, 0, kCallbacks) < 0) {
     closeDecoder(decoder);
     return false;
   }
-  vorbis_info* vi = ov_info(decoder, -1);
+  vorbis_info* vi = ov_info(&decoder->file, -1);
   if (!vi) {
     closeDecoder(decoder);
     return false;
@@ -92,8 +147,8 @@ bool OGGSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
   info.sampleRate = uint32_t(vi->rate);
   info.bitsPerSample = 16;
   info.frameCount = 0;
-  if (ov_seekable(decoder)) {
-    ogg_int64_t total = ov_pcm_total(decoder, -1);
+  if (ov_seekable(&decoder->file)) {
+    ogg_int64_t total = ov_pcm_total(&decoder->file, -1);
     if (total >= 0) info.frameCount = uint32_t(uint64_t(total));
   }
   info.reader = this;
@@ -102,36 +157,21 @@ bool OGGSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
 }
 
 void OGGSoundReader::releaseInfo(SoundInfo& info) {
-  if (info.decoderState) closeDecoder(static_cast<OggVorbis_File*>(info.decoderState));
+  if (info.decoderState) closeDecoder(static_cast<Decoder*>(info.decoderState));
   info.decoderState = nullptr;
 }
 
 uint32_t OGGSoundReader::read(filesystem::File* file, const SoundInfo& info, void* destination,
                               uint32_t first, uint32_t count) {
-  constexpr const char* kWhere = "kavrion::sound::OGGSoundReader::read";
-  auto* decoder = static_cast<OggVorbis_File*>(info.decoderState);
-  if (!decoder || !destination || ov_pcm_seek(decoder, first) != 0) return 0;
-  uint64_t bytes = uint64_t(info.channels) * info.bitsPerSample * count / 8;
-  if (bytes > UINT32_MAX) bytes = UINT32_MAX;
-  auto* out = static_cast<char*>(destination);
-  uint64_t done = 0;
+  auto* decoder = static_cast<Decoder*>(info.decoderState);
+  const uint32_t frameBytes = info.channels * info.bitsPerSample / 8;
+  if (!decoder || !destination || frameBytes == 0) return 0;
   const char* name = file ? file->getName().c_str() : "";
-  while (done < bytes) {
-    uint64_t left = bytes - done;
-    int length = left < uint64_t(INT_MAX) ? int(left) : INT_MAX;
-    int stream = 0;
-    long n = ov_read(decoder, out + done, length, 0, 2, 1, &stream);
-    if (n == 0) {
-      kavrion::log("%s: eof reached during reading the file '%s'", kWhere, name);
-      break;
-    }
-    // Any negative result ends the read: it is an error code, never a byte count.
-    if (n < 0 || n > length) {
-      kavrion::log("%s: error occurred during reading the file '%s'", kWhere, name);
-      break;
-    }
-    done += uint64_t(n);
-  }
+  if (!moveTo(*decoder, first, frameBytes, name)) return 0;
+  uint64_t bytes = uint64_t(frameBytes) * count;
+  if (bytes > UINT32_MAX) bytes = UINT32_MAX;
+  uint64_t done = decode(*decoder, static_cast<char*>(destination), bytes, name);
+  decoder->frame += done / frameBytes;
   return uint32_t(done);
 }
 

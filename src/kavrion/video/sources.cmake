@@ -4,7 +4,6 @@ kavrion_sources(
   FileBasedTexture.cpp
   IndexBuffer.cpp
   Matrix4.cpp
-  OpenGLDriverFactory.cpp
   PixelFormat.cpp
   RenderTarget.cpp
   SoftwareTexture.cpp
@@ -47,6 +46,18 @@ kavrion_win32_sources(
   d3d9/DriverD3D9Win32.cpp
   d3d9/ResourcesD3D9.cpp
   d3d9/BackBufferCapture.cpp
+  opengl/DriverOpenGL11.cpp
+  opengl/DriverOpenGL11Draw.cpp
+  opengl/DriverOpenGL11Textures.cpp
+  opengl/DriverOpenGL12.cpp
+  opengl/DriverOpenGL13.cpp
+  opengl/DriverOpenGL14.cpp
+  opengl/GLBackBufferCapture.cpp
+  opengl/GLContext.cpp
+  opengl/GLFunctions.cpp
+  opengl/GLTables.cpp
+  opengl/OpenGLDriverFactory.cpp
+  opengl/TextureOpenGL.cpp
 )
 kavrion_native_sources(
   DriverCandidatesPosix.cpp

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeDrivers.h"
 #include "kavrion/input/KeyboardDriverWin32.h"
 #include "kavrion/input/MouseDriverWin32.h"
 #include "kavrion/windowsystem/Cursors.h"
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "support/FakeDrivers.h"
 
 namespace kavrion::input {
 namespace {

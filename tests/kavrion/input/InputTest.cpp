@@ -2,9 +2,9 @@
 // drivers.
 #include <gtest/gtest.h>
 
-#include "FakeDrivers.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/game/CursorState.h"
+#include "support/FakeDrivers.h"
 
 namespace kavrion::input {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "FakeDrivers.h"
 #include "kavrion/input/TouchScreenDriverWin32.h"
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "support/FakeDrivers.h"
 
 namespace kavrion::input::touchscreen {
 namespace {

@@ -14,6 +14,13 @@
 #include "kavrion/sound/OGGSoundReader.h"
 #include "kavrion/sound/WAVSoundReader.h"
 
+// libvorbisfile 1.3.7 leaks a failed chain's serial-number list and headers (see
+// chainWithDamagedSecondLink below): blocks the reader cannot reach, so the leak
+// check of the sanitizer build leaves the library's own allocations out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libvorbisfile.so\nleak:libvorbis.so\n";
+}
+
 namespace kavrion::sound {
 namespace {
 
@@ -246,13 +253,46 @@ TEST(SoundOggMalformedTest, TruncatedHeadersAreRefused) {
   }
 }
 
+// A chain whose second link lost its setup headers (that page fails its checksum):
+// libvorbisfile's bisection of the chain fails, so the whole file is refused.
+std::string chainWithDamagedSecondLink() {
+  std::string second = test::loadBytes(test::soundFixture("readers/stereo_44100.ogg"));
+  second[58 + 100] = static_cast<char>(second[58 + 100] ^ 0x5A);
+  return test::loadBytes(test::soundFixture("readers/mono_22050.ogg")) + second;
+}
+
 TEST(SoundOggMalformedTest, GarbageAndOtherFormatsAreRefused) {
   OGGSoundReader reader;
-  for (std::string bytes : {std::string(5000, '\xAB'), validWav(), std::string("OggS")}) {
+  for (std::string bytes :
+       {std::string(5000, '\xAB'), validWav(), std::string("OggS"), chainWithDamagedSecondLink()}) {
     MemoryTestFile file(bytes, "x.ogg");
     SoundInfo info;
     EXPECT_FALSE(reader.readInfo(&file, info));
+    EXPECT_EQ(info.decoderState, nullptr);
   }
+}
+
+// Found by fuzzing: reading this damaged file in runs of 4096 frames, each run
+// seeking to its first frame with libvorbisfile's frame-exact seek, left the
+// decoder in a state where the third run moved memory with a negative length.
+TEST(SoundOggMalformedTest, RunsOverADamagedFileStayInsideTheirBuffers) {
+  std::string bytes = test::loadBytes(std::string(ORVU_TEST_SOURCE_DIR) +
+                                      "/tests/fuzz/regressions/ogg/seek-after-damaged-page.ogg");
+  ASSERT_FALSE(bytes.empty()) << "regression input missing";
+  MemoryTestFile file(bytes, "damaged.ogg");
+  OGGSoundReader reader;
+  SoundInfo info;
+  ASSERT_TRUE(reader.readInfo(&file, info));
+  const uint32_t run = 4096;
+  std::vector<char> out(size_t(run) * info.channels * 2);
+  LogCapture log;
+  for (uint32_t first = 0; first < info.frameCount; first += run) {
+    uint32_t got = reader.read(&file, info, out.data(), first, run);
+    ASSERT_LE(got, out.size());
+    if (got < out.size()) break;
+  }
+  EXPECT_TRUE(log.has("kavrion::sound::OGGSoundReader::read: "));
+  reader.releaseInfo(info);
 }
 
 TEST(SoundOggMalformedTest, EndingEarlyLogsAndLeavesTheRestUntouched) {

@@ -1,11 +1,12 @@
 // The real-device fixture and the reference scene.
 #include "D3D9Fixture.h"
 
-#include <d3d9.h>  // the device the capture reads
-
 #include <cstring>
 
 #include "kavrion/video/Matrix4.h"
+#include "kavrion/video/OpenGLDriverFactory.h"
+#include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
+#include "kavrion/video/d3d9/DriverD3D9Win32.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 
 namespace kavrion::video::test {
@@ -114,7 +115,7 @@ bool ReferenceScene::add() {
          addIndexBuffer(indices);
 }
 
-bool ReferenceScene::draw(IDirect3DDevice9* device, Capture& capture) {
+bool ReferenceScene::draw(Capture& capture) {
   if (!beginScene()) return false;
   int32_t width = 0, height = 0;
   getScreenSize(width, height);
@@ -125,7 +126,7 @@ bool ReferenceScene::draw(IDirect3DDevice9* device, Capture& capture) {
   setVertexBuffer(indexedQuad);
   setIndexBuffer(indices);
   drawIndexedTriangles(4, 2);
-  bool captured = captureBackBuffer(device, capture);
+  bool captured = captureBackBuffer(capture);
   endScene();
   return captured;
 }
@@ -151,9 +152,31 @@ void D3D9Test::TearDown() {
 
 bool D3D9Test::startWith(IDriver* driver) { return startDriverWith(driver, settings_); }
 
+bool D3D9Test::startNamed(const std::string& label) {
+  if (label == "d3d9ex") return startWith(new DriverD3D9ExWin32());
+  if (label == "d3d9") return startWith(new DriverD3D9Win32());
+  if (label == "opengl") return startWith(createOpenGLDriver(settings_));
+  return false;
+}
+
 void D3D9Test::place(int32_t width, int32_t height) {
   window_.setPlacement(0, 0, width, height);
   windowsystem::pumpMessages();
+}
+
+void D3D9Test::expectSceneAt(ReferenceScene& scene, int32_t width, int32_t height,
+                             const std::string& png) {
+  place(width, height);
+  Capture capture;
+  ASSERT_TRUE(scene.draw(capture));
+  if (!png.empty()) capture.writePng(png);
+  if (width == 320 && height == 240) {
+    expectScene(capture);
+    return;
+  }
+  EXPECT_EQ(capture.width, width);
+  EXPECT_EQ(capture.height, height);
+  EXPECT_TRUE(sameColour(capture.at(50, 60), 0xFFFF0000, 2));
 }
 
 }  // namespace kavrion::video::test

@@ -1,7 +1,7 @@
 #pragma once
-// A real Direct3D device on a window of the engine's class, for the tests that
-// run under Wine: the facade started over a chosen driver, the reference scene
-// and its expected pixels.
+// A real device (Direct3D or OpenGL) on a window of the engine's class, for the
+// tests that run under Wine: the facade started over a chosen driver, the
+// reference scene and its expected pixels, the same for every driver.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +41,7 @@ class ReferenceScene {
   bool add();
   // One frame; captures the back buffer before presenting. False when the frame
   // was skipped or the capture failed.
-  bool draw(IDirect3DDevice9* device, Capture& capture);
+  bool draw(Capture& capture);
 
   SoftwareTexture* texture;
   VertexBuffer* quad;
@@ -63,10 +63,17 @@ class D3D9Test : public ::testing::Test {
   void TearDown() override;
   // The facade over a driver constructed here; false when it does not start.
   bool startWith(IDriver* driver);
+  // The facade over a driver of the device table: "d3d9ex", "d3d9" or "opengl"
+  // (the OpenGL factory's rung).
+  bool startNamed(const std::string& label);
   DriverD3D9Base* driver() const { return dynamic_cast<DriverD3D9Base*>(getDriver()); }
   IDirect3DDevice9* device() const { return driver() ? driver()->getDevice() : nullptr; }
   // Resizes the client and lets the window take the new size.
   void place(int32_t width, int32_t height);
+  // The scene drawn on a client of that size: all its pixels at 320 x 240, its
+  // red texel at any other size. A non-empty png path keeps the capture.
+  void expectSceneAt(ReferenceScene& scene, int32_t width, int32_t height,
+                     const std::string& png = std::string());
 
   windowsystem::Window window_;
   Settings settings_;

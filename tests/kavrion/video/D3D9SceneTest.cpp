@@ -108,24 +108,11 @@ TEST_P(SceneTest, ReferenceSceneSurvivesAResizeAwayAndBack) {
     ReferenceScene scene;
     ASSERT_TRUE(scene.add());
     EXPECT_FALSE(scene.texture->needsUpload);
-    Capture first;
-    ASSERT_TRUE(scene.draw(device(), first));
-    expectScene(first);
-    first.writePng(std::string(ORVU_TEST_BINARY_DIR) + "/scene-" + std::to_string(GetParam()) +
-                   ".png");
-
-    place(200, 150);
-    Capture away;
-    ASSERT_TRUE(scene.draw(device(), away));
-    EXPECT_EQ(away.width, 200);
-    EXPECT_EQ(away.height, 150);
-    EXPECT_TRUE(sameColour(away.at(50, 60), 0xFFFF0000, 2));
+    expectSceneAt(scene, 320, 240,
+                  std::string(ORVU_TEST_BINARY_DIR) + "/scene-" + std::to_string(GetParam()) + ".png");
+    expectSceneAt(scene, 200, 150);
     expectListedOnce(scene);
-
-    place(320, 240);
-    Capture back;
-    ASSERT_TRUE(scene.draw(device(), back));
-    expectScene(back);
+    expectSceneAt(scene, 320, 240);
     expectListedOnce(scene);
   }
   useDynamicTextures = true;
@@ -145,7 +132,7 @@ TEST_F(D3D9Test, RestoreAfterAFailedOneKeepsEveryResourceOnce) {
     ASSERT_TRUE(driver()->restoreDevice(false));
     expectListedOnce(scene);
     Capture capture;
-    ASSERT_TRUE(scene.draw(device(), capture));
+    ASSERT_TRUE(scene.draw(capture));
     expectScene(capture);
   }
 }
@@ -201,7 +188,7 @@ TEST_F(D3D9Test, FullScreenAndWindowedSwitchingResetsAndKeepsDrawing) {
     main.setFullscreen(step.fullscreen);
     windowsystem::pumpMessages();
     Capture capture;
-    ASSERT_TRUE(scene.draw(device(), capture)) << step.fullscreen;
+    ASSERT_TRUE(scene.draw(capture)) << step.fullscreen;
     EXPECT_EQ(capture.width, step.width);
     EXPECT_EQ(capture.height, step.height);
     EXPECT_TRUE(sameColour(capture.at(50, 60), 0xFFFF0000, 2)) << step.fullscreen;

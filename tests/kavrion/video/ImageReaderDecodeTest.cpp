@@ -47,6 +47,8 @@ const std::vector<Pin> kGreyQuadrants = {
 const DecodeCase kCases[] = {
     {"png_rgba.png", {8, 6, 1, kFormatA8R8G8B8}, kFormatA8R8G8B8, 0, kPattern},
     {"png_rgb.png", {8, 6, 1, kFormatX8R8G8B8}, kFormatX8R8G8B8, 0, kOpaquePattern},
+    // Its text inflates to more than the file holds: the chunk limit must not refuse it.
+    {"png_long_text.png", {8, 6, 1, kFormatA8R8G8B8}, kFormatA8R8G8B8, 0, kPattern},
     // A driver that stores X8R8G8B8 as A8R8G8B8.
     {"png_rgb.png", {8, 6, 1, kFormatX8R8G8B8}, kFormatA8R8G8B8, 0, kOpaquePattern},
     {"png_interlaced.png", {8, 6, 1, kFormatX8R8G8B8}, kFormatX8R8G8B8, 0, kOpaquePattern},

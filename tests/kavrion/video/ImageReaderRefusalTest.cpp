@@ -18,6 +18,8 @@ const RefusalCase kRefusals[] = {
     {"png_palette.png", "colour type 3"},
     {"png_grey_alpha.png", "colour type 4"},
     {"png_big.png", "20000 x 6"},
+    // Found by fuzzing: libpng allocated the 1.2 GB a chunk claimed before reading it.
+    {"png_forged_chunk.png", "'png_forged_chunk.png': the file ends early"},
     {"jpg_big.jpg", "20000 x 16"},
     {"dds_no_pixel_format.dds", "no valid header"},
     {"dds_pitch_and_size.dds", "no valid header"},
@@ -27,6 +29,7 @@ const RefusalCase kRefusals[] = {
     {"tga_rtl.tga", "File 'tga_rtl.tga' write Right to Left pixel data. Don't load!"},
     {"tga_16.tga", "no pixel format the engine can store"},
     {"tga_big.tga", "20000 x 6"},
+    {"tga_rle_forged_size.tga", "'tga_rle_forged_size.tga' is shorter than its pixels"},
 };
 
 class ImageReaderRefusalTest : public ::testing::TestWithParam<RefusalCase> {};

@@ -40,13 +40,16 @@ inline std::unique_ptr<kavrion::test::MemoryTestFile> memoryFile(const std::stri
 }
 
 // The levels a driver would lock for an image: each level's rows at a pitch of
-// the row's bytes plus extraPitch, followed by guard bytes; all preset to kFill.
+// the row's bytes plus extraPitch, preset to rowFill, followed by guard bytes of
+// kFill.
 class TestSurfaces {
  public:
   static constexpr uint8_t kFill = 0xCD;
   static constexpr size_t kGuard = 64;
 
-  TestSurfaces(const ImageInfo& info, uint32_t levels, uint32_t extraPitch = 0) {
+  TestSurfaces(const ImageInfo& info, uint32_t levels, uint32_t extraPitch = 0,
+               uint8_t rowFill = kFill)
+      : rowFill_(rowFill) {
     for (uint32_t l = 0; l < levels; ++l) addLevel(info, l, extraPitch);
   }
   TestSurfaces() = default;
@@ -59,7 +62,8 @@ class TestSurfaces {
     l.pitch = pitchOverride >= 0 ? pitchOverride
                                  : static_cast<int32_t>(levelRowBytes(info.format, w) + extraPitch);
     l.rows = levelRows(info.format, h);
-    l.bytes.assign(static_cast<size_t>(l.pitch) * l.rows + kGuard, kFill);
+    l.bytes.assign(static_cast<size_t>(l.pitch) * l.rows, rowFill_);
+    l.bytes.resize(l.bytes.size() + kGuard, kFill);
     l.number = level;
     levels_.push_back(std::move(l));
     surfaces.count = 0;
@@ -109,6 +113,7 @@ class TestSurfaces {
     uint32_t number = 0;
   };
   std::vector<Level> levels_;
+  uint8_t rowFill_ = kFill;
 };
 
 // The engine log while a capture lives.

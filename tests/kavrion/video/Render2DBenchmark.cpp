@@ -1,41 +1,55 @@
 // Frames per second of N textured sprites a frame drawn through the 2D renderer,
-// against the same N quads drawn straight on the Direct3D 9Ex device with
-// pre-transformed vertices (one draw call each, states set once a frame), for
-// N = 1,000, 5,000 and 20,000. Not a test: tools/bench runs it under Wine.
+// against the same N quads drawn straight on the device with pre-transformed
+// vertices (one draw call each, states set once a frame), for N = 1,000, 5,000
+// and 20,000. By default the facade's own driver choice (Direct3D 9Ex here) with
+// Direct3D draws beside it; "--driver opengl" starts the OpenGL factory's driver
+// and draws the baseline with GL client arrays. Not a test: tools/bench runs it
+// under Wine.
 #include <d3d9.h>  // the direct baseline draws on the device itself
 
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Render2DTestAtlas.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/video/Texture.h"
+#include "kavrion/video/OpenGLDriverFactory.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/d3d9/DriverD3D9Base.h"
+#include "kavrion/video/opengl/DriverOpenGL11.h"
+#include "kavrion/video/opengl/GLContext.h"
+#include "kavrion/video/opengl/GLFunctions.h"
 #include "kavrion/video/render2d/Render2DFFP.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "support/DirectDrawBench.h"
 
 namespace {
 
 using namespace kavrion;
 using namespace kavrion::video;
-using Clock = std::chrono::steady_clock;
+using kavrion::test::measureFrameRate;
+using kavrion::test::ScreenVertex;
 
 constexpr int32_t kWidth = 1366;
 constexpr int32_t kHeight = 768;
 constexpr int32_t kCell = 32;       // sprite size
-constexpr double kSeconds = 1.5;    // measured per phase
 constexpr uint32_t kBackground = 0xFF203040;
 
 struct Placement {
   int32_t x, y;
   uint32_t image;
 };
+
+// Each 32 x 32 cell its own shade; the atlas and the direct texture alike.
+uint32_t benchTexel(int32_t x, int32_t y) {
+  uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
+  return 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
+}
 
 // Sixteen 32 x 32 images of a 128 x 128 texture, each its own shade.
 TextureAtlas* benchAtlas() {
@@ -44,8 +58,7 @@ TextureAtlas* benchAtlas() {
   auto* texels = reinterpret_cast<uint32_t*>(texture->markAllDirty());
   for (int32_t y = 0; y < 128; ++y) {
     for (int32_t x = 0; x < 128; ++x) {
-      uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
-      texels[y * 128 + x] = 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
+      texels[y * 128 + x] = benchTexel(x, y);
     }
   }
   std::string xml = "<texture_atlas version='1'>";
@@ -69,29 +82,13 @@ std::vector<Placement> placements(uint32_t n) {
   return out;
 }
 
-// Frames per second of frame() repeated for kSeconds (at least 5 frames).
-template <typename Frame>
-double measure(Frame frame) {
-  frame();  // uploads and first-use costs stay out of the figure
-  int frames = 0;
-  Clock::time_point start = Clock::now();
-  double elapsed = 0.0;
-  while (frames < 5 || elapsed < kSeconds) {
-    frame();
-    ++frames;
-    windowsystem::pumpMessages();
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  return frames / elapsed;
-}
-
 double throughRenderer(const std::vector<Placement>& at) {
   IRender2D* renderer = getRenderer();
   renderer->setViewSize(kWidth, kHeight);
   // One sprite placed anew before each draw: the sprites share one texture, as
   // the images of one atlas do, without N copies of it.
   Sprite sprite(benchAtlas());
-  return measure([&] {
+  return measureFrameRate([&] {
     if (!beginScene()) return;
     uint32_t colour = kBackground;
     getDriver()->clear(kClearTarget, &colour, 1.0f, 0);
@@ -104,54 +101,13 @@ double throughRenderer(const std::vector<Placement>& at) {
   });
 }
 
-struct ScreenVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
-constexpr DWORD kScreenVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-IDirect3DTexture9* directTexture(IDirect3DDevice9* device) {
-  IDirect3DTexture9* texture = nullptr;
-  if (FAILED(device->CreateTexture(128, 128, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
-                                   D3DPOOL_DEFAULT, &texture, nullptr))) {
-    return nullptr;
-  }
-  D3DLOCKED_RECT locked;
-  if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
-    for (int32_t y = 0; y < 128; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (int32_t x = 0; x < 128; ++x) {
-        uint32_t cell = static_cast<uint32_t>(y / kCell * 4 + x / kCell);
-        row[x] = 0xC0000000u | (cell * 0x0F0A05u + 0x304050u);
-      }
-    }
-    texture->UnlockRect(0);
-  }
-  return texture;
-}
-
-void setDirectStates(IDirect3DDevice9* device, IDirect3DTexture9* texture) {
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device->SetRenderState(D3DRS_ZENABLE, FALSE);
-  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  device->SetTexture(0, texture);
-  device->SetFVF(kScreenVertexFormat);
-}
-
 double direct(IDirect3DDevice9* device, const std::vector<Placement>& at) {
-  IDirect3DTexture9* texture = directTexture(device);
+  IDirect3DTexture9* texture = kavrion::test::directTexture(device, 128, benchTexel);
   if (!texture) return 0.0;
-  double fps = measure([&] {
+  double fps = measureFrameRate([&] {
     if (FAILED(device->BeginScene())) return;
     device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
-    setDirectStates(device, texture);
+    kavrion::test::setDirectStates(device, texture, D3DCULL_CCW);
     for (const Placement& p : at) {
       float left = static_cast<float>(p.x) - 0.5f, top = static_cast<float>(p.y) - 0.5f;
       float u = static_cast<float>(p.image % 4) * 0.25f, v = static_cast<float>(p.image / 4) * 0.25f;
@@ -169,22 +125,93 @@ double direct(IDirect3DDevice9* device, const std::vector<Placement>& at) {
   return fps;
 }
 
-void reportNothing(const char*, const char*) {}
+// The OpenGL baseline: the same texels and quads, one glDrawArrays of a
+// four-vertex strip per quad from client arrays, the projection and states set
+// once a frame.
+uint32_t directGLTexture() {
+  std::vector<uint32_t> texels(128 * 128);
+  for (int32_t y = 0; y < 128; ++y) {
+    for (int32_t x = 0; x < 128; ++x) texels[static_cast<size_t>(y) * 128 + x] = benchTexel(x, y);
+  }
+  GLuint name = 0;
+  gl.glGenTextures(1, &name);
+  gl.glBindTexture(GL_TEXTURE_2D, name);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  texels.data());
+  return name;
+}
+
+void setDirectGLStates(GLuint texture) {
+  const GLfloat pixels[16] = {2.0f / kWidth, 0, 0, 0, 0, -2.0f / kHeight, 0, 0,
+                              0,             0, 1, 0, -1, 1,               0, 1};
+  gl.glViewport(0, 0, kWidth, kHeight);
+  gl.glMatrixMode(GL_PROJECTION);
+  gl.glLoadMatrixf(pixels);
+  gl.glMatrixMode(GL_MODELVIEW);
+  gl.glLoadIdentity();
+  gl.glDisable(GL_LIGHTING);
+  gl.glDisable(GL_DEPTH_TEST);
+  gl.glDisable(GL_CULL_FACE);
+  gl.glEnable(GL_BLEND);
+  gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl.glEnable(GL_TEXTURE_2D);
+  gl.glBindTexture(GL_TEXTURE_2D, texture);
+  gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  const GLubyte white[4] = {255, 255, 255, 255};
+  gl.glColor4ubv(white);
+}
+
+double directGL(const std::vector<Placement>& at) {
+  GLuint texture = directGLTexture();
+  struct Corner {
+    GLfloat x, y, u, v;
+  };
+  std::vector<Corner> corners(at.size() * 4);
+  double fps = measureFrameRate([&] {
+    gl.glClearColor(0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    setDirectGLStates(texture);
+    gl.glEnableClientState(GL_VERTEX_ARRAY);
+    gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (size_t i = 0; i < at.size(); ++i) {
+      const Placement& p = at[i];
+      float left = static_cast<float>(p.x), top = static_cast<float>(p.y);
+      float u = static_cast<float>(p.image % 4) * 0.25f, v = static_cast<float>(p.image / 4) * 0.25f;
+      Corner* quad = &corners[i * 4];
+      quad[0] = {left, top, u, v};
+      quad[1] = {left + kCell, top, u + 0.25f, v};
+      quad[2] = {left, top + kCell, u, v + 0.25f};
+      quad[3] = {left + kCell, top + kCell, u + 0.25f, v + 0.25f};
+      gl.glVertexPointer(2, GL_FLOAT, sizeof(Corner), &quad[0].x);
+      gl.glTexCoordPointer(2, GL_FLOAT, sizeof(Corner), &quad[0].u);
+      gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    gl.glDisableClientState(GL_VERTEX_ARRAY);
+    gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.glFlush();
+    SwapBuffers(static_cast<HDC>(getGLDeviceContext()));
+  });
+  gl.glDeleteTextures(1, &texture);
+  return fps;
+}
+
+const DriverCandidate kOpenGLOnly[] = {{"opengl", createOpenGLDriver}};
 
 }  // namespace
 
-int main() {
-  if (!windowsystem::startWindowSystem()) return 1;
-  windowsystem::Window window;
-  if (!window.create(0, 0, kWidth, kHeight, windowsystem::kStylePopupToo)) return 1;
-  window.show(windowsystem::kShowNormal);
-  windowsystem::pumpMessages();
-  Settings settings;
-  settings.colourBits = 32;
-  settings.depthBits = 16;
-  settings.vsync = 0;
-  settings.window = &window;
-  setErrorReporter(reportNothing);
+int main(int argc, char** argv) {
+  kavrion::test::BenchDisplay display;
+  if (!display.open(kWidth, kHeight)) return 1;
+  const auto& settings = display.settings;
+  bool openGL = argc == 3 && std::strcmp(argv[1], "--driver") == 0 && std::strcmp(argv[2], "opengl") == 0;
+  if (argc > 1 && !openGL) {
+    std::printf("usage: %s [--driver opengl]\n", argv[0]);
+    return 2;
+  }
+  if (openGL) setDriverCandidates(kOpenGLOnly, 1);
+  std::printf("driver: %s\n", openGL ? "the OpenGL factory's" : "the facade's choice");
   std::printf("%8s %14s %14s %8s\n", "sprites", "renderer fps", "direct fps", "ratio");
   for (uint32_t n : {1000u, 5000u, 20000u}) {
     if (!init(settings)) {
@@ -194,13 +221,13 @@ int main() {
     std::vector<Placement> at = placements(n);
     double renderer = throughRenderer(at);
     auto* d3d = dynamic_cast<DriverD3D9Base*>(getDriver());
-    double baseline = d3d ? direct(d3d->getDevice(), at) : 0.0;
+    bool onGL = dynamic_cast<DriverOpenGL11*>(getDriver()) != nullptr;
+    double baseline = d3d ? direct(d3d->getDevice(), at) : onGL ? directGL(at) : 0.0;
     std::printf("%8u %14.1f %14.1f %8.2f\n", n, renderer, baseline,
                 baseline > 0.0 ? renderer / baseline : 0.0);
     std::fflush(stdout);
     shutdown();
   }
-  window.destroyWindow();
-  windowsystem::stopWindowSystem();
+  setDriverCandidates(nullptr, 0);
   return 0;
 }

@@ -1,8 +1,8 @@
-// The 2D renderer on the real Direct3D 9Ex device under Wine: sprites and quads
-// in every blend mode, a clipped sprite, a sector and a flat rectangle over a
-// known background, read back from the back buffer.
-#include <d3d9.h>  // the device the capture reads
-
+// The 2D renderer on the real devices under Wine, one table over the drivers
+// (Direct3D 9Ex with the shader-model renderer, the OpenGL factory's rung with the
+// fixed-function one): sprites and quads in every blend mode, a clipped sprite, a
+// sector and a flat rectangle over a known background, read back from the back
+// buffer.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +10,10 @@
 #include "D3D9Fixture.h"
 #include "Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
+#include "kavrion/video/OpenGLDriverFactory.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Render2D.h"
+#include "kavrion/video/render2d/Render2DFFP.h"
 #include "kavrion/video/render2d/Sprite.h"
 
 namespace kavrion::video::test {
@@ -27,8 +29,18 @@ struct Probe {
   uint32_t colour;
 };
 
-class Render2DD3D9Test : public D3D9Test {
+const DriverCandidate kOpenGLOnly[] = {{"opengl", createOpenGLDriver}};
+
+class Render2DD3D9Test : public D3D9Test, public ::testing::WithParamInterface<std::string> {
  protected:
+  bool isOpenGL() const { return GetParam() == "opengl"; }
+  // The facade's start with its renderer, through the factory's candidate.
+  bool startFacade() {
+    if (isOpenGL()) setDriverCandidates(kOpenGLOnly, 1);
+    bool started = init(settings_);
+    setDriverCandidates(nullptr, 0);
+    return started;
+  }
   // A 32 x 32 sprite of one texel colour at (x, y).
   Sprite* addSprite(uint32_t texel, int32_t x, int32_t y, int32_t mode, uint8_t alpha) {
     auto* sprite = new Sprite(makeAtlas(solidTexture(32, 32, texel, "probe")));
@@ -57,10 +69,14 @@ class Render2DD3D9Test : public D3D9Test {
 
 // Channels rounded from (source x factor) op (destination x factor) over kPlain
 // = (128, 160, 192): worked out by hand for texel (200, 100, 50) and alpha 128/255.
-TEST_F(Render2DD3D9Test, BlendModesOverAKnownBackground) {
-  ASSERT_TRUE(init(settings_)) << (getLastError() ? getLastError() : "");
+TEST_P(Render2DD3D9Test, BlendModesOverAKnownBackground) {
+  ASSERT_TRUE(startFacade()) << (getLastError() ? getLastError() : "");
   IRender2D* renderer = getRenderer();
-  ASSERT_NE(dynamic_cast<Render2D*>(renderer), nullptr);
+  if (isOpenGL()) {
+    ASSERT_NE(dynamic_cast<Render2DFFP*>(renderer), nullptr);
+  } else {
+    ASSERT_NE(dynamic_cast<Render2D*>(renderer), nullptr);
+  }
   renderer->setViewSize(320, 240);
 
   const int32_t modes[5] = {kBlendModeNormal, kBlendModeMultiply, kBlendModeAdditive,
@@ -85,9 +101,9 @@ TEST_F(Render2DD3D9Test, BlendModesOverAKnownBackground) {
   renderer->drawSpriteSector(*sector, 0.0f, math::kPi / 2);
   renderer->drawRect(Rectangle{120, 140, 152, 172}, 0xFF10E0F0, true);
   renderer->drawRect(Rectangle{160, 140, 192, 172}, 0x80000000, true);
-  ASSERT_TRUE(captureBackBuffer(device(), capture));
+  ASSERT_TRUE(captureBackBuffer(capture));
   endScene();
-  capture.writePng(std::string(ORVU_TEST_BINARY_DIR) + "/render2d_blend_modes.png");
+  capture.writePng(std::string(ORVU_TEST_BINARY_DIR) + "/render2d_blend_modes_" + GetParam() + ".png");
 
   const Probe probes[] = {
       {"sprite normal", 24, 36, 0xFFA48279},      {"sprite multiply", 62, 36, 0xFF726F73},
@@ -110,17 +126,18 @@ TEST_F(Render2DD3D9Test, BlendModesOverAKnownBackground) {
   }
 }
 
-// A sprite's edges land where the view puts them: logical x covers target pixels
-// from (x - 0.5) x scale, so on a target twice the view's size the texel offset
-// moves every edge one pixel left and up.
-TEST_F(Render2DD3D9Test, SpriteEdgesLandOnTheirPixels) {
+// A sprite's edges land where the view puts them: on Direct3D logical x covers
+// target pixels from (x - 0.5) x scale, so on a target twice the view's size the
+// texel offset moves every edge one pixel left and up; OpenGL has no offset.
+TEST_P(Render2DD3D9Test, SpriteEdgesLandOnTheirPixels) {
   struct Case {
     int32_t width, height;
     int32_t left, right, top, bottom;  // first and last pixel covered
   } cases[] = {{320, 240, 100, 131, 50, 81}, {640, 480, 199, 262, 99, 162}};
-  for (const Case& c : cases) {
+  for (Case c : cases) {
+    if (isOpenGL() && c.width == 640) c = {640, 480, 200, 263, 100, 163};
     place(c.width, c.height);
-    ASSERT_TRUE(init(settings_));
+    ASSERT_TRUE(startFacade());
     IRender2D* renderer = getRenderer();
     renderer->setViewSize(320, 240);
     Sprite* sprite = addSprite(kTexel, 100, 50, kBlendModeNormal, 255);
@@ -129,7 +146,7 @@ TEST_F(Render2DD3D9Test, SpriteEdgesLandOnTheirPixels) {
     uint32_t background = kPlain;
     getDriver()->clear(kClearTarget, &background, 1.0f, 0);
     renderer->drawSprite(*sprite);
-    ASSERT_TRUE(captureBackBuffer(device(), capture));
+    ASSERT_TRUE(captureBackBuffer(capture));
     endScene();
     ASSERT_EQ(capture.width, c.width);
     int32_t midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
@@ -149,6 +166,9 @@ TEST_F(Render2DD3D9Test, SpriteEdgesLandOnTheirPixels) {
     shutdown();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Render2DD3D9Test, ::testing::Values("d3d9ex", "opengl"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace kavrion::video::test

@@ -1,8 +1,7 @@
-// Image files on the real Direct3D 9Ex device under Wine: loaded through the
-// textures manager from a folder, drawn, and read back from the back buffer, with
-// and without the driver's format substitution.
-#include <d3d9.h>  // the device the capture reads
-
+// Image files on the real devices under Wine (Direct3D 9Ex, and each OpenGL rung
+// in the OpenGL test processes): loaded through the textures manager from a
+// folder, drawn, and read back from the back buffer, with and without the format
+// substitution. A format the driver does not store is always substituted.
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/TexturesManager.h"
-#include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
 #include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/image/PNGImageReader.h"
 
@@ -21,11 +19,11 @@ namespace {
 std::vector<std::string> g_log;
 void keepLine(const char* line) { g_log.emplace_back(line); }
 
-class TextureD3D9Test : public D3D9Test {
+class TextureD3D9Test : public D3D9Test, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     D3D9Test::SetUp();
-    ASSERT_TRUE(startWith(new DriverD3D9ExWin32()));
+    ASSERT_TRUE(startNamed(GetParam()));
     ASSERT_TRUE(filesystem::addProvider(&folder_));
     ASSERT_TRUE(addImageReader(&dds_));
     ASSERT_TRUE(addImageReader(&png_));
@@ -58,7 +56,7 @@ class TextureD3D9Test : public D3D9Test {
     setTextures(texture, nullptr);
     setVertexBuffer(quad);
     drawTriangles(2);
-    bool captured = captureBackBuffer(device(), capture);
+    bool captured = captureBackBuffer(capture);
     endScene();
     return captured;
   }
@@ -68,7 +66,7 @@ class TextureD3D9Test : public D3D9Test {
   PNGImageReader png_;
 };
 
-TEST_F(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
+TEST_P(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
   // The 4 x 2 PNG texels over 80 x 80 pixels each. The DDS is decoded by the device
   // itself and, substituted, by the engine: both must give the same pixels.
   const std::vector<ExpectedPixel> pngPixels = {
@@ -107,14 +105,17 @@ TEST_F(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.substituted ? " substituted" : ""));
     uint32_t own = capsRecord().formatSubstitute[c.fileFormat];
-    ASSERT_EQ(own, static_cast<uint32_t>(c.fileFormat)) << "the device stores it itself";
+    bool substituted = c.substituted || own != static_cast<uint32_t>(c.fileFormat);
+    if (GetParam() == "d3d9ex") {
+      ASSERT_FALSE(substituted && !c.substituted) << "the device stores it itself";
+    }
     if (c.substituted) capsRecord().formatSubstitute[c.fileFormat] = kFormatA8R8G8B8;
     g_log.clear();
     Texture* texture = texturesmanager::load(c.name);
     capsRecord().formatSubstitute[c.fileFormat] = own;
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->format, c.substituted ? kFormatA8R8G8B8 : c.fileFormat);
-    EXPECT_EQ(g_log.size(), c.substituted ? 2u : 0u);
+    EXPECT_EQ(texture->format, substituted ? kFormatA8R8G8B8 : c.fileFormat);
+    EXPECT_EQ(g_log.size(), substituted ? 2u : 0u);
     texture->magFilter = texture->minFilter = kFilterPoint;
     ASSERT_TRUE(addTexture(texture));
     Capture capture;
@@ -130,6 +131,15 @@ TEST_F(TextureD3D9Test, ImageFilesFromTheManagerReadBackFromTheBackBuffer) {
   getDriver()->listTextures(listed);
   EXPECT_TRUE(listed.empty());
 }
+
+// The OpenGL test program runs this table once per rung.
+#ifdef ORVU_OPENGL_RUNG_TESTS
+INSTANTIATE_TEST_SUITE_P(Drivers, TextureD3D9Test, ::testing::Values("opengl"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+#else
+INSTANTIATE_TEST_SUITE_P(Drivers, TextureD3D9Test, ::testing::Values("d3d9ex"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+#endif
 
 }  // namespace
 }  // namespace kavrion::video::test

@@ -2,10 +2,13 @@
 """The demo scene under Wine: its back buffer after a fixed number of frames,
 judged by hand-computed pixels in flat regions and by the golden image.
 
-usage: demo_scene_test.py <kavrion_demo_scene.exe> <golden.png> <output folder>
+usage: demo_scene_test.py [--opengl] <kavrion_demo_scene.exe> <golden.png> <output folder>
        demo_scene_test.py --update <kavrion_demo_scene.exe> <golden.png>
 Runs inside tools/wine-env. On a mismatch the screenshot and a difference image
-stay in the output folder.
+stay in the output folder. With --opengl the scene starts through the OpenGL
+factory; Mesa's overrides in the environment (MESA_GL_VERSION_OVERRIDE,
+MESA_EXTENSION_OVERRIDE) choose a lower rung, whose own differences are listed
+in RUNG_DIFFERENCES; the golden image holds for the 1.4 rung only.
 """
 
 import os
@@ -64,8 +67,36 @@ def over(src, alpha, dst):
     return tuple(round(s * a + d * (1 - a)) for s, d in zip(src, dst))
 
 
-def probes():
-    """(what, x, y, colour) in flat regions of the scene."""
+# Blend-mode cells that a lower OpenGL rung draws otherwise: (mode, the highest
+# rung that differs, what it draws instead over a backdrop colour, why).
+RUNG_DIFFERENCES = [
+    ("subtract", 13, lambda dst: swatch("additive", dst),
+     "the subtractive blend needs the 1.4 blend equation, so the blend stays additive"),
+    ("opaque", 12, lambda dst: swatch("normal", dst),
+     "one stage of texture-environment modes cannot replace the texture's alpha"),
+    ("vertex", 12, lambda dst: over(TINT, ALPHA, dst),
+     "one stage without a combiner: selecting the vertex colour turns texturing off, "
+     "and the texture's alpha with it"),
+]
+
+
+def opengl_rung():
+    """The rung the factory chooses under this process's Mesa overrides."""
+    version = os.environ.get("MESA_GL_VERSION_OVERRIDE")
+    no_s3tc = "-GL_EXT_texture_compression_s3tc" in os.environ.get("MESA_EXTENSION_OVERRIDE", "")
+    if not version:
+        return 14
+    major, _, minor = version.partition(".")
+    number = int(major) * 10 + int(minor or 0)
+    if number >= 14:
+        return 14
+    if number == 13 and no_s3tc:
+        return 12
+    return number if number >= 11 else 0
+
+
+def probes(rung=14):
+    """(what, x, y, colour) in flat regions of the scene, as the rung draws them."""
     table = [("background", 420, 430, BACKGROUND),
              ("floor", 100, 414, (0x4A, 0x3C, 0x2C)),
              ("progress bar", 300, 174, (95, 150, 215)),
@@ -81,10 +112,14 @@ def probes():
     modes = ["normal", "multiply", "additive", "subtract", "screen", "opaque", "vertex"]
     for i, mode in enumerate(modes):
         left = 16 + 110 * i
+        draw = lambda dst, m=mode: swatch(m, dst)
+        for differing, highest, instead, why in RUNG_DIFFERENCES:
+            if differing == mode and rung <= highest:
+                draw = instead
         table.append(("%s backdrop dark" % mode, left + 5, 20, DARK))
         table.append(("%s backdrop light" % mode, left + 95, 20, LIGHT))
-        table.append(("%s over dark" % mode, left + 32, 56, swatch(mode, DARK)))
-        table.append(("%s over light" % mode, left + 70, 56, swatch(mode, LIGHT)))
+        table.append(("%s over dark" % mode, left + 32, 56, draw(DARK)))
+        table.append(("%s over light" % mode, left + 70, 56, draw(LIGHT)))
     return table
 
 
@@ -108,24 +143,27 @@ def check_markup(image):
     return failures
 
 
-def run_scene(exe, shot):
+def run_scene(exe, shot, frames=FRAMES, what="the demo scene", opengl=False):
+    """The screenshot of a scene sample after its frames (the particle sample's test
+    runs its program through this too); opengl starts it through the OpenGL factory."""
     if os.path.exists(shot):
         os.remove(shot)
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
-    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(FRAMES)],
+    driver = ["--driver", "opengl"] if opengl else []
+    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(frames)] + driver,
                         stdin=subprocess.DEVNULL, cwd=os.path.dirname(exe), env=env,
                         timeout=120).returncode
     if rc != 0:
-        raise SystemExit("the demo scene exited with %d" % rc)
+        raise SystemExit("%s exited with %d" % (what, rc))
     if not os.path.exists(shot):
-        raise SystemExit("the demo scene wrote no screenshot")
+        raise SystemExit("%s wrote no screenshot" % what)
     return Image.open(shot).convert("RGB")
 
 
-def check_probes(image):
+def check_probes(image, rung=14):
     failures = []
-    for what, x, y, want in probes():
+    for what, x, y, want in probes(rung):
         got = image.getpixel((x, y))
         if any(abs(g - w) > PROBE_TOLERANCE for g, w in zip(got, want)):
             failures.append("%s at %d,%d: %s instead of %s" % (what, x, y, got, want))
@@ -147,27 +185,51 @@ def check_golden(image, golden_path, folder):
             % (mean, MEAN_LIMIT, bad * 100, BAD_PIXEL_SHARE * 100)]
 
 
-def main(argv):
+def scene_main(argv, doc, run, shot_name, checks, size=SIZE, opengl_checks=None):
+    """The command line of a scene sample's test: "--update EXE GOLDEN" remakes the
+    golden image, "[--opengl] EXE GOLDEN FOLDER" judges a new screenshot by
+    checks(image) and the golden image. run(exe, shot, opengl) takes the
+    screenshot; with --opengl, opengl_checks(image, rung) replaces checks and the
+    golden image holds for the 1.4 rung only."""
     if len(argv) == 4 and argv[1] == "--update":
         shot = os.path.abspath(argv[3])
-        image = run_scene(os.path.abspath(argv[2]), shot + ".new.png")
+        image = run(os.path.abspath(argv[2]), shot + ".new.png", False)
         image.save(shot, optimize=True)
         os.remove(shot + ".new.png")
         return 0
+    opengl = len(argv) > 1 and argv[1] == "--opengl" and opengl_checks is not None
+    if opengl:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 4:
-        print(__doc__, file=sys.stderr)
+        print(doc, file=sys.stderr)
         return 2
     exe, golden, folder = (os.path.abspath(a) for a in argv[1:])
     os.makedirs(folder, exist_ok=True)
-    shot = os.path.join(folder, "demo_scene.png")
-    image = run_scene(exe, shot)
-    if image.size != SIZE:
-        print("screenshot size %s instead of %s" % (image.size, SIZE))
+    image = run(exe, os.path.join(folder, shot_name), opengl)
+    if image.size != size:
+        print("screenshot size %s instead of %s" % (image.size, size))
         return 1
-    failures = check_probes(image) + check_markup(image) + check_golden(image, golden, folder)
+    rung = opengl_rung() if opengl else 14
+    failures = opengl_checks(image, rung) if opengl else checks(image)
+    if rung == 14:
+        failures += check_golden(image, golden, folder)
     for line in failures:
         print(line)
     return 1 if failures else 0
+
+
+def demo_checks(image, rung):
+    for mode, highest, _, why in RUNG_DIFFERENCES:
+        if rung <= highest:
+            print("OpenGL %d.%d draws %s differently: %s" % (rung // 10, rung % 10, mode, why))
+    return check_probes(image, rung) + check_markup(image)
+
+
+def main(argv):
+    return scene_main(argv, __doc__,
+                      lambda exe, shot, opengl: run_scene(exe, shot, opengl=opengl),
+                      "demo_scene.png", lambda image: demo_checks(image, 14),
+                      opengl_checks=demo_checks)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ import subprocess
 import sys
 import zlib
 
-from PIL import Image
+from PIL import Image, PngImagePlugin
 
 CONVERT = "/usr/bin/convert"
 
@@ -94,6 +94,13 @@ def png_with_width(source, output, width):
     open(output, "wb").write(bytes(content))
 
 
+def png_with_chunk(source, output, kind, length, data):
+    """A copy with one more chunk after the header chunk, claiming length bytes."""
+    content = open(source, "rb").read()
+    chunk = struct.pack(">I", length) + kind + data
+    open(output, "wb").write(content[:33] + chunk + content[33:])
+
+
 def jpeg_with_width(source, output, width):
     content = bytearray(open(source, "rb").read())
     at = content.index(b"\xff\xc0")
@@ -113,6 +120,13 @@ def write_png(out):
     pattern().convert("LA").save(out("png_grey_alpha.png"))
     convert(out("png_rgb.png"), "PNG24:" + out("png_interlaced.png"), "-interlace", "PNG")
     png_with_width(out("png_rgba.png"), out("png_big.png"), 20000)
+    # An ancillary chunk claiming 1.2 GB in a file of a few hundred bytes.
+    png_with_chunk(out("png_rgba.png"), out("png_forged_chunk.png"), b"sCAL", 0x48597312,
+                   b"\x01\x00\x00\x00")
+    # A valid text chunk that inflates far past the file's size.
+    text = PngImagePlugin.PngInfo()
+    text.add_text("Comment", "tower river stone " * 10000, zip=True)
+    pattern().save(out("png_long_text.png"), pnginfo=text)
 
 
 def write_jpeg_webp(out):
@@ -133,6 +147,8 @@ def write_tga(out):
     patch(out("tga_24.tga"), out("tga_rtl.tga"), 17, bytes([0x10]))
     patch(out("tga_24.tga"), out("tga_16.tga"), 16, bytes([16]))
     patch(out("tga_24.tga"), out("tga_big.tga"), 12, struct.pack("<H", 20000))
+    # 4096 x 4096 from a few hundred bytes of packets: more pixels than they can hold.
+    patch(out("tga_32_rle.tga"), out("tga_rle_forged_size.tga"), 12, struct.pack("<HH", 4096, 4096))
 
 
 def write_dds(out, dds_write):

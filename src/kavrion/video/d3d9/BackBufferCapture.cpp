@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kavrion/video/Video.h"
+#include "kavrion/video/d3d9/DriverD3D9Base.h"
+#include "kavrion/video/opengl/DriverOpenGL11.h"
+
 namespace kavrion::video::test {
 
 bool captureBackBuffer(IDirect3DDevice9* device, Capture& out) {
@@ -36,6 +40,14 @@ bool captureBackBuffer(IDirect3DDevice9* device, Capture& out) {
   if (copy) copy->Release();
   back->Release();
   return ok;
+}
+
+bool captureBackBuffer(Capture& out) {
+  if (auto* direct3D = dynamic_cast<DriverD3D9Base*>(getDriver())) {
+    return captureBackBuffer(direct3D->getDevice(), out);
+  }
+  if (dynamic_cast<DriverOpenGL11*>(getDriver())) return captureGLBackBuffer(out);
+  return false;
 }
 
 bool Capture::writePng(const std::string& path) const {

@@ -1,7 +1,7 @@
 #pragma once
-// Test support for the Direct3D drivers (the real-device tests and the demo
-// scene's screenshot): the back buffer read into memory
-// (through a system-memory surface) and written as a PNG for inspection.
+// Test support for the Direct3D and OpenGL drivers (the real-device tests and the
+// demo scene's screenshot): the back buffer read into memory before the present
+// and written as a PNG for inspection.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +22,10 @@ struct Capture {
 
 // GetBackBuffer, GetRenderTargetData into a system-memory surface, LockRect.
 bool captureBackBuffer(IDirect3DDevice9* device, Capture& out);
+// glReadPixels in BGRA from the OpenGL back buffer of the facade's screen size.
+bool captureGLBackBuffer(Capture& out);
+// The facade's driver's back buffer, Direct3D or OpenGL; false for another driver.
+bool captureBackBuffer(Capture& out);
 
 // Each colour channel within tolerance; the alpha channel is ignored.
 bool sameColour(uint32_t a, uint32_t b, int tolerance);

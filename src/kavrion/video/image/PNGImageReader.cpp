@@ -71,6 +71,9 @@ bool startDecoder(Decoder& d, filesystem::File* file, const char* where) {
   }
   png_set_read_fn(d.png, file, readCallback);
   png_set_sig_bytes(d.png, kSignatureSize);
+  // The engine uses no ancillary chunk but tRNS: libpng skips the others unread
+  // instead of allocating the length a chunk states before reading it.
+  png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   return true;
 }
 

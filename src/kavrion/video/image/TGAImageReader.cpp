@@ -24,6 +24,9 @@ constexpr uint8_t kColourMapped = 1;
 constexpr uint8_t kRunLength = 0x8;
 constexpr uint8_t kRightToLeft = 0x10;
 constexpr uint8_t kTopDown = 0x20;
+// A run-length packet is a header byte and at least one pixel, and gives at most
+// this many pixels.
+constexpr uint64_t kMaxPacketPixels = 128;
 
 struct Header {
   uint8_t idLength, mapType, imageType, depth, descriptor;
@@ -76,7 +79,12 @@ bool acceptHeader(const Header& h, const char* name, uint32_t fileSize) {
     return false;
   }
   if (!imagereader::checkSize(kReadInfo, name, h.width, h.height)) return false;
-  if (h.dataOffset() > fileSize || (!h.runLength() && h.imageBytes() > fileSize - h.dataOffset())) {
+  // Stored pixels must all be there; packed ones must fit the packets the file can
+  // hold, so that a short file cannot ask for a large image buffer.
+  uint64_t stored = h.dataOffset() > fileSize ? 0 : fileSize - h.dataOffset();
+  uint64_t pixels = uint64_t(h.width) * h.height;
+  if (h.dataOffset() > fileSize || (!h.runLength() && h.imageBytes() > stored) ||
+      (h.runLength() && pixels > stored / (1u + h.pixelBytes()) * kMaxPacketPixels)) {
     log("%s: '%s' is shorter than its pixels", kReadInfo, name);
     return false;
   }

@@ -190,8 +190,8 @@ void Render2DFFP::drawGridMesh(const GridMesh& mesh) {
   drawMeshBuffers(mesh.vertexBuffer, mesh.indexBuffer, mesh.atlas);
 }
 
-// The emitter draws through drawParticleBuffer; this entry point forwards once
-// the particle system is part of the engine.
-void Render2DFFP::drawParticles(const particlesystem::Emitter&) {}
+void Render2DFFP::drawParticles(const particlesystem::Emitter& emitter) {
+  drawParticleBuffer(particleDrawOf(emitter));
+}
 
 }  // namespace kavrion::video

@@ -51,6 +51,9 @@ struct ParticleDraw {
   uint32_t maxParticles;
   bool additive;
 };
+// The particle system supplies it (the renderer does not include the areas above
+// it): the emitter's vertex buffer, atlas, live and maximum counts and blend.
+ParticleDraw particleDrawOf(const particlesystem::Emitter& emitter);
 
 class Render2DFFP : public IRender2D {
  public:

@@ -1,20 +1,23 @@
-// The demo scene's screenshot: the Direct3D driver's back buffer read back with
-// the Direct3D driver's capture helper, which the video tests use too.
+// The demo scene's screenshot: the driver's back buffer read back with the
+// capture helper the video tests use too (Direct3D 9Ex, or OpenGL when the scene
+// was started through the OpenGL factory).
 #include "kavrion/core/Log.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/d3d9/BackBufferCapture.h"
-#include "kavrion/video/d3d9/DriverD3D9Base.h"
 #include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
+#include "kavrion/video/opengl/DriverOpenGL11.h"
 
 namespace kavrion::video {
 
-bool isDemoDriverD3D9Ex() { return dynamic_cast<DriverD3D9ExWin32*>(getDriver()) != nullptr; }
+bool isDemoDriver(bool openGL) {
+  if (openGL) return dynamic_cast<DriverOpenGL11*>(getDriver()) != nullptr;
+  return dynamic_cast<DriverD3D9ExWin32*>(getDriver()) != nullptr;
+}
 
 // Call between the driver's begin and end of the scene, before the present.
 bool writeDemoScreenshot(const char* path) {
-  auto* driver = dynamic_cast<DriverD3D9Base*>(getDriver());
   test::Capture capture;
-  if (!driver || !test::captureBackBuffer(driver->getDevice(), capture)) {
+  if (!test::captureBackBuffer(capture)) {
     kavrion::log("%s: the back buffer cannot be read", "kavrion::video::writeDemoScreenshot");
     return false;
   }

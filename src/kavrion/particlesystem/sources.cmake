@@ -1,0 +1,7 @@
+kavrion_sources(
+  Emitter.cpp
+  EmitterLoad.cpp
+  Particle.cpp
+  ParticleController.cpp
+  ParticleFormat.cpp
+)

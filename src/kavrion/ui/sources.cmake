@@ -1,0 +1,20 @@
+kavrion_sources(
+  Appearance.cpp
+  Badge.cpp
+  Button.cpp
+  CheckBox.cpp
+  CustomSprite.cpp
+  Image.cpp
+  Progress.cpp
+  Scheme.cpp
+  SchemeClasses.cpp
+  SchemeProperties.cpp
+  Scrollbar.cpp
+  Slider.cpp
+  Text.cpp
+  ToolButton.cpp
+  Widget.cpp
+  WidgetKinds.cpp
+  WidgetScheme.cpp
+  Window.cpp
+)

@@ -1,0 +1,7 @@
+// Fuzz target for DDS images, through the reader registry into a texture's pixels.
+#include "ImageFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kavrion::fuzz::readImage(data, size, "fuzz.dds");
+  return 0;
+}
