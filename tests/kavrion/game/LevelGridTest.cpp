@@ -41,10 +41,10 @@ TEST(LevelGridTest, CornerCellsMapBothWays) {
 
 TEST(LevelGridTest, PointsOffTheGridHaveNoCell) {
   const Point outside[] = {
-      {730, -826},       // just left of cell (0, 0)'s corner
-      {0, 0},            // above the first column
-      {6867 + 60, 729},  // right of the last column
-      {3451, 4999 + 40}, // below the last row
+      {730, -826},        // just left of cell (0, 0)'s corner
+      {0, 0},             // above the first column
+      {6867 + 60, 729},   // right of the last column
+      {3451, 4999 + 40},  // below the last row
       {INT32_MIN, INT32_MIN},
       {INT32_MAX, INT32_MAX},
   };

@@ -52,9 +52,10 @@ TEST_F(LevelLoadTest, StepsAdvanceTheProgressWithTheirWork) {
     float progress;
     const char* work;
   };
-  const Step steps[] = {{0.1f, "parsed"},  {0.2f, "size"},    {0.3f, ""},      {0.4f, ""},
-                        {0.5f, "pictures"}, {0.55f, "roads"},  {0.6f, "navigation"},
-                        {0.7f, "objects"}, {0.8f, ""},        {0.9f, "units"}, {1.0f, "done"}};
+  const Step steps[] = {{0.1f, "parsed"},     {0.2f, "size"},     {0.3f, ""},
+                        {0.4f, ""},           {0.5f, "pictures"}, {0.55f, "roads"},
+                        {0.6f, "navigation"}, {0.7f, "objects"},  {0.8f, ""},
+                        {0.9f, "units"},      {1.0f, "done"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.work);
     ASSERT_TRUE(level.loadByIterations("levels/steps.xml", progress));
@@ -115,13 +116,14 @@ TEST_F(LevelLoadTest, SaveLoadSaveIsByteIdentical) {
   ASSERT_TRUE(loadText(first, levelFromMap(fixtureMap(), kEveryElement)));
   first.camera.setPosition(0.25f, 0.75f);
   std::string once = saved(first);
-  for (const char* element : {"<background image=\"levels/back\" position_x=\"3\" position_y=\"-4\"",
-                              "<water mask=\"levels/mask\" position_x=\"10\" position_y=\"20\" "
-                              "width=\"300\" height=\"200\" scaling=\"1.5\" opacity=\"0.75\" speed=\"12\"",
-                              "<camera original_position_x=\"0.5\" original_position_y=\"0.5\" "
-                              "position_x=\"0.25\" position_y=\"0.75\"",
-                              "<roads type=\"levels/roads\">", "<test x=\"3\" y=\"0\" workers=\"2\"",
-                              "<unit x=\"0\" y=\"1\" />"}) {
+  for (const char* element :
+       {"<background image=\"levels/back\" position_x=\"3\" position_y=\"-4\"",
+        "<water mask=\"levels/mask\" position_x=\"10\" position_y=\"20\" "
+        "width=\"300\" height=\"200\" scaling=\"1.5\" opacity=\"0.75\" speed=\"12\"",
+        "<camera original_position_x=\"0.5\" original_position_y=\"0.5\" "
+        "position_x=\"0.25\" position_y=\"0.75\"",
+        "<roads type=\"levels/roads\">", "<test x=\"3\" y=\"0\" workers=\"2\"",
+        "<unit x=\"0\" y=\"1\" />"}) {
     EXPECT_NE(once.find(element), std::string::npos) << element << "\n" << once;
   }
   files_.replace("levels/again.xml", once);
@@ -147,21 +149,37 @@ TEST_F(LevelLoadTest, MalformedLevelsEndBoundedWithDiagnostics) {
   };
   const std::string fifth = "<background image='levels/back'/>";
   const Case cases[] = {
-      {"a huge size", "<level pix_width='100000' pix_height='768'/>", false,
+      {"a huge size",
+       "<level pix_width='100000' pix_height='768'/>",
+       false,
        {"kavrion::game::strategy::Level::loadStep: level size 100000 x 768 is outside 1..16384"}},
-      {"no size", "<level/>", false, {"kavrion::game::strategy::Level::loadStep: level size 0 x 0"}},
-      {"no level element", "<other/>", false, {"kavrion::game::strategy::Level::loadStep: level size"}},
-      {"not XML", "level", false,
+      {"no size",
+       "<level/>",
+       false,
+       {"kavrion::game::strategy::Level::loadStep: level size 0 x 0"}},
+      {"no level element",
+       "<other/>",
+       false,
+       {"kavrion::game::strategy::Level::loadStep: level size"}},
+      {"not XML",
+       "level",
+       false,
        {"kavrion::game::strategy::Level::loadByIterations: failed to parse file"}},
-      {"a fifth background", levelFromMap({"."}, fifth + fifth + fifth + fifth + fifth), true,
+      {"a fifth background",
+       levelFromMap({"."}, fifth + fifth + fifth + fifth + fifth),
+       true,
        {"kavrion::game::strategy::Level::loadStep: more than 4 <background> elements"}},
       {"objects and units outside the grid",
        levelFromMap({"."}, "", "<test x='500' y='-3'/><test x='102' y='122'/>",
                     "<unit x='-1' y='200'/>"),
        true,
-       {"kavrion::game::strategy::Level::loadStep: object <test> at (500, -3) lies outside the grid",
-        "kavrion::game::strategy::Level::loadStep: unit <unit> at (-1, 200) lies outside the grid"}},
-      {"an unknown object", levelFromMap({"."}, "", "<stone x='1'/>"), true,
+       {"kavrion::game::strategy::Level::loadStep: object <test> at (500, -3) lies outside the "
+        "grid",
+        "kavrion::game::strategy::Level::loadStep: unit <unit> at (-1, 200) lies outside the "
+        "grid"}},
+      {"an unknown object",
+       levelFromMap({"."}, "", "<stone x='1'/>"),
+       true,
        {"kavrion::game::strategy::Level::loadStep: no object was made for <stone>"}},
   };
   for (const Case& c : cases) {

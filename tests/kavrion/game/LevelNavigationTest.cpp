@@ -40,11 +40,20 @@ TEST_F(LevelNavigationTest, RoadShapesFromTheFourNeighbours) {
   };
   const Road roads[] = {
       // a cross
-      {{5, 5}, 1, 15}, {{5, 4}, 1, 4}, {{6, 5}, 1, 8}, {{5, 6}, 1, 1}, {{4, 5}, 1, 2},
+      {{5, 5}, 1, 15},
+      {{5, 4}, 1, 4},
+      {{6, 5}, 1, 8},
+      {{5, 6}, 1, 1},
+      {{4, 5}, 1, 2},
       // a line
-      {{0, 10}, 1, 2}, {{1, 10}, 1, 10}, {{2, 10}, 1, 8},
+      {{0, 10}, 1, 2},
+      {{1, 10}, 1, 10},
+      {{2, 10}, 1, 8},
       // the edges: no neighbour beyond them, none wrapping round to the next row
-      {{102, 0}, 1, 0}, {{0, 1}, 1, 0}, {{0, 121}, 1, 4}, {{0, 122}, 1, 1},
+      {{102, 0}, 1, 0},
+      {{0, 1}, 1, 0},
+      {{0, 121}, 1, 4},
+      {{0, 122}, 1, 1},
       {{102, 122}, 1, 0},
       // a second style keeps its sixteen
       {{50, 50}, 17, 16},
@@ -64,14 +73,20 @@ TEST_F(LevelNavigationTest, PathSearch) {
     std::vector<std::string> map;
     std::vector<Point> starts;
     Point goal;
-    size_t index;                // the start reached; starts.size() for none
-    std::vector<Point> path;     // exact cells from the goal back, when given
-    size_t length;               // else the path's length
+    size_t index;             // the start reached; starts.size() for none
+    std::vector<Point> path;  // exact cells from the goal back, when given
+    size_t length;            // else the path's length
   };
   const Case cases[] = {
       {"straight", {"......"}, {{0, 0}}, {4, 0}, 0, {{4, 0}, {3, 0}, {2, 0}, {1, 0}}, 4},
       {"around a wall", {"..#..", "..#..", "....."}, {{0, 0}}, {4, 0}, 0, {}, 8},
-      {"over terrain", {"2345.", "#####"}, {{0, 0}}, {4, 0}, 0, {{4, 0}, {3, 0}, {2, 0}, {1, 0}}, 4},
+      {"over terrain",
+       {"2345.", "#####"},
+       {{0, 0}},
+       {4, 0},
+       0,
+       {{4, 0}, {3, 0}, {2, 0}, {1, 0}},
+       4},
       {"walled in", {"...#.", "...##"}, {{0, 0}}, {4, 0}, 1, {}, 0},
       {"on the point", {"....."}, {{2, 0}}, {2, 0}, 0, {{2, 0}}, 1},
       {"the nearer of two", {"......"}, {{0, 0}, {5, 0}}, {3, 0}, 1, {{3, 0}, {4, 0}}, 2},
@@ -131,7 +146,8 @@ TEST_F(LevelNavigationTest, TerrainSpeedFactors) {
   Level level(kFactors, 2);
   ASSERT_TRUE(loadText(level, levelFromMap({".2349"})));
   const float expected[] = {1.0f, 0.5f, 2.0f, 1.0f, 1.0f};  // bytes 0, 1, 2, 3 and 8
-  for (int32_t c = 0; c < 5; ++c) EXPECT_FLOAT_EQ(level.speedFactorAt(Point{c, 0}), expected[c]) << c;
+  for (int32_t c = 0; c < 5; ++c)
+    EXPECT_FLOAT_EQ(level.speedFactorAt(Point{c, 0}), expected[c]) << c;
   EXPECT_EQ(level.terrain[cellIndex(Point{1, 0})], 1);
   EXPECT_EQ(level.terrain[cellIndex(Point{4, 0})], 8);
   EXPECT_FLOAT_EQ(level.speedFactorAt(Point{-5, 0}), 1.0f);

@@ -14,8 +14,8 @@
 namespace kavrion::game::strategy {
 namespace {
 
-using test::LevelFixture;
 using test::levelCalls;
+using test::LevelFixture;
 using test::levelFromMap;
 using test::RecordingShower;
 using test::TestActionButton;
@@ -231,10 +231,10 @@ TEST_F(LevelPlayTest, ButtonsPendingPrioritiesAndRefusals) {
 
 TEST_F(LevelPlayTest, DrawFlags) {
   Level level(nullptr, 0);
-  ASSERT_TRUE(loadText(level,
-                       levelFromMap({"...==.", ".ou...", "u.....", "....o."},
-                                    "<background image='levels/roads' position_x='7' position_y='9'/>",
-                                    "", "<unit x='4' y='3'/>")));
+  ASSERT_TRUE(loadText(
+      level, levelFromMap({"...==.", ".ou...", "u.....", "....o."},
+                          "<background image='levels/roads' position_x='7' position_y='9'/>", "",
+                          "<unit x='4' y='3'/>")));
   level.start();
   level.camera.setLevelSize(2000, 1000);
   level.camera.setPosition(1.0f, 1.0f);
@@ -254,11 +254,13 @@ TEST_F(LevelPlayTest, DrawFlags) {
       {kDrawShadows,
        {"object 1,1 layer 4", "object 4,3 layer 4", "unit 2,1 pass 1", "unit 0,2 pass 1",
         "unit 4,3 pass 1"},
-       0, 0},
+       0,
+       0},
       {kDrawMain,
        {"object 1,1 layer 8", "unit 2,1 pass 0", "unit 0,2 pass 0", "object 4,3 layer 8",
         "unit 4,3 pass 0"},
-       0, 0},
+       0,
+       0},
       {kDrawFog, {"object 1,1 layer 32", "object 4,3 layer 32"}, 0, 1},
       {kDrawDrops, {}, 1, 0},
   };
@@ -390,6 +392,16 @@ TEST_F(LevelPlayTest, CustomersPayOutInPacedDrops) {
   level.addCustomer(new LevelCustomer());
   level.updateCustomers(0.1f);
   EXPECT_EQ(level.getCustomers().size(), 1u);
+}
+
+TEST_F(LevelPlayTest, TheLevelsGridPlacesObjectsWhileItLives) {
+  ASSERT_EQ(LevelObject::getCellPointFunction(), &test::latticePoint);
+  {
+    Level level(nullptr, 0);
+    EXPECT_EQ(LevelObject::cellPoint(Point{1, 2}), gridCellPoint(Point{1, 2}));
+    EXPECT_EQ(LevelObject::cellPoint(Point{1, 2}), (Point{731 + 60 - 56, -826 + 15 + 70}));
+  }
+  EXPECT_EQ(LevelObject::getCellPointFunction(), &test::latticePoint);
 }
 
 }  // namespace

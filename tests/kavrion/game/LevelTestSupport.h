@@ -195,10 +195,9 @@ inline std::string levelFromMap(const std::vector<std::string>& rows, const std:
   }
   return "<level pix_width='1366' pix_height='768'>"
          "<camera original_position_x='0.5' original_position_y='0.5'/>"
-         "<roads type='levels/roads'>" + roads + "</roads><navigation>" + navigation +
-         "</navigation><objects>" + objects + moreObjects + "</objects><units>" + units +
-         moreUnits + "</units>" + extra +
-         "</level>";
+         "<roads type='levels/roads'>" +
+         roads + "</roads><navigation>" + navigation + "</navigation><objects>" + objects +
+         moreObjects + "</objects><units>" + units + moreUnits + "</units>" + extra + "</level>";
 }
 
 class LevelFixture : public StrategyFixture {

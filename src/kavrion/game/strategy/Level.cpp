@@ -87,8 +87,9 @@ bool Level::load(const char* file) {
     float before = progress;
     if (!loadByIterations(file, progress)) return false;
     if (!(progress > before)) {
-      kavrion::log("%s: loading '%s' made no progress at %g", "kavrion::game::strategy::Level::load",
-                   file ? file : "", static_cast<double>(progress));
+      kavrion::log("%s: loading '%s' made no progress at %g",
+                   "kavrion::game::strategy::Level::load", file ? file : "",
+                   static_cast<double>(progress));
       document_.reset();
       return false;
     }
@@ -179,7 +180,8 @@ void Level::readPictures(const pugi::xml_node& node) {
     }
     Background background;
     background.image = b.attribute("image").as_string();
-    background.position = Point{b.attribute("position_x").as_int(0), b.attribute("position_y").as_int(0)};
+    background.position =
+        Point{b.attribute("position_x").as_int(0), b.attribute("position_y").as_int(0)};
     background.sprite = loadSprite(background.image);
     if (background.sprite) {
       background.sprite->positionX = background.position.x;
@@ -344,14 +346,15 @@ void Level::addResource(const Resource& resource) {
 }
 
 void Level::sortObjects() {
-  std::stable_sort(objects_.begin(), objects_.end(), [](const LevelObject* a, const LevelObject* b) {
-    return rowOrder(a->cell, b->cell);
-  });
+  std::stable_sort(
+      objects_.begin(), objects_.end(),
+      [](const LevelObject* a, const LevelObject* b) { return rowOrder(a->cell, b->cell); });
 }
 
 void Level::sortUnits() {
-  std::stable_sort(units_.begin(), units_.end(),
-                   [](const LevelUnit* a, const LevelUnit* b) { return rowOrder(a->cell, b->cell); });
+  std::stable_sort(units_.begin(), units_.end(), [](const LevelUnit* a, const LevelUnit* b) {
+    return rowOrder(a->cell, b->cell);
+  });
 }
 
 void Level::updateRoads() {
@@ -504,9 +507,10 @@ void Level::removeMarkedObjects() {
       ++i;
       continue;
     }
-    pendingActions.erase(std::remove_if(pendingActions.begin(), pendingActions.end(),
-                                        [object](const ActionTarget& t) { return t.object == object; }),
-                         pendingActions.end());
+    pendingActions.erase(
+        std::remove_if(pendingActions.begin(), pendingActions.end(),
+                       [object](const ActionTarget& t) { return t.object == object; }),
+        pendingActions.end());
     if (selectedObject == object) {
       selectedObject = nullptr;
       selectedActions = 0;
@@ -619,9 +623,10 @@ bool Level::isObjectBusy(LevelObject* object) const {
 }
 
 void Level::cancelObjectAction(LevelObject* object) {
-  pendingActions.erase(std::remove_if(pendingActions.begin(), pendingActions.end(),
-                                      [object](const ActionTarget& t) { return t.object == object; }),
-                       pendingActions.end());
+  pendingActions.erase(
+      std::remove_if(pendingActions.begin(), pendingActions.end(),
+                     [object](const ActionTarget& t) { return t.object == object; }),
+      pendingActions.end());
   if (object->running) {
     if (object->progress <= 0.0f && object->runningCost) addResources(object->runningCost->cost);
     object->stopAction();
@@ -747,7 +752,8 @@ void Level::markReachability() {
 void Level::markFog() {
   for (LevelObject* object : objects_) {
     bool inFog = isFogged(object->cell);
-    for (const ActionPoint& p : object->getActionPoints(kActionAll)) inFog = inFog || isFogged(p.cell);
+    for (const ActionPoint& p : object->getActionPoints(kActionAll))
+      inFog = inFog || isFogged(p.cell);
     object->inFog = inFog;
   }
 }
@@ -884,7 +890,8 @@ void Level::refreshFog() {
     int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, kLevelRows - 1);
     for (int32_t row = top; row <= bottom; ++row) {
       for (int32_t column = left; column <= right; ++column) {
-        if (object->isCellInActiveAntiFog(Point{column, row})) fogged[cellIndex(Point{column, row})] = false;
+        if (object->isCellInActiveAntiFog(Point{column, row}))
+          fogged[cellIndex(Point{column, row})] = false;
       }
     }
   }
@@ -934,7 +941,8 @@ void Level::drawFog() {
           int32_t row = ty * static_cast<int32_t>(kRows - 1) + static_cast<int32_t>(i);
           fogMesh_->setVertexPosition(j, i, static_cast<float>(column * kFogLattice),
                                       static_cast<float>(row * kFogLattice), 0.0f);
-          fogMesh_->setVertexColour(j, i, (uint32_t{fogVertexAlpha(column, row)} << 24) | 0xFFFFFFu);
+          fogMesh_->setVertexColour(j, i,
+                                    (uint32_t{fogVertexAlpha(column, row)} << 24) | 0xFFFFFFu);
           fogMesh_->setVertexTexCoord(j, i, fogOffset.x + j * 1.4f / kColumns,
                                       fogOffset.y + i * 2.0f / kRows);
         }

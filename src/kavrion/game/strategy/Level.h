@@ -38,13 +38,13 @@ class WaterCaustics;
 
 // What draw(flags) draws, in this order.
 enum LevelDrawFlags : uint32_t {
-  kDrawBackground = 1,     // background sprites and water
-  kDrawRoads = 2,          // road cells
-  kDrawObjectGround = 4,   // objects' layer 2
-  kDrawObjectLayer1 = 8,   // objects' layer 1 (a layer of derived objects)
-  kDrawShadows = 16,       // objects' layer 4 and the units' shadows
-  kDrawMain = 32,          // objects' layer 8 and units, cell by cell in row-major order
-  kDrawFog = 64,           // objects' layer 32 (derived objects), then the fog
+  kDrawBackground = 1,    // background sprites and water
+  kDrawRoads = 2,         // road cells
+  kDrawObjectGround = 4,  // objects' layer 2
+  kDrawObjectLayer1 = 8,  // objects' layer 1 (a layer of derived objects)
+  kDrawShadows = 16,      // objects' layer 4 and the units' shadows
+  kDrawMain = 32,         // objects' layer 8 and units, cell by cell in row-major order
+  kDrawFog = 64,          // objects' layer 32 (derived objects), then the fog
   kDrawDrops = 128,
   kDrawAll = 255,
 };
@@ -56,7 +56,7 @@ class Level {
   static constexpr int32_t kMaxBackgrounds = 4;
   static constexpr int32_t kMaxLevelSide = 16384;  // pixels
   static constexpr int32_t kPlainCost = 10;
-  static constexpr int32_t kFogLattice = 24;   // pixels between fog vertices
+  static constexpr int32_t kFogLattice = 24;     // pixels between fog vertices
   static constexpr int32_t kMaxFogShapers = 16;  // fighters that thin the fog
   static constexpr float kTakeCooldown = 0.1f;
   static constexpr const char* kFogAtlas = "levels/fog";
@@ -192,7 +192,7 @@ class Level {
   ResourceList stock;
   bool stockChanged = false;
   LevelCamera camera;
-  Point size;  // level pixels
+  Point size;                             // level pixels
   LevelObject* selectedObject = nullptr;  // not held; one of the objects
   uint32_t selectedActions = 0;
   float takeCooldown = 0.0f;

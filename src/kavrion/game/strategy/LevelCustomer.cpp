@@ -23,7 +23,8 @@ LevelDrop* LevelCustomer::spawnNextDrop() {
     batch = total / kItemsPerDrop < kDropsPerBurst ? kItemsPerDrop : total / kDropsPerBurst + 1;
   }
   const Resource& last = drops.entries.back();
-  int32_t limit = batch > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(batch);
+  int32_t limit =
+      batch > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(batch);
   Resource dropped{last.kind, last.amount < limit ? last.amount : limit};
   drops.subtract(dropped);
   drops.normalise();

@@ -85,7 +85,8 @@ bool LevelUnit::planPath(const ActionTarget& target, FixedString<32>* animation)
   planned.push_back(Waypoint{reached->cell, reached->inTileShift, reached->direction});
   for (const Point& c : cells) planned.push_back(Waypoint{c, Vector2{0.5f, 0.5f}, Point{}});
   planned.push_back(Waypoint{cell, position, Point{}});
-  if (planned.size() >= 3 && !onOneLine(placeOf(planned[0]), placeOf(planned[1]), placeOf(planned[2])))
+  if (planned.size() >= 3 &&
+      !onOneLine(placeOf(planned[0]), placeOf(planned[1]), placeOf(planned[2])))
     planned.erase(planned.begin() + 1);
   for (size_t i = 1; i < planned.size(); ++i) {
     Vector2 from = placeOf(planned[i]), to = placeOf(planned[i - 1]);
