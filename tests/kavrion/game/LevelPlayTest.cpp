@@ -212,12 +212,12 @@ TEST_F(LevelPlayTest, ButtonsPendingPrioritiesAndRefusals) {
   EXPECT_EQ(level.pendingActions[0].point, 1);
   EXPECT_EQ(level.pendingActions[1].point, 3);
 
-  // No selection while a drop lies under the pointer; else the hovered object.
+  // Without a click the hovered object is selected with what it can afford.
   level.onObjectClicked(a);
   level.update(0.0f, overCell(Point{1, 1}));
   EXPECT_EQ(level.selectedObject, a);
   EXPECT_EQ(level.selectedActions, kActionDefault);
-  // Three of the four action points for three workers: not started.
+  // Two free priorities (1 and 3) for three workers: not started, not paid.
   static_cast<TestLevelObject*>(a)->work.workers = 3;
   extra = new TestLevelUnit();
   extra->cell = Point{3, 3};

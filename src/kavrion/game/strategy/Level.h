@@ -117,8 +117,9 @@ class Level {
   virtual void finish();
   // 17. A hook for derived levels; the base answers 0.
   virtual int32_t queryValue();
-  // 18. The pointer in level pixels: buttons, the object and the drop under it,
-  // clicks and drop collection (loading and playing only).
+  // 18. The screen point moved into level pixels by the camera's view origin:
+  // buttons, the object and the drop under it, clicks and drop collection
+  // (loading and playing only).
   virtual void handlePointer(float dt, const Point& point);
   // 19. Cancels a busy object's action or starts an affordable one.
   virtual void onObjectClicked(LevelObject* object);
