@@ -9,6 +9,7 @@
 
 #include "LevelTestSupport.h"
 #include "kavrion/game/strategy/LevelCustomer.h"
+#include "kavrion/input/GamePad.h"
 #include "kavrion/input/Mouse.h"
 
 namespace kavrion::game::strategy {
@@ -197,7 +198,10 @@ TEST_F(LevelPlayTest, ButtonsPendingPrioritiesAndRefusals) {
   level.update(0.0f, Point{-5000, -5000});
   ASSERT_EQ(level.pendingActions.size(), 1u);
   EXPECT_EQ(level.stock.getAmount(0), 0);
-  level.onObjectClicked(a);  // busy: cancelled and refunded
+  // A pad A press over the busy object cancels the order and refunds it.
+  input::gamepad::pushEvent(0, input::gamepad::kButtonA, input::gamepad::kButtonPressed);
+  level.update(0.0f, overCell(Point{1, 1}));
+  EXPECT_FALSE(input::gamepad::hasEvent(input::gamepad::kButtonA | input::gamepad::kButtonPressed));
   EXPECT_TRUE(level.pendingActions.empty());
   EXPECT_EQ(level.stock.getAmount(0), 5);
 
