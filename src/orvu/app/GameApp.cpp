@@ -1,5 +1,8 @@
 #include "orvu/app/GameApp.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "kavrion/app/FrameStatistics.h"
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/CsvTable.h"
@@ -13,6 +16,7 @@
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/game/SplashShower.h"
+#include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
@@ -27,10 +31,12 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/windowsystem/Cursors.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "orvu/app/GameData.h"
 #include "orvu/app/SettingsKeys.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/Comics.h"
 #include "orvu/frontend/CursorPresenter.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
@@ -108,12 +114,17 @@ void applyCurrentSettings() {
 
 String settingsPath() { return GameApp::getProfileFolder() + kSettingsFile; }
 
-}  // namespace
-
-GameContext& gameContext() {
-  static GameContext context;
-  return context;
+// The renderer's view for the facade's screen size.
+void applyViewSize() {
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
+  kavrion::video::getScreenSize(screenWidth, screenHeight);
+  GameApp::computeViewSize(screenWidth, screenHeight, width, height);
+  renderer->setViewSize(width, height);
 }
+
+}  // namespace
 
 GameApp::GameApp()
     : Application({nullptr, &GameApp::onCrashReport, &GameApp::writeLog, kAppName, kOrientations}) {
@@ -150,6 +161,11 @@ fs::Provider* GameApp::mountPackage(const String& folder, const char* name) {
 
 bool GameApp::init() {
   if (!Application::init()) return false;
+  for (int32_t i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0) {
+      frameLimit_ = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+  }
   GameContext& ctx = gameContext();
   ctx.mainWindow = new kavrion::game::Window(kDesignWidth, kDesignHeight);
   if (!kavrion::game::createMainWindow(*ctx.mainWindow, !settings::getBool(keys::kWindowed))) {
@@ -232,21 +248,26 @@ bool GameApp::init() {
   return true;
 }
 
-void GameApp::abortStart() {
-  GameContext& ctx = gameContext();
+void GameApp::stopDevices() {
   kavrion::video::releaseFonts();
   if (videoStarted_) kavrion::video::shutdown();
   if (inputStarted_) kavrion::input::shutdown();
   if (soundStarted_) kavrion::sound::shutdown();
   videoStarted_ = inputStarted_ = soundStarted_ = false;
-  delete ctx.mainWindow;
-  ctx.mainWindow = nullptr;
+  destroy(gameContext().mainWindow);
+}
+
+void GameApp::removeProviders() {
   for (fs::Provider** provider : {&localizationX2Provider_, &dataX2Provider_,
                                   &localizationProvider_, &dataProvider_, &folderProvider_}) {
     if (*provider) fs::removeProvider(*provider);
-    delete *provider;
-    *provider = nullptr;
+    destroy(*provider);
   }
+}
+
+void GameApp::abortStart() {
+  stopDevices();
+  removeProviders();
   Application::shutdown();
   exitCode = 1;
 }
@@ -288,6 +309,7 @@ void GameApp::updateGame(float dt) {
     } else if (kavrion::video::beginScene()) {
       drawScreen();
       kavrion::video::endScene();
+      if (frameLimit_ && ++presentedFrames_ >= frameLimit_) ctx.running = false;
     }
   } else {
     kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);
@@ -298,23 +320,11 @@ void GameApp::updateGame(float dt) {
 }
 
 bool GameApp::shutdown() {
-  GameContext& ctx = gameContext();
   kavrion::moregames::shutdown();
   destroyGame();
-  kavrion::video::releaseFonts();
-  if (videoStarted_) kavrion::video::shutdown();
-  if (inputStarted_) kavrion::input::shutdown();
-  if (soundStarted_) kavrion::sound::shutdown();
-  videoStarted_ = inputStarted_ = soundStarted_ = false;
-  delete ctx.mainWindow;
-  ctx.mainWindow = nullptr;
+  stopDevices();
   saveSettings();
-  for (fs::Provider** provider : {&localizationX2Provider_, &dataX2Provider_,
-                                  &localizationProvider_, &dataProvider_, &folderProvider_}) {
-    if (*provider) fs::removeProvider(*provider);
-    delete *provider;
-    *provider = nullptr;
-  }
+  removeProviders();
   return Application::shutdown();
 }
 
@@ -363,12 +373,7 @@ void GameApp::applySettings() {
     kavrion::video::setScreenSize(window->getClientWidth(), window->getClientHeight());
     window->setFocus();
   }
-  if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
-    int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
-    kavrion::video::getScreenSize(screenWidth, screenHeight);
-    computeViewSize(screenWidth, screenHeight, width, height);
-    renderer->setViewSize(width, height);
-  }
+  applyViewSize();
   bool gameCursor = settings::getBool(keys::kGameCursor);
   if (ctx.cursorPresenter) ctx.cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
@@ -412,6 +417,7 @@ void GameApp::initGame(const String& profileFolder) {
     fs::close(file);
     if (read) kavrion::localization::load(table, kavrion::os::getSystemLanguage());
   }
+  GameData::load();
   String fontFolder = kavrion::localization::getLocalizedPath(kFontProbe).directory();
   fs::fixSlashes(fontFolder);
   kavrion::video::setFontFolder(fontFolder);
@@ -423,12 +429,7 @@ void GameApp::initGame(const String& profileFolder) {
     }
     ctx.mainWindow->setTitle(title.c_str());
   }
-  if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
-    int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
-    kavrion::video::getScreenSize(screenWidth, screenHeight);
-    computeViewSize(screenWidth, screenHeight, width, height);
-    renderer->setViewSize(width, height);
-  }
+  applyViewSize();
   ctx.level = nullptr;
   ctx.comics = nullptr;
   scanLevelFiles();
@@ -438,6 +439,8 @@ void GameApp::initGame(const String& profileFolder) {
   ctx.fade = new ScreenFade();
 
   ctx.loadingScreen = new LoadingScreen();
+  ctx.dialogs = new kavrion::game::strategy::DialogSystem();
+  ctx.dialogPresenter = new DialogSystemPresenter(*ctx.dialogs);
   ctx.achievements = new AchievementsSystem();
   ctx.achievements->reset();
   ctx.messageBox = new MessageBoxW();
@@ -466,26 +469,21 @@ void GameApp::destroyGame() {
   ctx.users.clear();
   destroyComics();
   destroyLevel();
-  delete ctx.cursorPresenter;
-  ctx.cursorPresenter = nullptr;
-  delete ctx.pauseBanner;
-  ctx.pauseBanner = nullptr;
-  delete ctx.cursor;
-  ctx.cursor = nullptr;
+  destroy(ctx.cursorPresenter);
+  destroy(ctx.pauseBanner);
+  destroy(ctx.cursor);
   destroyMetaScreens();
-  delete ctx.messageBox;
-  ctx.messageBox = nullptr;
+  destroy(ctx.messageBox);
   ctx.users.setAchievements(nullptr);
-  delete ctx.achievements;
-  ctx.achievements = nullptr;
-  delete ctx.loadingScreen;
-  ctx.loadingScreen = nullptr;
-  delete ctx.fade;
-  ctx.fade = nullptr;
-  delete ctx.splash;
-  ctx.splash = nullptr;
+  destroy(ctx.achievements);
+  destroy(ctx.dialogPresenter);
+  destroy(ctx.dialogs);
+  destroy(ctx.loadingScreen);
+  destroy(ctx.fade);
+  destroy(ctx.splash);
   ctx.levelFiles.clear();
   ctx.comicsFiles.clear();
+  GameData::free();
   ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
   kavrion::localization::unload();
   ctx.usersFolder.clear();
@@ -528,8 +526,7 @@ void GameApp::showFileNotFoundError(const char* name) {
 void GameApp::writeLog(const char* text) {
   static fs::StorageFile* file = nullptr;
   if (!text) {
-    delete file;
-    file = nullptr;
+    destroy(file);
     return;
   }
   if (!file) {

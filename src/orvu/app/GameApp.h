@@ -130,6 +130,10 @@ class GameApp : public kavrion::game::Application {
   kavrion::filesystem::Provider* mountPackage(const kavrion::String& folder, const char* name);
   // Undoes what a failed start began, in shutdown's order.
   void abortStart();
+  // Fonts, video, input, sound and the main window, in that order.
+  void stopDevices();
+  // The providers, the last mounted first.
+  void removeProviders();
 
   kavrion::filesystem::Provider* folderProvider_ = nullptr;
   kavrion::filesystem::Provider* dataProvider_ = nullptr;
@@ -137,6 +141,10 @@ class GameApp : public kavrion::game::Application {
   kavrion::filesystem::Provider* localizationProvider_ = nullptr;
   kavrion::filesystem::Provider* localizationX2Provider_ = nullptr;
   uint32_t lastTick_ = 0;
+  // "--frames N" (unattended runs: the start-up benchmark): the run ends after N
+  // presented frames; 0 runs until quit.
+  uint32_t frameLimit_ = 0;
+  uint32_t presentedFrames_ = 0;
   bool soundStarted_ = false;
   bool inputStarted_ = false;
   bool videoStarted_ = false;

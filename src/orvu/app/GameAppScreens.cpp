@@ -4,6 +4,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/core/Strings.h"
 #include "kavrion/game/SplashShower.h"
+#include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/moregames/MoreGames.h"
 #include "kavrion/os/Os.h"
@@ -13,6 +14,7 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/AchievementsWindow.h"
+#include "orvu/frontend/Caption.h"
 #include "orvu/frontend/ArtefactsWindow.h"
 #include "orvu/frontend/Comics.h"
 #include "orvu/frontend/CreditsScreen.h"
@@ -36,10 +38,6 @@ constexpr uint32_t kLevelPassesGround = 15;
 constexpr uint32_t kLevelPassesObjects = 112;
 
 bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= kScreenCredits; }
-
-uint8_t byteOf(float value) {
-  return static_cast<uint8_t>(value <= 0.0f ? 0 : (value >= 255.0f ? 255 : value));
-}
 
 String utf8Name(const UserProfile& user) {
   char text[UserProfile::kNameUnits * 3 + 1] = {};
@@ -105,16 +103,11 @@ void GameApp::createMetaScreens() {
 
 void GameApp::destroyMetaScreens() {
   GameContext& ctx = gameContext();
-  delete ctx.credits;
-  ctx.credits = nullptr;
-  delete ctx.artefactsWindow;
-  ctx.artefactsWindow = nullptr;
-  delete ctx.achievementsWindow;
-  ctx.achievementsWindow = nullptr;
-  delete ctx.worldMap;
-  ctx.worldMap = nullptr;
-  delete ctx.mainMenu;
-  ctx.mainMenu = nullptr;
+  destroy(ctx.credits);
+  destroy(ctx.artefactsWindow);
+  destroy(ctx.achievementsWindow);
+  destroy(ctx.worldMap);
+  destroy(ctx.mainMenu);
 }
 
 void GameApp::createComics() {
@@ -134,8 +127,7 @@ void GameApp::destroyComics() {
 
 void GameApp::destroyLevel() {
   GameContext& ctx = gameContext();
-  delete ctx.level;
-  ctx.level = nullptr;
+  destroy(ctx.level);
   ctx.levelDocument = nullptr;
   ctx.levelProgress = 0.0f;
 }
@@ -151,8 +143,7 @@ void GameApp::changeScreen() {
   int32_t from = ctx.currentScreen;
   int32_t to = ctx.requestedScreen;
   if (from == kScreenSplash) {
-    delete ctx.splash;
-    ctx.splash = nullptr;
+    destroy(ctx.splash);
   }
   if (from == kScreenLevel) destroyLevel();
   switch (to) {
@@ -224,7 +215,7 @@ float GameApp::loadLevelStep() {
     return 1.0f;
   }
   if (!ctx.level) {
-    ctx.level = new Level();
+    ctx.level = ctx.makeLevel ? ctx.makeLevel() : new Level();
     ctx.levelDocument = nullptr;
     ctx.levelProgress = 0.0f;
   }
@@ -276,6 +267,7 @@ void GameApp::updateScreen(float dt) {
       }
       break;
     case kScreenWorldMap:
+      if (ctx.dialogs) ctx.dialogs->update(dt);
       if (ctx.achievements) ctx.achievements->update(dt);
       if (ctx.worldMap) ctx.worldMap->update(dt, cursor);
       break;
@@ -393,7 +385,7 @@ void GameApp::drawScreen() {
   if (ctx.pauseBanner) ctx.pauseBanner->draw(*renderer);
   if (ctx.fade) {
     float dark = ctx.fade->alpha * 255.0f * ctx.fade->multiplier;
-    renderer->fillScreen(kavrion::video::Color::fromBytes(byteOf(dark), 0, 0, 0), nullptr);
+    renderer->fillScreen(kavrion::video::Color::fromBytes(channelByte(dark), 0, 0, 0), nullptr);
   }
   if (ctx.cursorPresenter) ctx.cursorPresenter->draw(*renderer);
 }

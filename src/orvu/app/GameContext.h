@@ -14,6 +14,9 @@ namespace kavrion::game {
 class SplashShower;
 class Window;
 }  // namespace kavrion::game
+namespace kavrion::game::strategy {
+struct DialogSystem;
+}
 
 namespace orvu {
 
@@ -23,6 +26,7 @@ class ArtefactsWindow;
 class Comics;
 class CreditsScreen;
 class CursorPresenter;
+class DialogSystemPresenter;
 class Level;
 class LoadingScreen;
 class MainMenu;
@@ -42,6 +46,8 @@ struct GameContext {
 
   PauseBanner* pauseBanner = nullptr;
   LoadingScreen* loadingScreen = nullptr;
+  kavrion::game::strategy::DialogSystem* dialogs = nullptr;
+  DialogSystemPresenter* dialogPresenter = nullptr;
   AchievementsSystem* achievements = nullptr;
   MessageBoxW* messageBox = nullptr;
   CursorPresenter* cursorPresenter = nullptr;
@@ -67,9 +73,18 @@ struct GameContext {
   const kavrion::String* nextComicsFile = nullptr;
 
   ProfileStore users;
+  // Makes the level a loading screen fills; tests put their own loaders here.
+  Level* (*makeLevel)() = nullptr;
 };
 
 // The process's record.
 GameContext& gameContext();
+
+// Deletes what a record's pointer holds and clears it.
+template <typename T>
+void destroy(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
 
 }  // namespace orvu

@@ -3,6 +3,7 @@
 // + 1) in the users folder, the current user, and the settings that follow the
 // selected user. A file is replaced only through a finished temporary file beside
 // it, so a failed save keeps the previous profile.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

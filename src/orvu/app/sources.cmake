@@ -3,6 +3,7 @@ orvu_sources(
   DataDocument.cpp
   DataValues.cpp
   GameAppRules.cpp
+  GameContext.cpp
   GameData.cpp
   GameDataBuildings.cpp
   GameDataReaders.cpp

@@ -14,6 +14,11 @@ class TextMesh;
 
 namespace orvu {
 
+// An opacity or colour channel 0..255 from a float, clamped.
+inline uint8_t channelByte(float value) {
+  return static_cast<uint8_t>(value <= 0.0f ? 0 : (value >= 255.0f ? 255 : value));
+}
+
 class Caption {
  public:
   Caption(const char* font, int32_t alignment) : font_(font), alignment_(alignment) {}

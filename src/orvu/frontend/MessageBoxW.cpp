@@ -21,10 +21,6 @@ constexpr uint32_t kKeyEnterPressed = 0x800D;
 constexpr uint32_t kKeyEscapePressed = 0x801B;
 constexpr uint32_t kLeftButtonReleased = 0;
 
-uint8_t byteOf(float value) {
-  return static_cast<uint8_t>(value <= 0.0f ? 0 : (value >= 255.0f ? 255 : value));
-}
-
 Rectangle panelIn(const Rectangle& view) {
   int32_t left = view.left + (view.width() - kWidth) / 2;
   int32_t top = view.top + (view.height() - kHeight) / 2;
@@ -76,18 +72,18 @@ void MessageBoxW::update(float dt, const kavrion::Point& /*cursor*/) {
 void MessageBoxW::draw(kavrion::video::IRender2D& renderer) {
   if (!visible_ || alpha_ <= 0.0f) return;
   Rectangle view = renderer.getViewRect();
-  renderer.fillScreen(Color::fromBytes(byteOf(alpha_ * 110.0f), 0, 0, 0), nullptr);
+  renderer.fillScreen(Color::fromBytes(channelByte(alpha_ * 110.0f), 0, 0, 0), nullptr);
   Rectangle panel = panelIn(view);
-  renderer.drawRect(panel, Color::fromBytes(byteOf(alpha_ * 240.0f), 245, 232, 200), true);
-  renderer.drawRect(panel, Color::fromBytes(byteOf(alpha_ * 255.0f), 90, 55, 25), false);
-  Color ink = Color::fromBytes(byteOf(alpha_ * 255.0f), 20, 30, 70);
+  renderer.drawRect(panel, Color::fromBytes(channelByte(alpha_ * 240.0f), 245, 232, 200), true);
+  renderer.drawRect(panel, Color::fromBytes(channelByte(alpha_ * 255.0f), 90, 55, 25), false);
+  Color ink = Color::fromBytes(channelByte(alpha_ * 255.0f), 20, 30, 70);
   title_.draw(renderer, {panel.left + 20, panel.top + 16, panel.right - 20, panel.top + 90}, ink,
               0.75f);
   text_.draw(renderer, {panel.left + 30, panel.top + 90, panel.right - 30, panel.bottom - 90}, ink);
   Rectangle button = {panel.left + kWidth / 2 - 90, panel.bottom - 80, panel.left + kWidth / 2 + 90,
                       panel.bottom - 24};
-  renderer.drawRect(button, Color::fromBytes(byteOf(alpha_ * 255.0f), 70, 120, 180), true);
-  button_.draw(renderer, button, Color::fromBytes(byteOf(alpha_ * 255.0f), 245, 232, 200));
+  renderer.drawRect(button, Color::fromBytes(channelByte(alpha_ * 255.0f), 70, 120, 180), true);
+  button_.draw(renderer, button, Color::fromBytes(channelByte(alpha_ * 255.0f), 245, 232, 200));
 }
 
 }  // namespace orvu

@@ -10,10 +10,6 @@ namespace {
 constexpr const char* kFont = "adlibbt64";
 constexpr float kDimming = 0.6f;  // of black at full opacity
 
-uint8_t byteOf(float value) {
-  return static_cast<uint8_t>(value <= 0.0f ? 0 : (value >= 255.0f ? 255 : value));
-}
-
 }  // namespace
 
 PauseBanner::PauseBanner() : text_(kFont, kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {}
@@ -31,11 +27,11 @@ void PauseBanner::update(float dt) {
 
 void PauseBanner::draw(kavrion::video::IRender2D& renderer) {
   if (opacity_ <= 0.0f) return;
-  renderer.fillScreen(kavrion::video::Color::fromBytes(byteOf(opacity_ * kDimming * 255.0f), 0, 0, 0),
+  renderer.fillScreen(kavrion::video::Color::fromBytes(channelByte(opacity_ * kDimming * 255.0f), 0, 0, 0),
                       nullptr);
   text_.setText(kavrion::localization::getString("pause_text"));
   text_.draw(renderer, renderer.getViewRect(),
-             kavrion::video::Color::fromBytes(byteOf(opacity_ * 255.0f), 250, 215, 130));
+             kavrion::video::Color::fromBytes(channelByte(opacity_ * 255.0f), 250, 215, 130));
 }
 
 }  // namespace orvu

@@ -1,6 +1,7 @@
 orvu_sources(
   AchievementsSystem.cpp
   Caption.cpp
+  DialogSystemPresenter.cpp
   Comics.cpp
   CursorPresenter.cpp
   LoadingScreen.cpp

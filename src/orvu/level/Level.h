@@ -55,7 +55,7 @@ class Level {
 
   // One loading step; the document holder and progress persist between calls.
   // False when the file cannot be read.
-  bool loadByIterations(const char* fileName, void** document, float& progress);
+  virtual bool loadByIterations(const char* fileName, void** document, float& progress);
   void startPlay() { state = kLevelWaiting; }
   int32_t cursorKindAt(const kavrion::Point& /*view*/) const { return 0; }
   virtual void draw(uint32_t /*passes*/) {}

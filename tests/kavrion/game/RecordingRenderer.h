@@ -3,7 +3,6 @@
 // and a fixture that makes it the facade's renderer over the recording driver,
 // with atlases from memory and the input lists emptied around each test.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,30 +64,27 @@ class RecordingRenderer : public video::IRender2D {
   int32_t height_ = 768;
 };
 
-// The facade started through its driver table over the recording driver, so that
-// the recording renderer becomes its renderer.
-class RendererFixture : public ::testing::Test {
+// The atlas fixture's files, readers and log, with the facade restarted through
+// its driver table over the recording driver, so that the recording renderer
+// becomes its renderer.
+class RendererFixture : public video::test::AtlasFixture {
  protected:
   void SetUp() override {
     static const video::DriverCandidate kRecording[] = {
         {"recording", [](const video::Settings&) -> video::IDriver* {
            return new video::test::RecordingDriver();
          }}};
+    AtlasFixture::SetUp();
+    video::shutdown();
+    driver_ = nullptr;
     video::setDriverCandidates(kRecording, 1);
     video::setRendererMakers(&RecordingRenderer::make, &RecordingRenderer::make);
     ASSERT_TRUE(video::init(video::Settings()));
-    filesystem::addProvider(&files_);
-    for (auto& reader : readers_) video::addImageReader(reader.get());
-    lines().clear();
-    setLogHook(&collect);
     clearInput();
   }
   void TearDown() override {
     clearInput();
-    setLogHook(nullptr);
-    for (auto& reader : readers_) video::removeImageReader(reader.get());
-    filesystem::removeProvider(&files_);
-    video::shutdown();
+    AtlasFixture::TearDown();
     video::resetRendererMakers();
     video::setDriverCandidates(nullptr, 0);
   }
@@ -98,26 +94,6 @@ class RendererFixture : public ::testing::Test {
     input::gamepad::update(0.0f);
   }
   RecordingRenderer& renderer() { return *RecordingRenderer::current(); }
-
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> collected;
-    return collected;
-  }
-  static void collect(const char* line) { lines().push_back(line); }
-  static std::vector<std::string> takeLines() {
-    std::vector<std::string> out;
-    out.swap(lines());
-    return out;
-  }
-
-  kavrion::test::MemoryProvider files_;
-
- private:
-  using Reader = video::test::FakeImageReader;
-  std::unique_ptr<Reader> readers_[5] = {
-      std::make_unique<Reader>("dds\0"), std::make_unique<Reader>("webp\0"),
-      std::make_unique<Reader>("jpg\0jpeg\0"), std::make_unique<Reader>("png\0"),
-      std::make_unique<Reader>("tga\0")};
 };
 
 }  // namespace kavrion::game::test

@@ -315,7 +315,7 @@ TEST_F(ProfileTest, TheCurrentUsersSaveCarriesTheAchievementRows) {
   ASSERT_TRUE(store_.addUser());
   store_.userAt(0).setName("Ann");
   store_.selectUser(0);
-  achievements_.progress[53] = 0x01020304;
+  achievements_.achievements[53].value = 0x01020304;
   store_.saveProfiles(false);
   Bytes b = readFile("users/profile_1.sav");
   ASSERT_EQ(b.size(), 410u);
