@@ -20,33 +20,26 @@ constexpr int32_t kFieldWidth = 1366;
 constexpr int32_t kFieldHeight = 768;
 constexpr size_t kLockListStep = 32;
 
-// Draw order of objects: by cell index; on one cell decorations by the length of
-// their shift, the shorter first. Other objects count as unshifted, so that the
-// order is a strict weak one and a stable sort keeps equal keys in list order.
-struct ObjectKey {
+// Draw order: by cell index, then by a length, the shorter first.
+struct DrawKey {
   int32_t cell;
-  float shift;
-  bool operator<(const ObjectKey& other) const {
-    return cell != other.cell ? cell < other.cell : shift < other.shift;
+  float length;
+  bool operator<(const DrawKey& other) const {
+    return cell != other.cell ? cell < other.cell : length < other.length;
   }
 };
 
-ObjectKey objectKey(const GameLevelObject* object) {
+// Objects: decorations on one cell by the length of their shift. Other objects
+// count as unshifted, so that the order is a strict weak one and a stable sort
+// keeps equal keys in list order.
+DrawKey objectKey(const GameLevelObject* object) {
   const auto* decoration = dynamic_cast<const LevelDecoration*>(object);
   const kavrion::Vector2 shift = decoration ? decoration->shift : kavrion::Vector2{};
   return {LevelGrid::cellIndex(object->cell), shift.x * shift.x + shift.y * shift.y};
 }
 
-// Units: by cell index, then by the squared length of the position.
-struct UnitKey {
-  int32_t cell;
-  float length;
-  bool operator<(const UnitKey& other) const {
-    return cell != other.cell ? cell < other.cell : length < other.length;
-  }
-};
-
-UnitKey unitKey(const LevelUnit* unit) {
+// Units: by the squared length of the position.
+DrawKey unitKey(const LevelUnit* unit) {
   return {unit->cell, unit->x * unit->x + unit->y * unit->y};
 }
 

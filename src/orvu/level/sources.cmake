@@ -1,6 +1,5 @@
 orvu_sources(
   Level.cpp
-  LevelCells.cpp
   LevelEvent.cpp
   LevelGrid.cpp
   LevelLists.cpp

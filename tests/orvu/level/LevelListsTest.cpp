@@ -16,15 +16,8 @@ namespace {
 
 using test::actionPoint;
 using test::cellOf;
+using test::place;
 using test::TestObject;
-
-template <typename T>
-T* place(Level& level, const kavrion::Point& cell, const kavrion::Point& footprint = {1, 1}) {
-  auto* object = new T(cell, footprint);
-  level.addObject(object);
-  object->release();
-  return object;
-}
 
 TEST(LevelLists, TheTopmostObjectOnACell) {
   Level level;

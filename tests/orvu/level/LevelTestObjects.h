@@ -7,6 +7,7 @@
 
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/game/strategy/ActionPoint.h"
+#include "orvu/level/Level.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/objects/GameLevelObject.h"
 
@@ -53,6 +54,15 @@ class TestObject : public Base {
   std::vector<Point> holes;
   int32_t refreshes = 0;
 };
+
+// A new object on the level, which holds the only reference.
+template <typename T>
+T* place(Level& level, const Point& cell, const Point& footprint = {1, 1}) {
+  auto* object = new T(cell, footprint);
+  level.addObject(object);
+  object->release();
+  return object;
+}
 
 inline int32_t cellOf(int32_t column, int32_t row) {
   return LevelGrid::cellIndex(column, row);

@@ -23,15 +23,8 @@ namespace {
 using namespace kavrion::game::strategy;
 using test::actionPoint;
 using test::cellOf;
+using test::place;
 using test::TestObject;
-
-template <typename T>
-T* place(Level& level, const kavrion::Point& cell, const kavrion::Point& footprint = {1, 1}) {
-  auto* object = new T(cell, footprint);
-  level.addObject(object);
-  object->release();  // the level's reference is the one left
-  return object;
-}
 
 LevelWorker* addWorker(Level& level, int32_t column, int32_t row, int32_t state) {
   auto* worker = new LevelWorker(cellOf(column, row));
@@ -185,8 +178,8 @@ TEST(RebuildNavigation, FoggedAndFloodedObjects) {
   Level level;
   level.fog = new LevelFog;
   level.waterLayer = new LevelWaterLayer;
-  level.fog->setCellFogged(cellOf(6, 10), true);
-  level.waterLayer->setWaterCell(cellOf(8, 10), true);
+  level.fog->cells.set(cellOf(6, 10), true);
+  level.waterLayer->tiles.set(cellOf(8, 10), true);
   auto* inFog = place<TestObject<LevelHut>>(level, {6, 10});
   auto* decoration = place<TestObject<LevelDecoration>>(level, {6, 10});
   decoration->decoration = true;
@@ -204,7 +197,7 @@ TEST(RebuildNavigation, FoggedAndFloodedObjects) {
   EXPECT_FALSE(lowest->hidden);
   EXPECT_EQ(top->revealTimer, 0.0f);
   level.waterLayer->waterPresent = false;
-  level.fog->setCellFogged(cellOf(6, 10), false);
+  level.fog->cells.set(cellOf(6, 10), false);
   level.rebuildNavigation();
   EXPECT_FALSE(inFog->inFog);
   EXPECT_FALSE(top->hidden);
