@@ -8,7 +8,13 @@
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/level/LevelStatistics.h"
+#include "orvu/level/LevelTask.h"
 #include "orvu/level/NavigationGraph.h"
+#include "orvu/level/Situation.h"
+
+namespace kavrion::game::strategy {
+class LevelDrop;
+}
 
 namespace orvu {
 
@@ -120,6 +126,25 @@ class Level {
   void unlockObject(GameLevelObject* object);
   void lockAllObjects();
   void unlockAllObjects();
+
+  // Tasks and scripts.
+  static constexpr int32_t kTaskCount = 3;
+  // Recomputes every task's progress; completes the level when all are met while
+  // it is played.
+  void checkTasks();
+  // The standing constructions (and, for grove and altar codes, groves and
+  // altars) that a building task's code counts.
+  int32_t countBuildingsForTask(int32_t code) const;
+  // The targets that the level computes for its quests, as the file was loaded.
+  void setQuestTargets();
+  // The transition to the completed state.
+  void completeLevel();
+
+  LevelTask tasks[kTaskCount];
+  SituationList situations{*this};
+  int32_t ghostsDestroyed = 0;
+  int32_t spentThisFrame[kResourceKinds] = {};  // paid since the last world update
+  std::vector<kavrion::game::strategy::LevelDrop*> drops;  // counted
 
   int32_t state = kLevelWaiting;
   LevelStatistics statistics;

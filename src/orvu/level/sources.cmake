@@ -4,6 +4,10 @@ orvu_sources(
   LevelGrid.cpp
   LevelLists.cpp
   LevelNavigation.cpp
+  LevelTask.cpp
+  LevelTasks.cpp
   NavigationGraph.cpp
   RoadFrames.cpp
+  Situations.cpp
+  TutorialPointer.cpp
 )
