@@ -8,6 +8,7 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
+#include "orvu/app/GameContext.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/level/Situation.h"
@@ -190,7 +191,8 @@ bool SituationList::runCommand(const char* name, const char* text) {
   };
 
   if (std::strcmp(name, "start_dialog") == 0) {
-    if (dialogs) dialogs->start(text);
+    kavrion::game::strategy::DialogSystem* system = dialogs ? dialogs : gameContext().dialogs;
+    if (system) system->start(text);
     return true;
   }
   if (std::strcmp(name, "lock_objecs") == 0 || std::strcmp(name, "unlock_objecs") == 0) {

@@ -2,7 +2,9 @@ orvu_sources(
   Level.cpp
   LevelEvent.cpp
   LevelGrid.cpp
+  LevelLifecycle.cpp
   LevelLists.cpp
+  LevelLoader.cpp
   LevelNavigation.cpp
   LevelTask.cpp
   LevelTasks.cpp

@@ -15,6 +15,10 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // Ghosts hurt objects through it; an object that cannot be hurt ignores it.
   virtual bool damage(float amount);
 
+  // The game's own object elements ("building", "ghostspawnplace", "totem") that
+  // the engine's factory left; null for any other element.
+  static GameLevelObject* createFromXml(const pugi::xml_node& node);
+
   // Added to the object's cell index for the cell its footprint is counted from
   // (the building dust and the cells the object covers); 0 for nearly every object.
   int32_t dustCellShift = 0;

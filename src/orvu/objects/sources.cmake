@@ -1,4 +1,5 @@
 orvu_sources(
   GameLevelObject.cpp
+  GameLevelObjectFactory.cpp
   LevelUnit.cpp
 )
