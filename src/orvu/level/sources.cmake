@@ -3,8 +3,14 @@ orvu_sources(
   LevelBusyObjects.cpp
   LevelEvent.cpp
   LevelGrid.cpp
+  LevelLifecycle.cpp
   LevelLists.cpp
+  LevelLoader.cpp
   LevelNavigation.cpp
+  LevelTask.cpp
+  LevelTasks.cpp
   NavigationGraph.cpp
   RoadFrames.cpp
+  Situations.cpp
+  TutorialPointer.cpp
 )

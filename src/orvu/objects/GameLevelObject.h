@@ -46,6 +46,10 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // Ghosts hurt objects through it; an object that cannot be hurt ignores it.
   virtual bool damage(float amount);
 
+  // The game's own object elements ("building", "ghostspawnplace", "totem") that
+  // the engine's factory left; null for any other element.
+  static GameLevelObject* createFromXml(const pugi::xml_node& node);
+
   // The fog-fighter attribute becomes the active flag; immediately gives the full
   // area at once (and recomputes the fog), else it grows over a second.
   void setFogFighterActive(bool immediately);

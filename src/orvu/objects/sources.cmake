@@ -1,7 +1,8 @@
 orvu_sources(
   GameLevelObject.cpp
-  LifeProgressShower.cpp
+  GameLevelObjectFactory.cpp
   LevelUnit.cpp
   LevelUnitWalking.cpp
+  LifeProgressShower.cpp
   UnitPath.cpp
 )
