@@ -221,6 +221,9 @@ class Level {
   std::vector<LevelGhost*> ghosts;        // owned
   std::vector<LevelUnit*> units;          // owned
   std::vector<GameLevelObject*> lockedObjects;  // not counted
+  // Playing, and no sick worker called for help lately.
+  bool canAskForHelp() const { return state == kLevelPlaying && askHelpCooldown <= 0.0f; }
+  float askHelpCooldown = 5.0f;  // seconds
   GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
   kavrion::Point pointer;                       // the pointer in level pixels
 

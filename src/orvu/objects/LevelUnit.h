@@ -8,10 +8,14 @@
 
 #include "kavrion/core/FixedString.h"
 #include "kavrion/core/Geometry.h"
+#include <pugixml.hpp>
+
 #include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/game/strategy/ActionTarget.h"
 
 namespace kavrion::video {
 class Sprite;
+struct SpriteEvent;
 }
 
 namespace orvu {
@@ -107,10 +111,31 @@ enum WorkerState : int32_t {
 
 class LevelWorker : public LevelUnit {
  public:
-  using LevelUnit::LevelUnit;
+  // Parked at the cell, in the next of the two looks, with both sprites.
+  explicit LevelWorker(int32_t cell);
+  ~LevelWorker() override;
+
+  // A worker of the level file's units: parked on the cell of "position".
+  static LevelWorker* createFromXml(const pugi::xml_node& node);
+  // The next worker takes the first look again (every level starts over).
+  static void resetLooks();
 
   // Idle with the given idle time: no job, no path.
   void resetToIdle(float idleTime);
+  // Idle for a drawn time, the job forgotten, a new animation.
+  void resetToIdle();
+  // The same with the rest after a job.
+  void restAfterJob();
+  // Idle facing down, thanking the player.
+  void endJobWithThanks();
+  void setCell(int32_t cell);
+  // Walks to the job's action point; false (nothing changed) without a way.
+  bool assignJob(const kavrion::game::strategy::ActionTarget& job);
+  void setSick(bool sick);
+  void update(float dt);
+  void updateAnimation(float dt);
+  void chooseAnimation();
+  void draw(bool shadow);
   bool isParked() const { return state == kWorkerParked; }
   // Counts where workers stand: not parked, and not leaving with its time run out.
   bool isPresent() const { return !isParked() && !(leaving && leaveTimer <= 0.0f); }
@@ -120,6 +145,20 @@ class LevelWorker : public LevelUnit {
   float leaveTimer = 1.0f;  // seconds; counts down while leaving
   bool sick = false;
   float idleTimer = 0.0f;
+  bool headUp = false;
+  bool seated = false;
+  float glow = 0.0f;       // 0..1, the sickness glow
+  int32_t waterPhase = 0;  // stop-fire leg: 1 to the water, 2 taking, 3 carrying, 4 pouring
+  bool girlLook = false;
+
+ private:
+  void startWandering();
+  void playOnce(const char* name);
+  void playJobAnimation();
+  void onAnimationEvent(const kavrion::video::SpriteEvent& event);
+  void clearJob();
+  bool justSeated_ = false;
+  bool loggedMissing_ = false;
 };
 
 enum SoldierState : int32_t {

@@ -15,6 +15,12 @@ class LevelWaterPump : public LevelBuilding {
   using LevelBuilding::LevelBuilding;
 };
 
+// A lake workers fish at.
+class LevelLake : public GameLevelObject {
+ public:
+  using GameLevelObject::GameLevelObject;
+};
+
 class LevelWaterPumpSmall : public LevelConstruction {
  public:
   using LevelConstruction::LevelConstruction;

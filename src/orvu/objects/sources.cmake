@@ -3,6 +3,7 @@ orvu_sources(
   GameLevelObjectFactory.cpp
   LevelUnit.cpp
   LevelUnitWalking.cpp
+  LevelWorker.cpp
   LifeProgressShower.cpp
   UnitPath.cpp
 )
