@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/WaterCaustics.h"
 #include "kavrion/sound/ISoundReader.h"
 #include "kavrion/sound/Sound.h"
@@ -429,6 +430,56 @@ TEST_F(LevelLoaderTest, StartOfPlayAndRelease) {
   EXPECT_EQ(ProbeObject::destroyed, 1);
   kavrion::sound::shutdown();
   kavrion::sound::removeReader(&reader);
+}
+
+}  // namespace
+}  // namespace orvu
+
+namespace orvu {
+namespace {
+
+// The first level as the content build packs it, against a plain read of the file.
+TEST_F(LevelLoaderTest, ThePackedFirstLevel) {
+  kavrion::filesystem::removeProvider(&files_);
+  kavrion::filesystem::PackageProvider package(ORVU_BUILD_DIR "/bin/data.hpkg");
+  ASSERT_TRUE(kavrion::filesystem::addProvider(&package));
+  GameData::free();
+  ASSERT_TRUE(GameData::load()) << log();
+  kavrion::test::LogCapture::lines().clear();
+  LevelObject::setFactoryCallback(probeFactory);
+  {
+    Level level;
+    EXPECT_EQ(steps(level, "levels/lvl00.xml"), kAllSteps);
+    const std::vector<std::string> seen = offered();
+    Level whole;
+    EXPECT_TRUE(whole.load("levels/lvl00.xml"));
+
+    pugi::xml_document plain;
+    ASSERT_TRUE(plain.load_string(test::demoFile("levels/lvl00.xml").c_str()));
+    const pugi::xml_node root = plain.child("level");
+    std::vector<std::string> children;
+    for (pugi::xml_node child : root.children()) children.push_back(child.name());
+    EXPECT_EQ(seen, children);
+    for (const Level* loaded : {&level, &whole}) {
+      EXPECT_STREQ(loaded->name.c_str(), root.attribute("name").value());
+      EXPECT_EQ(loaded->settings.playtime, root.child("settings").attribute("playtime").as_float());
+      EXPECT_GT(loaded->settings.playtime, 0.0f);
+      int32_t index = 0;
+      for (pugi::xml_node task : root.child("tasks").children()) {
+        LevelTask expected;
+        expected.readXml(task);
+        EXPECT_NE(expected.code, 0);
+        EXPECT_EQ(loaded->tasks[index++].code, expected.code);
+      }
+      EXPECT_EQ(loaded->workers.size(), 2u);
+      EXPECT_EQ(loaded->situations.situations.size(), 1u);
+      EXPECT_FALSE(loaded->musicFile.isEmpty());
+      EXPECT_FALSE(loaded->ambientSounds[0].fileName.isEmpty());
+    }
+  }
+  EXPECT_EQ(log(), "");
+  kavrion::filesystem::removeProvider(&package);
+  ASSERT_TRUE(kavrion::filesystem::addProvider(&files_));
 }
 
 }  // namespace
