@@ -476,6 +476,14 @@ TEST_F(LevelLoaderTest, ThePackedFirstLevel) {
       EXPECT_FALSE(loaded->musicFile.isEmpty());
       EXPECT_FALSE(loaded->ambientSounds[0].fileName.isEmpty());
     }
+    // Every file the level names is in the package.
+    for (const char* named : {level.musicFile.c_str(), level.ambientSounds[0].fileName.c_str(),
+                              "levels/lvl00_background.tai", "levels/lvl00_glow.tai",
+                              "roads/sands.tai", "roads/sands.png"}) {
+      kavrion::filesystem::File* file = kavrion::filesystem::open(named);
+      EXPECT_NE(file, nullptr) << named;
+      kavrion::filesystem::close(file);
+    }
   }
   EXPECT_EQ(log(), "");
   kavrion::filesystem::removeProvider(&package);
