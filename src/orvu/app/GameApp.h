@@ -79,7 +79,7 @@ class GameApp : public kavrion::game::Application {
   bool hasNoNamedUser() const { return gameContext().users.hasNoNamedUser(); }
   int32_t selectedUserIndex() const;
 
-  // The users (Part of the profiles).
+  // The users and their profile files.
   bool addUser() { return gameContext().users.addUser(); }
   bool deleteUser(int32_t index) { return gameContext().users.deleteUser(index); }
   bool selectUser(int32_t index) { return gameContext().users.selectUser(index); }

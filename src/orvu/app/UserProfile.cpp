@@ -12,7 +12,6 @@
 namespace orvu {
 namespace {
 
-constexpr int32_t kNameBytes = 2 * UserProfile::kNameUnits;
 constexpr int32_t kMusicOffset = 24;
 constexpr int32_t kSoundOffset = 26;
 constexpr int32_t kFlagsOffset = 28;
