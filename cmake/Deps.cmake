@@ -41,7 +41,7 @@ else()
   # Native build for sanitizers and fuzzing of the portable code.
   find_package(PkgConfig REQUIRED)
   foreach(pair "zlib;zlib" "pugixml;pugixml" "png;libpng" "turbojpeg;libturbojpeg"
-               "webp;libwebp" "vorbisfile;vorbisfile")
+               "webp;libwebp" "vorbisfile;vorbisfile" "ogg;ogg")
     list(GET pair 0 name)
     list(GET pair 1 module)
     pkg_check_modules(PC_${name} IMPORTED_TARGET GLOBAL ${module})

@@ -23,7 +23,7 @@ add_custom_command(
   COMMAND ${PROJECT_SOURCE_DIR}/tools/content ${CMAKE_CURRENT_LIST_DIR} ${ORVU_PROGRAM_DIR}
           ${ORVU_CONTENT_STAGING}
   DEPENDS ${ORVU_CONTENT_SOURCES} ${ORVU_SOUND_RECIPES} ${PROJECT_SOURCE_DIR}/tools/make-sounds
-          ${PROJECT_SOURCE_DIR}/tools/content
+          ${PROJECT_SOURCE_DIR}/tools/content ${PROJECT_SOURCE_DIR}/tools/datacheck
           ${PROJECT_SOURCE_DIR}/tools/hpkg ${PROJECT_SOURCE_DIR}/tools/art-build
           ${PROJECT_SOURCE_DIR}/tools/atlas-pack ${PROJECT_SOURCE_DIR}/tools/font-bake
           ${PROJECT_SOURCE_DIR}/tools/check-glyphs ${PROJECT_SOURCE_DIR}/tools/dds-write

@@ -7,10 +7,14 @@ kavrion_sources(
   strategy/ActionTarget.cpp
   strategy/ColorAttribute.cpp
   strategy/DialogSystem.cpp
+  strategy/Level.cpp
   strategy/LevelCamera.cpp
+  strategy/LevelCustomer.cpp
   strategy/LevelDrop.cpp
   strategy/LevelDropVolumeShower.cpp
+  strategy/LevelGrid.cpp
   strategy/LevelObject.cpp
+  strategy/LevelUnit.cpp
   strategy/ResourceList.cpp
   strategy/WaterCaustics.cpp
 )

@@ -1,6 +1,7 @@
 // kavrion::sound::OGGSoundReader: Ogg Vorbis decoding over the engine's files.
 #include "kavrion/sound/OGGSoundReader.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cerrno>
@@ -73,6 +74,40 @@ struct Decoder {
   uint64_t frame = kUnknown;  // the next frame ov_read gives; unknown until a rewind
 };
 
+// libvorbisfile opens a chained stream (logical streams one after the other, each
+// starting with its own header pages) by bisecting it link by link, and when a
+// later link turns out damaged it fails without freeing that link's headers. The
+// engine's sounds are single streams, so a header page after audio pages refuses
+// the file before libvorbisfile sees it. The file is left at position 0.
+bool isChained(filesystem::File* file) {
+  constexpr uint32_t kChunk = 4096;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  ogg_page page;
+  bool audio = false, chained = false;
+  uint32_t left = file->getSize();
+  while (!chained) {
+    int found = ogg_sync_pageout(&sync, &page);
+    if (found > 0) {
+      if (ogg_page_bos(&page)) {
+        chained = audio;
+      } else {
+        audio = true;
+      }
+      continue;
+    }
+    if (found < 0) continue;  // bytes skipped up to the next page
+    uint32_t n = left < kChunk ? left : kChunk;
+    char* buffer = n ? ogg_sync_buffer(&sync, n) : nullptr;
+    if (!buffer || !file->read(buffer, n)) break;
+    ogg_sync_wrote(&sync, n);
+    left -= n;
+  }
+  ogg_sync_clear(&sync);
+  file->seek(0);
+  return chained;
+}
+
 void closeDecoder(Decoder* decoder) {
   ov_clear(&decoder->file);
   delete decoder;
@@ -126,6 +161,11 @@ OGGSoundReader::OGGSoundReader() : ISoundReader("ogg\0", 1) {}
 
 bool OGGSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
   if (!file || !file->seek(0)) return false;
+  if (isChained(file)) {
+    kavrion::log("%s: '%s' is a chain of Ogg streams, which is not supported",
+                 "kavrion::sound::OGGSoundReader::readInfo", file->getName().c_str());
+    return false;
+  }
   // The decoder lives on the heap from the start: its state points into itself.
   auto* decoder = new Decoder();
   if (ov_open_callbacks(file, &decoder->file, nullptr, 0, kCallbacks) < 0) {

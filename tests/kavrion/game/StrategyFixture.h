@@ -43,6 +43,8 @@ class RecordingRenderer : public video::IRender2D {
 
   using IRender2D::drawSprite;
   bool init() override { return true; }
+  void setOffset(int32_t x, int32_t y) override { offsets.push_back(Point{x, y}); }
+  void drawGridMesh(const video::GridMesh& mesh) override { meshes.push_back(&mesh); }
   video::Rectangle getViewRect() override { return view; }
   void drawSprite(const video::Sprite& s, const video::Rectangle*) override {
     sprites.push_back(SpriteDraw{&s, s.getFrame(), s.blendMode, s.alpha, s.positionX, s.positionY,
@@ -59,6 +61,8 @@ class RecordingRenderer : public video::IRender2D {
   video::Rectangle view = {0, 0, 1366, 768};
   std::vector<SpriteDraw> sprites;
   std::vector<QuadDraw> quads;
+  std::vector<Point> offsets;
+  std::vector<const video::GridMesh*> meshes;
 };
 
 // The stand-in lattice: cell (c, r) lies at (100 + 60c - 28r, 200 + 15c + 35r).

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The strategy framework's content as the content build made it: the drops atlas
 holds one distinct picture per resource kind, the caustics frames tile and loop,
-the pond mask is white inside and black at its edges, and every column of the
-text table holds the harbour dialog.
+the fog texture tiles, the pond mask is white inside and black at its edges, and
+every column of the text table holds the harbour dialog.
 
 usage: strategy_content_test.py <content staging folder> <strings.csv>
 """
@@ -68,6 +68,22 @@ class Caustics(unittest.TestCase):
             self.assertLess(seam, inner * 2 + 2, "frame %d does not tile down" % i)
         steps = [mean_difference(pictures[i], pictures[(i + 1) % 16]) for i in range(16)]
         self.assertLess(max(steps), 3 * min(steps) + 2, "the loop jumps: %s" % steps)
+
+
+class Fog(unittest.TestCase):
+    def test_a_soft_texture_that_tiles(self):
+        fog = Image.open(os.path.join(STAGING, "data", "levels", "fog.dds")).convert("RGBA")
+        w, h = fog.size
+        self.assertEqual((w, h), (128, 128))
+        low, high = fog.getchannel("A").getextrema()
+        self.assertGreater(low, 120, "the fog has holes")
+        self.assertLess(high, 255, "the fog is opaque somewhere")
+        seam = mean_difference(fog.crop((w - 1, 0, w, h)), fog.crop((0, 0, 1, h)))
+        inner = mean_difference(fog.crop((w // 2 - 1, 0, w // 2, h)), fog.crop((w // 2, 0, w // 2 + 1, h)))
+        self.assertLess(seam, inner * 2 + 2, "the fog does not tile across")
+        seam = mean_difference(fog.crop((0, h - 1, w, h)), fog.crop((0, 0, w, 1)))
+        inner = mean_difference(fog.crop((0, h // 2 - 1, w, h // 2)), fog.crop((0, h // 2, w, h // 2 + 1)))
+        self.assertLess(seam, inner * 2 + 2, "the fog does not tile down")
 
 
 class PondMask(unittest.TestCase):

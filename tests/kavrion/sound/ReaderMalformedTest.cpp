@@ -14,13 +14,6 @@
 #include "kavrion/sound/OGGSoundReader.h"
 #include "kavrion/sound/WAVSoundReader.h"
 
-// libvorbisfile 1.3.7 leaks a failed chain's serial-number list and headers (see
-// chainWithDamagedSecondLink below): blocks the reader cannot reach, so the leak
-// check of the sanitizer build leaves the library's own allocations out.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libvorbisfile.so\nleak:libvorbis.so\n";
-}
-
 namespace kavrion::sound {
 namespace {
 
@@ -253,22 +246,36 @@ TEST(SoundOggMalformedTest, TruncatedHeadersAreRefused) {
   }
 }
 
-// A chain whose second link lost its setup headers (that page fails its checksum):
-// libvorbisfile's bisection of the chain fails, so the whole file is refused.
-std::string chainWithDamagedSecondLink() {
+// Two files one after the other: a chain of two Ogg streams. Found by fuzzing:
+// when a later link is damaged, libvorbisfile's opening of the chain fails without
+// freeing that link's headers, so the reader refuses every chain before the open.
+std::string chain(bool damageSecondLink) {
   std::string second = test::loadBytes(test::soundFixture("readers/stereo_44100.ogg"));
-  second[58 + 100] = static_cast<char>(second[58 + 100] ^ 0x5A);
+  // Inside the second link's setup headers: that page fails its checksum.
+  if (damageSecondLink) second[58 + 100] = static_cast<char>(second[58 + 100] ^ 0x5A);
   return test::loadBytes(test::soundFixture("readers/mono_22050.ogg")) + second;
+}
+
+TEST(SoundOggMalformedTest, ChainsAreRefused) {
+  for (bool damaged : {false, true}) {
+    MemoryTestFile file(chain(damaged), "chain.ogg");
+    OGGSoundReader reader;
+    SoundInfo info;
+    LogCapture log;
+    EXPECT_FALSE(reader.readInfo(&file, info)) << damaged;
+    EXPECT_EQ(info.decoderState, nullptr);
+    EXPECT_EQ(g_lines, std::vector<std::string>{"kavrion::sound::OGGSoundReader::readInfo: "
+                                                "'chain.ogg' is a chain of Ogg streams, which "
+                                                "is not supported"});
+  }
 }
 
 TEST(SoundOggMalformedTest, GarbageAndOtherFormatsAreRefused) {
   OGGSoundReader reader;
-  for (std::string bytes :
-       {std::string(5000, '\xAB'), validWav(), std::string("OggS"), chainWithDamagedSecondLink()}) {
+  for (std::string bytes : {std::string(5000, '\xAB'), validWav(), std::string("OggS")}) {
     MemoryTestFile file(bytes, "x.ogg");
     SoundInfo info;
     EXPECT_FALSE(reader.readInfo(&file, info));
-    EXPECT_EQ(info.decoderState, nullptr);
   }
 }
 

@@ -1,0 +1,11 @@
+orvu_sources(
+  BuildingType.cpp
+  DataDocument.cpp
+  DataValues.cpp
+  GameData.cpp
+  GameDataBuildings.cpp
+  GameDataReaders.cpp
+  GameDataSubtypes.cpp
+  GameDataTuning.cpp
+  ObjectTypes.cpp
+)
