@@ -5,8 +5,6 @@
 #include <string>
 
 #include "kavrion/core/Log.h"
-#include "kavrion/filesystem/File.h"
-#include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/game/strategy/WaterCaustics.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -25,7 +23,6 @@ namespace {
 
 constexpr const char* kWhere = "orvu::Level::loadByIterations";
 constexpr const char* kDefaultRoads = "roads/sands.tai";
-constexpr unsigned kParseOptions = 0x74;
 constexpr int32_t kLevelWidth = 1366;
 constexpr int32_t kLevelHeight = 768;
 
@@ -43,30 +40,6 @@ void readCellString(const pugi::xml_node& element, Cells& cells, Store store) {
   for (int32_t i = 0; i < LevelGrid::kCellCount && text[i]; ++i) store(cells[i], text[i]);
 }
 
-// The whole file into a new document; null without a diagnostic when it cannot
-// be opened, with one when it does not parse.
-pugi::xml_document* parseFile(const char* fileName) {
-  kavrion::filesystem::File* file = kavrion::filesystem::open(fileName);
-  if (!file) return nullptr;
-  const uint32_t size = file->getSize();
-  void* bytes = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
-  const bool read = bytes && (size == 0 || file->read(bytes, size));
-  kavrion::filesystem::close(file);
-  auto* document = new pugi::xml_document();
-  pugi::xml_parse_result parsed;
-  if (read) {
-    parsed = document->load_buffer_inplace_own(bytes, size, kParseOptions, pugi::encoding_auto);
-  } else if (bytes) {
-    pugi::get_memory_deallocation_function()(bytes);
-  }
-  if (!read || !parsed) {
-    kavrion::log("%s: failed to parse file '%s'", kWhere, fileName);
-    delete document;
-    return nullptr;
-  }
-  return document;
-}
-
 }  // namespace
 
 uint32_t LevelSprite::passOf(const char* passName) {
@@ -79,76 +52,6 @@ uint32_t LevelSprite::passOf(const char* passName) {
     if (passName && std::strcmp(entry.name, passName) == 0) return entry.pass;
   }
   return 1;
-}
-
-bool Level::loadByIterations(const char* fileName, void** document, float& progress) {
-  state = kLevelLoading;
-  if (!fileName || !document) return false;
-  auto fail = [document]() {
-    delete static_cast<pugi::xml_document*>(*document);
-    *document = nullptr;
-    return false;
-  };
-  if (!*document || progress <= 0.0f) {
-    delete static_cast<pugi::xml_document*>(*document);
-    *document = parseFile(fileName);
-    if (!*document) return false;
-    progress = 0.1f;
-    state = kLevelWaiting;
-    return true;
-  }
-  if (progress > 0.9f) {
-    state = kLevelWaiting;
-    return true;
-  }
-  const pugi::xml_node root = static_cast<pugi::xml_document*>(*document)->child("level");
-  if (!root) {
-    kavrion::log("%s: no <level> node in file '%s'", kWhere, fileName);
-    return fail();
-  }
-  if (progress <= 0.1f) {
-    if (!loadHeader(root, fileName)) return fail();
-    progress = 0.2f;
-  } else if (progress <= 0.2f) {
-    if (!loadMusic(root, fileName)) return fail();
-    progress = 0.3f;
-  } else if (progress <= 0.3f) {
-    if (!loadSounds(root, fileName)) return fail();
-    progress = 0.4f;
-  } else if (progress <= 0.4f) {
-    loadPictures(root);
-    progress = 0.5f;
-  } else if (progress <= 0.5f) {
-    loadCameraAndRoads(root);
-    progress = 0.55f;
-  } else if (progress <= 0.55f) {
-    loadNavigationAndClouds(root);
-    progress = 0.6f;
-  } else if (progress <= 0.6f) {
-    loadObjects(root);
-    progress = 0.7f;
-  } else if (progress <= 0.7f) {
-    loadScripts(root);
-    progress = 0.8f;
-  } else if (progress <= 0.8f) {
-    loadUnits(root);
-    progress = 0.9f;
-  } else {
-    loadTasksAndFinish(root);
-    progress = 1.0f;
-    fail();  // the document's work is done
-  }
-  state = kLevelWaiting;
-  return true;
-}
-
-bool Level::load(const char* fileName) {
-  void* document = nullptr;
-  float progress = 0.0f;
-  bool loaded = true;
-  while (loaded && progress < 1.0f) loaded = loadByIterations(fileName, &document, progress);
-  delete static_cast<pugi::xml_document*>(document);
-  return loaded;
 }
 
 bool Level::loadHeader(const pugi::xml_node& root, const char* fileName) {
