@@ -11,6 +11,7 @@
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/ResourceList.h"
+#include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/level/LevelSprite.h"
 #include "orvu/level/LevelStatistics.h"
@@ -226,6 +227,36 @@ class Level {
   float askHelpCooldown = 5.0f;  // seconds
   GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
   kavrion::Point pointer;                       // the pointer in level pixels
+
+  // Stock, drops and boosters.
+  static constexpr int32_t kBoosterSlots = 3;
+  static constexpr float kDropTakeCooldown = 0.1f;
+  // Pays the list from the stock and counts it as spent since the last world
+  // update.
+  void spendResources(const kavrion::game::strategy::ResourceList& list);
+  void addResources(const kavrion::game::strategy::ResourceList& list);
+  // Kept (one reference of the level's) only while waiting, playing or completed.
+  void addDrop(kavrion::game::strategy::LevelDrop* drop);
+  // The player takes the drop unless a take is cooling down.
+  void takeDrop(kavrion::game::strategy::LevelDrop* drop);
+  kavrion::game::strategy::LevelDrop* findDropOf(const GameLevelObject* object) const;
+  // The topmost drop still lying there whose sprite holds the level point.
+  kavrion::game::strategy::LevelDrop* dropAt(const kavrion::Point& point) const;
+  // Part of update: drops age, one faded drop is credited, one is taken by age
+  // or, once the level is completed, the next still lying there.
+  void updateDrops(float dt);
+  // A taken drop's resource reaches the tasks, the stock and the booster slots.
+  void creditDrop(const kavrion::game::strategy::Resource& resource);
+  // Part of updateWorld.
+  void updateBoosters(float dt);
+  bool hasBoosterActive(int32_t kind) const;
+
+  LevelBooster boosters[kBoosterSlots] = {LevelBooster(*this), LevelBooster(*this),
+                                          LevelBooster(*this)};
+  float dropTakeCooldown = 0.0f;  // seconds
+  bool stockGained = false;       // food, wood, rocks, oil or mana came in
+  float walkSpeedFactor = 1.0f;   // workers' walking, raised by sandals
+  float workSpeedFactor = 1.0f;   // workers' working, raised by sandals
 
  private:
   // The load's sections; false ends the load.

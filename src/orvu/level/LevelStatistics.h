@@ -7,6 +7,10 @@ namespace orvu {
 struct LevelStatistics {
   int32_t grade = 0;  // 0 none, 2 good, 5 perfect
   int32_t curedWorkers = 0;  // world updates in which fewer workers were sick
+  int32_t totalScore = 0;
+  int32_t workersAtEnd = 0;
+  float timeUsed = 0.0f;  // seconds
+  bool boosterUsed = false;
 };
 
 }  // namespace orvu

@@ -1,5 +1,6 @@
 orvu_sources(
   Level.cpp
+  LevelBooster.cpp
   LevelBusyObjects.cpp
   LevelEvent.cpp
   LevelGrid.cpp
@@ -7,6 +8,7 @@ orvu_sources(
   LevelLists.cpp
   LevelLoader.cpp
   LevelNavigation.cpp
+  LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
   NavigationGraph.cpp
