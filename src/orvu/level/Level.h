@@ -258,6 +258,17 @@ class Level {
   float walkSpeedFactor = 1.0f;   // workers' walking, raised by sandals
   float workSpeedFactor = 1.0f;   // workers' working, raised by sandals
 
+  // The clock and the end.
+  static constexpr float kLastSeconds = 15.0f;  // the warning ticks and music fade
+  // One world update of the running clock: the gold-time coin, the warning ticks
+  // of the last seconds, the time-up sound and the music fading out and back in.
+  // A level without play time has no clock.
+  void updateClock(float dt);
+  bool hasClock() const { return settings.playtime > 0.0f; }
+  // The grade and the total score of the statistics from the time left and the
+  // stock.
+  void computeScore();
+
  private:
   // The load's sections; false ends the load.
   bool loadHeader(const pugi::xml_node& root, const char* fileName);

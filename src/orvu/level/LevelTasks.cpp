@@ -258,8 +258,4 @@ void Level::setQuestTargets() {
   }
 }
 
-void Level::completeLevel() {
-  state = kLevelCompleted;
-}
-
 }  // namespace orvu

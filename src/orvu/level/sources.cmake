@@ -2,6 +2,7 @@ orvu_sources(
   Level.cpp
   LevelBooster.cpp
   LevelBusyObjects.cpp
+  LevelClock.cpp
   LevelEvent.cpp
   LevelGrid.cpp
   LevelLifecycle.cpp
