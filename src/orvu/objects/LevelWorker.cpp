@@ -525,9 +525,5 @@ void LevelWorker::draw(bool shadow) {
   sprite->alpha = alphaByte;
 }
 
-void LevelTree::shake(bool fromFirstSide) {
-  swayTimer = 1.0f;
-  swayFromFirstSide = fromFirstSide;
-}
 
 }  // namespace orvu

@@ -2,6 +2,7 @@ orvu_sources(
   GameLevelObject.cpp
   GameLevelObjectFactory.cpp
   LevelUnit.cpp
+  LevelObstacles.cpp
   LevelUnitWalking.cpp
   LevelWorker.cpp
   LifeProgressShower.cpp
