@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/Action.h"
@@ -110,12 +112,8 @@ std::vector<std::pair<int32_t, int64_t>> wantedResources(const char* text) {
 void SituationList::load(const pugi::xml_node& scripts) {
   constexpr const char* kWhere = "orvu::SituationList::load";
   situations.clear();
-  size_t count = 0;
-  for (pugi::xml_node node : scripts.children("situation")) {
-    (void)node;
-    ++count;
-  }
-  situations.reserve(count);
+  const auto nodes = scripts.children("situation");
+  situations.reserve(static_cast<size_t>(std::distance(nodes.begin(), nodes.end())));
   for (pugi::xml_node node : scripts.children("situation")) {
     Situation situation;
     situation.onetime = node.attribute("onetime").as_bool(false);
@@ -127,6 +125,10 @@ void SituationList::load(const pugi::xml_node& scripts) {
                    situation.triggerText.capacity() - 1);
       situation.trigger = kEventNone;
     }
+    const auto actions = node.children("action");
+    const auto actionCount = static_cast<size_t>(std::distance(actions.begin(), actions.end()));
+    situation.commands.reserve(actionCount);
+    situation.commandTexts.reserve(actionCount);
     for (pugi::xml_node action : node.children("action")) {
       kavrion::FixedString<24> name;
       kavrion::FixedString<40> text;
@@ -140,7 +142,7 @@ void SituationList::load(const pugi::xml_node& scripts) {
       situation.commands.push_back(name);
       situation.commandTexts.push_back(text);
     }
-    situations.push_back(situation);
+    situations.push_back(std::move(situation));
   }
 }
 

@@ -283,37 +283,38 @@ TEST_F(LevelLoaderTest, TheFactorySeesEveryChildInOrder) {
 
 TEST_F(LevelLoaderTest, MalformedFilesFailAtTheirStep) {
   struct Case {
-    const char* label;
-    const char* xml;  // null: no file
+    const char* file;  // in malformed/; null: no file
     std::vector<float> steps;
     const char* diagnostic;  // null: none
   };
   const std::vector<float> failFirst = {-1.0f};
   const Case cases[] = {
-      {"missing", nullptr, failFirst, nullptr},
-      {"bad xml", "<level name='x'><probe/>", failFirst,
+      {nullptr, failFirst, nullptr},
+      {"bad_xml.xml", failFirst,
        "orvu::Level::loadByIterations: failed to parse file 'levels/bad.xml'"},
-      {"root", "<scene name='x'/>", {0.1f, -1.0f},
+      {"other_root.xml", {0.1f, -1.0f},
        "orvu::Level::loadByIterations: no <level> node in file 'levels/bad.xml'"},
-      {"no name", "<level><probe/></level>", {0.1f, -1.0f},
+      {"no_name.xml", {0.1f, -1.0f},
        "orvu::Level::loadByIterations: no attribute 'name' in <location> node in file "
        "'levels/bad.xml'"},
-      {"music", "<level name='x'><probe/><music/></level>", {0.1f, 0.2f, -1.0f},
+      {"music_without_file.xml", {0.1f, 0.2f, -1.0f},
        "orvu::Level::loadByIterations: no attribute 'filename' in <music> node in file "
        "'levels/bad.xml'"},
-      {"sound", "<level name='x'><probe/><sound filename='a.ogg'/><sound volume='1'/></level>",
-       {0.1f, 0.2f, 0.3f, -1.0f},
+      {"sound_without_file.xml", {0.1f, 0.2f, 0.3f, -1.0f},
        "orvu::Level::loadByIterations: no attribute 'filename' in <music> node in file "
        "'levels/bad.xml'"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
+    SCOPED_TRACE(c.file ? c.file : "missing");
     kavrion::test::LogCapture::lines().clear();
     files_.opened = files_.closed = 0;
     ProbeObject::destroyed = 0;
     kavrion::test::MemoryProvider single;
     ASSERT_TRUE(kavrion::filesystem::addProvider(&single));
-    if (c.xml) single.put("levels/bad.xml", c.xml);
+    if (c.file) {
+      single.put("levels/bad.xml", test::readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
+                                                      "/tests/orvu/level/malformed/" + c.file));
+    }
     {
       Level level;
       EXPECT_EQ(steps(level, "levels/bad.xml"), c.steps);
