@@ -6,6 +6,7 @@
 
 #include "LevelTestObjects.h"
 #include "kavrion/core/Polygon.h"
+#include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
@@ -161,6 +162,24 @@ TEST(LevelLists, CountingConstructions) {
   EXPECT_EQ(level.settings.maximumGradeOf(nullptr), 0);
   EXPECT_EQ(level.settings.maximumGradeOf(""), 0);
   EXPECT_EQ(level.settings.maximumGradeOf("no such building"), 0);
+}
+
+// The level's maximum grades follow the building-type table's rows.
+class MaximumGrades : public test::GameDataTest {};
+
+TEST_F(MaximumGrades, ByTheRowOfTheTypesName) {
+  putDemoData();
+  ASSERT_TRUE(GameData::load());
+  const uint32_t types = GameData::buildingTypeCount();
+  ASSERT_GE(types, 2u);
+  LevelSettings settings;
+  for (uint32_t i = 0; i + 1 < types; ++i) settings.maximumGrades.push_back(int32_t(i) + 1);
+  for (uint32_t i = 0; i < types; ++i) {
+    const char* name = GameData::buildingTypeAt(i)->descriptor.name.c_str();
+    // The last row has no entry: the level allows it no grade.
+    EXPECT_EQ(settings.maximumGradeOf(name), i + 1 < types ? int32_t(i) + 1 : 0) << name;
+  }
+  EXPECT_EQ(settings.maximumGradeOf("no such building"), 0);
 }
 
 TEST(LevelLists, TheLockList) {
