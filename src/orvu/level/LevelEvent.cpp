@@ -12,12 +12,8 @@ LevelEvent::LevelEvent(int32_t eventCode, int32_t first, int32_t second) : code(
   text.argInt(first).argInt(second);
 }
 
-std::vector<LevelEvent>& levelEvents() {
-  return g_levelEvents;
-}
+std::vector<LevelEvent>& levelEvents() { return g_levelEvents; }
 
-void postLevelEvent(const LevelEvent& event) {
-  g_levelEvents.push_back(event);
-}
+void postLevelEvent(const LevelEvent& event) { g_levelEvents.push_back(event); }
 
 }  // namespace orvu

@@ -77,8 +77,7 @@ TEST(LevelLists, ObjectsInDrawOrder) {
   auto* hutA = place<TestObject<LevelHut>>(level, {7, 10});
   auto* hutC = place<TestObject<LevelHut>>(level, {9, 10});
   level.sortObjects();
-  EXPECT_EQ(level.objects,
-            (std::vector<GameLevelObject*>{hutA, near, far, hutB, hutC}));
+  EXPECT_EQ(level.objects, (std::vector<GameLevelObject*>{hutA, near, far, hutB, hutC}));
   // In order already: left as it is.
   level.sortObjects();
   EXPECT_EQ(level.objects[3], hutB);
@@ -128,8 +127,7 @@ TEST(LevelLists, AddingWorkersReleasesParkedOnesOnlyInPlay) {
 
 TEST(LevelLists, CountingConstructions) {
   Level level;
-  auto construction = [&level](const char* name, uint32_t grade, bool destroyed,
-                               bool decoration) {
+  auto construction = [&level](const char* name, uint32_t grade, bool destroyed, bool decoration) {
     auto* c = place<TestObject<LevelHut>>(level, {8, 10});
     c->typeName = name;
     c->grade = grade;
@@ -148,14 +146,13 @@ TEST(LevelLists, CountingConstructions) {
     bool destroyed, decorations;
     int32_t count;
   } cases[] = {
-      {"hut", 0, false, false, 2}, {"hut", 2, false, false, 1}, {"hut", 0, true, false, 3},
-      {"hut", 0, false, true, 3},  {"hut", 0, true, true, 4},   {"hut", 4, true, true, 0},
+      {"hut", 0, false, false, 2},    {"hut", 2, false, false, 1},  {"hut", 0, true, false, 3},
+      {"hut", 0, false, true, 3},     {"hut", 0, true, true, 4},    {"hut", 4, true, true, 0},
       {"bakery", 1, false, false, 1}, {"market", 0, true, true, 0}, {"", 0, true, true, 0},
       {nullptr, 0, true, true, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(level.countConstructions(c.name, c.minimumGrade, c.destroyed, c.decorations),
-              c.count)
+    EXPECT_EQ(level.countConstructions(c.name, c.minimumGrade, c.destroyed, c.decorations), c.count)
         << (c.name ? c.name : "null") << " " << c.minimumGrade << c.destroyed << c.decorations;
   }
   level.settings.maximumGrades = {3, 2};
