@@ -1,3 +1,4 @@
 orvu_sources(
+  Level.cpp
   LevelGrid.cpp
 )
