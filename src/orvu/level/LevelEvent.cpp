@@ -55,13 +55,9 @@ const char* LevelEvent::nameOf(int32_t code) {
   return code >= 0 && code < kEventNone ? kEventNames[code] : nullptr;
 }
 
-std::vector<LevelEvent>& levelEvents() {
-  return g_levelEvents;
-}
+std::vector<LevelEvent>& levelEvents() { return g_levelEvents; }
 
-void postLevelEvent(const LevelEvent& event) {
-  g_levelEvents.push_back(event);
-}
+void postLevelEvent(const LevelEvent& event) { g_levelEvents.push_back(event); }
 
 bool postLevelEvent(int32_t code, const char* text) {
   LevelEvent event;

@@ -7,8 +7,6 @@ GameLevelObject::GameLevelObject(const kavrion::Point& cell, const kavrion::Poin
 
 GameLevelObject::~GameLevelObject() = default;
 
-bool GameLevelObject::damage(float /*amount*/) {
-  return false;
-}
+bool GameLevelObject::damage(float /*amount*/) { return false; }
 
 }  // namespace orvu

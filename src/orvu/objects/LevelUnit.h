@@ -53,7 +53,7 @@ class LevelUnit : public BaseUnit {
   GameLevelObject* target = nullptr;  // counted
   int32_t action = 0;
   UnitPath path;
-  Level* level = nullptr;  // not owned
+  Level* level = nullptr;                          // not owned
   kavrion::video::Sprite* sprite = nullptr;        // owned by the unit classes
   kavrion::video::Sprite* shadowSprite = nullptr;  // owned by the unit classes
 };
