@@ -63,8 +63,10 @@ bool postLevelEvent(int32_t code, const char* text) {
   LevelEvent event;
   event.code = code;
   if (!event.text.assign(text)) {
-    kavrion::log("orvu::postLevelEvent: the parameter text of event %d is over %u characters: "
-                 "not posted", code, event.text.capacity() - 1);
+    kavrion::log(
+        "orvu::postLevelEvent: the parameter text of event %d is over %u characters: "
+        "not posted",
+        code, event.text.capacity() - 1);
     return false;
   }
   g_levelEvents.push_back(event);

@@ -66,8 +66,9 @@ uint32_t LevelSprite::passOf(const char* passName) {
   static constexpr struct {
     const char* name;
     uint32_t pass;
-  } kPasses[] = {{"road", 2},     {"ground_objects", 4}, {"ground_ui", 8},
-                 {"objects_shadows", 16}, {"objects", 32}, {"objects_posteffects", 64}};
+  } kPasses[] = {{"road", 2},      {"ground_objects", 4},
+                 {"ground_ui", 8}, {"objects_shadows", 16},
+                 {"objects", 32},  {"objects_posteffects", 64}};
   for (const auto& entry : kPasses) {
     if (passName && std::strcmp(entry.name, passName) == 0) return entry.pass;
   }
@@ -201,8 +202,8 @@ void Level::loadCameraAndRoads(const pugi::xml_node& root) {
   const pugi::xml_node element = root.child("roads");
   if (!element) return;
   readCellString(element, roads, [](int32_t& cell, char digit) { cell = digit != '0' ? 1 : 0; });
-  const kavrion::String atlas =
-      element.attribute("type") ? DataValues::readPath(element, "type") : kavrion::String(kDefaultRoads);
+  const kavrion::String atlas = element.attribute("type") ? DataValues::readPath(element, "type")
+                                                          : kavrion::String(kDefaultRoads);
   delete roadSprite;
   roadSprite = loadSprite(atlas);
 }

@@ -68,19 +68,16 @@ class TextReader {
   const char* at_;
 };
 
-bool isEmpty(const char* text) {
-  return !text || !*text;
-}
+bool isEmpty(const char* text) { return !text || !*text; }
 
 uint32_t tutorialActionBit(const char* name) {
   static constexpr struct {
     const char* name;
     uint32_t bit;
   } kBits[] = {
-      {"DEFAULT", 1},         {"BUILD_HUT", 512},    {"BUILD_QUARRY", 8192},
-      {"BUILD_ARABLE", 4096}, {"BUILD_GROVE", 16384}, {"REPAIR", 4},
-      {"UPGRADE", 8},         {"DESTROY", 16},       {"PRODUCE_3", 1024},
-      {"PRODUCE_6", 8192},
+      {"DEFAULT", 1},         {"BUILD_HUT", 512},  {"BUILD_QUARRY", 8192}, {"BUILD_ARABLE", 4096},
+      {"BUILD_GROVE", 16384}, {"REPAIR", 4},       {"UPGRADE", 8},         {"DESTROY", 16},
+      {"PRODUCE_3", 1024},    {"PRODUCE_6", 8192},
   };
   for (const auto& entry : kBits) {
     if (std::strcmp(entry.name, name) == 0) return entry.bit;
@@ -134,9 +131,8 @@ void SituationList::load(const pugi::xml_node& scripts) {
       kavrion::FixedString<40> text;
       if (!name.assign(action.attribute("type").value()) ||
           !text.assign(action.attribute("params").value())) {
-        kavrion::log("%s: situation %u: the command '%s' does not fit its fields: left out",
-                     kWhere, static_cast<unsigned>(situations.size()),
-                     action.attribute("type").value());
+        kavrion::log("%s: situation %u: the command '%s' does not fit its fields: left out", kWhere,
+                     static_cast<unsigned>(situations.size()), action.attribute("type").value());
         continue;
       }
       situation.commands.push_back(name);

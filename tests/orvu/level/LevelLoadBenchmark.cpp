@@ -48,11 +48,12 @@ std::string readFile(const std::string& path) {
 std::string largeLevel() {
   std::string cells(468, '0');
   for (size_t i = 0; i < cells.size(); ++i) cells[i] = "0120"[i % 4];
-  std::string xml = "<level name=\"large\" background=\"levels/lvl00_background.tai\">"
-                    "<settings playtime=\"900\" goldtime=\"0.4\"/>"
-                    "<resources food=\"100\" wood=\"50\" rocks=\"20\"/>"
-                    "<maximum_grade hut=\"3\" quarry=\"2\" grove=\"2\"/>"
-                    "<music filename=\"music/lvl00_loop.ogg\"/>";
+  std::string xml =
+      "<level name=\"large\" background=\"levels/lvl00_background.tai\">"
+      "<settings playtime=\"900\" goldtime=\"0.4\"/>"
+      "<resources food=\"100\" wood=\"50\" rocks=\"20\"/>"
+      "<maximum_grade hut=\"3\" quarry=\"2\" grove=\"2\"/>"
+      "<music filename=\"music/lvl00_loop.ogg\"/>";
   for (int k = 0; k < 4; ++k) xml += "<sound filename=\"sound/shore_waves_loop.ogg\"/>";
   xml += "<waterlayer><tiles>" + cells + "</tiles></waterlayer>";
   for (int k = 0; k < 200; ++k) {
@@ -61,23 +62,25 @@ std::string largeLevel() {
            "\" min_alpha=\"0.2\" max_alpha=\"1\" alpha_speed=\"1\"/>";
   }
   std::string roads(468, '1');
-  xml += "<roads type=\"roads/sands.tai\">" + roads + "</roads><navigation>" + cells +
-         "</navigation>";
+  xml +=
+      "<roads type=\"roads/sands.tai\">" + roads + "</roads><navigation>" + cells + "</navigation>";
   for (int k = 0; k < 400; ++k) {
-    xml += "<object x=\"" + std::to_string(k % 24) + "\" y=\"" + std::to_string(8 + k % 10) +
-           "\"/>";
+    xml +=
+        "<object x=\"" + std::to_string(k % 24) + "\" y=\"" + std::to_string(8 + k % 10) + "\"/>";
   }
   xml += "<units>";
   for (int k = 0; k < 20; ++k) xml += "<worker position=\"" + std::to_string(200 + k) + "\"/>";
   xml += "</units><scripts>";
   for (int k = 0; k < 300; ++k) {
     xml += "<situation onetime=\"true\"><trigger type=\"dialog_close\" params=\"line" +
-           std::to_string(k) + "\"/><action type=\"lock_objecs\" params=\"3 10 4 11\"/>"
+           std::to_string(k) +
+           "\"/><action type=\"lock_objecs\" params=\"3 10 4 11\"/>"
            "<action type=\"show_tutorial\" params=\"45 100 200\"/></situation>";
   }
-  xml += "</scripts><tasks><resource type=\"wood\" count=\"80\"/>"
-         "<building type=\"hut\" grade=\"2\" count=\"1\"/><quest type=\"chop_trees\"/></tasks>"
-         "</level>";
+  xml +=
+      "</scripts><tasks><resource type=\"wood\" count=\"80\"/>"
+      "<building type=\"hut\" grade=\"2\" count=\"1\"/><quest type=\"chop_trees\"/></tasks>"
+      "</level>";
   return xml;
 }
 
@@ -175,8 +178,8 @@ int main(int argc, char** argv) {
     const double load = reporter.times["LevelLoad/" + std::to_string(k) + "/min_time:2.000"];
     const double bare = reporter.times["BareParse/" + std::to_string(k) + "/min_time:2.000"];
     if (load > 0 && bare > 0) {
-      std::printf("%-5s Level::load %10.1f us, bare parse %10.1f us, ratio %.2f\n", kNames[k],
-                  load, bare, load / bare);
+      std::printf("%-5s Level::load %10.1f us, bare parse %10.1f us, ratio %.2f\n", kNames[k], load,
+                  bare, load / bare);
     }
   }
   benchmark::Shutdown();
