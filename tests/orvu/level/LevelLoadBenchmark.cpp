@@ -22,6 +22,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "support/MemoryProvider.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -155,15 +156,6 @@ BENCHMARK(EmptyLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LevelLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;  // microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,7 +164,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu bytes, cold first load %.1f us\n", kNames[k], setup().bytes[k].size(),
                 setup().cold[k]);
   }
-  RatioReporter reporter;
+  kavrion::test::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (int k = 0; k < 2; ++k) {
     const double load = reporter.times["LevelLoad/" + std::to_string(k) + "/min_time:2.000"];

@@ -34,10 +34,7 @@ int32_t soundsPlayed() {
 
 template <typename T>
 TestObject<T>* place(Level& level, const kavrion::Point& cell) {
-  auto* object = new TestObject<T>(cell);
-  level.addObject(object);
-  object->release();
-  return object;
+  return test::placed<T>(level, cell);
 }
 
 class LevelTasksTest : public test::GameDataTest {

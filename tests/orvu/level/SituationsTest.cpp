@@ -21,10 +21,7 @@ using test::TestObject;
 
 template <typename T>
 TestObject<T>* place(Level& level, const kavrion::Point& cell) {
-  auto* object = new TestObject<T>(cell);
-  level.addObject(object);
-  object->release();
-  return object;
+  return test::placed<T>(level, cell);
 }
 
 LevelEvent event(int32_t code, const char* text = "") {
