@@ -1,6 +1,7 @@
 // The level file, read in eleven steps so that the loading screen draws between
 // them.
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,25 @@ kavrion::video::Sprite* loadSprite(const kavrion::String& atlasName) {
   return atlas ? new kavrion::video::Sprite(atlas) : nullptr;
 }
 
+// Level files repeat one atlas over many sprites: each name is read once per
+// load, later sprites get copies of the first one's atlas.
+class AtlasReads {
+ public:
+  kavrion::video::Sprite* sprite(const kavrion::String& atlasName) {
+    if (atlasName.isEmpty()) return nullptr;
+    auto found = first_.find(atlasName.c_str());
+    if (found != first_.end()) {
+      return found->second ? new kavrion::video::Sprite(found->second->clone()) : nullptr;
+    }
+    kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(atlasName.c_str());
+    first_.emplace(atlasName.c_str(), atlas);
+    return atlas ? new kavrion::video::Sprite(atlas) : nullptr;
+  }
+
+ private:
+  std::map<std::string, kavrion::video::TextureAtlas*> first_;  // owned by their sprites
+};
+
 // Up to one digit per cell from the element's first text child; cells past the
 // text keep 0.
 template <typename Cells, typename Store>
@@ -46,8 +66,9 @@ uint32_t LevelSprite::passOf(const char* passName) {
   static constexpr struct {
     const char* name;
     uint32_t pass;
-  } kPasses[] = {{"road", 2},     {"ground_objects", 4}, {"ground_ui", 8},
-                 {"objects_shadows", 16}, {"objects", 32}, {"objects_posteffects", 64}};
+  } kPasses[] = {{"road", 2},      {"ground_objects", 4},
+                 {"ground_ui", 8}, {"objects_shadows", 16},
+                 {"objects", 32},  {"objects_posteffects", 64}};
   for (const auto& entry : kPasses) {
     if (passName && std::strcmp(entry.name, passName) == 0) return entry.pass;
   }
@@ -140,9 +161,10 @@ void Level::loadPictures(const pugi::xml_node& root) {
       waterLayer->tiles.set(i, tiles[i] != '0');
     }
   }
+  AtlasReads atlases;
   for (pugi::xml_node element : root.children("sprite")) {
     LevelSprite entry;
-    entry.sprite = loadSprite(DataValues::readPath(element, "atlas"));
+    entry.sprite = atlases.sprite(DataValues::readPath(element, "atlas"));
     entry.frame = DataValues::readInt(element, "frame", 0);
     entry.drawPass = LevelSprite::passOf(element.attribute("draw_pass").as_string(nullptr));
     entry.position = DataValues::readInt(element, "position", 0);
@@ -180,8 +202,8 @@ void Level::loadCameraAndRoads(const pugi::xml_node& root) {
   const pugi::xml_node element = root.child("roads");
   if (!element) return;
   readCellString(element, roads, [](int32_t& cell, char digit) { cell = digit != '0' ? 1 : 0; });
-  const kavrion::String atlas =
-      element.attribute("type") ? DataValues::readPath(element, "type") : kavrion::String(kDefaultRoads);
+  const kavrion::String atlas = element.attribute("type") ? DataValues::readPath(element, "type")
+                                                          : kavrion::String(kDefaultRoads);
   delete roadSprite;
   roadSprite = loadSprite(atlas);
 }

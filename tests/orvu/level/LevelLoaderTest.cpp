@@ -128,7 +128,8 @@ TEST_F(LevelLoaderTest, HeaderValuesAndDefaults) {
     <resources rocks="5" food="10" wood="0" mana="-2"/>
     <maximum_grade grove="3" hut="2" bakery="0x4"/>
     <music filename="music\level_theme.ogg"/>
-  </level>)")) << log();
+  </level>)"))
+      << log();
   EXPECT_EQ(level.settings.playtime, 120.5f);
   EXPECT_EQ(level.settings.goldtime, 0.4f);
   EXPECT_EQ(level.settings.problem, 2);
@@ -172,7 +173,8 @@ TEST_F(LevelLoaderTest, SoundsSpritesWaterAndCaustics) {
     <sprite draw_pass="objects_shadows"/><sprite draw_pass="clouds"/><sprite/>
     <watercaustics position_x="10" position_y="20" width="300" height="200" scaling="1.5"/>
     <waterlayer translation="4 -6"><tiles>0110</tiles></waterlayer>
-  </level>)")) << log();
+  </level>)"))
+      << log();
   EXPECT_STREQ(level.ambientSounds[0].fileName.c_str(), "sound/a.ogg");
   EXPECT_EQ(level.ambientSounds[0].panning, -0.5f);
   EXPECT_EQ(level.ambientSounds[0].volume, 0.7f);
@@ -239,7 +241,8 @@ TEST_F(LevelLoaderTest, CellStringsTakeAtMost468Characters) {
   Level odd;
   ASSERT_TRUE(loadText(odd, "<level name=\"odd\"><navigation>0x1y3</navigation></level>"));
   int32_t told = 0;
-  for (const std::string& line : capture_.lines()) told += line.find("navigation") != std::string::npos;
+  for (const std::string& line : capture_.lines())
+    told += line.find("navigation") != std::string::npos;
   EXPECT_EQ(told, 1) << log();
 }
 
@@ -252,7 +255,8 @@ TEST_F(LevelLoaderTest, CloudsCameraDialogsUnitsAndTasks) {
     <soldiers><soldier position="40" direction="left"/><soldier/></soldiers>
     <tasks><resource type="wood" count="5"/><quest type="skripted" count="1"/>
       <drop type="food" count="2"/><resource type="food" count="9"/></tasks>
-  </level>)")) << log();
+  </level>)"))
+      << log();
   EXPECT_EQ(level.cloudOpacity, 40);
   EXPECT_EQ(level.wind.x, 1.5f);
   EXPECT_EQ(level.wind.y, -2.0f);
@@ -283,37 +287,42 @@ TEST_F(LevelLoaderTest, TheFactorySeesEveryChildInOrder) {
 
 TEST_F(LevelLoaderTest, MalformedFilesFailAtTheirStep) {
   struct Case {
-    const char* label;
-    const char* xml;  // null: no file
+    const char* file;  // in malformed/; null: no file
     std::vector<float> steps;
     const char* diagnostic;  // null: none
   };
   const std::vector<float> failFirst = {-1.0f};
   const Case cases[] = {
-      {"missing", nullptr, failFirst, nullptr},
-      {"bad xml", "<level name='x'><probe/>", failFirst,
+      {nullptr, failFirst, nullptr},
+      {"bad_xml.xml", failFirst,
        "orvu::Level::loadByIterations: failed to parse file 'levels/bad.xml'"},
-      {"root", "<scene name='x'/>", {0.1f, -1.0f},
+      {"other_root.xml",
+       {0.1f, -1.0f},
        "orvu::Level::loadByIterations: no <level> node in file 'levels/bad.xml'"},
-      {"no name", "<level><probe/></level>", {0.1f, -1.0f},
+      {"no_name.xml",
+       {0.1f, -1.0f},
        "orvu::Level::loadByIterations: no attribute 'name' in <location> node in file "
        "'levels/bad.xml'"},
-      {"music", "<level name='x'><probe/><music/></level>", {0.1f, 0.2f, -1.0f},
+      {"music_without_file.xml",
+       {0.1f, 0.2f, -1.0f},
        "orvu::Level::loadByIterations: no attribute 'filename' in <music> node in file "
        "'levels/bad.xml'"},
-      {"sound", "<level name='x'><probe/><sound filename='a.ogg'/><sound volume='1'/></level>",
+      {"sound_without_file.xml",
        {0.1f, 0.2f, 0.3f, -1.0f},
        "orvu::Level::loadByIterations: no attribute 'filename' in <music> node in file "
        "'levels/bad.xml'"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
+    SCOPED_TRACE(c.file ? c.file : "missing");
     kavrion::test::LogCapture::lines().clear();
     files_.opened = files_.closed = 0;
     ProbeObject::destroyed = 0;
     kavrion::test::MemoryProvider single;
     ASSERT_TRUE(kavrion::filesystem::addProvider(&single));
-    if (c.xml) single.put("levels/bad.xml", c.xml);
+    if (c.file) {
+      single.put("levels/bad.xml", test::readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
+                                                      "/tests/orvu/level/malformed/" + c.file));
+    }
     {
       Level level;
       EXPECT_EQ(steps(level, "levels/bad.xml"), c.steps);
@@ -335,7 +344,8 @@ TEST_F(LevelLoaderTest, MalformedFilesFailAtTheirStep) {
     Level level;
     void* document = nullptr;
     float progress = 0.0f;
-    while (progress < 0.7f) ASSERT_TRUE(level.loadByIterations("levels/late.xml", &document, progress));
+    while (progress < 0.7f)
+      ASSERT_TRUE(level.loadByIterations("levels/late.xml", &document, progress));
     EXPECT_EQ(level.objects.size(), 2u);
     put("levels/late.xml", "");
     delete static_cast<pugi::xml_document*>(document);
@@ -398,7 +408,8 @@ TEST_F(LevelLoaderTest, StartOfPlayAndRelease) {
       <music filename="music/theme.ogg"/>
       <sound filename="sound/waves.ogg" panning="-3" volume="2"/>
       <sound filename="sound/wind.ogg" panning="0.5" volume="0.25"/>
-      <probe/></level>)")) << log();
+      <probe/></level>)"))
+        << log();
     EXPECT_EQ(level.state, kLevelWaiting);
     EXPECT_TRUE(driver->instances.empty());  // nothing sounds before the start
     level.stock[1] = 0;
