@@ -9,6 +9,7 @@
 #include "kavrion/core/Geometry.h"
 #include "kavrion/core/String.h"
 #include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/game/strategy/ActionTarget.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/ResourceList.h"
 #include "orvu/level/LevelBooster.h"
@@ -258,6 +259,41 @@ class Level {
   float walkSpeedFactor = 1.0f;   // workers' walking, raised by sandals
   float workSpeedFactor = 1.0f;   // workers' working, raised by sandals
 
+  // Orders and workers.
+  // The action bits a player may order: default to stop-fire and the eight
+  // production bits.
+  static constexpr uint32_t kOrderableActions = 0xFF3Fu;
+  // One record per worker, on the action's points of consecutive usable numbers
+  // (a number whose point stands on a blocked cell is skipped). Stops, with a
+  // diagnostic, when no usable number is left. Returns the records queued.
+  int32_t queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded);
+  // Pays the action, starts it on the object and queues its workers. Refused
+  // (false, nothing paid) without a cost record or a usable action point.
+  bool orderAction(GameLevelObject* object, uint32_t action);
+  // Takes back the order on the object: its records, the workers walking to or
+  // working on it, one refund of what the running action cost.
+  void cancelObjectAction(GameLevelObject* object);
+  // The actions of the mask that have a cost record, enough free workers and a
+  // stock that covers their cost.
+  uint32_t affordableActionsMask(GameLevelObject* object, uint32_t mask);
+  int32_t freeWorkerCount() const;
+  int32_t countParkedWorkers() const;
+  int32_t countSickWorkers() const;
+  // One idle worker sent to the first queued record it can reach, nearest first.
+  // Sick workers only serve an altar's default action, healthy ones never do.
+  void assignHealthyWorker();
+  void assignSickWorker();
+  // Part of updateWorld: leavers removed, workers updated at their speeds, ended
+  // jobs closed and counted, idle workers assigned, the sandal speeds falling.
+  void updateWorkers(float dt);
+  // Part of update: every worker's animation at the speed it walks or works.
+  void updateWorkerAnimations(float dt);
+
+  // The stock as a list of its non-zero kinds.
+  kavrion::game::strategy::ResourceList stockList() const;
+
+  std::vector<kavrion::game::strategy::ActionTarget> pendingActions;  // queue order
+
   // The clock and the end.
   static constexpr float kLastSeconds = 15.0f;  // the warning ticks and music fade
   // One world update of the running clock: the gold-time coin, the warning ticks
@@ -284,6 +320,10 @@ class Level {
   // What the file made: pictures, the fog, the water and the sounds.
   void releaseFileParts();
 
+  void assignWorker(bool sick);
+  // A worker's job ended: the target's records go, the others on it are idle again,
+  // the job is counted.
+  void endJob(LevelWorker* ender, GameLevelObject* target, uint32_t action);
   void releaseParkedWorkers();
   void updateReachability();
 };

@@ -9,6 +9,7 @@ orvu_sources(
   LevelLists.cpp
   LevelLoader.cpp
   LevelNavigation.cpp
+  LevelOrders.cpp
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
