@@ -20,13 +20,11 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.realpath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, HERE)
-from drawing import SS, s  # noqa: E402
+from drawing import OUTLINE, SKIN, SS, limb, s  # noqa: E402
 import drawing  # noqa: E402
 import animations  # noqa: E402
 
 W, H = 48, 64
-OUTLINE = (35, 25, 20, 255)
-SKIN = (240, 195, 150, 255)
 SKIN_LIT = (252, 220, 185, 255)
 WOOD = (150, 100, 55, 255)
 METAL = (170, 175, 185, 255)
@@ -40,14 +38,6 @@ LOOKS = {
              "trousers": (120, 90, 160, 255), "hair": (70, 40, 25, 255),
              "cap": None, "braid": True},
 }
-
-
-def limb(d, x, y, angle, length, width, colour):
-    ex = x + length * math.sin(angle)
-    ey = y + length * math.cos(angle)
-    d.line(s(x, y, ex, ey), fill=OUTLINE, width=(width + 2) * SS)
-    d.line(s(x, y, ex, ey), fill=colour, width=width * SS)
-    return ex, ey
 
 
 def tool(d, kind, x, y, angle):

@@ -153,6 +153,8 @@ class LevelWorker : public LevelUnit {
 
  private:
   void startWandering();
+  // Idle for a drawn time, no job, seated no more, facing down.
+  void standFacingDown();
   void playOnce(const char* name);
   void playJobAnimation();
   void onAnimationEvent(const kavrion::video::SpriteEvent& event);

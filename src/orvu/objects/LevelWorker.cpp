@@ -156,7 +156,7 @@ void LevelWorker::restAfterJob() {
   chooseAnimation();
 }
 
-void LevelWorker::endJobWithThanks() {
+void LevelWorker::standFacingDown() {
   const Tuning& t = GameData::tuning();
   state = kWorkerIdle;
   seated = false;
@@ -164,6 +164,10 @@ void LevelWorker::endJobWithThanks() {
   clearJob();
   facingX = 0;
   facingY = 1;
+}
+
+void LevelWorker::endJobWithThanks() {
+  standFacingDown();
   playOnce(kavrion::random::nextFloat() < 0.5f ? "thanks" : "final");
   updateAnimation(0.0f);
 }
@@ -201,13 +205,7 @@ void LevelWorker::setSick(bool s) {
   if (s == sick) return;
   sick = s;
   if (!s) return;
-  const Tuning& t = GameData::tuning();
-  state = kWorkerIdle;
-  seated = false;
-  idleTimer = kavrion::random::nextFloatInRange(t.stayMinimum, t.stayMaximum);
-  clearJob();
-  facingX = 0;
-  facingY = 1;
+  standFacingDown();
   playOnce("ask_help");
   play("sound/worker_ask_help.ogg", 0.5f);
   if (level) level->askHelpCooldown = kAskHelpCooldown;

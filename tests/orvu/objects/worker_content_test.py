@@ -2,9 +2,10 @@
 """The worker's content as the content build made it: every animation the worker
 can choose is in both looks (once over the seven atlases) and in their shadows
 with the same length and rate, the work animations carry the tags their sounds
-hang on, no image is empty, and every sound the worker plays was made.
+hang on, no image is empty, and every sound the worker plays was made; every
+frame the obstacle table's rows and the trees show is in their atlases.
 
-usage: worker_content_test.py <content staging folder>
+usage: worker_content_test.py <content staging folder> <obstacles.xml>
 """
 
 import os
@@ -15,6 +16,7 @@ import xml.etree.ElementTree as ET
 from PIL import Image
 
 STAGING = sys.argv[1] if len(sys.argv) > 1 else ""
+OBSTACLES = sys.argv[2] if len(sys.argv) > 2 else ""
 DIRS = ["up", "right", "down", "left"]
 SIDES = ["right", "down", "left"]
 
@@ -95,6 +97,41 @@ class WorkerSounds(unittest.TestCase):
             path = os.path.join(STAGING, "sounds", "sound", name + ".ogg")
             self.assertTrue(os.path.isfile(path), path)
             self.assertGreater(os.path.getsize(path), 100, path)
+
+
+def image_count(path):
+    """Images of the packed atlas a table path names ("trees/x.tai")."""
+    base = os.path.join(STAGING, "data", path[:-4] if path.endswith(".tai") else path)
+    return len(list(ET.parse(base + ".tai").getroot().iter("image")))
+
+
+class ObstacleAtlases(unittest.TestCase):
+    # Frames past a subtype's record: the clearing steps, the cleared crystals, and
+    # the stone dam's four stages.
+    EXTRA = {"crystals": 1, "green_crystall": 1, "stonedam": 3}
+
+    def test_every_frame_the_rows_show_exists(self):
+        text = open(OBSTACLES, encoding="utf-8").read().split("?>", 1)[-1]
+        root = ET.fromstring("<rows>" + text + "</rows>")
+        rows = list(root.iter("obstacle"))
+        self.assertGreater(len(rows), 0)
+        for row in rows:
+            name = row.get("name")
+            extra = self.EXTRA.get(name, int(row.get("steps", "1")) - 1)
+            for subtype in row.iter("subtype"):
+                for key, attr in (("sprite", "spriteframeindex"), ("shadow", "shadowframeindex"),
+                                  ("ground", "groundframeindex")):
+                    if row.get(key) and subtype.get(attr) is not None:
+                        last = int(subtype.get(attr)) + (extra if key != "ground" or name != "stonedam"
+                                                         else int(row.get("steps", "1")) - 1)
+                        self.assertLess(last, image_count(row.get(key)), "%s %s" % (name, key))
+
+    def test_palms_and_stumps(self):
+        self.assertEqual(image_count("trees/trees.tai"), 18)
+        self.assertEqual(image_count("trees/trees_shadow.tai"), 6)
+        for name in ("trees/trees", "trees/trees_shadow", "spring/rock_heap", "spring/crystals"):
+            for image_name, picture in images(name):
+                self.assertGreater(picture.getchannel("A").getextrema()[1], 60, image_name)
 
 
 if __name__ == "__main__":
