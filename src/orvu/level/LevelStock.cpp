@@ -1,6 +1,9 @@
 // The stock and the drops the player takes into it.
+#include <cstdio>
+
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/LevelDrop.h"
+#include "kavrion/game/strategy/LevelDropVolumeShower.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameData.h"
@@ -69,9 +72,20 @@ void Level::addDrop(LevelDrop* drop) {
 void Level::takeDrop(LevelDrop* drop) {
   if (!drop || dropTakeCooldown > 0.0f) return;
   dropTakeCooldown = kDropTakeCooldown;
-  // The drop volume shower, once the level has one, takes the drop over from
-  // here with its sound and events; without it the drop is only marked.
+  kavrion::game::strategy::LevelDropVolumeShower* shower =
+      kavrion::game::strategy::getDropVolumeShower();
+  if (!shower) {
+    drop->taken = true;
+    return;
+  }
+  shower->show(drop);
   drop->taken = true;
+  kavrion::sound::play("sound/drop_take.ogg", 1.0f, 0.0f, 0.0f);
+  const ResourceType* type = GameData::resourceAt(drop->resource.kind);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s %d", type ? type->name.c_str() : "", drop->resource.amount);
+  postLevelEvent(kEventDropTaken, text);
+  if (drop->owner) postLevelEvent(ownerEvent(kEventDropTakenFrom, drop->owner));
 }
 
 LevelDrop* Level::findDropOf(const GameLevelObject* object) const {

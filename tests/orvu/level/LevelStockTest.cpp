@@ -2,9 +2,13 @@
 // a recording sound driver.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "LevelTestObjects.h"
 #include "RecordingSound.h"
 #include "kavrion/game/strategy/LevelDrop.h"
+#include "kavrion/game/strategy/LevelDropVolumeShower.h"
 #include "orvu/app/GameData.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
@@ -32,6 +36,25 @@ int32_t eventCount(int32_t code) {
   for (const LevelEvent& event : levelEvents()) n += event.code == code;
   return n;
 }
+
+// Keeps the drops it is shown, as the game's shower holds them while they fly.
+class KeepingShower : public kavrion::game::strategy::LevelDropVolumeShower {
+ public:
+  ~KeepingShower() override { clear(); }
+  bool show(LevelDrop* drop) override {
+    drop->retain();
+    shown.push_back(drop);
+    return true;
+  }
+  void clear() override {
+    for (LevelDrop* drop : shown) drop->release();
+    shown.clear();
+  }
+  bool isIdle() override { return shown.empty(); }
+  void update(float) override {}
+  void draw() override {}
+  std::vector<LevelDrop*> shown;
+};
 
 class LevelStockTest : public test::GameDataTest {
  protected:
@@ -171,6 +194,30 @@ TEST_F(LevelStockTest, FindAndPointAtDrops) {
   EXPECT_EQ(level.dropAt({0, 0}), nullptr);  // no sprite holds any point
   level.takeDrop(nullptr);
   EXPECT_LE(level.dropTakeCooldown, 0.0f);
+}
+
+TEST_F(LevelStockTest, TheShowerTakesTheDropWithItsSoundAndEvents) {
+  KeepingShower shower;
+  kavrion::game::strategy::setDropVolumeShower(&shower);
+  auto* owner = new test::TestObject<LevelConstruction>({6, 7});
+  level.addObject(owner);
+  owner->release();
+  auto* owned = new CountedDrop(1, 3, owner);
+  level.addDrop(owned);
+  owned->release();
+  levelEvents().clear();
+  level.takeDrop(owned);
+  level.takeDrop(owned);  // cooling down
+  kavrion::game::strategy::setDropVolumeShower(nullptr);
+  ASSERT_EQ(shower.shown.size(), 1u);
+  EXPECT_TRUE(owned->taken);
+  EXPECT_EQ(sound->count("sound/drop_take.ogg"), 1);
+  ASSERT_EQ(levelEvents().size(), 2u);
+  EXPECT_EQ(levelEvents()[0].code, kEventDropTaken);
+  EXPECT_EQ(std::string(levelEvents()[0].text.c_str()),
+            std::string(GameData::resourceAt(1)->name.c_str()) + " 3");
+  EXPECT_EQ(levelEvents()[1].code, kEventDropTakenFrom);
+  EXPECT_STREQ(levelEvents()[1].text.c_str(), "6 7");
 }
 
 TEST_F(LevelStockTest, BoosterSlots) {
