@@ -41,6 +41,7 @@ class LevelSoldier;
 class LevelUnit;
 class LevelWaterLayer;
 class LevelWorker;
+class ObjectContextMenu;
 
 enum LevelState : int32_t {
   kLevelLoading = 0,
@@ -92,7 +93,9 @@ class Level {
   // Before the first frame of play: the stock, the clock, the start-up dialog,
   // the music and ambient loops, then "level_start" as the only queued event.
   void startPlay();
-  int32_t cursorKindAt(const kavrion::Point& /*view*/) const { return 0; }
+  // What a click at the view point would do: 0 nothing (the arrow), 1 act on the
+  // object there, 2 hit a ghost, 3 a ghost while the button is held.
+  int32_t cursorKindAt(const kavrion::Point& view) const;
   virtual void draw(uint32_t /*passes*/) {}
   virtual void update(float /*dt*/, const kavrion::Point& /*cursor*/) {}
   virtual void updateWorld(float /*dt*/) {}
@@ -293,6 +296,24 @@ class Level {
   kavrion::game::strategy::ResourceList stockList() const;
 
   std::vector<kavrion::game::strategy::ActionTarget> pendingActions;  // queue order
+
+  // Pointer input.
+  static constexpr uint32_t kPointerTakesDrops = 1;
+  static constexpr uint32_t kPointerActs = 2;
+  // Part of update: the context menu's choice, else the pointer over the level.
+  void updatePointerInput(float dt, const kavrion::Point& cursor);
+  // The pointer at the view point takes drops it moves over (mode bit 1) and,
+  // with bit 2, hovers objects; a click orders, cancels or opens the menu.
+  void handlePointer(const kavrion::Point& cursor, uint32_t mode);
+  // The hovered object and its colour: active when something shown is
+  // affordable, inactive otherwise; none while busy.
+  void setHoveredObject(GameLevelObject* object);
+  LevelGhost* ghostAt(const kavrion::Point& point) const;
+  bool hitGhost(const kavrion::Point& point);
+  static bool isDialogShown();
+
+  ObjectContextMenu* contextMenu = nullptr;  // not owned; the interface's
+  uint32_t hoverColour = 0;                  // 0 none
 
   // The clock and the end.
   static constexpr float kLastSeconds = 15.0f;  // the warning ticks and music fade

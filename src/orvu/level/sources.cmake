@@ -10,10 +10,12 @@ orvu_sources(
   LevelLoader.cpp
   LevelNavigation.cpp
   LevelOrders.cpp
+  LevelPointer.cpp
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
   NavigationGraph.cpp
+  ObjectContextMenu.cpp
   RoadFrames.cpp
   Situations.cpp
   TutorialPointer.cpp
