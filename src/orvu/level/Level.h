@@ -96,9 +96,15 @@ class Level {
   // What a click at the view point would do: 0 nothing (the arrow), 1 act on the
   // object there, 2 hit a ghost, 3 a ghost while the button is held.
   int32_t cursorKindAt(const kavrion::Point& view) const;
-  virtual void draw(uint32_t /*passes*/) {}
-  virtual void update(float /*dt*/, const kavrion::Point& /*cursor*/) {}
-  virtual void updateWorld(float /*dt*/) {}
+  // The passes of the mask: 1 background, 2 roads and water, 4 ground objects,
+  // 8 ground interface, 16 shadows, 32 objects and units by cell, 64 drops and
+  // after-effects, then the clouds.
+  virtual void draw(uint32_t passes);
+  // Animation, objects, drops, clouds, the state switch and the pointer; the
+  // situations read the frame's events.
+  virtual void update(float dt, const kavrion::Point& cursor);
+  // The clock or the end sequence, workers, units, objects, boosters, tasks.
+  virtual void updateWorld(float dt);
   // The stock amount of each resource kind, as the profile reads artefacts from it.
   const int32_t* stockByKind() const { return stock; }
 
@@ -314,6 +320,26 @@ class Level {
 
   ObjectContextMenu* contextMenu = nullptr;  // not owned; the interface's
   uint32_t hoverColour = 0;                  // 0 none
+
+  // The frame.
+  // In the waiting and playing states: the camera stays inside the level.
+  void clampCamera();
+  // Part of updateWorld: successors taken in, paced drops thrown out, objects
+  // marked for removal released once nothing is pending on them.
+  void updateObjects(float dt);
+  // The object leaves every list and piece that points to it; the level's own
+  // reference is released last.
+  void removeObject(size_t index);
+  // Once the banner is done and the drops are in: the score, then the window of
+  // a new artefact or the statistics.
+  void updateEndSequence();
+
+  // What the level reads and writes of the interface around it.
+  float bannerFade = -1.0f;            // the completion banner; below 0 when done
+  bool fireworksActive = false;
+  bool newArtefactWindowShown = false;
+  int32_t newArtefact = -1;  // the artefact (0..23) the window shows
+  bool statisticsWindowShown = false;
 
   // The clock and the end.
   static constexpr float kLastSeconds = 15.0f;  // the warning ticks and music fade

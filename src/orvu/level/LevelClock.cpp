@@ -5,6 +5,7 @@
 
 #include "kavrion/sound/Sound.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/ObjectContextMenu.h"
 
 namespace orvu {
 
@@ -45,7 +46,12 @@ void Level::computeScore() {
 
 void Level::completeLevel() {
   state = kLevelCompleted;
+  if (contextMenu) contextMenu->close();
+  bannerFade = 1.0f;
+  pendingActions.clear();
   hoveredObject = nullptr;
+  hoverColour = 0;
+  fireworksActive = true;
   kavrion::sound::play("sound/level_final.ogg", 1.0f, 0.0f, 0.0f);
   statistics.workersAtEnd = static_cast<int32_t>(workers.size());
   statistics.timeUsed = settings.playtime - remainingTime;

@@ -4,6 +4,7 @@ orvu_sources(
   LevelBusyObjects.cpp
   LevelClock.cpp
   LevelEvent.cpp
+  LevelFrame.cpp
   LevelGrid.cpp
   LevelLifecycle.cpp
   LevelLists.cpp
