@@ -1,6 +1,7 @@
 orvu_sources(
   Level.cpp
   LevelBusyObjects.cpp
+  LevelWaterPumpOut.cpp
   LevelEvent.cpp
   LevelGrid.cpp
   LevelLifecycle.cpp
