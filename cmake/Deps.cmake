@@ -32,7 +32,8 @@ if(WIN32)
   orvu_import(turbojpeg LIBS turbojpeg)
   orvu_import(webp LIBS webp)
   orvu_import(vorbisfile LIBS vorbisfile vorbis ogg)
-  orvu_import(gtest LIBS gtest_main gmock gtest)
+  # No gtest_main: the Windows tests have their own (cmake/Testing.cmake).
+  orvu_import(gtest LIBS gmock gtest)
   orvu_import(benchmark LIBS benchmark_main benchmark DEPS shlwapi)
   # The static library exports nothing: its header must not ask for DLL imports.
   target_compile_definitions(deps::benchmark INTERFACE BENCHMARK_STATIC_DEFINE)

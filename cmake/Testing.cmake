@@ -3,6 +3,17 @@
 # the Windows build: discovery at build time would need Wine in the build).
 include(GoogleTest)
 
+# The main of the test programs: GoogleTest's own natively; on Windows one that also
+# lets no thread be starting when the process ends (tests/support/TestMainWin32.cpp).
+if(WIN32 AND TARGET deps::gtest)
+  add_library(orvu_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMainWin32.cpp)
+  orvu_project_target(orvu_test_main)
+  target_link_libraries(orvu_test_main PUBLIC deps::gtest)
+  set(ORVU_TEST_MAIN orvu_test_main)
+else()
+  set(ORVU_TEST_MAIN deps::gtest)
+endif()
+
 function(orvu_add_test name)
   cmake_parse_arguments(ARG "SERIAL;WIN32_ONLY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(ARG_WIN32_ONLY AND NOT WIN32)
@@ -16,7 +27,7 @@ function(orvu_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   orvu_project_target(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kavrion deps::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kavrion ${ORVU_TEST_MAIN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   orvu_test_paths(${name})
   set(props TIMEOUT ${ARG_TIMEOUT})

@@ -188,24 +188,28 @@ class Program:
                 return m
         return None
 
-    def answer_boxes(self):
-        """Presses Enter on every message box showing; returns how many there were."""
+    def answer_boxes(self, keep=None):
+        """Presses Enter on every message box showing, except those whose title matches
+        the regular expression keep; returns how many there were."""
         count = 0
         for title in BOX_TITLES:
+            if keep and re.search(keep, title):
+                continue
             for window in find_windows(name="^%s$" % re.escape(title)):
                 self.answered.append(title)
                 key("Return", window)
                 count += 1
         return count
 
-    def wait_for(self, what, probe, timeout=30, answer_boxes=True):
-        """Polls probe() until it gives a true value; fails on timeout or an early exit."""
+    def wait_for(self, what, probe, timeout=30, answer_boxes=True, keep=None):
+        """Polls probe() until it gives a true value; fails on timeout or an early exit.
+        Boxes are answered meanwhile, except those whose title matches keep."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             result = probe()
             if result:
                 return result
-            if answer_boxes and self.answer_boxes():
+            if answer_boxes and self.answer_boxes(keep):
                 continue
             if self.process.poll() is not None:
                 raise Failure("the program ended (code %d) before %s" %
@@ -215,7 +219,8 @@ class Program:
 
     def wait_window(self, name=None, classname=None, timeout=30):
         what = "a window named %r" % name if name else "a window of class %r" % classname
-        return self.wait_for(what, lambda: find_windows(name, classname), timeout)[0]
+        # A box that shows between two probes must not be answered before it is seen.
+        return self.wait_for(what, lambda: find_windows(name, classname), timeout, keep=name)[0]
 
     def wait_line(self, pattern, timeout=30):
         return self.wait_for("a log line %r" % pattern, lambda: self.find_line(pattern), timeout)

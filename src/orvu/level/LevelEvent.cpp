@@ -59,9 +59,7 @@ std::vector<LevelEvent>& levelEvents() {
   return g_levelEvents;
 }
 
-void postLevelEvent(const LevelEvent& event) {
-  g_levelEvents.push_back(event);
-}
+void postLevelEvent(const LevelEvent& event) { g_levelEvents.push_back(event); }
 
 bool postLevelEvent(int32_t code, const char* text) {
   LevelEvent event;

@@ -197,21 +197,13 @@ void Level::addGhost(LevelGhost* ghost) {
   sortGhosts();
 }
 
-void Level::sortObjects() {
-  keepInOrder(objects, objectKey);
-}
+void Level::sortObjects() { keepInOrder(objects, objectKey); }
 
-void Level::sortWorkers() {
-  keepInOrder(workers, unitKey);
-}
+void Level::sortWorkers() { keepInOrder(workers, unitKey); }
 
-void Level::sortGhosts() {
-  keepInOrder(ghosts, unitKey);
-}
+void Level::sortGhosts() { keepInOrder(ghosts, unitKey); }
 
-void Level::sortUnits() {
-  keepInOrder(units, unitKey);
-}
+void Level::sortUnits() { keepInOrder(units, unitKey); }
 
 bool Level::isLocked(const GameLevelObject* object) const {
   return std::find(lockedObjects.begin(), lockedObjects.end(), object) != lockedObjects.end();
@@ -236,8 +228,6 @@ void Level::lockAllObjects() {
   }
 }
 
-void Level::unlockAllObjects() {
-  lockedObjects.clear();
-}
+void Level::unlockAllObjects() { lockedObjects.clear(); }
 
 }  // namespace orvu

@@ -123,7 +123,9 @@ void Level::rebuildNavigation() {
   for (GameLevelObject* object : objects) {
     if (object->decoration) continue;
     bool fogged = false;
-    if (fog) forEachFootprintCell(*object, [&](int32_t cell) { fogged |= fog->isCellFogged(cell); });
+    if (fog) {
+      forEachFootprintCell(*object, [&](int32_t cell) { fogged |= fog->isCellFogged(cell); });
+    }
     object->inFog = fogged;
   }
   if (waterLayer) {

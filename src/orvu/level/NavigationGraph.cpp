@@ -14,9 +14,7 @@ constexpr int32_t kWords = (LevelGrid::kCellCount + 63) / 64;
 constexpr int32_t kBuckets = 256;
 
 // The lowest set bit's position; the word is not 0.
-inline int32_t lowestBit(uint64_t word) {
-  return __builtin_ctzll(word);
-}
+inline int32_t lowestBit(uint64_t word) { return __builtin_ctzll(word); }
 
 // The ring of buckets: per bucket a bit set of nodes, and which buckets hold any.
 // A bucket's nodes are cleared when it is first taken, so that a search clears
@@ -51,9 +49,7 @@ struct WaveBuckets {
   }
 };
 
-bool isCell(int32_t cell) {
-  return cell >= 0 && cell < LevelGrid::kCellCount;
-}
+bool isCell(int32_t cell) { return cell >= 0 && cell < LevelGrid::kCellCount; }
 
 }  // namespace
 
@@ -73,16 +69,12 @@ void setNavigationDigit(NavigationNode& node, int32_t digit) {
   node.distance = 0;
   node.speedFactor = 1.0f;
   switch (digit) {
-    case kGroundWalkable:
-      node.cost = kCostWalkable;
-      break;
+    case kGroundWalkable: node.cost = kCostWalkable; break;
     case kGroundSlow:
       node.cost = kCostSlow;
       node.speedFactor = kSpeedSlow;
       break;
-    default:
-      node.cost = 0;
-      break;
+    default: node.cost = 0; break;
   }
 }
 

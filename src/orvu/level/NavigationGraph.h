@@ -43,8 +43,7 @@ void setNavigationDigit(NavigationNode& node, int32_t digit);
 // Ground from the level file: each node's cost and speed by its navigation digit,
 // then a road (non-zero road value) on a passable cell costs 1 at full speed;
 // distances 0.
-void setNavigationGround(NavigationGraph& graph, const CellValues& digits,
-                         const CellValues& roads);
+void setNavigationGround(NavigationGraph& graph, const CellValues& digits, const CellValues& roads);
 // Every node of cost 0 becomes impassable (kDistanceBlocked).
 void sealImpassableNodes(NavigationGraph& graph);
 

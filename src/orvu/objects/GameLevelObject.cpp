@@ -210,9 +210,7 @@ void GameLevelObject::drawHoverHighlight(kavrion::video::Sprite* sprite) {
   sprite->colour = tint;
 }
 
-bool GameLevelObject::damage(float /*amount*/) {
-  return false;
-}
+bool GameLevelObject::damage(float /*amount*/) { return false; }
 
 bool GameLevelObject::isReadyForRemoval() const {
   if (!markedForRemoval) return false;

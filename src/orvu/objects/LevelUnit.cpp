@@ -13,9 +13,7 @@ LevelUnit::LevelUnit(int32_t startCell)
   y = float(c.y) + 0.5f;
 }
 
-LevelUnit::~LevelUnit() {
-  setTarget(nullptr);
-}
+LevelUnit::~LevelUnit() { setTarget(nullptr); }
 
 void LevelUnit::setTarget(GameLevelObject* object) {
   if (object) object->retain();

@@ -94,7 +94,7 @@ class LevelUnit : public BaseUnit {
   int32_t actionPointNumber = 0;
   kavrion::FixedString<32> actionAnimation;  // named by the reached action point
   UnitPath path;
-  Level* level = nullptr;  // not owned
+  Level* level = nullptr;                          // not owned
   kavrion::video::Sprite* sprite = nullptr;        // owned by the unit classes
   kavrion::video::Sprite* shadowSprite = nullptr;  // owned by the unit classes
 };

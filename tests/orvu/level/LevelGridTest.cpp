@@ -77,8 +77,8 @@ TEST(LevelGrid, CoordinatesOfIndexes) {
     int32_t index;
     Point coords;
   } cases[] = {
-      {0, {17, 0}},  {2, {19, 0}},    {3, {14, 1}},     {7, {18, 1}},        {104, {0, 8}},
-      {466, {8, 26}}, {467, {9, 26}}, {468, {0, 27}},  {INT32_MAX, {0, 27}}, {-1, {0, 27}},
+      {0, {17, 0}},   {2, {19, 0}},   {3, {14, 1}},   {7, {18, 1}},         {104, {0, 8}},
+      {466, {8, 26}}, {467, {9, 26}}, {468, {0, 27}}, {INT32_MAX, {0, 27}}, {-1, {0, 27}},
   };
   for (const auto& c : cases) EXPECT_EQ(LevelGrid::cellCoords(c.index), c.coords) << c.index;
   for (int32_t i = 0; i < LevelGrid::kCellCount; ++i) {
@@ -93,9 +93,7 @@ Point cellMiddle(int32_t index) {
           corner.y - (LevelGrid::kColumnStep.y + LevelGrid::kRowStep.y) / 2};
 }
 
-bool inField(const Point& p) {
-  return p.x >= 0 && p.x < 1366 && p.y >= 0 && p.y < 768;
-}
+bool inField(const Point& p) { return p.x >= 0 && p.x < 1366 && p.y >= 0 && p.y < 768; }
 
 TEST(LevelGrid, CellAtChosenPixels) {
   const struct {

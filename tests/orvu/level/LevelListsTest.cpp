@@ -6,6 +6,7 @@
 
 #include "LevelTestObjects.h"
 #include "kavrion/core/Polygon.h"
+#include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
@@ -76,8 +77,7 @@ TEST(LevelLists, ObjectsInDrawOrder) {
   auto* hutA = place<TestObject<LevelHut>>(level, {7, 10});
   auto* hutC = place<TestObject<LevelHut>>(level, {9, 10});
   level.sortObjects();
-  EXPECT_EQ(level.objects,
-            (std::vector<GameLevelObject*>{hutA, near, far, hutB, hutC}));
+  EXPECT_EQ(level.objects, (std::vector<GameLevelObject*>{hutA, near, far, hutB, hutC}));
   // In order already: left as it is.
   level.sortObjects();
   EXPECT_EQ(level.objects[3], hutB);
@@ -127,8 +127,7 @@ TEST(LevelLists, AddingWorkersReleasesParkedOnesOnlyInPlay) {
 
 TEST(LevelLists, CountingConstructions) {
   Level level;
-  auto construction = [&level](const char* name, uint32_t grade, bool destroyed,
-                               bool decoration) {
+  auto construction = [&level](const char* name, uint32_t grade, bool destroyed, bool decoration) {
     auto* c = place<TestObject<LevelHut>>(level, {8, 10});
     c->typeName = name;
     c->grade = grade;
@@ -147,20 +146,37 @@ TEST(LevelLists, CountingConstructions) {
     bool destroyed, decorations;
     int32_t count;
   } cases[] = {
-      {"hut", 0, false, false, 2}, {"hut", 2, false, false, 1}, {"hut", 0, true, false, 3},
-      {"hut", 0, false, true, 3},  {"hut", 0, true, true, 4},   {"hut", 4, true, true, 0},
+      {"hut", 0, false, false, 2},    {"hut", 2, false, false, 1},  {"hut", 0, true, false, 3},
+      {"hut", 0, false, true, 3},     {"hut", 0, true, true, 4},    {"hut", 4, true, true, 0},
       {"bakery", 1, false, false, 1}, {"market", 0, true, true, 0}, {"", 0, true, true, 0},
       {nullptr, 0, true, true, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(level.countConstructions(c.name, c.minimumGrade, c.destroyed, c.decorations),
-              c.count)
+    EXPECT_EQ(level.countConstructions(c.name, c.minimumGrade, c.destroyed, c.decorations), c.count)
         << (c.name ? c.name : "null") << " " << c.minimumGrade << c.destroyed << c.decorations;
   }
   level.settings.maximumGrades = {3, 2};
   EXPECT_EQ(level.settings.maximumGradeOf(nullptr), 0);
   EXPECT_EQ(level.settings.maximumGradeOf(""), 0);
   EXPECT_EQ(level.settings.maximumGradeOf("no such building"), 0);
+}
+
+// The level's maximum grades follow the building-type table's rows.
+class MaximumGrades : public test::GameDataTest {};
+
+TEST_F(MaximumGrades, ByTheRowOfTheTypesName) {
+  putDemoData();
+  ASSERT_TRUE(GameData::load());
+  const uint32_t types = GameData::buildingTypeCount();
+  ASSERT_GE(types, 2u);
+  LevelSettings settings;
+  for (uint32_t i = 0; i + 1 < types; ++i) settings.maximumGrades.push_back(int32_t(i) + 1);
+  for (uint32_t i = 0; i < types; ++i) {
+    const char* name = GameData::buildingTypeAt(i)->descriptor.name.c_str();
+    // The last row has no entry: the level allows it no grade.
+    EXPECT_EQ(settings.maximumGradeOf(name), i + 1 < types ? int32_t(i) + 1 : 0) << name;
+  }
+  EXPECT_EQ(settings.maximumGradeOf("no such building"), 0);
 }
 
 TEST(LevelLists, TheLockList) {

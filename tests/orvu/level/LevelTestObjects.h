@@ -27,8 +27,7 @@ inline ActionPoint actionPoint(int32_t column, int32_t row, int32_t number = 0) 
 template <typename Base>
 class TestObject : public Base {
  public:
-  explicit TestObject(const Point& cell, const Point& footprint = {1, 1})
-      : Base(cell, footprint) {}
+  explicit TestObject(const Point& cell, const Point& footprint = {1, 1}) : Base(cell, footprint) {}
 
   const ActionCost* getActionCost(uint32_t action) override {
     auto it = costs.find(action);
@@ -64,8 +63,6 @@ T* place(Level& level, const Point& cell, const Point& footprint = {1, 1}) {
   return object;
 }
 
-inline int32_t cellOf(int32_t column, int32_t row) {
-  return LevelGrid::cellIndex(column, row);
-}
+inline int32_t cellOf(int32_t column, int32_t row) { return LevelGrid::cellIndex(column, row); }
 
 }  // namespace orvu::test

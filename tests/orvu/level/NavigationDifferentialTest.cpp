@@ -69,25 +69,24 @@ TEST(NavigationDifferential, GeneratedMapsAgainstDijkstra) {
     auto [digits, roads] = test::randomMap(seed);
     const NavigationGraph graph = test::walkingGraph(digits, roads);
     test::MapRandom random{seed * 7919u};
-    auto anyCell = [&random] {
-      return static_cast<int32_t>(random.next(LevelGrid::kCellCount));
-    };
+    auto anyCell = [&random] { return static_cast<int32_t>(random.next(LevelGrid::kCellCount)); };
     checkSearch(graph, {anyCell()}, {anyCell()});
-    checkSearch(graph, {anyCell(), anyCell(), anyCell()}, {anyCell(), anyCell(), anyCell(), anyCell()});
+    checkSearch(graph, {anyCell(), anyCell(), anyCell()},
+                {anyCell(), anyCell(), anyCell(), anyCell()});
   }
 }
 
 TEST(NavigationDifferential, TheBenchmarkScenes) {
-  for (const test::NavigationScene& scene :
-       {test::openFieldScene(), test::serpentineScene(), test::unreachableScene(),
-        test::assignmentScene()}) {
+  for (const test::NavigationScene& scene : {test::openFieldScene(), test::serpentineScene(),
+                                             test::unreachableScene(), test::assignmentScene()}) {
     SCOPED_TRACE(scene.name);
     checkSearch(scene.graph, scene.starts, scene.goals);
   }
   // The serpentine is reachable and long; the walled-in goal is not reachable.
   const test::NavigationScene serpentine = test::serpentineScene();
-  EXPECT_GT(test::referenceSearch(serpentine.graph, serpentine.starts, serpentine.goals).path.size(),
-            100u);
+  EXPECT_GT(
+      test::referenceSearch(serpentine.graph, serpentine.starts, serpentine.goals).path.size(),
+      100u);
   const test::NavigationScene walled = test::unreachableScene();
   EXPECT_LT(test::referenceSearch(walled.graph, walled.starts, walled.goals).goal, 0);
 }

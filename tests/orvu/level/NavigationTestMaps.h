@@ -36,8 +36,8 @@ inline int32_t cellAt(int32_t column, int32_t row) {
 }
 
 struct ReferenceResult {
-  int32_t goal = -1;      // a goal of the least distance, -1 when none is reachable
-  int32_t distance = 0;   // 1 + the costs of the cells entered on the way
+  int32_t goal = -1;          // a goal of the least distance, -1 when none is reachable
+  int32_t distance = 0;       // 1 + the costs of the cells entered on the way
   std::vector<int32_t> path;  // goal first, the start left out
 };
 

@@ -53,7 +53,8 @@ TEST(RebuildNavigation, FootprintsInBothGraphs) {
     int32_t cell;
     uint8_t costA, costB;
   } cases[] = {
-      {"a bridge walked over", place<TestObject<LevelBridge>>(level, {6, 10}), cellOf(6, 10), 10, 10},
+      {"a bridge walked over", place<TestObject<LevelBridge>>(level, {6, 10}), cellOf(6, 10), 10,
+       10},
       {"a stockade", place<TestObject<LevelStockade>>(level, {8, 10}), cellOf(8, 10), 0, 10},
       {"a building", place<TestObject<LevelBuilding>>(level, {10, 10}), cellOf(10, 10), 0, 0},
       {"a construction place", place<TestObject<LevelConstructionPlace>>(level, {12, 10}),
@@ -203,7 +204,7 @@ TEST(RebuildNavigation, FoggedAndFloodedObjects) {
   EXPECT_FALSE(top->hidden);
   EXPECT_FALSE(below->hidden);
   EXPECT_EQ(top->revealTimer, 1.0f);
-  EXPECT_EQ(lowest->revealTimer, 0.0f);  // never flooded: untouched
+  EXPECT_EQ(lowest->revealTimer, 0.0f);            // never flooded: untouched
   EXPECT_EQ(level.graphA[cellOf(8, 10)].cost, 0);  // the hut still stands there
   EXPECT_EQ(level.graphA[cellOf(6, 10)].cost, 0);
 }

@@ -38,7 +38,7 @@ TEST(RoadFrames, StraightRoadsCycleThroughTheirVariants) {
   roads = {};
   for (int32_t c = 2; c < 20; ++c) roads[cellAt(c, 14)] = 1;
   frames = roadFrames(roads);
-  EXPECT_EQ(frames[cellAt(2, 14)], 130);  // only a road to the right
+  EXPECT_EQ(frames[cellAt(2, 14)], 130);   // only a road to the right
   EXPECT_EQ(frames[cellAt(19, 14)], 141);  // only a road to the left
   for (int32_t c = 3; c < 19; ++c) {
     EXPECT_EQ(frames[cellAt(c, 14)], 143 + (c - 3) % 6) << c;
@@ -48,8 +48,8 @@ TEST(RoadFrames, StraightRoadsCycleThroughTheirVariants) {
 
 TEST(RoadFrames, NeighboursOffTheGridAreNoRoad) {
   CellValues roads{};
-  roads[0] = 1;                            // (17, 0): no cell above, right or left
-  roads[LevelGrid::kCellCount - 1] = 1;    // (9, 26): no cell below
+  roads[0] = 1;                          // (17, 0): no cell above, right or left
+  roads[LevelGrid::kCellCount - 1] = 1;  // (9, 26): no cell below
   const CellValues frames = roadFrames(roads);
   EXPECT_EQ(frames[0], 128);
   EXPECT_EQ(frames[LevelGrid::kCellCount - 1], 128);
