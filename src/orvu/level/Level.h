@@ -58,8 +58,8 @@ struct LevelSettings {
 
   // From the level file.
   kavrion::game::strategy::ResourceList initialResources;  // sorted by kind, no zeros
-  float playtime = 0.0f;  // seconds
-  float goldtime = 0.0f;  // fraction of the play time
+  float playtime = 0.0f;                                   // seconds
+  float goldtime = 0.0f;                                   // fraction of the play time
   int32_t groveMaximumGrade = 0;
   int32_t problem = 0;  // 0 none, 1 flood, 2 drought, 3 freezing
   bool unitsSick = false;
@@ -170,8 +170,8 @@ class Level {
   static constexpr int32_t kAmbientSlots = 4;
 
   kavrion::String name;
-  kavrion::video::Sprite* background = nullptr;  // owned
-  std::vector<LevelSprite> sprites;              // their sprites owned
+  kavrion::video::Sprite* background = nullptr;                // owned
+  std::vector<LevelSprite> sprites;                            // their sprites owned
   kavrion::game::strategy::WaterCaustics* caustics = nullptr;  // owned
   kavrion::video::Sprite* roadSprite = nullptr;                // owned
   kavrion::String startupDialog;
@@ -201,7 +201,7 @@ class Level {
   LevelTask tasks[kTaskCount];
   SituationList situations{*this};
   int32_t ghostsDestroyed = 0;
-  int32_t spentThisFrame[kResourceKinds] = {};  // paid since the last world update
+  int32_t spentThisFrame[kResourceKinds] = {};             // paid since the last world update
   std::vector<kavrion::game::strategy::LevelDrop*> drops;  // counted
 
   int32_t state = kLevelWaiting;
@@ -209,17 +209,17 @@ class Level {
   int32_t stock[kResourceKinds] = {};
   LevelSettings settings;
 
-  CellValues navigationDigits{};  // the level file's, one per cell
-  CellValues roads{};             // road frame numbers; 0 no road
-  NavigationGraph graphA;         // the workers' walking graph
-  NavigationGraph graphB;         // buildings and construction places only
+  CellValues navigationDigits{};          // the level file's, one per cell
+  CellValues roads{};                     // road frame numbers; 0 no road
+  NavigationGraph graphA;                 // the workers' walking graph
+  NavigationGraph graphB;                 // buildings and construction places only
   LevelWaterLayer* waterLayer = nullptr;  // owned; none on most levels
   LevelFog* fog = nullptr;                // owned; none on most levels
 
-  std::vector<GameLevelObject*> objects;  // counted; draw order
-  std::vector<LevelWorker*> workers;      // owned
-  std::vector<LevelGhost*> ghosts;        // owned
-  std::vector<LevelUnit*> units;          // owned
+  std::vector<GameLevelObject*> objects;        // counted; draw order
+  std::vector<LevelWorker*> workers;            // owned
+  std::vector<LevelGhost*> ghosts;              // owned
+  std::vector<LevelUnit*> units;                // owned
   std::vector<GameLevelObject*> lockedObjects;  // not counted
   // Playing, and no sick worker called for help lately.
   bool canAskForHelp() const { return state == kLevelPlaying && askHelpCooldown <= 0.0f; }

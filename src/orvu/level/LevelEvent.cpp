@@ -55,9 +55,7 @@ const char* LevelEvent::nameOf(int32_t code) {
   return code >= 0 && code < kEventNone ? kEventNames[code] : nullptr;
 }
 
-std::vector<LevelEvent>& levelEvents() {
-  return g_levelEvents;
-}
+std::vector<LevelEvent>& levelEvents() { return g_levelEvents; }
 
 void postLevelEvent(const LevelEvent& event) { g_levelEvents.push_back(event); }
 
@@ -65,8 +63,10 @@ bool postLevelEvent(int32_t code, const char* text) {
   LevelEvent event;
   event.code = code;
   if (!event.text.assign(text)) {
-    kavrion::log("orvu::postLevelEvent: the parameter text of event %d is over %u characters: "
-                 "not posted", code, event.text.capacity() - 1);
+    kavrion::log(
+        "orvu::postLevelEvent: the parameter text of event %d is over %u characters: "
+        "not posted",
+        code, event.text.capacity() - 1);
     return false;
   }
   g_levelEvents.push_back(event);

@@ -12,21 +12,21 @@ namespace orvu {
 // The codes and, in the comments, the names level files use for them and the
 // parameter text each carries.
 enum LevelEventKind : int32_t {
-  kEventLevelStart = 0,            // "level_start": empty
-  kEventDialog = 1,                // "dialog": the line's text key
-  kEventDialogClose = 2,           // "dialog_close": the line's text key
-  kEventWorkerStartWork = 3,       // "worker_start_work": column and row
-  kEventWorkerFinishWork = 4,      // "worker_finish_work": column and row
-  kEventDropSpawn = 5,             // "drop_spawn": the owner's column and row
-  kEventDropTaken = 6,             // "drop_taken": resource name and amount
-  kEventDropTakenFrom = 7,         // "drop_taken_from": the owner's column and row
-  kEventConstructNewObject = 8,    // "construct_new_object": cell index
-  kEventResourcesIncrease = 9,     // "resources_increase": empty
-  kEventAllPlacesBuilt = 10,       // "all_places_builded": empty
-  kEventObjectApproached = 11,     // "on_object_approached": column and row
-  kEventContextMenuOpened = 12,    // "on_activate_contextmenu": column and row
-  kEventObjectStartUnitAction = 13,  // "object_start_unit_action": column and row
-  kEventSoldierFinishMoving = 14,  // "soldier_finish_moving": column and row
+  kEventLevelStart = 0,               // "level_start": empty
+  kEventDialog = 1,                   // "dialog": the line's text key
+  kEventDialogClose = 2,              // "dialog_close": the line's text key
+  kEventWorkerStartWork = 3,          // "worker_start_work": column and row
+  kEventWorkerFinishWork = 4,         // "worker_finish_work": column and row
+  kEventDropSpawn = 5,                // "drop_spawn": the owner's column and row
+  kEventDropTaken = 6,                // "drop_taken": resource name and amount
+  kEventDropTakenFrom = 7,            // "drop_taken_from": the owner's column and row
+  kEventConstructNewObject = 8,       // "construct_new_object": cell index
+  kEventResourcesIncrease = 9,        // "resources_increase": empty
+  kEventAllPlacesBuilt = 10,          // "all_places_builded": empty
+  kEventObjectApproached = 11,        // "on_object_approached": column and row
+  kEventContextMenuOpened = 12,       // "on_activate_contextmenu": column and row
+  kEventObjectStartUnitAction = 13,   // "object_start_unit_action": column and row
+  kEventSoldierFinishMoving = 14,     // "soldier_finish_moving": column and row
   kEventSoldierFinishAnimation = 15,  // "soldier_finish_playing_custom_animation"
   kEventNone = 16,
 };

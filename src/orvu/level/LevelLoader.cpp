@@ -1,12 +1,11 @@
 // The level file, read in eleven steps so that the loading screen draws between
 // them.
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "kavrion/core/Log.h"
-#include "kavrion/filesystem/File.h"
-#include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/game/strategy/WaterCaustics.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -25,7 +24,6 @@ namespace {
 
 constexpr const char* kWhere = "orvu::Level::loadByIterations";
 constexpr const char* kDefaultRoads = "roads/sands.tai";
-constexpr unsigned kParseOptions = 0x74;
 constexpr int32_t kLevelWidth = 1366;
 constexpr int32_t kLevelHeight = 768;
 
@@ -35,6 +33,25 @@ kavrion::video::Sprite* loadSprite(const kavrion::String& atlasName) {
   return atlas ? new kavrion::video::Sprite(atlas) : nullptr;
 }
 
+// Level files repeat one atlas over many sprites: each name is read once per
+// load, later sprites get copies of the first one's atlas.
+class AtlasReads {
+ public:
+  kavrion::video::Sprite* sprite(const kavrion::String& atlasName) {
+    if (atlasName.isEmpty()) return nullptr;
+    auto found = first_.find(atlasName.c_str());
+    if (found != first_.end()) {
+      return found->second ? new kavrion::video::Sprite(found->second->clone()) : nullptr;
+    }
+    kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(atlasName.c_str());
+    first_.emplace(atlasName.c_str(), atlas);
+    return atlas ? new kavrion::video::Sprite(atlas) : nullptr;
+  }
+
+ private:
+  std::map<std::string, kavrion::video::TextureAtlas*> first_;  // owned by their sprites
+};
+
 // Up to one digit per cell from the element's first text child; cells past the
 // text keep 0.
 template <typename Cells, typename Store>
@@ -43,112 +60,19 @@ void readCellString(const pugi::xml_node& element, Cells& cells, Store store) {
   for (int32_t i = 0; i < LevelGrid::kCellCount && text[i]; ++i) store(cells[i], text[i]);
 }
 
-// The whole file into a new document; null without a diagnostic when it cannot
-// be opened, with one when it does not parse.
-pugi::xml_document* parseFile(const char* fileName) {
-  kavrion::filesystem::File* file = kavrion::filesystem::open(fileName);
-  if (!file) return nullptr;
-  const uint32_t size = file->getSize();
-  void* bytes = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
-  const bool read = bytes && (size == 0 || file->read(bytes, size));
-  kavrion::filesystem::close(file);
-  auto* document = new pugi::xml_document();
-  pugi::xml_parse_result parsed;
-  if (read) {
-    parsed = document->load_buffer_inplace_own(bytes, size, kParseOptions, pugi::encoding_auto);
-  } else if (bytes) {
-    pugi::get_memory_deallocation_function()(bytes);
-  }
-  if (!read || !parsed) {
-    kavrion::log("%s: failed to parse file '%s'", kWhere, fileName);
-    delete document;
-    return nullptr;
-  }
-  return document;
-}
-
 }  // namespace
 
 uint32_t LevelSprite::passOf(const char* passName) {
   static constexpr struct {
     const char* name;
     uint32_t pass;
-  } kPasses[] = {{"road", 2},     {"ground_objects", 4}, {"ground_ui", 8},
-                 {"objects_shadows", 16}, {"objects", 32}, {"objects_posteffects", 64}};
+  } kPasses[] = {{"road", 2},      {"ground_objects", 4},
+                 {"ground_ui", 8}, {"objects_shadows", 16},
+                 {"objects", 32},  {"objects_posteffects", 64}};
   for (const auto& entry : kPasses) {
     if (passName && std::strcmp(entry.name, passName) == 0) return entry.pass;
   }
   return 1;
-}
-
-bool Level::loadByIterations(const char* fileName, void** document, float& progress) {
-  state = kLevelLoading;
-  if (!fileName || !document) return false;
-  auto fail = [document]() {
-    delete static_cast<pugi::xml_document*>(*document);
-    *document = nullptr;
-    return false;
-  };
-  if (!*document || progress <= 0.0f) {
-    delete static_cast<pugi::xml_document*>(*document);
-    *document = parseFile(fileName);
-    if (!*document) return false;
-    progress = 0.1f;
-    state = kLevelWaiting;
-    return true;
-  }
-  if (progress > 0.9f) {
-    state = kLevelWaiting;
-    return true;
-  }
-  const pugi::xml_node root = static_cast<pugi::xml_document*>(*document)->child("level");
-  if (!root) {
-    kavrion::log("%s: no <level> node in file '%s'", kWhere, fileName);
-    return fail();
-  }
-  if (progress <= 0.1f) {
-    if (!loadHeader(root, fileName)) return fail();
-    progress = 0.2f;
-  } else if (progress <= 0.2f) {
-    if (!loadMusic(root, fileName)) return fail();
-    progress = 0.3f;
-  } else if (progress <= 0.3f) {
-    if (!loadSounds(root, fileName)) return fail();
-    progress = 0.4f;
-  } else if (progress <= 0.4f) {
-    loadPictures(root);
-    progress = 0.5f;
-  } else if (progress <= 0.5f) {
-    loadCameraAndRoads(root);
-    progress = 0.55f;
-  } else if (progress <= 0.55f) {
-    loadNavigationAndClouds(root);
-    progress = 0.6f;
-  } else if (progress <= 0.6f) {
-    loadObjects(root);
-    progress = 0.7f;
-  } else if (progress <= 0.7f) {
-    loadScripts(root);
-    progress = 0.8f;
-  } else if (progress <= 0.8f) {
-    loadUnits(root);
-    progress = 0.9f;
-  } else {
-    loadTasksAndFinish(root);
-    progress = 1.0f;
-    fail();  // the document's work is done
-  }
-  state = kLevelWaiting;
-  return true;
-}
-
-bool Level::load(const char* fileName) {
-  void* document = nullptr;
-  float progress = 0.0f;
-  bool loaded = true;
-  while (loaded && progress < 1.0f) loaded = loadByIterations(fileName, &document, progress);
-  delete static_cast<pugi::xml_document*>(document);
-  return loaded;
 }
 
 bool Level::loadHeader(const pugi::xml_node& root, const char* fileName) {
@@ -237,9 +161,10 @@ void Level::loadPictures(const pugi::xml_node& root) {
       waterLayer->tiles.set(i, tiles[i] != '0');
     }
   }
+  AtlasReads atlases;
   for (pugi::xml_node element : root.children("sprite")) {
     LevelSprite entry;
-    entry.sprite = loadSprite(DataValues::readPath(element, "atlas"));
+    entry.sprite = atlases.sprite(DataValues::readPath(element, "atlas"));
     entry.frame = DataValues::readInt(element, "frame", 0);
     entry.drawPass = LevelSprite::passOf(element.attribute("draw_pass").as_string(nullptr));
     entry.position = DataValues::readInt(element, "position", 0);
@@ -277,8 +202,8 @@ void Level::loadCameraAndRoads(const pugi::xml_node& root) {
   const pugi::xml_node element = root.child("roads");
   if (!element) return;
   readCellString(element, roads, [](int32_t& cell, char digit) { cell = digit != '0' ? 1 : 0; });
-  const kavrion::String atlas =
-      element.attribute("type") ? DataValues::readPath(element, "type") : kavrion::String(kDefaultRoads);
+  const kavrion::String atlas = element.attribute("type") ? DataValues::readPath(element, "type")
+                                                          : kavrion::String(kDefaultRoads);
   delete roadSprite;
   roadSprite = loadSprite(atlas);
 }

@@ -16,11 +16,26 @@ constexpr const char* kTaskSound = "sound/level_task_complette.ogg";
 
 // In quest-number order from 1.
 constexpr const char* kQuestNames[kQuestCount] = {
-    "ghosts",           "chests",        "rescue_workers",       "remove_obstructions",
-    "chop_trees",       "build_all_places", "collect_units",     "restore_berrier",
-    "break_all_stockades", "cure_workers", "activate_totems",     "repair_all_objects",
-    "pump_out_water",   "prey_on_ceremonial_area", "bandits",     "giants",
-    "induses",          "lampmans",      "talk_wizards",         "talk_ghosts",
+    "ghosts",
+    "chests",
+    "rescue_workers",
+    "remove_obstructions",
+    "chop_trees",
+    "build_all_places",
+    "collect_units",
+    "restore_berrier",
+    "break_all_stockades",
+    "cure_workers",
+    "activate_totems",
+    "repair_all_objects",
+    "pump_out_water",
+    "prey_on_ceremonial_area",
+    "bandits",
+    "giants",
+    "induses",
+    "lampmans",
+    "talk_wizards",
+    "talk_ghosts",
     "skripted",
 };
 
@@ -69,8 +84,9 @@ int32_t LevelTask::readCount(const char* text) {
   const unsigned long long magnitude = std::strtoull(text, &end, base);
   if (end == text || !std::isalnum(static_cast<unsigned char>(*text))) return 0;
   const long long limit = negative ? -static_cast<long long>(INT32_MIN) : INT32_MAX;
-  const long long value =
-      magnitude > static_cast<unsigned long long>(limit) ? limit : static_cast<long long>(magnitude);
+  const long long value = magnitude > static_cast<unsigned long long>(limit)
+                              ? limit
+                              : static_cast<long long>(magnitude);
   return static_cast<int32_t>(negative ? -value : value);
 }
 

@@ -102,35 +102,27 @@ int32_t questTarget(const Level& level, int32_t quest) {
     case kQuestRescueWorkers:
       return static_cast<int32_t>(level.workers.size()) - freeWorkers(level.workers);
     case kQuestRemoveObstructions:
-    case kQuestBreakAllStockades:
-      return 1;
+    case kQuestBreakAllStockades: return 1;
     case kQuestChopTrees:
       return countOf<LevelTree>(objects, true, [](const LevelTree& t) { return !t.chopped; });
-    case kQuestBuildAllPlaces:
-      return countOnLevel<LevelConstructionPlace>(objects);
+    case kQuestBuildAllPlaces: return countOnLevel<LevelConstructionPlace>(objects);
     case kQuestRepairAllObjects:
       return countOf<GameLevelObject>(objects, true,
                                       [](const GameLevelObject& o) { return isDestroyed(&o); });
-    case kQuestPumpOutWater:
-      return level.waterLayer ? 1 : 0;
+    case kQuestPumpOutWater: return level.waterLayer ? 1 : 0;
     case kQuestCeremonialAreas:
-      return countOf<LevelCeremonialArea>(objects, false, [](const LevelCeremonialArea&) {
-        return true;
-      });
-    case kQuestBandits:
-      return countOnLevel<LevelBandit>(objects);
+      return countOf<LevelCeremonialArea>(objects, false,
+                                          [](const LevelCeremonialArea&) { return true; });
+    case kQuestBandits: return countOnLevel<LevelBandit>(objects);
     case kQuestGiants:
-      return countOf<LevelGiant>(objects, true, [](const LevelGiant& g) { return !g.makingBridge; });
-    case kQuestInduses:
-      return countOnLevel<LevelIndus>(objects);
+      return countOf<LevelGiant>(objects, true,
+                                 [](const LevelGiant& g) { return !g.makingBridge; });
+    case kQuestInduses: return countOnLevel<LevelIndus>(objects);
     case kQuestLampMen:
       return countOf<LevelLampMan>(objects, true, [](const LevelLampMan& l) { return !l.lit; });
-    case kQuestTalkWizards:
-      return countOnLevel<LevelWizard>(objects);
-    case kQuestTalkGhosts:
-      return countOnLevel<LevelGhostExchanger>(objects);
-    default:
-      return -1;
+    case kQuestTalkWizards: return countOnLevel<LevelWizard>(objects);
+    case kQuestTalkGhosts: return countOnLevel<LevelGhostExchanger>(objects);
+    default: return -1;
   }
 }
 
@@ -139,51 +131,41 @@ int32_t questProgress(const Level& level, int32_t quest, const LevelTask& task) 
   const auto& objects = level.objects;
   const int32_t target = task.target;
   switch (quest) {
-    case kQuestGhosts:
-      return level.ghostsDestroyed;
-    case kQuestChests:
-      return countOf<LevelChest>(objects, false, chestDone);
+    case kQuestGhosts: return level.ghostsDestroyed;
+    case kQuestChests: return countOf<LevelChest>(objects, false, chestDone);
     case kQuestRescueWorkers:
       return target - (static_cast<int32_t>(level.workers.size()) - freeWorkers(level.workers));
-    case kQuestRemoveObstructions:
-      return countOnLevel<LevelObstacle>(objects) == 0 ? 1 : 0;
-    case kQuestChopTrees:
-      return target - questTarget(level, kQuestChopTrees);
+    case kQuestRemoveObstructions: return countOnLevel<LevelObstacle>(objects) == 0 ? 1 : 0;
+    case kQuestChopTrees: return target - questTarget(level, kQuestChopTrees);
     case kQuestBuildAllPlaces: {
       const int32_t left = countOnLevel<LevelConstructionPlace>(objects);
       return left > target ? 0 : target - left;
     }
-    case kQuestCollectUnits:
-      return freeWorkers(level.workers);
-    case kQuestRestoreBarrier:
-      return standingBarriers(objects);
+    case kQuestCollectUnits: return freeWorkers(level.workers);
+    case kQuestRestoreBarrier: return standingBarriers(objects);
     case kQuestBreakAllStockades:
       return countOf<LevelStockade>(objects, true,
                                     [](const LevelStockade& s) { return !s.destroyed; }) == 0
                  ? 1
                  : 0;
-    case kQuestCureWorkers:
-      return level.statistics.curedWorkers;
+    case kQuestCureWorkers: return level.statistics.curedWorkers;
     case kQuestActivateTotems:
       return countOf<LevelTotem>(objects, true, [](const LevelTotem& t) { return t.activated; });
     case kQuestRepairAllObjects: {
       const int32_t left = questTarget(level, kQuestRepairAllObjects);
       return left > target ? 0 : target - left;
     }
-    case kQuestPumpOutWater:
-      return level.waterLayer && !level.waterLayer->waterPresent ? 1 : 0;
+    case kQuestPumpOutWater: return level.waterLayer && !level.waterLayer->waterPresent ? 1 : 0;
     case kQuestCeremonialAreas:
-      return countOf<LevelCeremonialArea>(objects, false,
-                                          [](const LevelCeremonialArea& a) { return a.decoration; });
+      return countOf<LevelCeremonialArea>(
+          objects, false, [](const LevelCeremonialArea& a) { return a.decoration; });
     case kQuestBandits:
     case kQuestGiants:
     case kQuestInduses:
     case kQuestLampMen:
     case kQuestTalkWizards:
-    case kQuestTalkGhosts:
-      return target - questTarget(level, quest);
-    default:
-      return task.progress;
+    case kQuestTalkGhosts: return target - questTarget(level, quest);
+    default: return task.progress;
   }
 }
 
@@ -193,20 +175,13 @@ void Level::checkTasks() {
   for (LevelTask& task : tasks) {
     const int32_t kind = task.code & 0xFFFF;
     switch (LevelTask::kindOf(task.code)) {
-      case kTaskCollect:
-        task.setProgress(clampedAmount(stock, kind));
-        break;
-      case kTaskUse:
-        task.setProgress(task.progress + clampedAmount(spentThisFrame, kind));
-        break;
-      case kTaskBuilding:
-        task.setProgress(countBuildingsForTask(task.code));
-        break;
+      case kTaskCollect: task.setProgress(clampedAmount(stock, kind)); break;
+      case kTaskUse: task.setProgress(task.progress + clampedAmount(spentThisFrame, kind)); break;
+      case kTaskBuilding: task.setProgress(countBuildingsForTask(task.code)); break;
       case kTaskQuest:
         task.setProgress(questProgress(*this, LevelTask::questOf(task.code), task));
         break;
-      default:
-        break;  // drops count as they are taken; empty tasks never change
+      default: break;  // drops count as they are taken; empty tasks never change
     }
   }
   for (const LevelTask& task : tasks) {
@@ -224,9 +199,8 @@ int32_t Level::countBuildingsForTask(int32_t code) const {
     if (!type) return 0;
     for (GameLevelObject* object : objects) {
       const auto* construction = dynamic_cast<const LevelConstruction*>(object);
-      if (!construction || construction->destroyed || construction->inFog ||
-          construction->hidden || (construction->runningAction & kBusyBuildActions) != 0 ||
-          construction->grade < grade ||
+      if (!construction || construction->destroyed || construction->inFog || construction->hidden ||
+          (construction->runningAction & kBusyBuildActions) != 0 || construction->grade < grade ||
           std::strcmp(construction->typeName.c_str(), type->descriptor.name.c_str()) != 0) {
         continue;
       }
@@ -258,8 +232,6 @@ void Level::setQuestTargets() {
   }
 }
 
-void Level::completeLevel() {
-  state = kLevelCompleted;
-}
+void Level::completeLevel() { state = kLevelCompleted; }
 
 }  // namespace orvu

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/Action.h"
@@ -66,19 +68,16 @@ class TextReader {
   const char* at_;
 };
 
-bool isEmpty(const char* text) {
-  return !text || !*text;
-}
+bool isEmpty(const char* text) { return !text || !*text; }
 
 uint32_t tutorialActionBit(const char* name) {
   static constexpr struct {
     const char* name;
     uint32_t bit;
   } kBits[] = {
-      {"DEFAULT", 1},         {"BUILD_HUT", 512},    {"BUILD_QUARRY", 8192},
-      {"BUILD_ARABLE", 4096}, {"BUILD_GROVE", 16384}, {"REPAIR", 4},
-      {"UPGRADE", 8},         {"DESTROY", 16},       {"PRODUCE_3", 1024},
-      {"PRODUCE_6", 8192},
+      {"DEFAULT", 1},         {"BUILD_HUT", 512},  {"BUILD_QUARRY", 8192}, {"BUILD_ARABLE", 4096},
+      {"BUILD_GROVE", 16384}, {"REPAIR", 4},       {"UPGRADE", 8},         {"DESTROY", 16},
+      {"PRODUCE_3", 1024},    {"PRODUCE_6", 8192},
   };
   for (const auto& entry : kBits) {
     if (std::strcmp(entry.name, name) == 0) return entry.bit;
@@ -110,12 +109,8 @@ std::vector<std::pair<int32_t, int64_t>> wantedResources(const char* text) {
 void SituationList::load(const pugi::xml_node& scripts) {
   constexpr const char* kWhere = "orvu::SituationList::load";
   situations.clear();
-  size_t count = 0;
-  for (pugi::xml_node node : scripts.children("situation")) {
-    (void)node;
-    ++count;
-  }
-  situations.reserve(count);
+  const auto nodes = scripts.children("situation");
+  situations.reserve(static_cast<size_t>(std::distance(nodes.begin(), nodes.end())));
   for (pugi::xml_node node : scripts.children("situation")) {
     Situation situation;
     situation.onetime = node.attribute("onetime").as_bool(false);
@@ -127,20 +122,23 @@ void SituationList::load(const pugi::xml_node& scripts) {
                    situation.triggerText.capacity() - 1);
       situation.trigger = kEventNone;
     }
+    const auto actions = node.children("action");
+    const auto actionCount = static_cast<size_t>(std::distance(actions.begin(), actions.end()));
+    situation.commands.reserve(actionCount);
+    situation.commandTexts.reserve(actionCount);
     for (pugi::xml_node action : node.children("action")) {
       kavrion::FixedString<24> name;
       kavrion::FixedString<40> text;
       if (!name.assign(action.attribute("type").value()) ||
           !text.assign(action.attribute("params").value())) {
-        kavrion::log("%s: situation %u: the command '%s' does not fit its fields: left out",
-                     kWhere, static_cast<unsigned>(situations.size()),
-                     action.attribute("type").value());
+        kavrion::log("%s: situation %u: the command '%s' does not fit its fields: left out", kWhere,
+                     static_cast<unsigned>(situations.size()), action.attribute("type").value());
         continue;
       }
       situation.commands.push_back(name);
       situation.commandTexts.push_back(text);
     }
-    situations.push_back(situation);
+    situations.push_back(std::move(situation));
   }
 }
 

@@ -26,7 +26,7 @@ class TutorialPointer {
   kavrion::Point target;
   float angle = 0.0f;
   bool shown = false;
-  GameLevelObject* object = nullptr;                  // not owned
+  GameLevelObject* object = nullptr;  // not owned
   uint32_t action = 0;
   kavrion::game::strategy::LevelDrop* drop = nullptr;  // not owned
 };

@@ -34,10 +34,7 @@ int32_t soundsPlayed() {
 
 template <typename T>
 TestObject<T>* place(Level& level, const kavrion::Point& cell) {
-  auto* object = new TestObject<T>(cell);
-  level.addObject(object);
-  object->release();
-  return object;
+  return test::placed<T>(level, cell);
 }
 
 class LevelTasksTest : public test::GameDataTest {
@@ -47,8 +44,8 @@ class LevelTasksTest : public test::GameDataTest {
     putDemoData();
     ASSERT_TRUE(GameData::load()) << log();
     hutIndex = 3;
-    while (std::string(GameData::buildingTypeAt(static_cast<uint32_t>(hutIndex - 3))->descriptor.name.c_str()) !=
-           "hut") {
+    while (std::string(GameData::buildingTypeAt(static_cast<uint32_t>(hutIndex - 3))
+                           ->descriptor.name.c_str()) != "hut") {
       ++hutIndex;
     }
     kavrion::test::LogCapture::lines().clear();
@@ -85,7 +82,7 @@ TEST_F(LevelTasksTest, ElementsBecomeCodesAndTargets) {
       {R"(<quest type="chests"/>)", 0x40002, 0},
       {R"(<drop type="mana" count="4"/>)", 0x50005, 4},
       {R"(<drop type="no_such_thing" count="4"/>)", 0x50000, 4},  // kind 0
-      {R"(<resource type="gold" count="7"/>)", 0, 7},              // never progresses
+      {R"(<resource type="gold" count="7"/>)", 0, 7},             // never progresses
       {R"(<quest type="unknown_quest" count="3"/>)", 0, 3},
       {R"(<building type="castle" count="3"/>)", 0, 3},
       {R"(<mystery type="wood" count="9"/>)", 0, 0},  // the empty task
@@ -166,13 +163,13 @@ TEST_F(LevelTasksTest, TheBuildingCountSkipsWhatIsNotStandingAndReady) {
   };
   hut(2);
   hut(3);
-  hut(1);                          // too low
-  hut(2)->destroyed = true;        // destroyed
-  hut(2)->inFog = true;            // fogged
-  hut(2)->hidden = true;           // flooded
-  hut(2)->runningAction = 8;       // upgrading
-  hut(2)->decoration = true;       // decorations count
-  hut(2)->runningAction = 1;       // another action does not hold it back
+  hut(1);                     // too low
+  hut(2)->destroyed = true;   // destroyed
+  hut(2)->inFog = true;       // fogged
+  hut(2)->hidden = true;      // flooded
+  hut(2)->runningAction = 8;  // upgrading
+  hut(2)->decoration = true;  // decorations count
+  hut(2)->runningAction = 1;  // another action does not hold it back
   place<LevelConstruction>(level, {6, 6})->typeName.assign("bakery");
   EXPECT_EQ(level.countBuildingsForTask(0x30000 + 2 * 256 + hutIndex), 4);
 

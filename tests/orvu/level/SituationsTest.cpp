@@ -21,10 +21,7 @@ using test::TestObject;
 
 template <typename T>
 TestObject<T>* place(Level& level, const kavrion::Point& cell) {
-  auto* object = new TestObject<T>(cell);
-  level.addObject(object);
-  object->release();
-  return object;
+  return test::placed<T>(level, cell);
 }
 
 LevelEvent event(int32_t code, const char* text = "") {
@@ -159,13 +156,20 @@ TEST_F(SituationsTest, CommandResults) {
     bool result;
   };
   const Case cases[] = {
-      {"lock_objecs", "", false},          {"unlock_objecs", "", false},
-      {"start_unit_action", "", false},    {"soldier_run_to", "", false},
-      {"soldier_walk_with_bomb", "", false}, {"soldier_play_animation", "", false},
-      {"finish_level_task", "", false},    {"lock_all_objecs", "", true},
-      {"unlock_all_objecs", "", true},     {"show_tutorial", "", true},
-      {"hide_tutorial", "", true},         {"start_dialog", "intro", true},
-      {"show_tutorial_drop", "0 6 10", true}, {"no_such_command", "1 2", true},
+      {"lock_objecs", "", false},
+      {"unlock_objecs", "", false},
+      {"start_unit_action", "", false},
+      {"soldier_run_to", "", false},
+      {"soldier_walk_with_bomb", "", false},
+      {"soldier_play_animation", "", false},
+      {"finish_level_task", "", false},
+      {"lock_all_objecs", "", true},
+      {"unlock_all_objecs", "", true},
+      {"show_tutorial", "", true},
+      {"hide_tutorial", "", true},
+      {"start_dialog", "intro", true},
+      {"show_tutorial_drop", "0 6 10", true},
+      {"no_such_command", "1 2", true},
       {"show_tutorial_object", "0 9 9 DEFAULT", false},
       {"show_tutorial_object", "0 quarry DEFAULT", false},
       {"show_tutorial_object", "90 6 10 UPGRADE", true},
@@ -251,8 +255,8 @@ TEST_F(SituationsTest, TextsTooLongForTheirFields) {
   const std::string text39(39, '1'), text40 = "6 10" + std::string(37, ' ');
   load("<scripts><situation><trigger type=\"dialog\" params=\"" + trigger48 +
        "\"/><action type=\"lock_all_objecs\"/></situation>"
-       "<situation><trigger type=\"dialog\" params=\"" + trigger47 +
-       "\"/><action type=\"lock_objecs\" params=\"" + text40 +
+       "<situation><trigger type=\"dialog\" params=\"" +
+       trigger47 + "\"/><action type=\"lock_objecs\" params=\"" + text40 +
        "\"/><action type=\"a_command_name_too_long_x\"/>"
        "<action type=\"finish_level_task\" params=\"0\"/></situation></scripts>");
   EXPECT_TRUE(capture.contains("the trigger text is over 47 characters")) << capture.all();
