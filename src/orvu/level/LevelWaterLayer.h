@@ -8,11 +8,17 @@
 
 namespace orvu {
 
+class Level;
+
 class LevelWaterLayer {
  public:
   bool isWaterCell(int32_t cell) const { return tiles.get(cell); }
+  // Drains the flood of the level that owns the layer: its cells become walkable
+  // (the navigation is rebuilt) and the overlay fades out. Nothing without water.
+  void pumpOut(Level& owner);
 
   bool waterPresent = true;
+  float fade = 0.0f;  // 1 while the overlay fades out after a pump-out
   CellFlags tiles;
   // From the level file: the overlay's atlas, its mask and where it is drawn.
   kavrion::String spriteName;

@@ -15,6 +15,7 @@ orvu_sources(
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
+  LevelWaterPumpOut.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
   RoadFrames.cpp

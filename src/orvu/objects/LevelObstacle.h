@@ -58,6 +58,9 @@ class LevelCrystals : public LevelObstacle {
 class LevelQuestRocksDam : public LevelObstacle {
  public:
   using LevelObstacle::LevelObstacle;
+
+  // The last step drains the level's flood.
+  void finishAction() override;
 };
 
 class LevelStoneDam : public LevelObstacle {

@@ -20,6 +20,8 @@
 #include "orvu/app/ProfileStore.h"
 #include "orvu/app/Tuning.h"
 #include "orvu/app/UserProfile.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelObstacle.h"
 
 namespace orvu {
@@ -236,6 +238,12 @@ void LevelCrystals::draw(int32_t layer) {
   renderer->drawSprite(*sprite);
   if (layer == act::kLayerMain && hoverFade > 0.01f) drawHoverHighlight(sprite);
   sprite->alpha = alphaByte;
+}
+
+void LevelQuestRocksDam::finishAction() {
+  LevelObstacle::finishAction();
+  auto* owner = static_cast<Level*>(level);
+  if (markedForRemoval && owner && owner->waterLayer) owner->waterLayer->pumpOut(*owner);
 }
 
 bool LevelStoneDam::progressAction(uint32_t a, float dt) {

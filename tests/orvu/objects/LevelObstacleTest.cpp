@@ -13,7 +13,10 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/app/GameData.h"
 #include "orvu/app/GameDataTestSupport.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelEvent.h"
 #include "orvu/level/LevelGrid.h"
+#include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelObstacle.h"
 
 namespace orvu {
@@ -137,6 +140,21 @@ TEST_F(ObstacleTest, StageTooltipKeysFollowTheSteps) {
   kavrion::String text("x");
   heap.getTooltip(&text);
   EXPECT_TRUE(text.isEmpty());  // no text table: empty
+}
+
+TEST_F(ObstacleTest, TheRocksDamDrainsTheFloodWithItsLastStep) {
+  Level level;
+  level.waterLayer = new LevelWaterLayer();
+  level.waterLayer->tiles.set(LevelGrid::cellIndex(9, 12), true);
+  LevelQuestRocksDam dam("questrocksdam", 0, {8, 10});
+  dam.level = &level;
+  for (int step = 0; step < 2; ++step) clearStep(dam);
+  EXPECT_TRUE(level.waterLayer->waterPresent);
+  clearStep(dam);
+  EXPECT_TRUE(dam.markedForRemoval);
+  EXPECT_FALSE(level.waterLayer->waterPresent);
+  EXPECT_FLOAT_EQ(level.waterLayer->fade, 1.0f);
+  levelEvents().clear();
 }
 
 TEST_F(ObstacleTest, TheStoneDamShowsFourStagesOfItsStep) {
