@@ -63,7 +63,7 @@ struct LevelTask {
   int32_t code = 0;
   int32_t target = 0;
   int32_t progress = 0;
-  bool changed = false;  // the task panel clears it
+  bool changed = true;  // the task panel clears it; a new task is shown once
 };
 
 }  // namespace orvu

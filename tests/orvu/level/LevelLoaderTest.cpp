@@ -10,6 +10,7 @@
 #include "kavrion/game/strategy/WaterCaustics.h"
 #include "kavrion/sound/ISoundReader.h"
 #include "kavrion/sound/Sound.h"
+#include "orvu/app/GameContext.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
@@ -448,6 +449,43 @@ TEST_F(LevelLoaderTest, StartOfPlayAndRelease) {
 
 namespace orvu {
 namespace {
+
+TEST_F(LevelLoaderTest, ANewLevelAndItsReleaseInEveryState) {
+  {
+    Level level;
+    EXPECT_EQ(level.state, kLevelWaiting);
+    for (const LevelTask& task : level.tasks) {
+      EXPECT_EQ(task.code, 0);
+      EXPECT_EQ(task.target, 0);
+      EXPECT_EQ(task.progress, 0);
+      EXPECT_TRUE(task.changed);
+      EXPECT_TRUE(task.isMet());
+    }
+    EXPECT_GE(level.objects.capacity(), 468u);
+    EXPECT_GE(level.drops.capacity(), 468u);
+    EXPECT_GE(level.workers.capacity(), 32u);
+    EXPECT_EQ(level.fog, nullptr);
+    EXPECT_EQ(level.music, nullptr);
+  }
+  put("levels/full.xml", R"(<level name="r"><settings fog="true"/><probe/><probe/>
+    <waterlayer><tiles>1</tiles></waterlayer><units><worker position="3"/></units>
+    <soldiers><soldier position="9"/></soldiers></level>)");
+  const int32_t users = gameContext().users.userCount();
+  for (int32_t state : {kLevelLoading, kLevelWaiting, kLevelPlaying, kLevelCompleted,
+                        kLevelNewArtefact, kLevelStatistics, kLevelDone}) {
+    SCOPED_TRACE(state);
+    ProbeObject::destroyed = 0;
+    {
+      Level level;
+      ASSERT_TRUE(level.load("levels/full.xml"));
+      level.startPlay();
+      level.state = state;
+    }
+    EXPECT_EQ(ProbeObject::destroyed, 2);
+  }
+  levelEvents().clear();
+  EXPECT_EQ(gameContext().users.userCount(), users);
+}
 
 // The first level as the content build packs it, against a plain read of the file.
 TEST_F(LevelLoaderTest, ThePackedFirstLevel) {
