@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestObjects.h"
+#include "ViewPoint.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
@@ -80,19 +81,7 @@ class LevelPointerTest : public input::InputFixture {
   }
 
   // The view point over the object's cell.
-  Point overObject() const {
-    const Point origin = level.camera.getViewOrigin();
-    const Point corner = LevelGrid::cellPoint(object->cell);
-    for (int32_t dy = -40; dy <= 40; ++dy) {
-      for (int32_t dx = -60; dx <= 60; ++dx) {
-        const Point p{corner.x + dx, corner.y + dy};
-        if (LevelGrid::cellIndexAt(p) == LevelGrid::cellIndex(object->cell)) {
-          return {p.x - origin.x, p.y - origin.y};
-        }
-      }
-    }
-    return {};
-  }
+  Point overObject() const { return test::viewPointOver(level, object->cell); }
   void click() { input::mouse::pushButtonEvent(0, input::mouse::kReleased); }
 
   Level level;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestObjects.h"
+#include "ViewPoint.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/app/GameData.h"
@@ -51,20 +52,6 @@ class LevelScenarioTest : public test::GameDataTest {
     GameDataTest::TearDown();
   }
 
-  Point viewPointOf(const Level& level, const Point& cell) const {
-    const Point origin = level.camera.getViewOrigin();
-    const Point corner = LevelGrid::cellPoint(cell);
-    for (int32_t dy = -40; dy <= 40; ++dy) {
-      for (int32_t dx = -60; dx <= 60; ++dx) {
-        const Point p{corner.x + dx, corner.y + dy};
-        if (LevelGrid::cellIndexAt(p) == LevelGrid::cellIndex(cell)) {
-          return {p.x - origin.x, p.y - origin.y};
-        }
-      }
-    }
-    return {};
-  }
-
   input::FakeMouse mouse_;
 };
 
@@ -106,7 +93,7 @@ TEST_F(LevelScenarioTest, FromTheClickToTheEnd) {
 
     const Point away{-5000, -5000};
     input::mouse::pushButtonEvent(0, input::mouse::kReleased);
-    level.update(0.04f, viewPointOf(level, tree->cell));
+    level.update(0.04f, test::viewPointOver(level, tree->cell));
     input::update(0.04f);
     EXPECT_EQ(tree->runningAction, act::kActionDefault);  // no menu: ordered at once
     EXPECT_EQ(level.pendingActions.size(), 1u);
