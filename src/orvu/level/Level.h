@@ -320,6 +320,7 @@ class Level {
 
   ObjectContextMenu* contextMenu = nullptr;  // not owned; the interface's
   uint32_t hoverColour = 0;                  // 0 none
+  bool exchangersStarted = false;            // their one hovered update is done
 
   // The frame.
   // In the waiting and playing states: the camera stays inside the level.

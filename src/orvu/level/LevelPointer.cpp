@@ -16,6 +16,7 @@
 #include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelWaterObjects.h"
 
 namespace orvu {
@@ -59,6 +60,18 @@ void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {
   if (isDialogShown()) {
     setHoveredObject(nullptr);
     return;
+  }
+  if (!exchangersStarted) {
+    // Exchangers set up their offer once while hovered, so the first frame of
+    // play shows them as the player will see them.
+    exchangersStarted = true;
+    GameLevelObject* previous = hoveredObject;
+    for (GameLevelObject* object : objects) {
+      if (!dynamic_cast<LevelExchanger*>(object)) continue;
+      hoveredObject = object;
+      object->update(0.0f);
+    }
+    hoveredObject = previous;
   }
   (void)dt;
   handlePointer(cursor, kPointerTakesDrops | kPointerActs);

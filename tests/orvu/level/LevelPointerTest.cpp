@@ -14,6 +14,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/ObjectContextMenu.h"
+#include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"
 
@@ -47,6 +48,16 @@ class TestButton : public act::LevelObjectActionButton {
   void setEnabled(bool) override {}
   bool clicked = false;
   int32_t state = 0;
+};
+
+// Counts the updates it got while it was the level's hovered object.
+class Exchanger : public TestObject<LevelExchanger> {
+ public:
+  using TestObject<LevelExchanger>::TestObject;
+  void update(float dt) override {
+    if (static_cast<Level*>(level)->hoveredObject == this && dt == 0.0f) ++hoveredUpdates;
+  }
+  int hoveredUpdates = 0;
 };
 
 class LevelPointerTest : public input::InputFixture {
@@ -227,6 +238,17 @@ TEST_F(LevelPointerTest, HoverColours) {
   level.handlePointer(overObject(), 3);
   EXPECT_EQ(level.hoveredObject, object);
   EXPECT_EQ(object->runningAction, 0u);
+}
+
+TEST_F(LevelPointerTest, ExchangersGetOneHoveredUpdateAtTheStart) {
+  auto* exchanger = new Exchanger(Point{4, 12});
+  level.addObject(exchanger);
+  exchanger->release();
+  exchanger->level = &level;
+  level.hoveredObject = object;
+  level.updatePointerInput(0.02f, {-5000, -5000});
+  level.updatePointerInput(0.02f, {-5000, -5000});
+  EXPECT_EQ(exchanger->hoveredUpdates, 1);
 }
 
 }  // namespace
