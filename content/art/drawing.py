@@ -2,15 +2,29 @@
 down for smooth edges, and every script writes its images by name as PNG into the
 folder its command line gives."""
 
+import math
 import os
 import sys
 
 SS = 4
 
+# The figures' shared colours: their outline and skin.
+OUTLINE = (35, 25, 20, 255)
+SKIN = (240, 195, 150, 255)
+
 
 def s(*values):
     """Drawing coordinates at the supersampled size."""
     return [round(v * SS) for v in values]
+
+
+def limb(d, x, y, angle, length, width, colour):
+    """An outlined stroke from (x, y) at angle (0 = straight down); its end."""
+    ex = x + length * math.sin(angle)
+    ey = y + length * math.cos(angle)
+    d.line(s(x, y, ex, ey), fill=OUTLINE, width=(width + 2) * SS)
+    d.line(s(x, y, ex, ey), fill=colour, width=width * SS)
+    return ex, ey
 
 
 def main(draw_images):

@@ -16,24 +16,14 @@ from PIL import Image, ImageDraw, ImageOps
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
-from drawing import SS, s  # noqa: E402
+from drawing import OUTLINE, SKIN, SS, limb, s  # noqa: E402
 import drawing  # noqa: E402
 
 W, H = 48, 64
-OUTLINE = (35, 25, 20, 255)
-SKIN = (240, 195, 150, 255)
 SHIRT = (245, 245, 240, 255)
 STRIPE = (40, 80, 170, 255)
 TROUSERS = (60, 60, 80, 255)
 CAP = (30, 40, 90, 255)
-
-
-def limb(d, x, y, angle, length, width, colour):
-    ex = x + length * math.sin(angle)
-    ey = y + length * math.cos(angle)
-    d.line(s(x, y, ex, ey), fill=OUTLINE, width=(width + 2) * SS)
-    d.line(s(x, y, ex, ey), fill=colour, width=width * SS)
-    return ex, ey
 
 
 def figure(swing, bob=0.0, wave=None):

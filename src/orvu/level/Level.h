@@ -1,14 +1,34 @@
 #pragma once
-// A level of play. No level format is read yet: the loader fails on its first
-// step, so the game returns to the world map.
+// A level of play: what its file sets, its objects and units, the stock, the
+// tasks and scripts, the navigation. The level owns everything on it.
 #include <cstdint>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "kavrion/core/Geometry.h"
+#include "kavrion/core/String.h"
 #include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/game/strategy/LevelCamera.h"
+#include "kavrion/game/strategy/ResourceList.h"
 #include "orvu/level/LevelGrid.h"
+#include "orvu/level/LevelSprite.h"
 #include "orvu/level/LevelStatistics.h"
+#include "orvu/level/LevelTask.h"
 #include "orvu/level/NavigationGraph.h"
+#include "orvu/level/Situation.h"
+
+namespace kavrion::game::strategy {
+class LevelDrop;
+class WaterCaustics;
+}  // namespace kavrion::game::strategy
+namespace kavrion::sound {
+class Instance2D;
+}
+namespace kavrion::video {
+class Quad;
+class Sprite;
+}  // namespace kavrion::video
 
 namespace orvu {
 
@@ -36,6 +56,15 @@ struct LevelSettings {
   // no name or a name outside the building-type table.
   int32_t maximumGradeOf(const char* typeName) const;
 
+  // From the level file.
+  kavrion::game::strategy::ResourceList initialResources;  // sorted by kind, no zeros
+  float playtime = 0.0f;                                   // seconds
+  float goldtime = 0.0f;                                   // fraction of the play time
+  int32_t groveMaximumGrade = 0;
+  int32_t problem = 0;  // 0 none, 1 flood, 2 drought, 3 freezing
+  bool unitsSick = false;
+  bool fog = false;
+
   // One entry per row of the building-type table, in table order.
   std::vector<int32_t> maximumGrades;
 };
@@ -53,10 +82,14 @@ class Level {
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
 
-  // One loading step; the document holder and progress persist between calls.
-  // False when the file cannot be read.
+  // One loading step, chosen by the progress (0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.55,
+  // 0.6, 0.7, 0.8, 0.9, then 1); the document holder (empty at first) and the
+  // progress persist between calls. State is 0 during a step and stays 0 when it
+  // fails (false, the document freed); past 0.9 a call changes nothing.
   virtual bool loadByIterations(const char* fileName, void** document, float& progress);
-  void startPlay() { state = kLevelWaiting; }
+  // Before the first frame of play: the stock, the clock, the start-up dialog,
+  // the music and ambient loops, then "level_start" as the only queued event.
+  void startPlay();
   int32_t cursorKindAt(const kavrion::Point& /*view*/) const { return 0; }
   virtual void draw(uint32_t /*passes*/) {}
   virtual void update(float /*dt*/, const kavrion::Point& /*cursor*/) {}
@@ -114,6 +147,10 @@ class Level {
   void sortGhosts();
   void sortUnits();
 
+  // A pending action or a walking or working worker has the object as its
+  // target.
+  bool isObjectBusy(const GameLevelObject* object) const;
+
   // The objects that ignore the player.
   bool isLocked(const GameLevelObject* object) const;
   void lockObject(GameLevelObject* object);
@@ -121,25 +158,90 @@ class Level {
   void lockAllObjects();
   void unlockAllObjects();
 
+  // The level file in one call, the parsed document freed (the main menu's scene).
+  virtual bool load(const char* fileName);
+
+  struct AmbientSound {
+    kavrion::String fileName;  // empty: no sound
+    float panning = 0.0f;
+    float volume = 1.0f;
+    kavrion::sound::Instance2D* instance = nullptr;  // counted
+  };
+  static constexpr int32_t kAmbientSlots = 4;
+
+  kavrion::String name;
+  kavrion::video::Sprite* background = nullptr;                // owned
+  std::vector<LevelSprite> sprites;                            // their sprites owned
+  kavrion::game::strategy::WaterCaustics* caustics = nullptr;  // owned
+  kavrion::video::Sprite* roadSprite = nullptr;                // owned
+  kavrion::String startupDialog;
+  kavrion::String musicFile;
+  kavrion::sound::Instance2D* music = nullptr;  // counted
+  AmbientSound ambientSounds[kAmbientSlots];
+  kavrion::video::Quad* clouds = nullptr;  // owned
+  kavrion::Vector2 cloudOffset;
+  kavrion::Vector2 wind;
+  int32_t cloudOpacity = 100;  // percent
+  float remainingTime = 0.0f;  // seconds; negative once the time is up
+  kavrion::game::strategy::LevelCamera camera;
+
+  // Tasks and scripts.
+  static constexpr int32_t kTaskCount = 3;
+  // Recomputes every task's progress; completes the level when all are met while
+  // it is played.
+  void checkTasks();
+  // The standing constructions (and, for grove and altar codes, groves and
+  // altars) that a building task's code counts.
+  int32_t countBuildingsForTask(int32_t code) const;
+  // The targets that the level computes for its quests, as the file was loaded.
+  void setQuestTargets();
+  // The transition to the completed state.
+  void completeLevel();
+
+  LevelTask tasks[kTaskCount];
+  SituationList situations{*this};
+  int32_t ghostsDestroyed = 0;
+  int32_t spentThisFrame[kResourceKinds] = {};             // paid since the last world update
+  std::vector<kavrion::game::strategy::LevelDrop*> drops;  // counted
+
   int32_t state = kLevelWaiting;
   LevelStatistics statistics;
   int32_t stock[kResourceKinds] = {};
   LevelSettings settings;
 
-  CellValues navigationDigits{};  // the level file's, one per cell
-  CellValues roads{};             // road frame numbers; 0 no road
-  NavigationGraph graphA;         // the workers' walking graph
-  NavigationGraph graphB;         // buildings and construction places only
+  CellValues navigationDigits{};          // the level file's, one per cell
+  CellValues roads{};                     // road frame numbers; 0 no road
+  NavigationGraph graphA;                 // the workers' walking graph
+  NavigationGraph graphB;                 // buildings and construction places only
   LevelWaterLayer* waterLayer = nullptr;  // owned; none on most levels
   LevelFog* fog = nullptr;                // owned; none on most levels
 
-  std::vector<GameLevelObject*> objects;  // counted; draw order
-  std::vector<LevelWorker*> workers;      // owned
-  std::vector<LevelGhost*> ghosts;        // owned
-  std::vector<LevelUnit*> units;          // owned
+  std::vector<GameLevelObject*> objects;        // counted; draw order
+  std::vector<LevelWorker*> workers;            // owned
+  std::vector<LevelGhost*> ghosts;              // owned
+  std::vector<LevelUnit*> units;                // owned
   std::vector<GameLevelObject*> lockedObjects;  // not counted
+  // Playing, and no sick worker called for help lately.
+  bool canAskForHelp() const { return state == kLevelPlaying && askHelpCooldown <= 0.0f; }
+  float askHelpCooldown = 5.0f;  // seconds
+  GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
+  kavrion::Point pointer;                       // the pointer in level pixels
 
  private:
+  // The load's sections; false ends the load.
+  bool loadHeader(const pugi::xml_node& root, const char* fileName);
+  bool loadMusic(const pugi::xml_node& root, const char* fileName);
+  bool loadSounds(const pugi::xml_node& root, const char* fileName);
+  void loadPictures(const pugi::xml_node& root);
+  void loadCameraAndRoads(const pugi::xml_node& root);
+  void loadNavigationAndClouds(const pugi::xml_node& root);
+  void loadObjects(const pugi::xml_node& root);
+  void loadScripts(const pugi::xml_node& root);
+  void loadUnits(const pugi::xml_node& root);
+  void loadTasksAndFinish(const pugi::xml_node& root);
+  // What the file made: pictures, the fog, the water and the sounds.
+  void releaseFileParts();
+
   void releaseParkedWorkers();
   void updateReachability();
 };

@@ -10,6 +10,9 @@ class LevelFog {
   bool isCellFogged(int32_t cell) const { return cells.get(cell); }
 
   CellFlags cells;
+  // From the level file's settings.
+  float opacity = 1.0f;
+  uint32_t colour = 0xFFFFFFu;
 };
 
 }  // namespace orvu

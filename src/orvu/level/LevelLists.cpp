@@ -5,6 +5,7 @@
 
 #include "kavrion/core/Polygon.h"
 #include "kavrion/core/Random.h"
+#include "kavrion/game/strategy/LevelDrop.h"
 #include "orvu/app/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
@@ -93,12 +94,15 @@ Level::~Level() {
   deleteLastFirst(ghosts);
   deleteLastFirst(units);
   deleteLastFirst(workers);
+  while (!drops.empty()) {
+    drops.back()->release();
+    drops.pop_back();
+  }
   while (!objects.empty()) {
     objects.back()->release();
     objects.pop_back();
   }
-  delete fog;
-  delete waterLayer;
+  releaseFileParts();
 }
 
 bool Level::covers(const GameLevelObject* object, int32_t cell) {

@@ -76,6 +76,11 @@ std::vector<int32_t> goalCells(const Level::ActionPoints& points, int32_t pointN
 }  // namespace
 
 Level::Level() {
+  objects.reserve(LevelGrid::kCellCount);
+  drops.reserve(LevelGrid::kCellCount);
+  workers.reserve(32);
+  ghosts.reserve(32);
+  units.reserve(32);
   linkNavigationNeighbours(graphA);
   graphB = graphA;
 }

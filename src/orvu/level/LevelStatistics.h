@@ -6,6 +6,7 @@ namespace orvu {
 
 struct LevelStatistics {
   int32_t grade = 0;  // 0 none, 2 good, 5 perfect
+  int32_t curedWorkers = 0;  // world updates in which fewer workers were sick
 };
 
 }  // namespace orvu

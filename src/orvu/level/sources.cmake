@@ -1,9 +1,17 @@
 orvu_sources(
   Level.cpp
+  LevelBusyObjects.cpp
+  LevelWaterPumpOut.cpp
   LevelEvent.cpp
   LevelGrid.cpp
+  LevelLifecycle.cpp
   LevelLists.cpp
+  LevelLoader.cpp
   LevelNavigation.cpp
+  LevelTask.cpp
+  LevelTasks.cpp
   NavigationGraph.cpp
   RoadFrames.cpp
+  Situations.cpp
+  TutorialPointer.cpp
 )

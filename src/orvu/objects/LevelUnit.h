@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "kavrion/core/FixedString.h"
 #include "kavrion/core/Geometry.h"
+#include <pugixml.hpp>
+
+#include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/game/strategy/ActionTarget.h"
 
 namespace kavrion::video {
 class Sprite;
+struct SpriteEvent;
 }
 
 namespace orvu {
@@ -30,8 +36,27 @@ struct Waypoint {
   int32_t stepX = 0, stepY = 0;
 };
 
+// The square root the units' walking uses: two refinement steps from a bit-trick
+// guess, in defined unsigned 32-bit arithmetic; 0 for v <= 0.
+float fastSquareRoot(float v);
+
 // Walked from its end (the unit's place) towards its front (the destination).
 struct UnitPath {
+  // Appends; the new waypoint faces the one before it along the longer axis (a
+  // diagonal faces vertically).
+  void push(Waypoint waypoint);
+  // Each cell's middle, in list order.
+  void appendCells(const std::vector<int32_t>& cells);
+  // Walks the last waypoint d cells towards the front, dropping the waypoints it
+  // passes; the front one always stays.
+  void advance(float d);
+  // Drops the waypoint before the destination unless the three last lie on a line.
+  void cutCorner();
+  float length() const;
+  bool empty() const { return waypoints.empty(); }
+  size_t size() const { return waypoints.size(); }
+  void clear() { waypoints.clear(); }
+
   std::vector<Waypoint> waypoints;
 };
 
@@ -46,11 +71,28 @@ class LevelUnit : public BaseUnit {
   // Advances the unit's sprites by seconds, so that units do not move in step.
   void advanceAnimation(float seconds);
 
+  // Plans a walk to the middle of the goal cell on graph A. False (path kept) when
+  // there is no way or no level.
+  bool pathToCell(int32_t goal);
+  // Plans a walk to the exact spot of one of the points of that number (0: any);
+  // the point reached is reported through reached. False (path kept) without a way.
+  bool pathToActionPoint(const std::vector<kavrion::game::strategy::ActionPoint>& points,
+                         int32_t pointNumber,
+                         const kavrion::game::strategy::ActionPoint** reached, bool useGraphA);
+  // Walks d cells and takes over the new current waypoint; a waypoint off the grid
+  // keeps the unit's last cell.
+  void advance(float d);
+  // Where the unit's sprites stand, in level pixels.
+  kavrion::Point screenPosition() const;
+  Waypoint currentWaypoint() const { return {cell, x, y, facingX, facingY}; }
+
   int32_t cell = 0;
   float x = 0.5f, y = 0.5f;  // fractional cells
   int32_t facingX = 0, facingY = 1;
   GameLevelObject* target = nullptr;  // counted
   int32_t action = 0;
+  int32_t actionPointNumber = 0;
+  kavrion::FixedString<32> actionAnimation;  // named by the reached action point
   UnitPath path;
   Level* level = nullptr;                          // not owned
   kavrion::video::Sprite* sprite = nullptr;        // owned by the unit classes
@@ -69,10 +111,31 @@ enum WorkerState : int32_t {
 
 class LevelWorker : public LevelUnit {
  public:
-  using LevelUnit::LevelUnit;
+  // Parked at the cell, in the next of the two looks, with both sprites.
+  explicit LevelWorker(int32_t cell);
+  ~LevelWorker() override;
+
+  // A worker of the level file's units: parked on the cell of "position".
+  static LevelWorker* createFromXml(const pugi::xml_node& node);
+  // The next worker takes the first look again (every level starts over).
+  static void resetLooks();
 
   // Idle with the given idle time: no job, no path.
   void resetToIdle(float idleTime);
+  // Idle for a drawn time, the job forgotten, a new animation.
+  void resetToIdle();
+  // The same with the rest after a job.
+  void restAfterJob();
+  // Idle facing down, thanking the player.
+  void endJobWithThanks();
+  void setCell(int32_t cell);
+  // Walks to the job's action point; false (nothing changed) without a way.
+  bool assignJob(const kavrion::game::strategy::ActionTarget& job);
+  void setSick(bool sick);
+  void update(float dt);
+  void updateAnimation(float dt);
+  void chooseAnimation();
+  void draw(bool shadow);
   bool isParked() const { return state == kWorkerParked; }
   // Counts where workers stand: not parked, and not leaving with its time run out.
   bool isPresent() const { return !isParked() && !(leaving && leaveTimer <= 0.0f); }
@@ -82,11 +145,56 @@ class LevelWorker : public LevelUnit {
   float leaveTimer = 1.0f;  // seconds; counts down while leaving
   bool sick = false;
   float idleTimer = 0.0f;
+  bool headUp = false;
+  bool seated = false;
+  float glow = 0.0f;       // 0..1, the sickness glow
+  int32_t waterPhase = 0;  // stop-fire leg: 1 to the water, 2 taking, 3 carrying, 4 pouring
+  bool girlLook = false;
+
+ private:
+  void startWandering();
+  // Idle for a drawn time, no job, seated no more, facing down.
+  void standFacingDown();
+  void playOnce(const char* name);
+  void playJobAnimation();
+  void onAnimationEvent(const kavrion::video::SpriteEvent& event);
+  void clearJob();
+  bool justSeated_ = false;
+  bool loggedMissing_ = false;
 };
 
+enum SoldierState : int32_t {
+  kSoldierIdle = 0,
+  kSoldierRunning = 1,
+  kSoldierWalkingWithBomb = 2,
+  kSoldierCustomAnimation = 3,
+};
+
+// A scripted extra: it stands until the level's script moves it or plays one of
+// its animations.
 class LevelSoldier : public LevelUnit {
  public:
   using LevelUnit::LevelUnit;
+
+  void runTo(int32_t destinationCell, float waitSeconds) {
+    destination = destinationCell;
+    soldierState = kSoldierRunning;
+    delay = waitSeconds;
+  }
+  void walkWithBomb(int32_t destinationCell, float waitSeconds) {
+    destination = destinationCell;
+    soldierState = kSoldierWalkingWithBomb;
+    delay = waitSeconds;
+  }
+  void playCustomAnimation(const char* name) {
+    if (name && *name) customAnimation.assign(name);
+    soldierState = kSoldierCustomAnimation;
+  }
+
+  int32_t soldierState = kSoldierIdle;
+  int32_t destination = 0;  // cell index of the current move
+  float delay = 0.0f;       // seconds before the move starts
+  kavrion::FixedString<40> customAnimation;
 };
 
 class LevelGhost : public LevelUnit {

@@ -1,4 +1,10 @@
 orvu_sources(
   GameLevelObject.cpp
+  GameLevelObjectFactory.cpp
   LevelUnit.cpp
+  LevelObstacles.cpp
+  LevelUnitWalking.cpp
+  LevelWorker.cpp
+  LifeProgressShower.cpp
+  UnitPath.cpp
 )

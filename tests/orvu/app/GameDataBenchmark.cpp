@@ -16,6 +16,7 @@
 #include "kavrion/filesystem/FileSystem.h"
 #include "orvu/app/GameData.h"
 #include "support/MemoryProvider.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -78,16 +79,6 @@ void BareLoadBuffer(benchmark::State& state) {
 BENCHMARK(GameDataLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BareLoadBuffer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The console table plus each run's time per iteration, kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;  // microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +86,7 @@ int main(int argc, char** argv) {
   for (int64_t set = 0; set < 2; ++set) {
     std::printf("%s: %zu bytes in six files\n", kSetNames[set], dataSet(set).size);
   }
-  RatioReporter reporter;
+  kavrion::test::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (int set = 0; set < 2; ++set) {
     double load = reporter.times["GameDataLoad/" + std::to_string(set) + "/min_time:2.000"];

@@ -63,6 +63,15 @@ T* place(Level& level, const Point& cell, const Point& footprint = {1, 1}) {
   return object;
 }
 
+// A new test object on the level, which holds the only reference.
+template <typename T, typename Level>
+TestObject<T>* placed(Level& level, const Point& cell) {
+  auto* object = new TestObject<T>(cell);
+  level.addObject(object);
+  object->release();
+  return object;
+}
+
 inline int32_t cellOf(int32_t column, int32_t row) { return LevelGrid::cellIndex(column, row); }
 
 }  // namespace orvu::test

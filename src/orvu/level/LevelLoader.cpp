@@ -1,0 +1,298 @@
+// The level file, read in eleven steps so that the loading screen draws between
+// them.
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kavrion/core/Log.h"
+#include "kavrion/game/strategy/WaterCaustics.h"
+#include "kavrion/video/render2d/Quad.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/app/DataValues.h"
+#include "orvu/app/GameData.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelFog.h"
+#include "orvu/level/LevelWaterLayer.h"
+#include "orvu/level/RoadFrames.h"
+#include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelUnit.h"
+
+namespace orvu {
+namespace {
+
+constexpr const char* kWhere = "orvu::Level::loadByIterations";
+constexpr const char* kDefaultRoads = "roads/sands.tai";
+constexpr int32_t kLevelWidth = 1366;
+constexpr int32_t kLevelHeight = 768;
+
+kavrion::video::Sprite* loadSprite(const kavrion::String& atlasName) {
+  if (atlasName.isEmpty()) return nullptr;
+  kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(atlasName.c_str());
+  return atlas ? new kavrion::video::Sprite(atlas) : nullptr;
+}
+
+// Level files repeat one atlas over many sprites: each name is read once per
+// load, later sprites get copies of the first one's atlas.
+class AtlasReads {
+ public:
+  kavrion::video::Sprite* sprite(const kavrion::String& atlasName) {
+    if (atlasName.isEmpty()) return nullptr;
+    auto found = first_.find(atlasName.c_str());
+    if (found != first_.end()) {
+      return found->second ? new kavrion::video::Sprite(found->second->clone()) : nullptr;
+    }
+    kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(atlasName.c_str());
+    first_.emplace(atlasName.c_str(), atlas);
+    return atlas ? new kavrion::video::Sprite(atlas) : nullptr;
+  }
+
+ private:
+  std::map<std::string, kavrion::video::TextureAtlas*> first_;  // owned by their sprites
+};
+
+// Up to one digit per cell from the element's first text child; cells past the
+// text keep 0.
+template <typename Cells, typename Store>
+void readCellString(const pugi::xml_node& element, Cells& cells, Store store) {
+  const char* text = element.first_child().value();
+  for (int32_t i = 0; i < LevelGrid::kCellCount && text[i]; ++i) store(cells[i], text[i]);
+}
+
+}  // namespace
+
+uint32_t LevelSprite::passOf(const char* passName) {
+  static constexpr struct {
+    const char* name;
+    uint32_t pass;
+  } kPasses[] = {{"road", 2},      {"ground_objects", 4},
+                 {"ground_ui", 8}, {"objects_shadows", 16},
+                 {"objects", 32},  {"objects_posteffects", 64}};
+  for (const auto& entry : kPasses) {
+    if (passName && std::strcmp(entry.name, passName) == 0) return entry.pass;
+  }
+  return 1;
+}
+
+bool Level::loadHeader(const pugi::xml_node& root, const char* fileName) {
+  const pugi::xml_attribute levelName = root.attribute("name");
+  if (!levelName) {
+    kavrion::log("%s: no attribute 'name' in <location> node in file '%s'", kWhere, fileName);
+    return false;
+  }
+  name = levelName.value();
+  const pugi::xml_node levelSettings = root.child("settings");
+  settings.playtime = DataValues::readFloat(levelSettings, "playtime", 0.0f);
+  settings.goldtime = DataValues::readFloat(levelSettings, "goldtime", 0.0f);
+  settings.problem = DataValues::readInt(levelSettings, "problem", 0);
+  settings.unitsSick = DataValues::readBool(levelSettings, "units_sick", false);
+  settings.fog = DataValues::readBool(levelSettings, "fog", false);
+  if (settings.fog) {
+    if (!fog) fog = new LevelFog();
+    fog->opacity = DataValues::readFloat(levelSettings, "fog_opacity", 1.0f);
+    fog->colour = DataValues::readUInt(levelSettings, "fog_color", 0xFFFFFFu);
+  }
+  GameData::readResourceAmounts(root.child("resources"), settings.initialResources);
+  const pugi::xml_node grades = root.child("maximum_grade");
+  settings.groveMaximumGrade = DataValues::readInt(grades, "grove", 0);
+  settings.maximumGrades.assign(GameData::buildingTypeCount(), 0);
+  for (uint32_t row = 0; row < GameData::buildingTypeCount(); ++row) {
+    const char* typeName = GameData::buildingTypeAt(row)->descriptor.name.c_str();
+    settings.maximumGrades[row] = DataValues::readInt(grades, typeName, 0);
+  }
+  return true;
+}
+
+bool Level::loadMusic(const pugi::xml_node& root, const char* fileName) {
+  const pugi::xml_node element = root.child("music");
+  if (!element) return true;
+  if (!element.attribute("filename")) {
+    kavrion::log("%s: no attribute 'filename' in <music> node in file '%s'", kWhere, fileName);
+    return false;
+  }
+  musicFile = DataValues::readPath(element, "filename");
+  return true;
+}
+
+bool Level::loadSounds(const pugi::xml_node& root, const char* fileName) {
+  int32_t slot = 0;
+  for (pugi::xml_node element : root.children("sound")) {
+    if (slot == kAmbientSlots) break;
+    if (!element.attribute("filename")) {
+      kavrion::log("%s: no attribute 'filename' in <music> node in file '%s'", kWhere, fileName);
+      return false;
+    }
+    AmbientSound& sound = ambientSounds[slot++];
+    sound.fileName = DataValues::readPath(element, "filename");
+    sound.panning = DataValues::readFloat(element, "panning", 0.0f);
+    sound.volume = DataValues::readFloat(element, "volume", 1.0f);
+  }
+  return true;
+}
+
+void Level::loadPictures(const pugi::xml_node& root) {
+  if (root.attribute("background")) {
+    delete background;
+    background = loadSprite(DataValues::readPath(root, "background"));
+  }
+  const pugi::xml_node causticsElement = root.child("watercaustics");
+  if (causticsElement && causticsElement.attribute("mask")) {
+    delete caustics;
+    caustics = new kavrion::game::strategy::WaterCaustics();
+    const kavrion::String mask = DataValues::readPath(causticsElement, "mask");
+    caustics->setMask(kavrion::video::TextureAtlas::load(mask.c_str()));
+    caustics->position = {DataValues::readInt(causticsElement, "position_x", 0),
+                          DataValues::readInt(causticsElement, "position_y", 0)};
+    caustics->area = {DataValues::readInt(causticsElement, "width", 0),
+                      DataValues::readInt(causticsElement, "height", 0)};
+    caustics->scaling = DataValues::readFloat(causticsElement, "scaling", 0.0f);
+    caustics->speed = DataValues::readFloat(causticsElement, "speed", 0.0f);
+    caustics->colour = DataValues::readUInt(causticsElement, "color", 0xFFFFFFFFu);
+    caustics->setOpacity(DataValues::readFloat(causticsElement, "opacity", 0.0f));
+  }
+  if (const pugi::xml_node water = root.child("waterlayer")) {
+    if (!waterLayer) waterLayer = new LevelWaterLayer();
+    waterLayer->spriteName = DataValues::readPath(water, "sprite");
+    waterLayer->maskName = DataValues::readPath(water, "mask");
+    waterLayer->translation = DataValues::readIntPair(water, "translation");
+    const char* tiles = water.child("tiles").first_child().value();
+    for (int32_t i = 0; i < LevelGrid::kCellCount && tiles[i]; ++i) {
+      waterLayer->tiles.set(i, tiles[i] != '0');
+    }
+  }
+  AtlasReads atlases;
+  for (pugi::xml_node element : root.children("sprite")) {
+    LevelSprite entry;
+    entry.sprite = atlases.sprite(DataValues::readPath(element, "atlas"));
+    entry.frame = DataValues::readInt(element, "frame", 0);
+    entry.drawPass = LevelSprite::passOf(element.attribute("draw_pass").as_string(nullptr));
+    entry.position = DataValues::readInt(element, "position", 0);
+    entry.positionX = DataValues::readInt(element, "position_x", 0);
+    entry.positionY = DataValues::readInt(element, "position_y", 0);
+    entry.minAlpha = DataValues::readFloat(element, "min_alpha", 0.0f);
+    entry.maxAlpha = DataValues::readFloat(element, "max_alpha", 0.0f);
+    entry.alphaSpeed = DataValues::readFloat(element, "alpha_speed", 0.0f);
+    const kavrion::Vector2 scroll = DataValues::readFloatPair(element, "uvshift");
+    entry.scrollX = scroll.x;
+    entry.scrollY = scroll.y;
+    if (kavrion::video::Sprite* sprite = entry.sprite) {
+      sprite->setFrame(static_cast<uint32_t>(entry.frame));
+      const kavrion::Point at = DataValues::readIntPair(element, "translation");
+      sprite->positionX = at.x;
+      sprite->positionY = at.y;
+      if ((entry.positionX != 0 || entry.positionY != 0) && sprite->currentImage()) {
+        sprite->positionX = entry.positionX;
+        sprite->positionY = entry.positionY;
+      }
+      if (scroll.x != 0.0f || scroll.y != 0.0f) {
+        sprite->textureOffsetU = 0.0f;
+        sprite->textureOffsetV = 0.0f;
+      }
+    }
+    sprites.push_back(entry);
+  }
+}
+
+void Level::loadCameraAndRoads(const pugi::xml_node& root) {
+  camera.setLevelSize(kLevelWidth, kLevelHeight);
+  if (root.attribute("camera_position")) {
+    camera.setInitialPosition(DataValues::readFloat(root, "camera_position", 0.5f), 0.5f);
+  }
+  const pugi::xml_node element = root.child("roads");
+  if (!element) return;
+  readCellString(element, roads, [](int32_t& cell, char digit) { cell = digit != '0' ? 1 : 0; });
+  const kavrion::String atlas = element.attribute("type") ? DataValues::readPath(element, "type")
+                                                          : kavrion::String(kDefaultRoads);
+  delete roadSprite;
+  roadSprite = loadSprite(atlas);
+}
+
+void Level::loadNavigationAndClouds(const pugi::xml_node& root) {
+  if (const pugi::xml_node element = root.child("navigation")) {
+    bool reported = false;
+    readCellString(element, navigationDigits, [&reported, this](int32_t& cell, char digit) {
+      if ((digit < '0' || digit > '2') && !reported) {
+        kavrion::log("orvu::Level::loadByIterations: navigation of '%s' holds '%c', not 0, 1 or 2",
+                     name.c_str(), digit);
+        reported = true;
+      }
+      cell = digit - '0';
+    });
+  }
+  const pugi::xml_node element = root.child("clouds");
+  if (!element) return;
+  cloudOpacity = DataValues::readInt(element, "opacity", 100);
+  wind = DataValues::readFloatPair(element, "wind");
+  if (element.attribute("texture")) {
+    const kavrion::String texture = DataValues::readPath(element, "texture");
+    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(texture.c_str())) {
+      delete clouds;
+      clouds = new kavrion::video::Quad(atlas);
+    }
+  }
+}
+
+void Level::loadObjects(const pugi::xml_node& root) {
+  for (pugi::xml_node element : root.children()) {
+    if (element.type() != pugi::node_element) continue;
+    kavrion::game::strategy::LevelObject* made =
+        kavrion::game::strategy::LevelObject::createFromXml(element);
+    auto* object = dynamic_cast<GameLevelObject*>(made);
+    if (!object) {
+      if (made) made->release();
+      object = GameLevelObject::createFromXml(element);
+    }
+    if (!object) continue;
+    addObject(object);
+    object->release();
+  }
+}
+
+void Level::loadScripts(const pugi::xml_node& root) {
+  for (pugi::xml_node startup : root.child("dialogs").children("startup")) {
+    startupDialog = startup.attribute("id").value();
+  }
+  situations.load(root.child("scripts"));
+}
+
+void Level::loadUnits(const pugi::xml_node& root) {
+  for (pugi::xml_node element : root.child("units").children()) {
+    if (element.type() != pugi::node_element) continue;
+    addWorker(new LevelWorker(DataValues::readInt(element, "position", 0)));
+  }
+  for (pugi::xml_node element : root.child("soldiers").children()) {
+    if (element.type() != pugi::node_element) continue;
+    auto* soldier = new LevelSoldier(DataValues::readInt(element, "position", 0));
+    const char* direction = element.attribute("direction").value();
+    soldier->facingX = std::strcmp(direction, "right") == 0  ? 1
+                       : std::strcmp(direction, "left") == 0 ? -1
+                                                             : 0;
+    soldier->facingY = std::strcmp(direction, "down") == 0 ? 1 : soldier->facingX == 0 ? -1 : 0;
+    addSoldier(soldier);
+  }
+}
+
+void Level::loadTasksAndFinish(const pugi::xml_node& root) {
+  int32_t index = 0;
+  for (pugi::xml_node element : root.child("tasks").children()) {
+    if (element.type() != pugi::node_element) continue;
+    if (index == kTaskCount) break;
+    tasks[index++].readXml(element);
+  }
+  roads = roadFrames(roads);
+  rebuildNavigation();
+  sortObjects();
+  sortWorkers();
+  sortGhosts();
+  sortUnits();
+  setQuestTargets();
+  std::fill(std::begin(stock), std::end(stock), 0);
+  for (const auto& entry : settings.initialResources.entries) {
+    if (entry.kind >= 0 && entry.kind < kResourceKinds) stock[entry.kind] += entry.amount;
+  }
+  ghostsDestroyed = 0;
+  statistics = LevelStatistics();
+}
+
+}  // namespace orvu

@@ -1,0 +1,12 @@
+#pragma once
+// The altar by the temple.
+#include "orvu/objects/LevelBuilding.h"
+
+namespace orvu {
+
+class LevelAltar : public LevelBuilding {
+ public:
+  using LevelBuilding::LevelBuilding;
+};
+
+}  // namespace orvu

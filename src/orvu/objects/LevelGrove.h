@@ -1,0 +1,12 @@
+#pragma once
+// The grove, a building that a gardener works by itself.
+#include "orvu/objects/LevelBuilding.h"
+
+namespace orvu {
+
+class LevelGrove : public LevelBuilding {
+ public:
+  using LevelBuilding::LevelBuilding;
+};
+
+}  // namespace orvu

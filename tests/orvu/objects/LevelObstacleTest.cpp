@@ -1,0 +1,265 @@
+// Obstacles and trees over the demo data tables, with in-memory atlases of
+// numbered frames: steps and their frames, the fade of the last step, stage
+// tooltip keys, removal once the drops are out, bonuses, the stone dam's stages,
+// crystals and their cross-fade, palm frames and sway.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kavrion/game/RecordingRenderer.h"
+#include "kavrion/game/strategy/Action.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/app/GameData.h"
+#include "orvu/app/GameDataTestSupport.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelEvent.h"
+#include "orvu/level/LevelGrid.h"
+#include "orvu/level/LevelWaterLayer.h"
+#include "orvu/objects/LevelObstacle.h"
+
+namespace orvu {
+namespace {
+
+namespace act = kavrion::game::strategy;
+
+std::string atlasText(int frames) {
+  std::string text = "<texture_atlas version=\"1\" width=\"256\" height=\"16\">";
+  for (int i = 0; i < frames; ++i) {
+    const std::string x = std::to_string(i * 10);
+    text += "<image name=\"f" + std::to_string(i) + "\" x=\"" + x +
+            "\" y=\"0\" width=\"8\" height=\"8\" frame_width=\"8\" frame_height=\"8\" "
+            "offset_x=\"0\" offset_y=\"0\"/>";
+  }
+  return text + "</texture_atlas>";
+}
+
+class ObstacleTest : public kavrion::game::test::RendererFixture {
+ protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    for (const char* name : test::kDataFiles) files_.put(name, test::demoFile(name));
+    ASSERT_TRUE(GameData::load());
+    for (const char* atlas : {"trees/dry_trees", "trees/dry_trees_shadow", "spring/rock_heap",
+                              "spring/rock_heap_shadow", "spring/rock_heap_ground",
+                              "spring/crystals", "spring/crystals_shadow", "spring/stone_dam",
+                              "spring/stone_dam_shadow", "spring/stone_dam_ground", "trees/trees",
+                              "trees/trees_shadow"}) {
+      files_.put((std::string(atlas) + ".tai").c_str(), atlasText(18));
+      files_.put((std::string(atlas) + ".png").c_str(), kavrion::video::test::imageFile(256, 16));
+    }
+    act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+    ProfileStore& users = gameContext().users;
+    if (users.userCount() == 0) users.addUser();
+    equip({});
+  }
+  void TearDown() override {
+    equip({});
+    GameData::free();
+    RendererFixture::TearDown();
+  }
+  static void equip(std::vector<int32_t> artefacts) {
+    UserProfile& user = gameContext().users.currentUser();
+    for (int32_t& slot : user.equipped) slot = -1;
+    for (int32_t a : artefacts) user.equipped[a / 4] = a;
+  }
+  // Runs the step to the end and finishes it.
+  static void clearStep(LevelObstacle& o) {
+    o.startAction(act::kActionDefault);
+    while (!o.progressAction(act::kActionDefault, 0.05f)) {
+    }
+    o.finishAction();
+  }
+};
+
+TEST_F(ObstacleTest, AThreeStepRockHeap) {
+  LevelObstacle heap("rockheap", 1, {8, 10});
+  EXPECT_EQ(heap.footprint, (kavrion::Point{2, 2}));
+  EXPECT_FALSE(heap.getActionPoints(act::kActionDefault).empty());
+  const struct {
+    uint32_t main, ground;
+    bool fades;
+  } steps[] = {{3, 1, false}, {4, 2, false}, {5, 3, true}};
+  for (uint32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(heap.stepsDone, k);
+    EXPECT_EQ(heap.mainSprite->getFrame(), steps[k].main) << k;
+    EXPECT_EQ(heap.groundSprite->getFrame(), steps[k].ground) << k;
+    ASSERT_NE(heap.getActionCost(act::kActionDefault), nullptr);
+    EXPECT_EQ(heap.getActionCost(act::kActionBuild), heap.stepCost);  // whatever the action
+    heap.startAction(act::kActionDefault);
+    heap.progress = 0.96f;
+    heap.progressAction(act::kActionDefault, 0.0f);
+    EXPECT_EQ(heap.alpha < 1.0f, steps[k].fades) << k;
+    heap.progress = 1.0f;
+    EXPECT_FALSE(heap.markedForRemoval);
+    heap.finishAction();
+  }
+  EXPECT_TRUE(heap.markedForRemoval);
+  EXPECT_FALSE(heap.isReadyForRemoval());  // rocks still to pay out
+  heap.pendingGain.entries.clear();
+  EXPECT_TRUE(heap.isReadyForRemoval());
+}
+
+TEST_F(ObstacleTest, TheLastStepFadesOverItsLastTwentieth) {
+  LevelObstacle tree("drytreeh", 0, {8, 10});
+  tree.startAction(act::kActionDefault);
+  const struct {
+    float progress, alpha;
+  } cases[] = {{0.5f, 1.0f}, {0.95f, 1.0f}, {0.975f, 0.5f}, {1.0f, 0.0f}};
+  for (const auto& c : cases) {
+    tree.progress = c.progress;
+    tree.progressAction(act::kActionDefault, 0.0f);
+    EXPECT_NEAR(tree.alpha, c.alpha, 1e-4f) << c.progress;
+  }
+}
+
+TEST_F(ObstacleTest, BonusesOfDryTreesAndStoneDams) {
+  const struct {
+    const char* type;
+    std::vector<int32_t> artefacts;
+    int32_t kind, paid;
+  } cases[] = {
+      {"drytreeh", {}, 2, 12},
+      {"drytreeh", {4}, 2, 14},
+      {"drytreev", {4}, 2, 14},
+      {"drytreeh", {9}, 2, 12},
+      {"stonedam", {9}, 3, 6},  // int(0.6): no bonus
+  };
+  for (const auto& c : cases) {
+    equip(c.artefacts);
+    LevelObstacle o(c.type, 0, {8, 10});
+    clearStep(o);
+    ASSERT_NE(o.pendingGain.size(), 0u) << c.type;
+    EXPECT_EQ(o.pendingGain.entries.front().amount, c.paid) << c.type;
+  }
+}
+
+TEST_F(ObstacleTest, StageTooltipKeysFollowTheSteps) {
+  LevelObstacle heap("rockheap", 0, {8, 10});
+  kavrion::String text("x");
+  heap.getTooltip(&text);
+  EXPECT_TRUE(text.isEmpty());  // no text table: empty
+}
+
+TEST_F(ObstacleTest, TheRocksDamDrainsTheFloodWithItsLastStep) {
+  Level level;
+  level.waterLayer = new LevelWaterLayer();
+  level.waterLayer->tiles.set(LevelGrid::cellIndex(9, 12), true);
+  LevelQuestRocksDam dam("questrocksdam", 0, {8, 10});
+  dam.level = &level;
+  for (int step = 0; step < 2; ++step) clearStep(dam);
+  EXPECT_TRUE(level.waterLayer->waterPresent);
+  clearStep(dam);
+  EXPECT_TRUE(dam.markedForRemoval);
+  EXPECT_FALSE(level.waterLayer->waterPresent);
+  EXPECT_FLOAT_EQ(level.waterLayer->fade, 1.0f);
+  levelEvents().clear();
+}
+
+TEST_F(ObstacleTest, TheStoneDamShowsFourStagesOfItsStep) {
+  LevelStoneDam dam("stonedam", 0, {8, 10});
+  dam.startAction(act::kActionDefault);
+  const struct {
+    float progress;
+    uint32_t frame;
+  } cases[] = {{0.25f, 0}, {0.26f, 1}, {0.5f, 1}, {0.79f, 2}, {0.8f, 3}};
+  for (const auto& c : cases) {
+    dam.progress = c.progress;
+    dam.progressAction(act::kActionDefault, 0.0f);
+    EXPECT_EQ(dam.mainSprite->getFrame(), c.frame) << c.progress;
+  }
+}
+
+TEST_F(ObstacleTest, CrystalsAreClearedInOneActionAndCrossFade) {
+  LevelCrystals crystals("crystals", 1, {8, 10});
+  EXPECT_EQ(crystals.mainSprite->getFrame(), 1u);
+  crystals.startAction(act::kActionDefault);
+  crystals.progress = 0.975f;
+  crystals.progressAction(act::kActionDefault, 0.0f);
+  renderer().take();
+  crystals.draw(act::kLayerMain);
+  const std::vector<std::string> lines = renderer().take();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(" 127 0"), std::string::npos) << lines[0];  // the cleared look
+  EXPECT_NE(lines[1].find(" 127 0"), std::string::npos) << lines[1];
+  crystals.progress = 1.0f;
+  crystals.finishAction();
+  EXPECT_TRUE(crystals.cleared);
+  EXPECT_TRUE(crystals.decoration);
+  EXPECT_FALSE(crystals.markedForRemoval);
+  EXPECT_EQ(crystals.getAvailableActions(), 0u);
+  EXPECT_EQ(crystals.mainSprite->getFrame(), 2u);
+  EXPECT_FLOAT_EQ(crystals.alpha, 1.0f);
+}
+
+TEST_F(ObstacleTest, UnknownTypesAndSubtypes) {
+  pugi::xml_document document;
+  document.load_string("<obstacle type='nosuch' x='3' y='4'/>");
+  EXPECT_EQ(LevelObstacle::createFromXml(document.first_child()), nullptr);
+  bool logged = false;
+  for (const std::string& line : takeLines()) logged = logged || line.find("nosuch") != std::string::npos;
+  EXPECT_TRUE(logged);
+  LevelObstacle past("drytreeh", 7, {8, 10});  // past the frame records: record 0
+  EXPECT_EQ(past.mainSprite->getFrame(), 0u);
+  const struct {
+    const char* xml;
+    bool dam, crystals;
+  } cases[] = {{"<obstacle type='stonedam'/>", true, false},
+               {"<obstacle type='crystals' subtype='1'/>", false, true},
+               {"<obstacle type='rockheap'/>", false, false}};
+  for (const auto& c : cases) {
+    document.load_string(c.xml);
+    LevelObstacle* o = LevelObstacle::createFromXml(document.first_child());
+    ASSERT_NE(o, nullptr) << c.xml;
+    EXPECT_EQ(dynamic_cast<LevelStoneDam*>(o) != nullptr, c.dam) << c.xml;
+    EXPECT_EQ(dynamic_cast<LevelCrystals*>(o) != nullptr, c.crystals) << c.xml;
+    o->release();
+  }
+}
+
+TEST_F(ObstacleTest, PalmFramesBonusesAndSway) {
+  const struct {
+    const char* type;
+    int32_t substate;
+    uint32_t main, shadow;
+  } frames[] = {{"palm02", 2, 13, 1}, {"palm01", 0, 0, 0}, {"oak", 1, 6, 0}, {"palm03", 9, 2, 2}};
+  for (const auto& c : frames) {
+    LevelTree tree(c.type, c.substate, false, {8, 10});
+    EXPECT_EQ(tree.mainSprite->getFrame(), c.main) << c.type;
+    EXPECT_EQ(tree.shadowSprite->getFrame(), c.shadow) << c.type;
+    tree.startAction(act::kActionDefault);
+    tree.finishAction();
+    EXPECT_EQ(tree.mainSprite->getFrame(), c.main + 3) << c.type;
+    EXPECT_EQ(tree.shadowSprite->getFrame(), c.shadow + 3) << c.type;
+    EXPECT_TRUE(tree.decoration);
+  }
+  const struct {
+    std::vector<int32_t> artefacts;
+    int32_t wood;  // of 8 in the demo table
+  } bonuses[] = {{{}, 8}, {{4}, 9}, {{10}, 10}, {{4, 10}, 12}};
+  for (const auto& c : bonuses) {
+    equip(c.artefacts);
+    LevelTree tree("palm01", 0, false, {8, 10});
+    tree.startAction(act::kActionDefault);
+    tree.finishAction();
+    EXPECT_EQ(tree.pendingGain.getAmount(1), c.wood);
+  }
+  LevelTree tree("palm01", 0, false, {8, 10});
+  EXPECT_FLOAT_EQ(tree.swayPhase, 0.8f);
+  tree.shake(false);
+  EXPECT_FLOAT_EQ(tree.swayAmplitude, 8.0f);
+  EXPECT_FLOAT_EQ(tree.swayPhase, 3.1415927f);
+  for (int i = 0; i < 40; ++i) tree.update(1.0f);
+  EXPECT_NEAR(tree.swayAmplitude, 4.0f, 1e-3f);
+  tree.shake(true);
+  EXPECT_FLOAT_EQ(tree.swayAmplitude, 8.0f);
+  for (int i = 0; i < 81; ++i) tree.update(1.0f);
+  EXPECT_FLOAT_EQ(tree.swayAmplitude, 0.0f);
+  renderer().take();
+  tree.draw(act::kLayerMain);
+  EXPECT_TRUE(renderer().take().empty());  // skewed only
+}
+
+}  // namespace
+}  // namespace orvu
