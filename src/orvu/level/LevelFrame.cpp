@@ -161,7 +161,6 @@ void Level::updateWorld(float dt) {
   if (state == kLevelCompleted) updateEndSequence();
   const int32_t sickBefore = countSickWorkers();
   updateWorkers(dt);
-  for (LevelUnit* unit : units) unit->advanceAnimation(0.0f);
   sortUnits();
   updateObjects(dt);
   updateBoosters(dt);
