@@ -261,6 +261,13 @@ TEST_F(LevelStockTest, SandalsRaiseTheSpeedsUpToTheirTuning) {
   EXPECT_EQ(level.spentThisFrame[kBoosterSandals], 1);
   level.updateBoosters(0.25f);
   EXPECT_FLOAT_EQ(level.walkSpeedFactor, 1.25f);
+  // With the worker pass falling back 0.5 a second: a net 0.5 a second.
+  for (int i = 0; i < 10; ++i) {
+    level.updateBoosters(0.04f);
+    level.updateWorkers(0.04f);
+  }
+  EXPECT_NEAR(level.walkSpeedFactor, 1.45f, 1e-5f);
+  EXPECT_NEAR(level.workSpeedFactor, 1.45f, 1e-5f);
   for (int i = 0; i < 100; ++i) level.updateBoosters(0.04f);
   EXPECT_FLOAT_EQ(level.walkSpeedFactor, tuning.sandalsRunSpeed);
   EXPECT_FLOAT_EQ(level.workSpeedFactor, tuning.sandalsWorkSpeed);
