@@ -96,11 +96,14 @@ class Run:
     def move(self, x, y):
         xdotool("mousemove", x, y)
 
-    def button(self, action, code, x, y):
-        """mousedown or mouseup at (x, y), waiting until the sample's tree got it,
-        so that what follows reaches the sample in a later frame."""
+    def button(self, down, code, x, y):
+        """Press (down) or release of the left button at (x, y), waiting until the
+        sample's tree got it, so that what follows reaches the sample in a later frame."""
         seen = len([l for l in self.lines() if l.startswith("mouse ")])
-        xdotool(action, 1)
+        if down:
+            e2e.mouse_down(1)
+        else:
+            e2e.mouse_up(1)
         wanted = "mouse %d at %d %d" % (code, x, y)
 
         def arrived():
@@ -115,9 +118,9 @@ class Run:
         """Press and release in separate frames, as a player clicks."""
         self.move(x, y)
         time.sleep(0.1)
-        self.button("mousedown", 16, x, y)
+        self.button(True, 16, x, y)
         time.sleep(0.1)
-        self.button("mouseup", 0, x, y)
+        self.button(False, 0, x, y)
 
     def shot(self, name=None, settle=0.4):
         """A screenshot after the sample has drawn a few frames."""
@@ -169,12 +172,12 @@ def drag_arrow(run, name, distance, steps=8):
     grab = (x + 10, y + h // 2)
     run.move(*grab)
     time.sleep(0.1)
-    run.button("mousedown", 16, *grab)
+    run.button(True, 16, *grab)
     for step in range(1, steps + 1):
         time.sleep(0.08)
         run.move(grab[0] + distance * step // steps, grab[1])
     time.sleep(0.2)
-    run.button("mouseup", 0, grab[0] + distance, grab[1])
+    run.button(False, 0, grab[0] + distance, grab[1])
 
 
 def case_slider(run):
