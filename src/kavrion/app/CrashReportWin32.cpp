@@ -150,8 +150,10 @@ void installCrashHandler() {
   g_handler.process = GetCurrentProcess();
   g_handler.previousFilter = SetUnhandledExceptionFilter(crashFilter);
   g_handler.previousTerminate = std::set_terminate(raiseUncaughtCppException);
-  // Line numbers come only when this is set before the first initialisation.
-  SymSetOptions(SymGetOptions() | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
+  // Line numbers come only when this is set before the first initialisation; a
+  // module's symbols load when a report first asks for them, not at start.
+  SymSetOptions(SymGetOptions() | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS |
+                SYMOPT_DEFERRED_LOADS);
   // An explicit path: the default one would take symbol servers from the environment.
   buildSymbolSearchPath(nullptr, g_installPath, limits::kCrashSymbolPath);
   SymInitializeW(g_handler.process, g_installPath, TRUE);

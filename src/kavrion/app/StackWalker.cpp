@@ -211,7 +211,8 @@ void StackWalker::reset(HANDLE process, DWORD processId, const wchar_t* extraSym
 bool StackWalker::initSymbols() {
   buildSymbolSearchPath(extraSymbolPath_, searchPath_, limits::kCrashSymbolPath);
   // Line numbers come only when this is set before the symbol handler starts.
-  SymSetOptions(SymGetOptions() | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
+  SymSetOptions(SymGetOptions() | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS |
+                SYMOPT_DEFERRED_LOADS);
   SymInitializeW(process_, searchPath_, TRUE);
   // A handler started earlier keeps its own path through the call above.
   SymSetSearchPathW(process_, searchPath_);

@@ -87,6 +87,8 @@ bool StorageFile::write(const void* source, uint32_t n) {
   return ok && written == n;
 }
 
+bool StorageFile::flush() { return handle_.flush(); }
+
 bool StorageFile::seek(uint32_t offset) {
   if (offset > size_) return false;
   if (offset == position_) return true;

@@ -34,6 +34,8 @@ class StorageFile : public File {
   bool read(void* destination, uint32_t n) override;
   bool write(const void* source, uint32_t n) override;
   bool seek(uint32_t offset) override;
+  // What was written reaches the disk; false when the system refuses.
+  bool flush();
 
   const String* getRoot() const { return root_; }
 

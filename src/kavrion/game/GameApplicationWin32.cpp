@@ -7,6 +7,7 @@
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/moregames/MoreGames.h"
 #include "kavrion/os/LocalTime.h"
 #include "kavrion/os/MessageBox.h"
 #include "kavrion/os/Os.h"
@@ -54,11 +55,14 @@ bool Application::init() {
   leaderboard::clearState();
   afterSettingsLoaded();
   leaderboard::clearState();
+  // Nothing is mounted yet: the game checks again after mounting its packages.
+  moregames::init();
   afterEngineInit();
   return true;
 }
 
 bool Application::shutdown() {
+  moregames::shutdown();
   leaderboard::clearState();
   app::settings::destroy();
   unregisterReaders();

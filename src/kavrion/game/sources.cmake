@@ -1,6 +1,7 @@
 kavrion_sources(
   AchievementsSystem.cpp
   CursorState.cpp
+  SplashShower.cpp
   GameApplicationReaders.cpp
   strategy/Action.cpp
   strategy/ActionCost.cpp

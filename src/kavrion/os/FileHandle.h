@@ -39,6 +39,8 @@ class FileHandle {
   bool write(const void* source, uint32_t n, uint32_t& written);
   // Moves to an offset from the start; false when the system refuses.
   bool seek(uint64_t offset);
+  // Pushes what was written to the disk; false when the system refuses.
+  bool flush();
 
  private:
   static constexpr intptr_t kNone = -1;  // the system's "no file" in both forms

@@ -86,6 +86,8 @@ bool FileHandle::write(const void* source, uint32_t n, uint32_t& written) {
   return true;
 }
 
+bool FileHandle::flush() { return fsync(static_cast<int>(handle_)) == 0; }
+
 bool FileHandle::seek(uint64_t offset) {
   return lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) != -1;
 }

@@ -56,6 +56,8 @@ bool FileHandle::write(const void* source, uint32_t n, uint32_t& written) {
   return ok != FALSE;
 }
 
+bool FileHandle::flush() { return FlushFileBuffers(handleOf(handle_)) != FALSE; }
+
 bool FileHandle::seek(uint64_t offset) {
   LARGE_INTEGER target;
   target.QuadPart = static_cast<LONGLONG>(offset);

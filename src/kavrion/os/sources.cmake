@@ -25,4 +25,5 @@ kavrion_native_sources(
   ClockPosix.cpp
   FileHandlePosix.cpp
   FolderScanPosix.cpp
+  OsServicesPosix.cpp
 )

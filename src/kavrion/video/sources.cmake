@@ -11,6 +11,7 @@ kavrion_sources(
   TexturesManager.cpp
   VertexBuffer.cpp
   Video.cpp
+  ViewConversion.cpp
   WindowAccess.cpp
   image/DDSImageReader.cpp
   image/ImageReaders.cpp

@@ -1,6 +1,9 @@
 // orvu::LevelGrid: cell indexes and corner points from the constant row table.
 #include "orvu/level/LevelGrid.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kavrion/core/Log.h"
 
 namespace orvu {
@@ -45,6 +48,56 @@ kavrion::Point LevelGrid::cellOrigin(int32_t index) {
   while (index >= kRows[r].runningTotal) ++r;
   int32_t k = index - (kRows[r].runningTotal - kRows[r].cells);
   return {kRows[r].cornerX + k * kColumnStep.x, kRows[r].cornerY + k * kColumnStep.y};
+}
+
+kavrion::Point LevelGrid::cellCoords(int32_t index) {
+  if (index < 0 || index >= kCellCount) return {0, kRowCount};
+  int32_t r = 0;
+  while (index >= kRows[r].cells) index -= kRows[r++].cells;
+  return {kRows[r].firstColumn + index, r};
+}
+
+int32_t LevelGrid::cellIndexAt(const kavrion::Point& point) {
+  // 64 bits: the products of any int32 pixel stay exact.
+  const int64_t x = point.x, y = point.y;
+  const Row& first = kRows[0];
+  // Row 0's upper line at x, then whole row heights (42 pixels at fixed x) below it.
+  const int64_t y0 = (kColumnStep.y * x - first.cornerX * (first.cornerY + kColumnStep.y) +
+                      first.cornerY * (first.cornerX + kColumnStep.x)) /
+                     kColumnStep.x;
+  int64_t r = 0;
+  int32_t base = 0;
+  if (y > y0) {
+    r = (y - y0) / kRowHeight + 1;
+    if (r >= kRowCount) return kCellCount;
+    base = kRows[r - 1].runningTotal;
+  }
+  const Row& info = kRows[r];
+  // The column line through the row's first corner at y, then whole cell widths
+  // (72 pixels at fixed y) right of it.
+  const int64_t x0 = (info.cornerX * (info.cornerY + kRowStep.y) + kRowStep.x * y -
+                      info.cornerY * (info.cornerX + kRowStep.x)) /
+                     kRowStep.y;
+  if (x <= x0) return base;
+  const int64_t index = base + (x - x0) / kCellWidth + 1;
+  // Right of the row's last cell is outside, not the next row's first cell.
+  return index < info.runningTotal ? static_cast<int32_t>(index) : kCellCount;
+}
+
+kavrion::Vector2 LevelGrid::fractionalCoordsAt(const kavrion::Point& point) {
+  const int32_t index = cellIndexAt(point);
+  const kavrion::Point coords = cellCoords(index);
+  if (index >= kCellCount) return {float(coords.x), float(coords.y)};
+  const kavrion::Point corner = cellOrigin(index);
+  const float dx = float(point.x - corner.x), dy = float(point.y - corner.y);
+  // Distance from the corner along an edge that leads away from it (towards
+  // corner - step), the projection clamped to the edge.
+  auto along = [dx, dy](const kavrion::Point& step, float length) {
+    float projected = -(dx * float(step.x) + dy * float(step.y)) / length;
+    return std::clamp(projected, 0.0f, length);
+  };
+  return {float(coords.x) - along(kColumnStep, kColumnLength) / kColumnLength,
+          float(coords.y) - along(kRowStep, kRowLength) / kRowLength};
 }
 
 kavrion::Point LevelGrid::cellPoint(const kavrion::Point& cell) {

@@ -1,3 +1,9 @@
 orvu_sources(
+  Level.cpp
+  LevelEvent.cpp
   LevelGrid.cpp
+  LevelLists.cpp
+  LevelNavigation.cpp
+  NavigationGraph.cpp
+  RoadFrames.cpp
 )

@@ -314,7 +314,8 @@ TEST(ActionTargets, SelfAssignmentKeepsTheLastReference) {
   ASSERT_FALSE(gone);
   EXPECT_EQ(target.object->refCount(), 1);
   EXPECT_EQ(target.action, 4);
-  target = target;
+  ActionTarget& same = target;  // through an alias: the compilers flag a plain self-assignment
+  target = same;
   EXPECT_FALSE(gone);
   target.reset();
   EXPECT_TRUE(gone);

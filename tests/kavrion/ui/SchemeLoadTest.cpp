@@ -2,6 +2,7 @@
 // destination accepts, the two default regimes, and saving and loading again.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <typeinfo>
 
 #include "SchemeTestSupport.h"
@@ -117,6 +118,11 @@ struct RootCase {
   const char* rootClass;
   bool widget, window, scrollbar, gameWindow;  // accepted by each destination
 };
+
+// The root class names the case (gtest would print the pointer's bytes).
+void PrintTo(const RootCase& c, std::ostream* out) {
+  *out << (c.rootClass ? (*c.rootClass ? c.rootClass : "(empty)") : "(no class)");
+}
 
 class RootClassTest : public SchemeFixture, public ::testing::WithParamInterface<RootCase> {};
 

@@ -65,20 +65,16 @@ TEST_F(AtlasTest, LoadTriesTheReaderExtensionsInOrder) {
   files_.put("units/worker.png", imageFile(64, 32));
   TextureAtlas* atlas = TextureAtlas::load("units\\worker.dds");
   ASSERT_NE(atlas, nullptr);
-  EXPECT_EQ(takeLines(),
-            (Lines{missingTexture("units/worker.dds"), missingTexture("units/worker.webp"),
-                   missingTexture("units/worker.jpg"), missingTexture("units/worker.jpeg")}));
+  EXPECT_EQ(takeLines(), Lines{}) << "extensions without a file are passed over silently";
   EXPECT_STREQ(atlas->texture->getName(), "units/worker.png");
   EXPECT_EQ(atlas->name, "units/worker.png");
   delete atlas;
 }
 
-TEST_F(AtlasTest, NoImageFileGivesNullAfterOneMessagePerExtension) {
+TEST_F(AtlasTest, NoImageFileGivesNullAfterOneMessageForTheFirstExtension) {
   files_.put("b.tai", atlasXml("<image x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"));
   EXPECT_EQ(TextureAtlas::load("b"), nullptr);
-  EXPECT_EQ(takeLines(),
-            (Lines{missingTexture("b.dds"), missingTexture("b.webp"), missingTexture("b.jpg"),
-                   missingTexture("b.jpeg"), missingTexture("b.png"), missingTexture("b.tga")}));
+  EXPECT_EQ(takeLines(), Lines{missingTexture("b.dds")});
 }
 
 TEST_F(AtlasTest, WithoutDescriptionTheTextureIsOneImage) {

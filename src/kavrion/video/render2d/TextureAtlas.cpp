@@ -30,15 +30,22 @@ bool startsWithSkippedMarker(filesystem::File* file) {
   return std::memcmp(head, kSkippedMarker, sizeof head) == 0;
 }
 
+// Only a name that exists is handed to the textures manager, so the extensions
+// that are not there cost no missing-file line; one line names the atlas when no
+// extension has a file.
 Texture* loadImageFile(String& path) {
+  String first;
   for (uint32_t r = 0; r < getImageReaderCount(); ++r) {
     const IImageReader* reader = getImageReader(r);
     for (uint32_t e = 0; const char* extension = reader->getExtension(e); ++e) {
       filesystem::replaceExtension(path, extension);
+      if (first.isEmpty()) first = path;
+      if (!filesystem::exists(path)) continue;
       if (Texture* texture = texturesmanager::load(path)) return texture;
     }
   }
-  return nullptr;
+  // The manager's own line for the first name tried.
+  return first.isEmpty() ? nullptr : texturesmanager::load(first);
 }
 
 constexpr const char* kLoadXml = "kavrion::video::TextureAtlas::loadXML";

@@ -55,7 +55,7 @@ class TextureAtlas {
   };
 
   // Null when no image file loads under any reader extension (one missing-file
-  // message per extension tried). When names is given it receives the image-name
+  // message, for the first extension, when none exists). When names is given it receives the image-name
   // table of the description, or null when none was read; the caller owns it.
   static TextureAtlas* load(const char* name, TextureAtlasNames** names = nullptr);
 

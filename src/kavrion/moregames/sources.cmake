@@ -1,0 +1,3 @@
+kavrion_sources(
+  MoreGames.cpp
+)

@@ -1,0 +1,543 @@
+#include "orvu/app/GameApp.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "kavrion/app/FrameStatistics.h"
+#include "kavrion/app/Settings.h"
+#include "kavrion/core/CsvTable.h"
+#include "kavrion/core/Limits.h"
+#include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/PackageProvider.h"
+#include "kavrion/filesystem/Path.h"
+#include "kavrion/filesystem/StorageFile.h"
+#include "kavrion/filesystem/StorageProvider.h"
+#include "kavrion/game/GameWindow.h"
+#include "kavrion/game/SplashShower.h"
+#include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/input/Input.h"
+#include "kavrion/input/Keyboard.h"
+#include "kavrion/input/Mouse.h"
+#include "kavrion/moregames/MoreGames.h"
+#include "kavrion/os/Clock.h"
+#include "kavrion/os/MessageBox.h"
+#include "kavrion/os/Os.h"
+#include "kavrion/os/WideText.h"
+#include "kavrion/sound/Sound.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/windowsystem/Cursors.h"
+#include "kavrion/windowsystem/WindowSystem.h"
+#include "orvu/app/GameData.h"
+#include "orvu/app/SettingsKeys.h"
+#include "orvu/frontend/AchievementsSystem.h"
+#include "orvu/frontend/Comics.h"
+#include "orvu/frontend/CursorPresenter.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/frontend/LoadingScreen.h"
+#include "orvu/frontend/MessageBoxW.h"
+#include "orvu/frontend/PauseBanner.h"
+#include "orvu/level/Level.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::String;
+namespace settings = kavrion::app::settings;
+namespace keys = settingskeys;
+namespace fs = kavrion::filesystem;
+
+constexpr const char* kAppName = "orvu2";
+constexpr int32_t kOrientations = kavrion::windowsystem::kLandscape |
+                                  kavrion::windowsystem::kLandscapeFlipped;
+constexpr const char* kSettingsFile = "orvu2game.ini";
+constexpr const char* kCrashLogFile = "orvu2game_crashlog.txt";
+constexpr const char* kLogFile = "game.log";
+constexpr const char* kUsersSubfolder = "users/";
+constexpr const char* kProfileSubfolder = "PelmoraEntertainment/HavrelInteractive/orvu2/";
+constexpr const char* kStringsFile = "localized/strings.csv";
+constexpr const char* kFontProbe = "fonts/adlibbt64.fnt";
+constexpr const char* kDataPackage = "data.hpkg";
+constexpr const char* kLocalizationPackage = "localization.hpkg";
+constexpr const char* kDataX2Package = "data_x2.hpkg";
+constexpr const char* kLocalizationX2Package = "localization_x2.hpkg";
+// Shown before the localised texts are loaded, and whenever they are missing.
+constexpr const char* kErrorTitle = "Orvu2 game error.";
+constexpr const char* kLowVideoText =
+    "The game is unable to run because the system's graphic adapter is not corresponding to "
+    "the game's minimum system requirements.";
+constexpr const char* kFileNotFoundText =
+    "'%FILENAME%' is not found. Please reinstall the application.";
+constexpr char kFileNameToken[] = "%FILENAME%";
+constexpr const char* kCrashText =
+    "Application Exit Error! Please contact the technical support team. Thanks!";
+constexpr float kVolumeScale = 0.75f;
+constexpr int32_t kMinWindowedMonitorHeight = 600;
+constexpr float kMessageFadeSpeed = 4.0f;
+constexpr float kPauseFadeSeconds = 1.0f;
+constexpr uint32_t kKeyEnterPressed = 0x800D;
+
+float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// The localised text while the game runs and the key exists, else the fallback.
+String textOr(const char* key, const char* fallback) {
+  if (gameContext().running && kavrion::localization::hasString(key)) {
+    return kavrion::localization::getString(key);
+  }
+  return fallback;
+}
+
+const kavrion::windowsystem::MonitorInfo* primaryMonitor() {
+  return kavrion::windowsystem::getMonitorInfo(kavrion::windowsystem::getPrimaryMonitor());
+}
+
+void* windowHandle() {
+  return gameContext().mainWindow ? gameContext().mainWindow->getHandle() : nullptr;
+}
+
+void showMessage(const char* titleKey, const char* textKey) {
+  MessageBoxW* box = gameContext().messageBox;
+  if (!box) return;
+  box->setup(kavrion::localization::getString(titleKey), kavrion::localization::getString(textKey),
+             MessageBoxW::kModeOk, nullptr);
+  box->show(kMessageFadeSpeed);
+}
+
+GameApp* g_app = nullptr;
+
+void applyCurrentSettings() {
+  if (g_app) g_app->applySettings();
+}
+
+String settingsPath() { return GameApp::getProfileFolder() + kSettingsFile; }
+
+// The renderer's view for the facade's screen size.
+void applyViewSize() {
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
+  kavrion::video::getScreenSize(screenWidth, screenHeight);
+  GameApp::computeViewSize(screenWidth, screenHeight, width, height);
+  renderer->setViewSize(width, height);
+}
+
+}  // namespace
+
+GameApp::GameApp()
+    : Application({nullptr, &GameApp::onCrashReport, &GameApp::writeLog, kAppName, kOrientations}) {
+  g_app = this;
+}
+
+GameApp::~GameApp() {
+  writeLog(nullptr);
+  if (g_app == this) g_app = nullptr;
+}
+
+String GameApp::getProfileFolder() {
+  wchar_t buffer[kavrion::limits::kMaxPath] = {};
+  String folder;
+  if (kavrion::os::getAppDataFolder(buffer)) {
+    kavrion::os::toUtf8(buffer, folder);
+    if (!folder.isEmpty()) {
+      folder += "/";
+      fs::fixSlashes(folder);
+    }
+  }
+  folder += kProfileSubfolder;
+  return folder;
+}
+
+fs::Provider* GameApp::mountPackage(const String& folder, const char* name) {
+  auto* provider = new fs::PackageProvider(folder + name);
+  if (!provider->firstName() || !fs::addProvider(provider)) {
+    delete provider;
+    return nullptr;
+  }
+  return provider;
+}
+
+bool GameApp::init() {
+  if (!Application::init()) return false;
+  for (int32_t i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0) {
+      frameLimit_ = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+  }
+  GameContext& ctx = gameContext();
+  ctx.mainWindow = new kavrion::game::Window(kDesignWidth, kDesignHeight);
+  if (!kavrion::game::createMainWindow(*ctx.mainWindow, !settings::getBool(keys::kWindowed))) {
+    abortStart();
+    return false;
+  }
+  ctx.mainWindow->setIcon(ctx.mainWindow->getIconResource());
+  ctx.mainWindow->show(kavrion::windowsystem::kShowNormal);
+
+  kavrion::video::Settings video;
+  video.colourBits = 32;
+  video.depthBits = 16;
+  video.stencil = 0;
+  video.vsync = settings::getBool(keys::kVsync) ? 1 : 0;
+  video.window = ctx.mainWindow;
+  if (!kavrion::video::init(video)) {
+    abortStart();
+    return false;
+  }
+  videoStarted_ = true;
+  if (!isVideoAdequate(kavrion::video::getCaps())) {
+    kavrion::log("%s: the adapter is below the minimum", "orvu::GameApp::init");
+    kavrion::os::messageBox(textOr("low_videocard", kLowVideoText).c_str(),
+                            textOr("app_error", kErrorTitle).c_str(), kavrion::os::kIconError,
+                            kavrion::os::kButtonsOk);
+    abortStart();
+    return false;
+  }
+
+  kavrion::sound::Settings sound;
+  sound.window = ctx.mainWindow;
+  kavrion::sound::init(sound);
+  soundStarted_ = true;
+  kavrion::sound::setVolume(kavrion::sound::kGroupMusic, clamp01(settings::getFloat(keys::kMusicVolume)));
+  kavrion::sound::setVolume(kavrion::sound::kGroupEffects, clamp01(settings::getFloat(keys::kSoundVolume)));
+
+  kavrion::input::Settings input;
+  input.devices = kavrion::input::kAllDevices;
+  input.gamePadMovesCursor = true;
+  input.cursorWraps = true;
+  input.cursorStartSpeed = 0.2f;
+  input.cursorMaximumSpeed = 0.8f;
+  input.cursorAcceleration = 0.6f;
+  input.window = ctx.mainWindow;
+  kavrion::input::init(input);
+  inputStarted_ = true;
+  if (ctx.mainWindow->isFullscreen()) {
+    kavrion::input::mouse::setPosition(
+        {ctx.mainWindow->getClientWidth() / 2, ctx.mainWindow->getClientHeight() / 2});
+  }
+  kavrion::windowsystem::loadCursors();
+  kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);
+
+  String folder;
+  kavrion::os::getFolder(kavrion::os::kProgramFolderToo, folder);
+  folderProvider_ = new fs::StorageProvider(folder);
+  fs::addProvider(folderProvider_);
+  dataProvider_ = mountPackage(folder, kDataPackage);
+  if (!dataProvider_) {
+    showFileNotFoundError(kDataPackage);
+    abortStart();
+    return false;
+  }
+  localizationProvider_ = mountPackage(folder, kLocalizationPackage);
+  if (!localizationProvider_) {
+    showFileNotFoundError(kLocalizationPackage);
+    abortStart();
+    return false;
+  }
+  const kavrion::windowsystem::MonitorInfo* monitor = primaryMonitor();
+  if (monitor && useDoubleResolutionAssets(monitor->scale, monitor->bottom - monitor->top,
+                                           kavrion::video::getCaps())) {
+    localizationX2Provider_ = mountPackage(folder, kLocalizationX2Package);
+    dataX2Provider_ = mountPackage(folder, kDataX2Package);
+  }
+  kavrion::moregames::init();
+  initGame(getProfileFolder());
+  applySettings();
+  lastTick_ = kavrion::os::getTimeMs();
+  return true;
+}
+
+void GameApp::stopDevices() {
+  kavrion::video::releaseFonts();
+  if (videoStarted_) kavrion::video::shutdown();
+  if (inputStarted_) kavrion::input::shutdown();
+  if (soundStarted_) kavrion::sound::shutdown();
+  videoStarted_ = inputStarted_ = soundStarted_ = false;
+  destroy(gameContext().mainWindow);
+}
+
+void GameApp::removeProviders() {
+  for (fs::Provider** provider : {&localizationX2Provider_, &dataX2Provider_,
+                                  &localizationProvider_, &dataProvider_, &folderProvider_}) {
+    if (*provider) fs::removeProvider(*provider);
+    destroy(*provider);
+  }
+}
+
+void GameApp::abortStart() {
+  stopDevices();
+  removeProviders();
+  Application::shutdown();
+  exitCode = 1;
+}
+
+bool GameApp::frame() {
+  GameContext& ctx = gameContext();
+  if (!ctx.mainWindow || !ctx.mainWindow->isAlive() || !ctx.running) return false;
+  uint32_t now = kavrion::os::getTimeMs();
+  float dt = static_cast<float>(now - lastTick_) * 0.001f;
+  lastTick_ = now;
+  kavrion::moregames::update(dt);
+  updateGame(dt);
+  kavrion::windowsystem::pumpMessages();
+  if (settings::isDirty()) saveSettings();
+  return true;
+}
+
+void GameApp::updateGame(float dt) {
+  GameContext& ctx = gameContext();
+  if (dt > kMaxFrameStep) dt = kMaxFrameStep;
+  kavrion::game::Window* window = ctx.mainWindow;
+  bool active = window && window->isActive() && !window->isMinimised();
+  if (active) {
+    updateScreen(dt);
+    if (ctx.fade) ctx.fade->advance(dt);
+    kavrion::input::update(dt);
+  }
+  float pause = 0.0f;
+  if (ctx.pauseBanner) {
+    ctx.pauseBanner->fade(!active, kPauseFadeSeconds);
+    ctx.pauseBanner->update(dt);
+    pause = ctx.pauseBanner->getOpacity();
+  }
+  float fade = ctx.fade ? ctx.fade->alpha : 0.0f;
+  kavrion::sound::setVolume(kavrion::sound::kMaster, clamp01((1.0f - pause) * (1.0f - fade)));
+  if (kavrion::video::getDriver() && kavrion::video::isReady()) {
+    if (pause >= 1.0f) {
+      kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);
+    } else if (kavrion::video::beginScene()) {
+      drawScreen();
+      kavrion::video::endScene();
+      if (frameLimit_ && ++presentedFrames_ >= frameLimit_) ctx.running = false;
+    }
+  } else {
+    kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);
+  }
+  kavrion::app::updateFrameStatistics();
+  syncWindowMode();
+  changeScreen();
+}
+
+bool GameApp::shutdown() {
+  kavrion::moregames::shutdown();
+  destroyGame();
+  stopDevices();
+  saveSettings();
+  removeProviders();
+  return Application::shutdown();
+}
+
+void GameApp::setDefaultSettings() {
+  settings::set(keys::kGameCursor, keys::kDefaultGameCursor);
+  settings::set(keys::kSoundVolume, keys::kDefaultSoundVolume);
+  settings::set(keys::kWindowed, keys::kDefaultWindowed);
+  settings::set(keys::kMusicVolume, keys::kDefaultMusicVolume);
+  settings::set(keys::kVsync, keys::kDefaultVsync);
+}
+
+void GameApp::loadSettings() {
+  String path = settingsPath();
+  fs::StorageFile* file = fs::openStorageFile(path.c_str(), fs::StorageMode::Read);
+  if (!file) return;
+  settings::load(file);
+  delete file;
+}
+
+void GameApp::saveSettings() {
+  String folder = getProfileFolder();
+  kavrion::os::createDirectory(folder);
+  String path = folder + kSettingsFile;
+  fs::StorageFile* file = fs::openStorageFile(path.c_str(), fs::StorageMode::Write);
+  if (!file) return;
+  settings::save(file);
+  delete file;
+}
+
+void GameApp::applySettings() {
+  GameContext& ctx = gameContext();
+  kavrion::sound::setVolume(kavrion::sound::kGroupMusic,
+                            clamp01(settings::getFloat(keys::kMusicVolume) * kVolumeScale));
+  kavrion::sound::setVolume(kavrion::sound::kGroupEffects,
+                            clamp01(settings::getFloat(keys::kSoundVolume) * kVolumeScale));
+  bool windowed = settings::getBool(keys::kWindowed);
+  const kavrion::windowsystem::MonitorInfo* monitor = primaryMonitor();
+  if (windowed && monitor && monitor->bottom - monitor->top < kMinWindowedMonitorHeight) {
+    settings::setBool(keys::kWindowed, false);
+    showMessage("wnd_warning_hndl", "wnd_cant_set_window_mode_text");
+    windowed = false;
+  }
+  kavrion::game::Window* window = ctx.mainWindow;
+  if (window && window->getHandle() && window->isFullscreen() == windowed) {
+    window->setFullscreen(!windowed);
+    kavrion::video::setScreenSize(window->getClientWidth(), window->getClientHeight());
+    window->setFocus();
+  }
+  applyViewSize();
+  bool gameCursor = settings::getBool(keys::kGameCursor);
+  if (ctx.cursorPresenter) ctx.cursorPresenter->useSystemCursor = !gameCursor;
+  if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
+  if (ctx.users.userCount() > 0) {
+    UserSettings options;
+    options.musicVolume = settings::getFloat(keys::kMusicVolume);
+    options.soundVolume = settings::getFloat(keys::kSoundVolume);
+    options.windowed = windowed ? 1 : 0;
+    options.gameCursor = gameCursor ? 1 : 0;
+    ctx.users.currentUser().setSettings(options);
+  }
+}
+
+void GameApp::syncWindowMode() {
+  kavrion::game::Window* window = gameContext().mainWindow;
+  if (!window || !window->getHandle()) return;
+  if (window->isFullscreen() == settings::getBool(keys::kWindowed)) {
+    settings::setBool(keys::kWindowed, !window->isFullscreen());
+    applySettings();
+  }
+}
+
+void GameApp::handleAltEnter() {
+  if (!kavrion::input::keyboard::isAltDown() || !kavrion::input::keyboard::hasEvent(kKeyEnterPressed)) {
+    return;
+  }
+  kavrion::input::keyboard::takeEvent(kKeyEnterPressed);
+  settings::setBool(keys::kWindowed, !settings::getBool(keys::kWindowed));
+  applySettings();
+}
+
+void GameApp::initGame(const String& profileFolder) {
+  GameContext& ctx = gameContext();
+  ctx.usersFolder = profileFolder + kUsersSubfolder;
+
+  String strings(kStringsFile);
+  fs::fixSlashes(strings);
+  if (fs::File* file = fs::open(strings)) {
+    kavrion::CsvTable table;
+    bool read = table.loadFromFile(file);
+    fs::close(file);
+    if (read) kavrion::localization::load(table, kavrion::os::getSystemLanguage());
+  }
+  GameData::load();
+  String fontFolder = kavrion::localization::getLocalizedPath(kFontProbe).directory();
+  fs::fixSlashes(fontFolder);
+  kavrion::video::setFontFolder(fontFolder);
+  if (ctx.mainWindow && ctx.mainWindow->getHandle()) {
+    String title(kavrion::localization::getString("app_name"));
+    if (version[1] != 0) {
+      title += " v%1.%2";
+      title.argInt(version[0]).argInt(version[1]);
+    }
+    ctx.mainWindow->setTitle(title.c_str());
+  }
+  applyViewSize();
+  ctx.level = nullptr;
+  ctx.comics = nullptr;
+  scanLevelFiles();
+  scanComicsFiles();
+  ctx.currentScreen = kScreenNone;
+  ctx.requestedScreen = kScreenSplash;
+  ctx.fade = new ScreenFade();
+
+  ctx.loadingScreen = new LoadingScreen();
+  ctx.dialogs = new kavrion::game::strategy::DialogSystem();
+  ctx.dialogPresenter = new DialogSystemPresenter(*ctx.dialogs);
+  ctx.achievements = new AchievementsSystem();
+  ctx.achievements->reset();
+  ctx.messageBox = new MessageBoxW();
+  ctx.messageBox->hide();
+  ctx.pauseBanner = new PauseBanner();
+  ctx.cursor = new kavrion::game::CursorState();
+  ctx.cursor->visible = true;
+  ctx.cursor->kind = 0;
+  ctx.cursorPresenter = new CursorPresenter(ctx.mainWindow);
+  bool gameCursor = settings::getBool(keys::kGameCursor);
+  ctx.cursorPresenter->useSystemCursor = !gameCursor;
+  if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
+  ctx.cursor->presenter = ctx.cursorPresenter;
+
+  ctx.users.clear();
+  ctx.users.setUsersFolder(ctx.usersFolder);
+  ctx.users.setAchievements(ctx.achievements);
+  ctx.users.setApplySettings(&applyCurrentSettings);
+  if (!ctx.users.loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
+  if (ctx.users.hasNoNamedUser()) ctx.users.addUser();
+  ctx.running = true;
+}
+
+void GameApp::destroyGame() {
+  GameContext& ctx = gameContext();
+  ctx.users.clear();
+  destroyComics();
+  destroyLevel();
+  destroy(ctx.cursorPresenter);
+  destroy(ctx.pauseBanner);
+  destroy(ctx.cursor);
+  destroyMetaScreens();
+  destroy(ctx.messageBox);
+  ctx.users.setAchievements(nullptr);
+  destroy(ctx.achievements);
+  destroy(ctx.dialogPresenter);
+  destroy(ctx.dialogs);
+  destroy(ctx.loadingScreen);
+  destroy(ctx.fade);
+  destroy(ctx.splash);
+  ctx.levelFiles.clear();
+  ctx.comicsFiles.clear();
+  GameData::free();
+  ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
+  kavrion::localization::unload();
+  ctx.usersFolder.clear();
+  ctx.running = false;
+}
+
+void GameApp::quit() {
+  saveProfiles(true);
+  gameContext().running = false;
+}
+
+void GameApp::onCrashReport(const char* report) {
+  if (!report) return;
+  String title = textOr("app_error", kErrorTitle);
+  String text = textOr("game_error_text", kCrashText);
+  if (dynamic_cast<GameApp*>(kavrion::app::getApplication())) {
+    String folder = getProfileFolder();
+    kavrion::os::createDirectory(folder);
+    String path = folder + kCrashLogFile;
+    if (fs::StorageFile* file = fs::openStorageFile(path.c_str(), fs::StorageMode::Write)) {
+      String log = crashLogText(report);
+      file->write(log.c_str(), log.length());
+      delete file;
+    }
+  }
+  kavrion::os::messageBox(text.c_str(), title.c_str(), kavrion::os::kIconWarning,
+                          kavrion::os::kButtonsOk);
+}
+
+void GameApp::showFileNotFoundError(const char* name) {
+  String text = textOr("file_notfound", kFileNotFoundText);
+  int32_t at = text.find(kFileNameToken);
+  if (at >= 0) text.replace(static_cast<uint32_t>(at), sizeof kFileNameToken - 1, name);
+  kavrion::log("%s: %s", "orvu::GameApp::showFileNotFoundError", text.c_str());
+  kavrion::os::messageBox(text.c_str(), textOr("app_error", kErrorTitle).c_str(),
+                          kavrion::os::kIconWarning, kavrion::os::kButtonsOk);
+}
+
+// Null text closes the file (the destructor).
+void GameApp::writeLog(const char* text) {
+  static fs::StorageFile* file = nullptr;
+  if (!text) {
+    destroy(file);
+    return;
+  }
+  if (!file) {
+    if (!kavrion::os::isAppDataQueryChosen()) return;
+    String path = getProfileFolder() + kLogFile;
+    file = fs::openStorageFile(path.c_str(), fs::StorageMode::Write);
+    if (!file) return;
+  }
+  String line(text);
+  file->write(line.c_str(), line.length());
+  file->flush();
+}
+
+}  // namespace orvu

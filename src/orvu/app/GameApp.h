@@ -1,0 +1,153 @@
+#pragma once
+// The game's application: starts the engine, opens the main window, starts
+// video, sound and input, mounts the program folder and the content packages,
+// creates the game's singletons and the users, runs the frame (screens, fade,
+// pause banner, sound volume, drawing, the screen change) and shuts everything
+// down in reverse. The screens and their fades are in GameAppScreens.cpp.
+#include <cstdint>
+
+#include "kavrion/core/FixedArray.h"
+#include "kavrion/core/Geometry.h"
+#include "kavrion/core/String.h"
+#include "kavrion/game/GameApplication.h"
+#include "orvu/app/GameContext.h"
+
+namespace kavrion::filesystem {
+class Provider;
+}
+namespace kavrion::video {
+struct Caps;
+}
+
+namespace orvu {
+
+class GameApp : public kavrion::game::Application {
+ public:
+  static constexpr int32_t kDesignWidth = 1366;
+  static constexpr int32_t kDesignHeight = 768;
+  static constexpr int32_t kMinViewWidth = 1024;
+  static constexpr float kMaxFrameStep = 0.04f;
+  static constexpr float kScreenFadeSeconds = 0.25f;
+  using FileList = kavrion::FixedArray<kavrion::String, GameContext::kMaxFiles>;
+
+  GameApp();
+  ~GameApp() override;
+
+  bool init() override;
+  bool frame() override;
+  bool shutdown() override;
+  void setDefaultSettings() override;
+  void loadSettings() override;
+  void afterSettingsLoaded() override {}
+
+  void saveSettings();
+  void applySettings();
+  void syncWindowMode();
+  void handleAltEnter();
+
+  // Creates the game's singletons over a profile folder, loads the texts and the
+  // profiles; the running flag is set at its end.
+  void initGame(const kavrion::String& profileFolder);
+  void destroyGame();
+  void updateGame(float dt);
+
+  // The screens (GameAppScreens.cpp).
+  void showMainMenu() { gameContext().requestedScreen = kScreenMainMenu; }
+  void showWorldMap() { gameContext().requestedScreen = kScreenWorldMap; }
+  void showAchievements() { gameContext().requestedScreen = kScreenAchievements; }
+  void showArtefacts();
+  void showCredits() { gameContext().requestedScreen = kScreenCredits; }
+  // Nothing when no comics file holds the number.
+  void playComicsForLevel(int32_t levelNumber);
+  // False for an index outside the level list.
+  bool startLevel(int32_t levelIndex);
+  bool replayCurrentLevel();
+  void updateScreen(float dt);
+  void drawScreen();
+  // The change to the requested screen, run at the end of every frame.
+  void changeScreen();
+  void createMetaScreens();
+  void destroyMetaScreens();
+  void createLevelInterface() {}
+  void destroyLevelInterface() {}
+  void createComics();
+  void destroyComics();
+  void destroyLevel();
+  // The loading progress 0..1 after one step.
+  float loadLevelStep();
+  void updateCursorState(float dt);
+  bool hasNoNamedUser() const { return gameContext().users.hasNoNamedUser(); }
+  int32_t selectedUserIndex() const;
+
+  // The users and their profile files.
+  bool addUser() { return gameContext().users.addUser(); }
+  bool deleteUser(int32_t index) { return gameContext().users.deleteUser(index); }
+  bool selectUser(int32_t index) { return gameContext().users.selectUser(index); }
+  UserProfile& currentUser() { return gameContext().users.currentUser(); }
+  UserProfile& userAt(int32_t index) { return gameContext().users.userAt(index); }
+  int32_t currentUserIndex() const { return gameContext().users.currentUserIndex(); }
+  int32_t userCount() const { return gameContext().users.userCount(); }
+  int32_t userCapacity() const { return gameContext().users.userCapacity(); }
+  void saveProfiles(bool force) { gameContext().users.saveProfiles(force); }
+  bool loadProfiles() { return gameContext().users.loadProfiles(); }
+  kavrion::String getProfilePath(int32_t number) const {
+    return gameContext().users.getProfilePath(number);
+  }
+
+  bool isRunning() const { return gameContext().running; }
+  bool isLevelScreen() const { return gameContext().currentScreen == kScreenLevel; }
+  bool isWorldMapScreen() const { return gameContext().currentScreen == kScreenWorldMap; }
+  // Saves every profile and ends the run loop.
+  void quit();
+
+  // Rules that need no running game (GameAppRules.cpp).
+  // The view: 768 high, 1024 to 1366 wide by the screen's aspect, even.
+  static void computeViewSize(int32_t screenWidth, int32_t screenHeight, int32_t& width,
+                              int32_t& height);
+  static bool isVideoAdequate(const kavrion::video::Caps& caps);
+  static bool useDoubleResolutionAssets(float monitorScale, int32_t monitorHeight,
+                                        const kavrion::video::Caps& caps);
+  // The cursor record's position in view coordinates.
+  static kavrion::Point cursorViewPosition();
+  // "load_lvl_handle" with the level's number and name filled in.
+  static kavrion::String loadingCaption(int32_t levelIndex);
+  // The existing files of a pattern ("levels/lvl%1.xml") for 00 to 127, in order.
+  static void scanFiles(const char* pattern, FileList& out);
+  static void scanLevelFiles() { scanFiles("levels/lvl%1.xml", gameContext().levelFiles); }
+  static void scanComicsFiles() { scanFiles("comics/lvl%1.xml", gameContext().comicsFiles); }
+  // The first listed file whose name holds the number in two digits or more.
+  static const kavrion::String* findComicsFile(int32_t levelNumber, const FileList& files);
+  // What the crash log holds for a report.
+  static kavrion::String crashLogText(const char* report);
+  static kavrion::String getProfileFolder();
+
+  static void onCrashReport(const char* report);
+  static void showFileNotFoundError(const char* name);
+  static void writeLog(const char* text);
+
+ private:
+  // A package beside the program: registered and kept when it indexes a file.
+  kavrion::filesystem::Provider* mountPackage(const kavrion::String& folder, const char* name);
+  // Undoes what a failed start began, in shutdown's order.
+  void abortStart();
+  // Fonts, video, input, sound and the main window, in that order.
+  void stopDevices();
+  // The providers, the last mounted first.
+  void removeProviders();
+
+  kavrion::filesystem::Provider* folderProvider_ = nullptr;
+  kavrion::filesystem::Provider* dataProvider_ = nullptr;
+  kavrion::filesystem::Provider* dataX2Provider_ = nullptr;
+  kavrion::filesystem::Provider* localizationProvider_ = nullptr;
+  kavrion::filesystem::Provider* localizationX2Provider_ = nullptr;
+  uint32_t lastTick_ = 0;
+  // "--frames N" (unattended runs: the start-up benchmark): the run ends after N
+  // presented frames; 0 runs until quit.
+  uint32_t frameLimit_ = 0;
+  uint32_t presentedFrames_ = 0;
+  bool soundStarted_ = false;
+  bool inputStarted_ = false;
+  bool videoStarted_ = false;
+};
+
+}  // namespace orvu

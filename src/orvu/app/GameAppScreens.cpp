@@ -1,0 +1,393 @@
+// The screens of the game application: requests, the change through the fade,
+// each screen's update and draw, and the level loaded in steps.
+#include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/core/Strings.h"
+#include "kavrion/game/SplashShower.h"
+#include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/input/Input.h"
+#include "kavrion/moregames/MoreGames.h"
+#include "kavrion/os/Os.h"
+#include "kavrion/sound/Sound.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/IRender2D.h"
+#include "orvu/app/GameApp.h"
+#include "orvu/frontend/AchievementsSystem.h"
+#include "orvu/frontend/AchievementsWindow.h"
+#include "orvu/frontend/Caption.h"
+#include "orvu/frontend/ArtefactsWindow.h"
+#include "orvu/frontend/Comics.h"
+#include "orvu/frontend/CreditsScreen.h"
+#include "orvu/frontend/CursorPresenter.h"
+#include "orvu/frontend/LoadingScreen.h"
+#include "orvu/frontend/MainMenu.h"
+#include "orvu/frontend/MessageBoxW.h"
+#include "orvu/frontend/PauseBanner.h"
+#include "orvu/frontend/WorldMap.h"
+#include "orvu/level/Level.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::String;
+
+constexpr kavrion::Point kOffScreen = {-2147483647 - 1, -2147483647 - 1};
+constexpr float kChangeFadeSpeed = 4.0f;
+constexpr float kLevelShare = 0.9f;  // of the bar while the file loads
+constexpr uint32_t kLevelPassesGround = 15;
+constexpr uint32_t kLevelPassesObjects = 112;
+
+bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= kScreenCredits; }
+
+String utf8Name(const UserProfile& user) {
+  char text[UserProfile::kNameUnits * 3 + 1] = {};
+  kavrion::strings::utf16ToUtf8(text, sizeof text, user.name);
+  return text;
+}
+
+}  // namespace
+
+void GameApp::showArtefacts() {
+  GameContext& ctx = gameContext();
+  ctx.requestedScreen = kScreenArtefacts;
+  if (ctx.artefactsWindow && ctx.users.userCount() > 0) {
+    ctx.artefactsWindow->refresh(ctx.users.currentUser().artefactCount());
+  }
+}
+
+void GameApp::playComicsForLevel(int32_t levelNumber) {
+  GameContext& ctx = gameContext();
+  const String* file = findComicsFile(levelNumber, ctx.comicsFiles);
+  if (!file) return;
+  ctx.nextComicsFile = file;
+  ctx.requestedScreen = kScreenComics;
+}
+
+bool GameApp::startLevel(int32_t levelIndex) {
+  GameContext& ctx = gameContext();
+  if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= ctx.levelFiles.count()) return false;
+  ctx.requestedScreen = kScreenLoading;
+  ctx.nextLevelFile = &ctx.levelFiles[static_cast<uint32_t>(levelIndex)];
+  if (ctx.users.userCount() > 0) ctx.users.currentUser().setCurrentLevel(levelIndex);
+  return true;
+}
+
+bool GameApp::replayCurrentLevel() {
+  GameContext& ctx = gameContext();
+  if (ctx.users.userCount() == 0) return false;
+  return startLevel(ctx.users.currentUser().currentLevel);
+}
+
+int32_t GameApp::selectedUserIndex() const {
+  const GameContext& ctx = gameContext();
+  if (ctx.currentScreen == kScreenMainMenu && ctx.mainMenu) return ctx.mainMenu->selectedUser;
+  return ctx.users.currentUserIndex();
+}
+
+void GameApp::createMetaScreens() {
+  GameContext& ctx = gameContext();
+  if (ctx.cursor) ctx.cursor->visible = false;
+  kavrion::sound::stopAll();
+  destroyLevelInterface();
+  destroyMetaScreens();
+  ctx.mainMenu = new MainMenu();
+  ctx.worldMap = new WorldMap();
+  ctx.achievementsWindow = new AchievementsWindow();
+  ctx.artefactsWindow = new ArtefactsWindow();
+  ctx.credits = new CreditsScreen();
+  if (ctx.cursor) {
+    ctx.cursor->kind = 0;
+    ctx.cursor->visible = true;
+  }
+}
+
+void GameApp::destroyMetaScreens() {
+  GameContext& ctx = gameContext();
+  destroy(ctx.credits);
+  destroy(ctx.artefactsWindow);
+  destroy(ctx.achievementsWindow);
+  destroy(ctx.worldMap);
+  destroy(ctx.mainMenu);
+}
+
+void GameApp::createComics() {
+  GameContext& ctx = gameContext();
+  if (!ctx.nextComicsFile) return;
+  ctx.comics = new Comics();
+  if (!ctx.comics->load(ctx.nextComicsFile->c_str())) {
+    destroyComics();
+    ctx.requestedScreen = kScreenWorldMap;
+  }
+}
+
+void GameApp::destroyComics() {
+  delete gameContext().comics;
+  gameContext().comics = nullptr;
+}
+
+void GameApp::destroyLevel() {
+  GameContext& ctx = gameContext();
+  destroy(ctx.level);
+  ctx.levelDocument = nullptr;
+  ctx.levelProgress = 0.0f;
+}
+
+void GameApp::changeScreen() {
+  GameContext& ctx = gameContext();
+  if (ctx.currentScreen == ctx.requestedScreen || !ctx.fade) return;
+  if (ctx.fade->speed <= 0.0f) {
+    ctx.fade->speed = kChangeFadeSpeed;
+    return;
+  }
+  if (ctx.fade->alpha < ScreenFade::kBlack) return;
+  int32_t from = ctx.currentScreen;
+  int32_t to = ctx.requestedScreen;
+  if (from == kScreenSplash) {
+    destroy(ctx.splash);
+  }
+  if (from == kScreenLevel) destroyLevel();
+  switch (to) {
+    case kScreenSplash:
+      delete ctx.splash;
+      ctx.splash = new kavrion::game::SplashShower();
+      createMetaScreens();
+      break;
+    case kScreenMainMenu:
+    case kScreenWorldMap:
+    case kScreenAchievements:
+    case kScreenArtefacts:
+    case kScreenCredits:
+      if (!isMetaScreen(from)) {
+        destroyLevelInterface();
+        destroyLevel();
+        destroyComics();
+        createMetaScreens();
+      }
+      if (to == kScreenMainMenu && hasNoNamedUser() && ctx.users.userCount() > 0) {
+        String account;
+        if (kavrion::os::getUserName(account)) ctx.users.userAt(0).setName(account.c_str());
+        ctx.mainMenu->showNewUser();
+      }
+      if (to == kScreenWorldMap) ctx.worldMap->open();
+      if (to == kScreenAchievements) {
+        ctx.achievementsWindow->refresh(from == kScreenWorldMap  ? AchievementsWindow::kToWorldMap
+                                        : from == kScreenMainMenu ? AchievementsWindow::kToMainMenu
+                                                                  : AchievementsWindow::kKeep);
+      }
+      if (to == kScreenArtefacts && ctx.users.userCount() > 0) {
+        ctx.artefactsWindow->refresh(ctx.users.currentUser().artefactCount());
+      }
+      if (to == kScreenCredits) ctx.credits->open();
+      if (to != kScreenMainMenu) ctx.mainMenu->playMusic();
+      break;
+    case kScreenComics:
+      destroyLevelInterface();
+      destroyLevel();
+      destroyMetaScreens();
+      createComics();
+      if (ctx.comics) ctx.comics->start();
+      break;
+    case kScreenLoading:
+      destroyComics();
+      destroyMetaScreens();
+      if (ctx.loadingScreen) {
+        int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
+        ctx.loadingScreen->setCaption(loadingCaption(index));
+        ctx.loadingScreen->setProgress(0.0f);
+      }
+      break;
+    case kScreenLevel:
+      if (ctx.level) ctx.level->startPlay();
+      break;
+    default:
+      break;
+  }
+  ctx.currentScreen = to;
+  ctx.fade->fadeIn(kScreenFadeSeconds);
+  kavrion::log("%s: screen %d", "orvu::GameApp::changeScreen", to);
+}
+
+float GameApp::loadLevelStep() {
+  GameContext& ctx = gameContext();
+  if (!ctx.nextLevelFile) return 1.0f;
+  if (ctx.level && !ctx.levelDocument && ctx.levelProgress >= 1.0f) {
+    createLevelInterface();
+    return 1.0f;
+  }
+  if (!ctx.level) {
+    ctx.level = ctx.makeLevel ? ctx.makeLevel() : new Level();
+    ctx.levelDocument = nullptr;
+    ctx.levelProgress = 0.0f;
+  }
+  if (!ctx.level->loadByIterations(ctx.nextLevelFile->c_str(), &ctx.levelDocument,
+                                   ctx.levelProgress)) {
+    destroyLevel();
+    ctx.requestedScreen = kScreenWorldMap;
+  }
+  return ctx.levelProgress * kLevelShare;
+}
+
+void GameApp::updateCursorState(float dt) {
+  GameContext& ctx = gameContext();
+  if (!ctx.cursor) return;
+  if (const kavrion::input::Pointer* pointer = kavrion::input::getPointer()) {
+    ctx.cursor->x = pointer->x;
+    ctx.cursor->y = pointer->y;
+    ctx.cursor->visible = pointer->inside;
+    if (pointer->inside) {
+      ctx.cursor->kind = 0;
+      if (ctx.currentScreen == kScreenLevel && ctx.level) {
+        ctx.cursor->kind = ctx.level->cursorKindAt(cursorViewPosition());
+      }
+    }
+  }
+  kavrion::game::updateCursor(*ctx.cursor, dt);
+}
+
+void GameApp::updateScreen(float dt) {
+  GameContext& ctx = gameContext();
+  updateCursorState(dt);
+  handleAltEnter();
+  kavrion::Point cursor = cursorViewPosition();
+  switch (ctx.currentScreen) {
+    case kScreenSplash:
+      if (ctx.splash) {
+        ctx.splash->update(dt);
+        if (ctx.splash->isFinished()) ctx.requestedScreen = kScreenMainMenu;
+      }
+      break;
+    case kScreenMainMenu:
+      if (!ctx.mainMenu) break;
+      if (kavrion::moregames::isShown()) ctx.mainMenu->update(dt, kOffScreen);
+      if (ctx.messageBox && ctx.messageBox->isVisible()) {
+        ctx.messageBox->update(dt, cursor);
+        ctx.mainMenu->update(dt, kOffScreen);
+      } else {
+        ctx.mainMenu->update(dt, cursor);
+      }
+      break;
+    case kScreenWorldMap:
+      if (ctx.dialogs) ctx.dialogs->update(dt);
+      if (ctx.achievements) ctx.achievements->update(dt);
+      if (ctx.worldMap) ctx.worldMap->update(dt, cursor);
+      break;
+    case kScreenAchievements:
+      if (ctx.achievementsWindow) ctx.achievementsWindow->update(dt, cursor);
+      break;
+    case kScreenArtefacts:
+      if (ctx.artefactsWindow) ctx.artefactsWindow->update(dt, cursor);
+      break;
+    case kScreenCredits:
+      if (ctx.credits) ctx.credits->update(dt, cursor);
+      break;
+    case kScreenComics:
+      // A comics that failed to load is gone; the world map follows.
+      if (ctx.comics) {
+        ctx.comics->update(dt);
+        if (ctx.comics->finished) ctx.requestedScreen = kScreenWorldMap;
+      }
+      break;
+    case kScreenLoading:
+      if (ctx.fade && ctx.fade->speed <= 0.0f && ctx.fade->alpha <= ScreenFade::kClear &&
+          ctx.requestedScreen == kScreenLoading) {
+        float progress = loadLevelStep();
+        if (ctx.loadingScreen) ctx.loadingScreen->setProgress(progress);
+        if (progress >= 1.0f && ctx.requestedScreen == kScreenLoading) {
+          ctx.nextLevelFile = nullptr;
+          ctx.requestedScreen = kScreenLevel;
+        }
+      }
+      if (ctx.loadingScreen) ctx.loadingScreen->update(dt, kOffScreen);
+      break;
+    case kScreenLevel:
+      if (ctx.messageBox && ctx.messageBox->isVisible()) {
+        ctx.messageBox->update(dt, cursor);
+        break;
+      }
+      if (ctx.level) {
+        ctx.level->update(dt, cursor);
+        if (ctx.achievements) ctx.achievements->update(dt);
+        if (ctx.level->state != kLevelWaiting && ctx.level->state != kLevelDone) {
+          ctx.level->updateWorld(dt);
+        }
+        if (ctx.requestedScreen == kScreenLevel && ctx.level->state == kLevelDone) {
+          int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
+          if (ctx.users.userCount() > 0) {
+            ctx.users.currentUser().recordLevelResult(index, ctx.level->statistics,
+                                                      ctx.level->stockByKind(),
+                                                      Level::kResourceKinds);
+          }
+          if (ctx.achievements) ctx.achievements->addLevelStatistics(index, ctx.level->statistics);
+          playComicsForLevel(index + 1);
+          if (ctx.requestedScreen != kScreenComics) ctx.requestedScreen = kScreenWorldMap;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  ctx.users.saveProfiles(false);
+}
+
+void GameApp::drawScreen() {
+  GameContext& ctx = gameContext();
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  switch (ctx.currentScreen) {
+    case kScreenSplash:
+      if (ctx.splash) ctx.splash->drawCurrent(*renderer);
+      break;
+    case kScreenMainMenu:
+      if (ctx.mainMenu) {
+        if (ctx.users.userCount() > 0) {
+          String line(kavrion::localization::getString("menu_player"));
+          line.arg(utf8Name(ctx.users.currentUser()));
+          ctx.mainMenu->setUserName(line);
+        }
+        ctx.mainMenu->draw(*renderer);
+      }
+      if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+      kavrion::moregames::draw(*renderer);
+      break;
+    case kScreenWorldMap:
+      if (ctx.worldMap) ctx.worldMap->draw();
+      break;
+    case kScreenAchievements:
+      if (ctx.achievementsWindow) ctx.achievementsWindow->draw();
+      break;
+    case kScreenArtefacts:
+      if (ctx.artefactsWindow) ctx.artefactsWindow->draw();
+      break;
+    case kScreenCredits:
+      if (ctx.credits) ctx.credits->draw();
+      break;
+    case kScreenComics:
+      if (ctx.comics) {
+        kavrion::Point origin = ctx.comics->viewOrigin();
+        renderer->setOffset(origin.x, origin.y);
+        ctx.comics->draw();
+        renderer->setOffset(0, 0);
+      }
+      break;
+    case kScreenLoading:
+      if (ctx.loadingScreen) ctx.loadingScreen->draw(*renderer);
+      break;
+    case kScreenLevel:
+      if (ctx.level) {
+        ctx.level->draw(kLevelPassesGround);
+        ctx.level->draw(kLevelPassesObjects);
+      }
+      if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+      break;
+    default:
+      break;
+  }
+  if (ctx.pauseBanner) ctx.pauseBanner->draw(*renderer);
+  if (ctx.fade) {
+    float dark = ctx.fade->alpha * 255.0f * ctx.fade->multiplier;
+    renderer->fillScreen(kavrion::video::Color::fromBytes(channelByte(dark), 0, 0, 0), nullptr);
+  }
+  if (ctx.cursorPresenter) ctx.cursorPresenter->draw(*renderer);
+}
+
+}  // namespace orvu

@@ -1,0 +1,90 @@
+#pragma once
+// The game's one global record: the main window, the screens and what each owns,
+// the singletons of the frame, the level and comics file lists and the users.
+#include <cstdint>
+#include <vector>
+
+#include "kavrion/core/FixedArray.h"
+#include "kavrion/core/String.h"
+#include "kavrion/game/CursorState.h"
+#include "orvu/app/ProfileStore.h"
+#include "orvu/app/ScreenState.h"
+
+namespace kavrion::game {
+class SplashShower;
+class Window;
+}  // namespace kavrion::game
+namespace kavrion::game::strategy {
+struct DialogSystem;
+}
+
+namespace orvu {
+
+class AchievementsSystem;
+class AchievementsWindow;
+class ArtefactsWindow;
+class Comics;
+class CreditsScreen;
+class CursorPresenter;
+class DialogSystemPresenter;
+class Level;
+class LoadingScreen;
+class MainMenu;
+class MessageBoxW;
+class PauseBanner;
+class WorldMap;
+
+struct GameContext {
+  static constexpr uint32_t kMaxFiles = 128;
+
+  kavrion::game::Window* mainWindow = nullptr;
+  kavrion::String usersFolder;
+  bool running = false;
+  int32_t currentScreen = kScreenNone;
+  int32_t requestedScreen = kScreenNone;
+  ScreenFade* fade = nullptr;
+
+  PauseBanner* pauseBanner = nullptr;
+  LoadingScreen* loadingScreen = nullptr;
+  kavrion::game::strategy::DialogSystem* dialogs = nullptr;
+  DialogSystemPresenter* dialogPresenter = nullptr;
+  AchievementsSystem* achievements = nullptr;
+  MessageBoxW* messageBox = nullptr;
+  CursorPresenter* cursorPresenter = nullptr;
+  kavrion::game::CursorState* cursor = nullptr;
+
+  // The meta screens, created together.
+  MainMenu* mainMenu = nullptr;
+  WorldMap* worldMap = nullptr;
+  AchievementsWindow* achievementsWindow = nullptr;
+  ArtefactsWindow* artefactsWindow = nullptr;
+  CreditsScreen* credits = nullptr;
+
+  kavrion::game::SplashShower* splash = nullptr;
+  Comics* comics = nullptr;
+  Level* level = nullptr;
+  // The loader's parsed document between steps, and its progress.
+  void* levelDocument = nullptr;
+  float levelProgress = 0.0f;
+
+  kavrion::FixedArray<kavrion::String, kMaxFiles> levelFiles;
+  kavrion::FixedArray<kavrion::String, kMaxFiles> comicsFiles;
+  const kavrion::String* nextLevelFile = nullptr;
+  const kavrion::String* nextComicsFile = nullptr;
+
+  ProfileStore users;
+  // Makes the level a loading screen fills; tests put their own loaders here.
+  Level* (*makeLevel)() = nullptr;
+};
+
+// The process's record.
+GameContext& gameContext();
+
+// Deletes what a record's pointer holds and clears it.
+template <typename T>
+void destroy(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
+
+}  // namespace orvu

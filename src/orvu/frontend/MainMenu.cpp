@@ -1,0 +1,98 @@
+#include "orvu/frontend/MainMenu.h"
+
+#include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/input/Mouse.h"
+#include "kavrion/moregames/MoreGames.h"
+#include "kavrion/sound/Sound.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextMesh.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::video::Color;
+using kavrion::video::Rectangle;
+
+constexpr const char* kBackground = "interface/menu_background";
+constexpr const char* kMusic = "music/menu2_loop.ogg";
+constexpr uint32_t kLeftButtonReleased = 0;
+constexpr Color kGold = Color(0xFFD7AA46u);
+constexpr Color kParchment = Color(0xFFF5E8C8u);
+constexpr Color kButtonFace = Color(0xFF4678B4u);
+constexpr Color kButtonEdge = Color(0xFF1E375Fu);
+
+bool inside(const kavrion::Point& p, const Rectangle& r) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+}  // namespace
+
+MainMenu::MainMenu()
+    : title_("adlibbt75", kavrion::video::kAlignCentre),
+      user_("candarab32", kavrion::video::kAlignCentre),
+      moreGames_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
+  if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kBackground)) {
+    background_ = new kavrion::video::Sprite(atlas);
+  }
+}
+
+MainMenu::~MainMenu() {
+  delete background_;
+  if (music_) {
+    music_->playing = 0;
+    music_->release();
+  }
+}
+
+Rectangle MainMenu::moreGamesButton(const Rectangle& view) {
+  return {view.right - 300, view.top + 30, view.right - 30, view.top + 100};
+}
+
+void MainMenu::update(float /*dt*/, const kavrion::Point& cursor) {
+  if (!kavrion::moregames::isAvailable() || kavrion::moregames::isShown()) return;
+  if (kavrion::input::mouse::hasEvent(kLeftButtonReleased) &&
+      inside(cursor, moreGamesButton(view_))) {
+    kavrion::input::mouse::takeEvent(kLeftButtonReleased);
+    kavrion::moregames::show();
+  }
+}
+
+void MainMenu::draw(kavrion::video::IRender2D& renderer) {
+  view_ = renderer.getViewRect();
+  if (background_) {
+    // The picture is as wide as the widest view; narrower views show its middle.
+    const kavrion::video::TextureAtlasImage* image = background_->currentImage();
+    background_->positionX = image ? view_.left + (view_.width() - image->width) / 2 : 0;
+    background_->positionY = view_.top;
+    renderer.drawSprite(*background_);
+  }
+  title_.setText(kavrion::localization::getString("app_name"));
+  title_.draw(renderer, {view_.left, view_.top + 150, view_.right, view_.top + 260}, kGold);
+  user_.draw(renderer, {view_.left, view_.top + 270, view_.right, view_.top + 330}, kParchment);
+  if (kavrion::moregames::isAvailable()) {
+    Rectangle button = moreGamesButton(view_);
+    renderer.drawRect({button.left, button.top + 4, button.right, button.bottom + 4}, kButtonEdge,
+                      true);
+    renderer.drawRect(button, kButtonFace, true);
+    moreGames_.setText(kavrion::localization::getString("menu_more_games"));
+    moreGames_.draw(renderer, button, kParchment);
+  }
+}
+
+void MainMenu::playMusic() {
+  if (music_ && music_->playing) return;
+  if (music_) music_->release();
+  music_ = kavrion::sound::spawnInstance(kMusic, kavrion::sound::kGroupMusic);
+  if (music_) music_->play(true, 0.0f);
+}
+
+void MainMenu::showNewUser() {
+  newUserShown_ = true;
+  kavrion::log("%s: the new-user window opens", "orvu::MainMenu::showNewUser");
+}
+
+}  // namespace orvu

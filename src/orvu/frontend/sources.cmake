@@ -1,0 +1,11 @@
+orvu_sources(
+  AchievementsSystem.cpp
+  Caption.cpp
+  DialogSystemPresenter.cpp
+  Comics.cpp
+  CursorPresenter.cpp
+  LoadingScreen.cpp
+  MainMenu.cpp
+  MessageBoxW.cpp
+  PauseBanner.cpp
+)

@@ -1,0 +1,4 @@
+orvu_sources(
+  GameLevelObject.cpp
+  LevelUnit.cpp
+)

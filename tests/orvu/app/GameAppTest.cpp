@@ -1,0 +1,240 @@
+// The game application's frame in process, without window, device or packages:
+// the screen change through the fade, the frame of a minimised window, the
+// master volume under the pause banner and the fade, the level loaded in steps,
+// the refused level indexes, a comics that fails to load, and Alt+Enter.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kavrion/app/Settings.h"
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/FolderFixture.h"
+#include "kavrion/game/GameWindow.h"
+#include "kavrion/game/SplashShower.h"
+#include "support/FakeDrivers.h"
+#include "kavrion/input/Input.h"
+#include "kavrion/input/Keyboard.h"
+#include "kavrion/sound/Sound.h"
+#include "orvu/app/GameApp.h"
+#include "orvu/frontend/LoadingScreen.h"
+#include "orvu/frontend/MainMenu.h"
+#include "orvu/frontend/PauseBanner.h"
+#include "orvu/level/Level.h"
+#include "support/MemoryProvider.h"
+
+namespace orvu {
+namespace {
+
+namespace settings = kavrion::app::settings;
+
+constexpr float kStep = 0.02f;
+
+// A loader that reads its file in four steps.
+class SteppedLevel : public Level {
+ public:
+  bool loadByIterations(const char*, void** document, float& progress) override {
+    static int token;
+    if (fail) return false;
+    progress = progress == 0.0f ? 0.1f : progress + 0.3f;
+    *document = &token;
+    if (progress >= 1.0f) {
+      progress = 1.0f;
+      *document = nullptr;
+    }
+    return true;
+  }
+  static bool fail;
+};
+bool SteppedLevel::fail = false;
+
+class GameAppTest : public kavrion::testing::FolderFixture {
+ protected:
+  void SetUp() override {
+    FolderFixture::SetUp();
+    app_ = std::make_unique<GameApp>();
+    settings::create();
+    app_->setDefaultSettings();
+    kavrion::input::Settings input;
+    input.devices = kavrion::input::kKeyboard;
+    input.keyboardDriver = &keyboard_;
+    kavrion::input::init(input);
+    kavrion::filesystem::addProvider(&files_);
+    files_.put("levels/lvl01.xml", "<level/>");
+    files_.put("comics/lvl02.xml", "<comics/>");
+    window_ = new kavrion::game::Window(GameApp::kDesignWidth, GameApp::kDesignHeight);
+    window_->onActivate(true);
+    ctx().mainWindow = window_;
+    ctx().makeLevel = [] { return static_cast<Level*>(new SteppedLevel()); };
+    SteppedLevel::fail = false;
+    app_->initGame((folder_ + "/").c_str());
+  }
+  void TearDown() override {
+    app_->destroyGame();
+    ctx().mainWindow = nullptr;
+    ctx().makeLevel = nullptr;
+    delete window_;
+    kavrion::filesystem::removeProvider(&files_);
+    kavrion::input::shutdown();
+    settings::destroy();
+    app_.reset();
+  }
+
+  static GameContext& ctx() { return gameContext(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) app_->updateGame(kStep);
+  }
+  // Frames until the current screen is the given one (at most 200).
+  void reach(int32_t screen) {
+    for (int i = 0; i < 200 && ctx().currentScreen != screen; ++i) app_->updateGame(kStep);
+    ASSERT_EQ(ctx().currentScreen, screen);
+  }
+  // Frames until the fade has cleared.
+  void cleared() {
+    for (int i = 0; i < 200 && ctx().fade->alpha > 0.0f; ++i) app_->updateGame(kStep);
+    ASSERT_FLOAT_EQ(ctx().fade->alpha, 0.0f);
+  }
+
+  std::unique_ptr<GameApp> app_;
+  kavrion::game::Window* window_ = nullptr;
+  kavrion::test::MemoryProvider files_;
+  kavrion::input::FakeKeyboard keyboard_;
+};
+
+TEST_F(GameAppTest, TheFirstFrameBuildsWhileBlackThenClears) {
+  EXPECT_EQ(ctx().currentScreen, kScreenNone);
+  EXPECT_EQ(ctx().requestedScreen, kScreenSplash);
+  EXPECT_FLOAT_EQ(ctx().fade->alpha, 1.0f);
+  app_->updateGame(kStep);
+  EXPECT_EQ(ctx().currentScreen, kScreenSplash) << "built in the first frame";
+  EXPECT_NE(ctx().splash, nullptr);
+  EXPECT_NE(ctx().mainMenu, nullptr);
+  EXPECT_FLOAT_EQ(ctx().fade->speed, -4.0f);
+  // No logos in this content: the splash finishes and the main menu follows.
+  reach(kScreenMainMenu);
+  EXPECT_EQ(ctx().splash, nullptr);
+  EXPECT_TRUE(ctx().mainMenu->isNewUserShown()) << "no user had a name";
+  EXPECT_FALSE(app_->hasNoNamedUser()) << "user 0 got the account name";
+}
+
+TEST_F(GameAppTest, TwoRequestsInOneFadeOutBuildTheLast) {
+  reach(kScreenMainMenu);
+  cleared();
+  app_->showWorldMap();
+  app_->updateGame(kStep);
+  EXPECT_FLOAT_EQ(ctx().fade->speed, 4.0f);
+  frames(3);
+  EXPECT_EQ(ctx().currentScreen, kScreenMainMenu) << "the old screen shows under the fade";
+  app_->showCredits();
+  reach(kScreenCredits);
+  EXPECT_EQ(ctx().requestedScreen, kScreenCredits);
+}
+
+TEST_F(GameAppTest, ARequestWhileClearingTurnsTheFadeAround) {
+  reach(kScreenMainMenu);
+  frames(5);  // clearing from black at 4 per second
+  float reached = ctx().fade->alpha;
+  ASSERT_GT(reached, 0.0f);
+  ASSERT_LT(reached, 1.0f);
+  app_->showAchievements();
+  app_->updateGame(kStep);
+  EXPECT_FLOAT_EQ(ctx().fade->speed, 4.0f);
+  app_->updateGame(kStep);
+  EXPECT_NEAR(ctx().fade->alpha, reached - 4.0f * kStep + 4.0f * kStep, 1e-5f)
+      << "darkens again from the alpha reached";
+  reach(kScreenAchievements);
+}
+
+TEST_F(GameAppTest, AMinimisedFrameAdvancesNothingAndThePauseBannerSilences) {
+  reach(kScreenMainMenu);
+  frames(5);
+  float alpha = ctx().fade->alpha;
+  window_->onSize(true, false);
+  app_->showCredits();
+  frames(10);
+  EXPECT_FLOAT_EQ(ctx().fade->alpha, alpha) << "the fade stands";
+  EXPECT_EQ(ctx().currentScreen, kScreenMainMenu);
+  float pause = ctx().pauseBanner->getOpacity();
+  EXPECT_NEAR(pause, 10 * kStep, 1e-5f) << "fades in over 1 s";
+  EXPECT_NEAR(kavrion::sound::getVolume(kavrion::sound::kMaster), (1.0f - pause) * (1.0f - alpha),
+              1e-5f);
+  window_->onSize(false, false);
+  frames(60);
+  EXPECT_FLOAT_EQ(ctx().pauseBanner->getOpacity(), 0.0f);
+}
+
+TEST_F(GameAppTest, TheMasterVolumeFollowsTheFade) {
+  reach(kScreenMainMenu);
+  frames(3);
+  EXPECT_NEAR(kavrion::sound::getVolume(kavrion::sound::kMaster), 1.0f - ctx().fade->alpha, 1e-5f);
+}
+
+TEST_F(GameAppTest, ALevelLoadsInStepsToNinetyPercentThenTheInterfaceMakesItWhole) {
+  reach(kScreenMainMenu);
+  EXPECT_FALSE(app_->startLevel(1)) << "one level file: index 1 is past the list";
+  EXPECT_FALSE(app_->startLevel(-1));
+  ASSERT_TRUE(app_->startLevel(0));
+  EXPECT_EQ(app_->currentUser().currentLevel, 0);
+  reach(kScreenLoading);
+  std::vector<float> progress;
+  for (int i = 0; i < 200 && ctx().requestedScreen == kScreenLoading; ++i) {
+    float before = ctx().loadingScreen->getProgress();
+    app_->updateGame(kStep);
+    float after = ctx().loadingScreen->getProgress();
+    if (after != before) progress.push_back(after);
+  }
+  ASSERT_EQ(progress.size(), 5u);
+  EXPECT_NEAR(progress[0], 0.09f, 1e-5f);
+  EXPECT_NEAR(progress[1], 0.36f, 1e-5f);
+  EXPECT_NEAR(progress[2], 0.63f, 1e-5f);
+  EXPECT_NEAR(progress[3], 0.9f, 1e-5f);
+  EXPECT_FLOAT_EQ(progress[4], 1.0f);
+  reach(kScreenLevel);
+  ASSERT_NE(ctx().level, nullptr);
+  EXPECT_EQ(ctx().level->state, kLevelWaiting);
+}
+
+TEST_F(GameAppTest, ALoaderFailureRequestsTheWorldMap) {
+  reach(kScreenMainMenu);
+  SteppedLevel::fail = true;
+  ASSERT_TRUE(app_->startLevel(0));
+  reach(kScreenLoading);
+  reach(kScreenWorldMap);
+  EXPECT_EQ(ctx().level, nullptr);
+  EXPECT_EQ(ctx().levelDocument, nullptr);
+}
+
+TEST_F(GameAppTest, ReplayRefusesAUserWithoutLevel) {
+  reach(kScreenMainMenu);
+  EXPECT_EQ(app_->currentUser().currentLevel, -1);
+  EXPECT_FALSE(app_->replayCurrentLevel());
+  EXPECT_EQ(ctx().requestedScreen, kScreenMainMenu);
+}
+
+TEST_F(GameAppTest, AComicsThatFailsToLoadShowsNothingUntilTheWorldMap) {
+  reach(kScreenMainMenu);
+  app_->playComicsForLevel(9);
+  EXPECT_EQ(ctx().requestedScreen, kScreenMainMenu) << "no comics holds 09";
+  app_->playComicsForLevel(2);
+  EXPECT_EQ(ctx().requestedScreen, kScreenComics);
+  reach(kScreenComics);
+  EXPECT_EQ(ctx().comics, nullptr);
+  EXPECT_EQ(ctx().requestedScreen, kScreenWorldMap);
+  frames(2);  // updated and drawn without a comics
+  reach(kScreenWorldMap);
+  EXPECT_NE(ctx().worldMap, nullptr);
+}
+
+TEST_F(GameAppTest, AltEnterTogglesTheWindowedSetting) {
+  reach(kScreenMainMenu);
+  kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyAlt, true);
+  app_->updateGame(kStep);  // the key table follows at the input update
+  ASSERT_TRUE(kavrion::input::keyboard::isAltDown());
+  kavrion::input::keyboard::pushKeyEvent(0x0D, true);
+  app_->updateGame(kStep);
+  EXPECT_TRUE(settings::getBool("scr_windowed"));
+  EXPECT_FALSE(kavrion::input::keyboard::hasEvent(0x800D));
+  EXPECT_EQ(app_->currentUser().windowed, 1) << "the user's options follow";
+}
+
+}  // namespace
+}  // namespace orvu

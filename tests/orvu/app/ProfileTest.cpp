@@ -1,0 +1,327 @@
+// User profiles: the 410-byte file against an image written out by hand, the
+// validity rules, name cutting, and the users list's loading, renumbering,
+// selection, deletion and safe saving over real files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kavrion/app/Settings.h"
+#include "kavrion/core/Crc.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/FolderFixture.h"
+#include "kavrion/filesystem/StorageFile.h"
+#include "orvu/app/ProfileStore.h"
+#include "orvu/app/SettingsKeys.h"
+#include "orvu/app/UserProfile.h"
+#include "orvu/frontend/AchievementsSystem.h"
+#include "orvu/level/LevelStatistics.h"
+
+namespace orvu {
+namespace {
+
+namespace fs = kavrion::filesystem;
+using Bytes = std::string;
+
+void put16(Bytes& b, uint32_t v) {
+  b += static_cast<char>(v & 0xFF);
+  b += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(Bytes& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+// The reference record: "Zoë Ann", music 0.5, sound 0.25, windowed with the game
+// cursor, level 7, grades 5, 2 ... 5, artefacts 0, 5 and 23 owned, 5 and 23
+// equipped, achievement bytes (7i + 3) mod 256.
+// CRC-32 and id by Python, not by the engine:
+//   zlib.crc32(image[:406]) == 0x8152D41B
+//   binascii.crc_hqx("Zoë Ann".encode("utf-16-le").ljust(24, b"\0"), 0xFFFF) == 0x4E73
+constexpr uint32_t kGoldenCrc = 0x8152D41Bu;
+constexpr uint16_t kGoldenId = 0x4E73;
+
+Bytes goldenImage() {
+  Bytes b;
+  for (char16_t unit : std::u16string(u"Zo\u00EB Ann")) put16(b, unit);
+  b.resize(24, '\0');
+  put16(b, 32767);  // 0.5 x 65535 truncated
+  put16(b, 16383);  // 0.25 x 65535 truncated
+  b += '\x03';      // windowed, game cursor
+  b += '\x07';      // current level
+  Bytes grades(80, '\0');
+  grades[0] = 5;
+  grades[1] = 2;
+  grades[79] = 5;
+  b += grades;
+  put32(b, (1u << 0) | (1u << 5) | (1u << 23));
+  put32(b, (1u << 5) | (1u << 23));
+  for (int i = 0; i < 288; ++i) b += static_cast<char>((i * 7 + 3) & 0xFF);
+  put32(b, kGoldenCrc);
+  return b;
+}
+
+UserProfile goldenRecord() {
+  UserProfile p;
+  p.setName("Zo\xC3\xAB Ann");
+  p.musicVolume = 0.5f;
+  p.soundVolume = 0.25f;
+  p.windowed = 1;
+  p.gameCursor = 1;
+  p.currentLevel = 7;
+  p.grade[0] = 5;
+  p.grade[1] = 2;
+  p.grade[79] = 5;
+  p.owned[0] = p.owned[5] = p.owned[23] = 1;
+  p.equipped[1] = 5;
+  p.equipped[5] = 23;
+  for (int i = 0; i < 288; ++i) p.achievementBlock[i] = static_cast<uint8_t>((i * 7 + 3) & 0xFF);
+  return p;
+}
+
+std::vector<std::string> g_lines;
+void collect(const char* line) { g_lines.emplace_back(line); }
+
+class ProfileTest : public kavrion::testing::FolderFixture {
+ protected:
+  void SetUp() override {
+    FolderFixture::SetUp();
+    kavrion::app::settings::create();
+    std::filesystem::create_directories(path("users"));
+    store_.setUsersFolder((folder_ + "/users/").c_str());
+    store_.setAchievements(&achievements_);
+    g_lines.clear();
+    kavrion::setLogHook(collect);
+  }
+  void TearDown() override {
+    kavrion::setLogHook(nullptr);
+    kavrion::app::settings::destroy();
+  }
+
+  Bytes saved(UserProfile& profile) {
+    std::string p = path("out.sav");
+    fs::StorageFile* file = fs::openStorageFile(p.c_str(), fs::StorageMode::Write);
+    EXPECT_TRUE(profile.save(file));
+    delete file;
+    return readFile("out.sav");
+  }
+
+  // Loads bytes as a file; false when the file is not valid.
+  bool loaded(const Bytes& bytes, UserProfile& out) {
+    writeFile("in.sav", bytes);
+    std::string p = path("in.sav");
+    fs::StorageFile* file = fs::openStorageFile(p.c_str(), fs::StorageMode::Read);
+    bool valid = UserProfile::isValidFile(file) && out.load(file);
+    delete file;
+    return valid;
+  }
+
+  Bytes namedImage(const char* name) {
+    UserProfile p;
+    p.setName(name);
+    Bytes b = saved(p);
+    return b;
+  }
+
+  ProfileStore store_;
+  AchievementsSystem achievements_;
+};
+
+TEST_F(ProfileTest, SaveWritesTheHandWrittenImage) {
+  UserProfile record = goldenRecord();
+  EXPECT_EQ(record.id(), kGoldenId);
+  Bytes bytes = saved(record);
+  ASSERT_EQ(bytes.size(), 410u);
+  EXPECT_EQ(bytes, goldenImage());
+  EXPECT_EQ(record.changed, 0);
+}
+
+TEST_F(ProfileTest, LoadGivesTheRecordBack) {
+  UserProfile p;
+  ASSERT_TRUE(loaded(goldenImage(), p));
+  UserProfile want = goldenRecord();
+  EXPECT_EQ(std::u16string(p.name), std::u16string(want.name));
+  EXPECT_FLOAT_EQ(p.musicVolume, 32767.0f / 65535.0f);
+  EXPECT_FLOAT_EQ(p.soundVolume, 16383.0f / 65535.0f);
+  EXPECT_EQ(p.windowed, 1);
+  EXPECT_EQ(p.gameCursor, 1);
+  EXPECT_EQ(p.currentLevel, 7);
+  EXPECT_EQ(std::vector<int32_t>(p.grade, p.grade + 80),
+            std::vector<int32_t>(want.grade, want.grade + 80));
+  EXPECT_EQ(std::vector<int>(p.owned, p.owned + 24), std::vector<int>(want.owned, want.owned + 24));
+  EXPECT_EQ(std::vector<int32_t>(p.equipped, p.equipped + 6),
+            (std::vector<int32_t>{-1, 5, -1, -1, -1, 23}));
+  EXPECT_EQ(0, std::memcmp(p.achievementBlock, want.achievementBlock, 288));
+  EXPECT_EQ(p.artefactCount(), 3);
+  EXPECT_EQ(p.changed, 0);
+}
+
+TEST_F(ProfileTest, ValidityNeedsTheExactSizeTheCrcAndAName) {
+  Bytes good = goldenImage();
+  Bytes flipped = good;
+  flipped[200] = static_cast<char>(flipped[200] ^ 0x10);
+  Bytes unnamed = good;
+  unnamed[0] = unnamed[1] = '\0';
+  struct Case {
+    const char* label;
+    Bytes bytes;
+    bool valid;
+  } cases[] = {
+      {"golden", good, true},
+      {"409 bytes", good.substr(0, 409), false},
+      {"411 bytes", good + '\0', false},
+      {"a flipped bit", flipped, false},
+      {"an empty name", unnamed, false},
+      {"empty file", "", false},
+  };
+  for (const Case& c : cases) {
+    UserProfile p;
+    EXPECT_EQ(loaded(c.bytes, p), c.valid) << c.label;
+  }
+}
+
+TEST_F(ProfileTest, StoredLevelsPastTheGradesLoadAsNone) {
+  for (int stored : {255, 80, 79, 0}) {
+    UserProfile record = goldenRecord();
+    record.currentLevel = stored;  // save writes the low byte
+    UserProfile back;
+    ASSERT_TRUE(loaded(saved(record), back)) << stored;
+    EXPECT_EQ(back.currentLevel, stored < 80 ? stored : -1) << stored;
+  }
+  UserProfile none = goldenRecord();
+  none.currentLevel = -1;
+  EXPECT_EQ(static_cast<uint8_t>(saved(none)[29]), 255);
+}
+
+TEST_F(ProfileTest, LongNamesAreCutAtTheirLastBlank) {
+  struct Case {
+    const char* text;
+    std::u16string want;
+  } cases[] = {
+      {"abcde fgh ijklm", u"abcde fgh"},
+      {"abcdefghijklmno", u"abcdefghijk"},
+      {"short one", u"short one"},
+      {"", u""},
+  };
+  for (const Case& c : cases) {
+    UserProfile p;
+    p.setName(c.text);
+    EXPECT_EQ(std::u16string(p.name), c.want) << c.text;
+    EXPECT_EQ(p.name[11], 0) << c.text;
+    EXPECT_EQ(p.changed, 1);
+  }
+  UserProfile empty;
+  EXPECT_EQ(empty.id(), 61322) << "the CRC-16 of 24 zero bytes";
+}
+
+TEST_F(ProfileTest, TwoEquippedArtefactsOfOneSlotLoadAsTheHigher) {
+  UserProfile p = goldenRecord();
+  p.equipped[1] = 4;
+  Bytes b = saved(p);
+  // Add artefact 6 (slot 1) to the equipped word and re-save through a record
+  // that holds both: only the file can say two of a slot.
+  uint32_t bits = (1u << 4) | (1u << 6) | (1u << 23);
+  for (int i = 0; i < 4; ++i) b[114 + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  // Re-sealed with the engine's CRC, which the golden image pins.
+  uint32_t crc = kavrion::crc32(b.data(), 406);
+  for (int i = 0; i < 4; ++i) b[406 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  UserProfile back;
+  ASSERT_TRUE(loaded(b, back));
+  EXPECT_EQ(back.equipped[1], 6);
+  EXPECT_EQ(back.equipped[5], 23);
+}
+
+TEST_F(ProfileTest, LoadingKeepsValidFilesRenumberedAndDeletesBadOnes) {
+  writeFile("users/profile_1.sav", namedImage("Ann"));
+  writeFile("users/profile_2.sav", namedImage("Bob").substr(0, 409));
+  writeFile("users/profile_3.sav", namedImage("Cid"));
+  writeFile("users/profile_4.sav", namedImage("Dee"));
+  EXPECT_FALSE(store_.loadProfiles()) << "a bad file makes the warning show";
+  ASSERT_EQ(store_.userCount(), 3);
+  EXPECT_EQ(std::u16string(store_.userAt(0).name), u"Ann");
+  EXPECT_EQ(std::u16string(store_.userAt(1).name), u"Cid");
+  EXPECT_EQ(std::u16string(store_.userAt(2).name), u"Dee");
+  EXPECT_EQ(readFile("users/profile_2.sav"), namedImage("Cid"));
+  EXPECT_EQ(readFile("users/profile_3.sav"), namedImage("Dee"));
+  EXPECT_FALSE(std::filesystem::exists(path("users/profile_4.sav")));
+  EXPECT_EQ(store_.currentUserIndex(), 0) << "no stored id: the first user";
+}
+
+TEST_F(ProfileTest, TheStoredIdSelectsTheFirstUserOfThatName) {
+  writeFile("users/profile_1.sav", namedImage("Ann"));
+  writeFile("users/profile_2.sav", namedImage("Bob"));
+  writeFile("users/profile_3.sav", namedImage("Bob"));
+  UserProfile bob;
+  bob.setName("Bob");
+  kavrion::app::settings::setUserProfile(bob.id());
+  EXPECT_TRUE(store_.loadProfiles());
+  EXPECT_EQ(store_.currentUserIndex(), 1);
+  EXPECT_EQ(kavrion::app::settings::getUserProfile(), bob.id());
+  EXPECT_EQ(*kavrion::app::settings::getValue(settingskeys::kGameCursor), "true");
+}
+
+TEST_F(ProfileTest, DeletingAUserRenumbersTheFiles) {
+  for (const char* name : {"Ann", "Bob", "Cid"}) {
+    ASSERT_TRUE(store_.addUser());
+    store_.userAt(store_.userCount() - 1).setName(name);
+  }
+  store_.selectUser(2);
+  store_.saveProfiles(false);
+  ASSERT_TRUE(std::filesystem::exists(path("users/profile_3.sav")));
+  EXPECT_TRUE(store_.deleteUser(0));
+  EXPECT_EQ(store_.userCount(), 2);
+  EXPECT_EQ(store_.currentUserIndex(), 1) << "min(current, count - 1), not shifted";
+  EXPECT_EQ(readFile("users/profile_1.sav").substr(0, 6), Bytes("B\0o\0b\0", 6));
+  EXPECT_EQ(readFile("users/profile_2.sav").substr(0, 6), Bytes("C\0i\0d\0", 6));
+  EXPECT_FALSE(std::filesystem::exists(path("users/profile_3.sav")));
+  EXPECT_TRUE(store_.deleteUser(1));
+  EXPECT_FALSE(store_.deleteUser(0)) << "the last user stays";
+}
+
+TEST_F(ProfileTest, TheUsersListHoldsFive) {
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(store_.addUser());
+  EXPECT_FALSE(store_.addUser());
+  EXPECT_EQ(store_.userCapacity(), 5);
+}
+
+TEST_F(ProfileTest, AnUnnamedRecordIsNotWrittenAndLeavesNoOlderFile) {
+  writeFile("users/profile_1.sav", namedImage("Old"));
+  ASSERT_TRUE(store_.addUser());
+  store_.saveProfiles(true);
+  EXPECT_FALSE(std::filesystem::exists(path("users/profile_1.sav")));
+  EXPECT_TRUE(store_.hasNoNamedUser());
+  store_.userAt(0).setName("New");
+  store_.saveProfiles(false);
+  EXPECT_EQ(readFile("users/profile_1.sav").size(), 410u);
+  EXPECT_EQ(store_.userAt(0).changed, 0);
+}
+
+TEST_F(ProfileTest, ASaveThatCannotWriteItsTemporaryFileKeepsTheOldFile) {
+  Bytes old = namedImage("Old");
+  writeFile("users/profile_1.sav", old);
+  std::filesystem::create_directories(path("users/profile_1.sav.tmp"));
+  ASSERT_TRUE(store_.addUser());
+  store_.userAt(0).setName("New");
+  store_.saveProfiles(false);
+  EXPECT_EQ(readFile("users/profile_1.sav"), old);
+  EXPECT_EQ(store_.userAt(0).changed, 1) << "it stays changed for the next frame";
+  ASSERT_FALSE(g_lines.empty());
+  EXPECT_NE(g_lines[0].find("orvu::ProfileStore::saveUser: cannot write"), std::string::npos);
+}
+
+TEST_F(ProfileTest, TheCurrentUsersSaveCarriesTheAchievementRows) {
+  ASSERT_TRUE(store_.addUser());
+  store_.userAt(0).setName("Ann");
+  store_.selectUser(0);
+  achievements_.achievements[53].value = 0x01020304;
+  store_.saveProfiles(false);
+  Bytes b = readFile("users/profile_1.sav");
+  ASSERT_EQ(b.size(), 410u);
+  EXPECT_EQ(b.substr(118 + 4 * 53, 4), Bytes("\x04\x03\x02\x01", 4));
+  EXPECT_FALSE(achievements_.isDirty());
+}
+
+}  // namespace
+}  // namespace orvu

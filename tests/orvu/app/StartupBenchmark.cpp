@@ -1,0 +1,88 @@
+// Start-up: from process creation to the first presented frame of orvu2game.exe
+// ("--frames 1": it ends after that frame), against kavrion_window_sample from
+// process creation to its first frame (its window is shown, then closed). Runs
+// alternate between the two so that both see the same machine; the medians and
+// their ratio are the counters. Both times include the process's own shutdown.
+#include <benchmark/benchmark.h>
+#include <windows.h>  // CreateProcessW, FindWindowW, PostMessageW
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 60000;
+
+std::wstring wide(const char* text) {
+  std::wstring out;
+  for (const char* p = text; *p; ++p) out += static_cast<wchar_t>(*p == '/' ? '\\' : *p);
+  return out;
+}
+
+std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+
+// Milliseconds from creation to exit; closeWindow posts WM_CLOSE to the process's
+// visible main window as soon as it shows. -1 on failure.
+double runOnce(const char* exe, const wchar_t* arguments, bool closeWindow) {
+  std::wstring path = wide(exe);
+  std::wstring line = L"\"" + path + L"\" " + arguments;
+  std::wstring folder = folderOf(path);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &process)) {
+    return -1.0;
+  }
+  if (closeWindow) {
+    for (DWORD waited = 0; waited < kTimeoutMs; ++waited) {
+      HWND window = FindWindowW(L"KavrionEngine Window", nullptr);
+      if (window && IsWindowVisible(window)) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        break;
+      }
+      if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
+    }
+  }
+  bool ended = WaitForSingleObject(process.hProcess, kTimeoutMs) == WAIT_OBJECT_0;
+  QueryPerformanceCounter(&end);
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (!ended) return -1.0;
+  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+void BM_StartToFirstFrameGameVsWindowSample(benchmark::State& state) {
+  std::vector<double> game, sample;
+  for (auto _ : state) {
+    double g = runOnce(ORVU_GAME_EXE, L"--frames 1", false);
+    double s = runOnce(ORVU_WINDOW_SAMPLE_EXE, L"", true);
+    if (g < 0 || s < 0) {
+      state.SkipWithError("a program did not start or end in time");
+      return;
+    }
+    game.push_back(g);
+    sample.push_back(s);
+  }
+  double g = median(game), s = median(sample);
+  state.counters["game_median_ms"] = g;
+  state.counters["window_sample_median_ms"] = s;
+  state.counters["ratio"] = s > 0 ? g / s : 0;
+}
+BENCHMARK(BM_StartToFirstFrameGameVsWindowSample)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""The game application's content as the content build made it: every logo and
+more-games picture the data files name exists with the size the screens rely on,
+the menu picture, cursor and music are there, and every text key the game
+application shows is in every column of the text table.
+
+usage: game_content_test.py <content source folder> <content staging folder>
+"""
+
+import csv
+import os
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
+STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
+KEYS = ["app_name", "app_error", "low_videocard", "file_notfound", "game_error_text",
+        "profile_error", "wnd_warning_hndl", "wnd_cant_set_window_mode_text", "pause_text",
+        "button_ok", "button_yes", "menu_more_games", "menu_player", "load_lvl_handle"]
+VIEW = (1366, 768)
+
+
+def atlas_image(name):
+    """The first image's (width, height) of a packed atlas, and its texture."""
+    base = os.path.join(STAGING, "data", name)
+    image = ET.parse(base + ".tai").getroot().find(".//image")
+    size = (int(image.get("width")), int(image.get("height")))
+    return size, Image.open(base + ".png")
+
+
+class GameContent(unittest.TestCase):
+    def test_logos(self):
+        root = ET.parse(os.path.join(SOURCE, "data", "logos", "logos.xml")).getroot()
+        logos = root.findall("image")
+        self.assertEqual(len(logos), 2)
+        first, second = logos
+        size, _ = atlas_image("logos/" + first.get("filename"))
+        self.assertEqual(size, VIEW, "the first logo covers the view: drawn without fill")
+        self.assertIsNone(first.get("backcolor"))
+        size, _ = atlas_image("logos/" + second.get("filename"))
+        self.assertLess(size[0], VIEW[0])
+        self.assertIsNotNone(second.get("backcolor"))
+        self.assertEqual(second.get("esc"), "0", "the second logo is not skippable")
+
+    def test_more_games(self):
+        root = ET.parse(os.path.join(SOURCE, "data", "pmg.xml")).getroot()
+        self.assertEqual(root.tag, "PelmoraMoreGames")
+        picture = list(root.find("image").attrib.values())[0]
+        stem, extension = os.path.splitext(picture)
+        for name in (stem, stem + "_DE"):
+            size, _ = atlas_image(name)
+            self.assertEqual(size, (800, 600), name)
+        urls = root.find("links").findall("URL")
+        self.assertEqual(len(urls), 2)
+        for url in urls:
+            self.assertTrue(url.text.startswith("https://"), url.text)
+            self.assertLessEqual(int(url.get("x")) + int(url.get("width")), 800)
+            self.assertLessEqual(int(url.get("y")) + int(url.get("height")), 600)
+
+    def test_menu_cursor_and_music(self):
+        size, _ = atlas_image("interface/menu_background")
+        self.assertEqual(size, VIEW)
+        size, texture = atlas_image("interface/cursor")
+        self.assertEqual(size, (32, 32))
+        self.assertGreater(texture.convert("RGBA").getpixel((2, 2))[3], 0,
+                           "the arrow's tip is at the top-left corner")
+        self.assertTrue(os.path.getsize(os.path.join(STAGING, "sounds", "music",
+                                                     "menu2_loop.ogg")) > 0)
+
+    def test_text_keys(self):
+        path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
+        with open(path, encoding="utf-8") as f:
+            rows = {row[0]: row for row in csv.reader(f, delimiter=";")}
+        columns = len(rows["LANG_ID"])
+        for key in KEYS:
+            self.assertIn(key, rows)
+            self.assertEqual(len(rows[key]), columns, key)
+            self.assertTrue(all(cell for cell in rows[key][1:]), key)
+        self.assertIn("%LEVEL_NUMBER%", rows["load_lvl_handle"][1])
+        self.assertIn("%LEVEL_NAME%", rows["load_lvl_handle"][1])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])

@@ -1,0 +1,206 @@
+#!/usr/bin/python3
+"""End-to-end cases of the game (orvu2game.exe).
+
+usage: game_e2e.py <orvu2game.exe> <case> [<artifact folder>]
+Runs inside tools/wine-env. Exit code 0 when the case holds; the reason otherwise.
+"""
+
+import binascii
+import os
+import re
+import shutil
+import struct
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kavrion_e2e as e2e  # noqa: E402
+
+PROFILE_FOLDER = "PelmoraEntertainment/HavrelInteractive/orvu2"
+DEFAULTS = (b"game_cursor\t= true\r\n"
+            b"snd_volume\t= 0.75\r\n"
+            b"scr_windowed\t= false\r\n"
+            b"mus_volume\t= 0.45\r\n"
+            b"scr_vsync\t= false\r\n")
+SCREEN = r"orvu::GameApp::changeScreen: screen (\d+)"
+PROFILE_SIZE = 410
+
+
+def profile_folder():
+    return os.path.join(e2e.roaming_folder(), PROFILE_FOLDER)
+
+
+def fresh_profile():
+    shutil.rmtree(profile_folder(), ignore_errors=True)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def wait_screen(run, screen, timeout=40):
+    def reached():
+        return any(m == str(screen) for m in
+                   (re.search(SCREEN, line).group(1) for line in run.diagnostics()
+                    if re.search(SCREEN, line)))
+    run.wait_for("screen %d" % screen, reached, timeout)
+
+
+def wait_file(run, path, size=None, timeout=30):
+    def there():
+        return os.path.exists(path) and (size is None or os.path.getsize(path) == size)
+    run.wait_for("the file %s" % path, there, timeout)
+
+
+def mostly(shot, colour_test, points):
+    """How many of the sample points pass the colour test."""
+    return sum(1 for x, y in points if colour_test(e2e.pixel(shot, x, y)))
+
+
+GRID = [(x, y) for x in range(40, 1366, 160) for y in range(40, 768, 120)]
+
+
+def dark(p):
+    return max(p) < 40
+
+
+def profile_check(data):
+    """The independent check of a profile: size, CRC-32 of all but the last four
+    bytes, a name; returns the name."""
+    e2e.check(len(data) == PROFILE_SIZE, "the profile has %d bytes" % len(data))
+    crc = struct.unpack("<I", data[-4:])[0]
+    e2e.check(zlib.crc32(data[:-4]) == crc, "the profile's CRC does not match")
+    name = data[:24].decode("utf-16-le").split("\0")[0]
+    e2e.check(name, "the profile has no name")
+    return name
+
+
+def close(run):
+    e2e.key("alt+F4")
+    return run.wait_exit(30)
+
+
+def wait_shot(run, path, test, what, timeout=20):
+    """Screenshots until test(shot) holds: the screen reached the state."""
+    last = [None]
+
+    def probe():
+        last[0] = e2e.screenshot(path)
+        return test(last[0])
+    run.wait_for(what, probe, timeout)
+    return last[0]
+
+
+def studio_logo(shot):
+    """Navy all over, the lantern in the middle lit."""
+    lantern = e2e.pixel(shot, 683, 320)
+    return (mostly(shot, lambda p: p[2] > p[0] and max(p) < 90, GRID) > len(GRID) // 2 and
+            lantern[0] > 200 and lantern[1] > 150 and lantern[2] < 170)
+
+
+def engine_logo(shot):
+    """The parchment card on the studio's navy."""
+    return min(e2e.pixel(shot, 683 - 250, 384 + 150)) > 180 and \
+        e2e.pixel(shot, 40, 40) == (20, 30, 70)
+
+
+def main_menu(shot):
+    """The dusk sky above, the sea below."""
+    sky, sea = e2e.pixel(shot, 100, 250), e2e.pixel(shot, 683, 700)
+    return sky[0] > 60 and sky[2] > 60 and sea[2] > sea[0] + 20
+
+
+def case_first_start(exe, folder):
+    fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, "game.log"))
+    run.wait_window(name="^Orvu 2: Harbour of Lanterns$")
+    black = e2e.screenshot(os.path.join(folder, "0-black.png"))
+    e2e.check(mostly(black, dark, GRID) >= len(GRID) - 2, "the start is not black")
+    wait_shot(run, os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
+    wait_shot(run, os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
+    wait_screen(run, 2)
+    wait_shot(run, os.path.join(folder, "3-main-menu.png"), main_menu, "the main menu")
+    users = os.path.join(profile_folder(), "users", "profile_1.sav")
+    wait_file(run, users, PROFILE_SIZE)
+    name = profile_check(read(users))
+    account = os.environ.get("USER") or "root"
+    e2e.check(name == account[:11], "the user is %r, not the account %r" % (name, account))
+    ini = os.path.join(profile_folder(), "orvu2game.ini")
+    wait_file(run, ini)
+    e2e.check(read(ini) == DEFAULTS, "orvu2game.ini is %r" % read(ini))
+    code = close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+    e2e.check(read(ini) == DEFAULTS, "orvu2game.ini after the run is %r" % read(ini))
+
+
+def case_corrupt_profile(exe, folder):
+    fresh_profile()
+    users = os.path.join(profile_folder(), "users")
+    os.makedirs(users)
+    bad = os.path.join(users, "profile_1.sav")
+    with open(bad, "wb") as f:
+        f.write(b"\x41\x00" + b"\x00" * 407)  # 409 bytes
+    run = e2e.Program(exe, os.path.join(folder, "game.log"))
+    run.wait_line(r"orvu::ProfileStore::loadProfiles: removed the damaged profile")
+    wait_screen(run, 2)
+    run.wait_line(r"orvu::MessageBoxW::setup: Notice: A player profile could not be read")
+    time.sleep(1.0)
+    e2e.screenshot(os.path.join(folder, "warning.png"))
+    wait_file(run, bad, PROFILE_SIZE)
+    profile_check(read(bad))
+    close(run)
+
+
+def case_no_data(exe, folder):
+    lone = os.path.join(folder, "lone")
+    shutil.rmtree(lone, ignore_errors=True)
+    os.makedirs(lone)
+    copy = os.path.join(lone, os.path.basename(exe))
+    shutil.copyfile(exe, copy)
+    run = e2e.Program(copy, os.path.join(folder, "game.log"))
+    code = run.wait_exit(40)
+    e2e.check("Orvu2 game error." in run.answered, "no error box: %s" % run.answered)
+    e2e.check(run.find_line(r"'data\.hpkg' is not found\. Please reinstall the application\."),
+              "the box's text is not in the diagnostics")
+    e2e.check(code != 0, "a start without data ended with 0")
+
+
+def case_alt_enter(exe, folder):
+    fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, "game.log"))
+    wait_screen(run, 2)
+    ini = os.path.join(profile_folder(), "orvu2game.ini")
+    wait_file(run, ini)
+    time.sleep(0.5)
+    # Alt held over frames, as a player holds it: the game reads Alt from the key
+    # table, which follows the key events only at the end of a frame.
+    e2e.run_tool(["xdotool", "keydown", "alt"], check_rc=True)
+    time.sleep(0.3)
+    e2e.key("Return")
+    time.sleep(0.2)
+    e2e.run_tool(["xdotool", "keyup", "alt"], check_rc=True)
+    run.wait_for("scr_windowed = true",
+                 lambda: b"scr_windowed\t= true" in read(ini), 20)
+    e2e.screenshot(os.path.join(folder, "windowed.png"))
+    close(run)
+
+
+def case_close(exe, folder):
+    run = e2e.Program(exe, os.path.join(folder, "game.log"))
+    wait_screen(run, 1)
+    code = close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+
+
+CASES = {
+    "first_start": case_first_start,
+    "corrupt_profile": case_corrupt_profile,
+    "no_data": case_no_data,
+    "alt_enter": case_alt_enter,
+    "close": case_close,
+}
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))
