@@ -28,11 +28,9 @@ class Run:
         self.program = e2e.Program(exe, os.path.join(folder, label + ".log"))
         self.window = self.program.wait_window(name=TITLE)
         self.program.wait_line(PREFIX + "started")
-        # The pointer shows only after the first mouse-move message; a move to where
-        # the X pointer already is would send none.
-        xdotool("mousemove", 680, 380)
-        xdotool("mousemove", 683, 384)
-        self.program.wait_line(PREFIX + r"pointer 683,384 inside=1 source=2")
+        # The pointer shows only after the first mouse-move message.
+        e2e.point_until_seen(self.program, 683, 384, lambda: self.program.find_line(
+            PREFIX + r"pointer 683,384 inside=1 source=2"))
 
     def events(self):
         """The sample's event lines after the prefix, in order."""

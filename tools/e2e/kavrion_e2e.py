@@ -207,6 +207,22 @@ def click(button, count=1, delay_ms=None):
     run_tool(args + [str(button)], check_rc=True)
 
 
+def point_until_seen(program, x, y, seen, attempts=10):
+    """Moves the pointer to (x, y) by way of (x + 1, y + 1) until seen() tells that the
+    program has it there. Motion sent while a new window is still being set up can
+    reach no window; a move to where the X pointer already is sends none."""
+    for _ in range(attempts):
+        run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
+        run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
+        try:
+            return program.wait_for("the pointer at %d,%d" % (x, y), seen, timeout=3)
+        except Failure:
+            if program.process.poll() is not None:
+                raise
+    raise Failure("the program did not see the pointer at %d,%d after %d moves" %
+                  (x, y, attempts))
+
+
 # --- screens of other sizes --------------------------------------------------------
 
 def program_for_screen(exe, size, folder):

@@ -61,10 +61,7 @@ class Run:
                 self.rects[m.group(1)] = tuple(int(v) for v in m.group(2, 3, 4, 5))
         for name in ("mb_btn_ok", "ui_sample_locked", "sld_music", "chk_full_scr"):
             e2e.check(name in self.rects, "no rectangle logged for %s" % name)
-        # The pointer shows only after the first mouse-move message; a move to
-        # where the X pointer already is would send none.
-        self.move(AWAY[0] + 1, AWAY[1] + 1)
-        self.move(*AWAY)
+        e2e.point_until_seen(self.program, *AWAY, lambda: self.pointer_at(*AWAY))
         self.shots = 0
 
     def lines(self):
@@ -93,8 +90,17 @@ class Run:
         x, y, w, h = self.rects[name]
         return x + w // 2, y + h // 2
 
+    def pointer_at(self, x, y):
+        """Whether the sample's tree last saw the pointer at (x, y)."""
+        pointers = [l for l in self.lines() if l.startswith("pointer ")]
+        return pointers[-1:] == ["pointer %d %d" % (x, y)]
+
     def move(self, x, y):
+        """Moves the pointer and waits until the sample's tree sees it there, so that a
+        press that follows lands where it was aimed."""
         xdotool("mousemove", x, y)
+        self.program.wait_for("the sample's pointer at %d %d" % (x, y),
+                              lambda: self.pointer_at(x, y), timeout=15)
 
     def button(self, down, code, x, y):
         """Press (down) or release of the left button at (x, y), waiting until the
