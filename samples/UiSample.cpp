@@ -8,13 +8,12 @@
 // "sld_sounds". Escape ends it.
 #include <cstring>
 
+#include "SampleContent.h"
 #include "SampleMain.h"
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/GameApplication.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/input/Input.h"
@@ -66,7 +65,7 @@ class UiSample : public game::Application {
 
   bool init() override {
     if (!Application::init()) return false;
-    if (mount() && loadTexts() && openWindow() && startVideo() && build()) {
+    if (content_.mount() && loadTexts() && openWindow() && startVideo() && build()) {
       last_ = os::getTimeMs();
       log("%s: started", kName);
       return true;
@@ -105,28 +104,12 @@ class UiSample : public game::Application {
     localization::unload();
     delete window_;
     window_ = nullptr;
-    for (int i = 2; i >= 0; --i) {
-      if (providers_[i]) filesystem::removeProvider(providers_[i]);
-      delete providers_[i];
-      providers_[i] = nullptr;
-    }
+    content_.unmount();
     log("%s: stopped", kName);
     return Application::shutdown();
   }
 
  private:
-  bool mount() {
-    String folder;
-    if (!os::getFolder(os::kProgramFolder, folder)) return false;
-    providers_[0] = new filesystem::StorageProvider(folder);
-    providers_[1] = new filesystem::PackageProvider(folder + "data.hpkg");
-    providers_[2] = new filesystem::PackageProvider(folder + "localization.hpkg");
-    for (filesystem::Provider* provider : providers_) {
-      if (!filesystem::addProvider(provider)) return false;
-    }
-    return true;
-  }
-
   bool loadTexts() {
     filesystem::File* file = filesystem::open("localized/strings.csv");
     CsvTable table;
@@ -287,7 +270,7 @@ class UiSample : public game::Application {
     }
   }
 
-  filesystem::Provider* providers_[3] = {};
+  app::SampleContent content_;
   game::Window* window_ = nullptr;
   ui::Window* ui_ = nullptr;
   ui::Slider* music_ = nullptr;
