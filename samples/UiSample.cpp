@@ -81,6 +81,7 @@ class UiSample : public game::Application {
     float dt = static_cast<float>(now - last_) * 0.001f;
     last_ = now;
     const input::Pointer* pointer = input::getPointer();
+    logPointer(pointer);
     logButtons(pointer);
     ui_->update(dt < 0.1f ? dt : 0.1f, pointer ? Point{pointer->x, pointer->y} : ui::kFarCursor);
     logEvents();
@@ -216,6 +217,16 @@ class UiSample : public game::Application {
     if (widget == ui_) log("%s: docked", kName);
   }
 
+  // Where the tree sees the pointer, whenever it moved: a test presses only once
+  // the sample has the pointer where it put it.
+  void logPointer(const input::Pointer* pointer) {
+    if (!pointer || (seenPointer_ && pointer->x == pointerX_ && pointer->y == pointerY_)) return;
+    seenPointer_ = true;
+    pointerX_ = pointer->x;
+    pointerY_ = pointer->y;
+    log("%s: pointer %d %d", kName, pointerX_, pointerY_);
+  }
+
   // The left-button events the tree gets this frame, for reading a test's log.
   void logButtons(const input::Pointer* pointer) {
     for (uint32_t i = 0; pointer && i < input::mouse::getEventCount(); ++i) {
@@ -271,6 +282,9 @@ class UiSample : public game::Application {
   video::Sprite* pie_ = nullptr;  // the pie widget draws it, the sample keeps it
   int32_t clicks_ = 0;
   bool docked_ = false;
+  bool seenPointer_ = false;
+  int32_t pointerX_ = 0;
+  int32_t pointerY_ = 0;
   uint32_t last_ = 0;
 };
 

@@ -28,11 +28,9 @@ class Run:
         self.program = e2e.Program(exe, os.path.join(folder, label + ".log"))
         self.window = self.program.wait_window(name=TITLE)
         self.program.wait_line(PREFIX + "started")
-        # The pointer shows only after the first mouse-move message; a move to where
-        # the X pointer already is would send none.
-        xdotool("mousemove", 680, 380)
-        xdotool("mousemove", 683, 384)
-        self.program.wait_line(PREFIX + r"pointer 683,384 inside=1 source=2")
+        # The pointer shows only after the first mouse-move message.
+        e2e.point_until_seen(self.program, 683, 384, lambda: self.program.find_line(
+            PREFIX + r"pointer 683,384 inside=1 source=2"))
 
     def events(self):
         """The sample's event lines after the prefix, in order."""
@@ -84,27 +82,27 @@ def case_characters(run):
 
 def case_clicks(run):
     for button, pressed, released in ((1, 16, 0), (3, 17, 1), (2, 18, 2)):
-        xdotool("mousedown", button)
+        e2e.mouse_down(button)
         time.sleep(0.1)
-        xdotool("mouseup", button)
+        e2e.mouse_up(button)
         run.wait_events([r"mouse %d wheel=0,0" % pressed, r"mouse %d wheel=0,0" % released])
 
 
 def case_double_click(run):
-    xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    e2e.click(1, count=2, delay_ms=80)
     run.wait_events([r"mouse 16 .*", r"mouse 0 .*", r"mouse 32 .*", r"mouse 0 .*"])
 
 
 def case_wheel(run):
     # One notch is 3 lines by default: one event per message, the steps in the counter.
-    xdotool("click", 4)
+    e2e.click(4)
     run.wait_events([r"mouse 8 wheel=0,3"])
-    xdotool("click", 5)
+    e2e.click(5)
     run.wait_events([r"mouse 24 wheel=0,-3"])
     # Buttons 6 and 7 turn the horizontal wheel: 3 characters per notch.
-    xdotool("click", 6)
+    e2e.click(6)
     run.wait_events([r"mouse 40 wheel=-3,0"])
-    xdotool("click", 7)
+    e2e.click(7)
     run.wait_events([r"mouse 56 wheel=3,0"])
 
 

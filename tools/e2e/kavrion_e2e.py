@@ -7,6 +7,8 @@ answered with Enter (its text is in the diagnostics: kavrion::os::messageBox log
 it), so no box can hang a run. Standard library only.
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -128,6 +130,97 @@ def pixel(shot, x, y):
     width, _, data = shot
     i = (y * width + x) * 3
     return tuple(data[i:i + 3])
+
+
+# --- pointer buttons ------------------------------------------------------------------
+
+# The buttons xdotool presses in any case (left, middle, right, the wheels, back, forward).
+BUTTONS = range(1, 10)
+
+
+def _x_query_pointer_mask():
+    """The modifier and button mask of the core pointer (XQueryPointer), or None when
+    libX11 cannot be loaded. One connection per query: an open one would keep Xvfb
+    from resetting when the last client leaves."""
+    library = ctypes.util.find_library("X11")
+    if not library:
+        return None
+    x = ctypes.CDLL(library)
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    if not display:
+        return None
+    root, child = ctypes.c_ulong(), ctypes.c_ulong()
+    coords = [ctypes.c_int() for _ in range(4)]
+    mask = ctypes.c_uint()
+    x.XQueryPointer(display, x.XDefaultRootWindow(display), ctypes.byref(root),
+                    ctypes.byref(child), *[ctypes.byref(c) for c in coords], ctypes.byref(mask))
+    x.XCloseDisplay(display)
+    return mask.value
+
+
+def buttons_down():
+    """The pointer buttons (1-5) X holds down, as far as the core pointer's mask tells."""
+    mask = _x_query_pointer_mask()
+    if mask is None:
+        return []
+    return [b for b in range(1, 6) if mask & (1 << (7 + b))]
+
+
+def release_buttons():
+    """Releases every pointer button. X ignores a press of a button it holds down, so
+    one left down by a case that was killed or failed between mousedown and mouseup
+    would swallow every later press on the shared display; a release of a button that
+    is up is ignored."""
+    for button in BUTTONS:
+        run_tool(["xdotool", "mouseup", str(button)])
+    down = buttons_down()
+    check(not down, "X still holds buttons %s down after releasing them" % down)
+
+
+def mouse_down(button):
+    """xdotool mousedown, after making sure X has the button up (else the press would
+    be dropped without a trace)."""
+    down = buttons_down()
+    check(button not in down, "button %d is already down in X before the press" % button)
+    run_tool(["xdotool", "mousedown", str(button)], check_rc=True)
+
+
+def mouse_up(button):
+    run_tool(["xdotool", "mouseup", str(button)], check_rc=True)
+
+
+def click(button, count=1, delay_ms=None):
+    """xdotool click (count presses and releases), after making sure the button is up."""
+    down = buttons_down()
+    check(button not in down, "button %d is already down in X before the click" % button)
+    args = ["xdotool", "click"]
+    if count > 1:
+        args += ["--repeat", str(count)]
+    if delay_ms is not None:
+        args += ["--delay", str(delay_ms)]
+    run_tool(args + [str(button)], check_rc=True)
+
+
+def point_until_seen(program, x, y, seen, attempts=10):
+    """Moves the pointer to (x, y) by way of (x + 1, y + 1) until seen() tells that the
+    program has it there. Motion sent while a new window is still being set up can
+    reach no window; a move to where the X pointer already is sends none."""
+    for _ in range(attempts):
+        run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
+        run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
+        try:
+            return program.wait_for("the pointer at %d,%d" % (x, y), seen, timeout=3)
+        except Failure:
+            if program.process.poll() is not None:
+                raise
+    raise Failure("the program did not see the pointer at %d,%d after %d moves" %
+                  (x, y, attempts))
 
 
 # --- screens of other sizes --------------------------------------------------------
@@ -265,12 +358,21 @@ def cases_in_runs(run_class, cases):
     return {name: in_run(name, case) for name, case in cases}
 
 
+def release_buttons_quietly():
+    """release_buttons for a case that ends anyway: a failure here is only printed."""
+    try:
+        release_buttons()
+    except Failure as failure:
+        print("warning: %s" % failure, file=sys.stderr)
+
+
 def main(argv, usage, cases):
     """The command line of a case script: <exe> <case> [<artifact folder>].
 
     Runs cases[case](exe, folder) with the case's own artifact folder, then ends every
     program still running; 0 when the case holds, 1 with the reason, 2 for a bad
-    command line."""
+    command line. The pointer buttons are released before and after, so that no case
+    inherits a button another one left down."""
     if len(argv) < 3 or argv[2] not in cases:
         print(usage.strip() + "\ncases: " + " ".join(cases), file=sys.stderr)
         return 2
@@ -280,11 +382,14 @@ def main(argv, usage, cases):
     os.makedirs(folder, exist_ok=True)
     try:
         require_wine_env()
+        release_buttons()
         cases[argv[2]](exe, folder)
     except Failure as failure:
         print("FAIL %s: %s (artifacts in %s)" % (argv[2], failure, folder), file=sys.stderr)
         return 1
     finally:
+        if os.environ.get("DISPLAY"):
+            release_buttons_quietly()
         kill_all()
     print("PASS %s" % argv[2])
     return 0

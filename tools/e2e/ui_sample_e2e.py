@@ -61,10 +61,7 @@ class Run:
                 self.rects[m.group(1)] = tuple(int(v) for v in m.group(2, 3, 4, 5))
         for name in ("mb_btn_ok", "ui_sample_locked", "sld_music", "chk_full_scr"):
             e2e.check(name in self.rects, "no rectangle logged for %s" % name)
-        # The pointer shows only after the first mouse-move message; a move to
-        # where the X pointer already is would send none.
-        self.move(AWAY[0] + 1, AWAY[1] + 1)
-        self.move(*AWAY)
+        e2e.point_until_seen(self.program, *AWAY, lambda: self.pointer_at(*AWAY))
         self.shots = 0
 
     def lines(self):
@@ -93,14 +90,26 @@ class Run:
         x, y, w, h = self.rects[name]
         return x + w // 2, y + h // 2
 
-    def move(self, x, y):
-        xdotool("mousemove", x, y)
+    def pointer_at(self, x, y):
+        """Whether the sample's tree last saw the pointer at (x, y)."""
+        pointers = [l for l in self.lines() if l.startswith("pointer ")]
+        return pointers[-1:] == ["pointer %d %d" % (x, y)]
 
-    def button(self, action, code, x, y):
-        """mousedown or mouseup at (x, y), waiting until the sample's tree got it,
-        so that what follows reaches the sample in a later frame."""
+    def move(self, x, y):
+        """Moves the pointer and waits until the sample's tree sees it there, so that a
+        press that follows lands where it was aimed."""
+        xdotool("mousemove", x, y)
+        self.program.wait_for("the sample's pointer at %d %d" % (x, y),
+                              lambda: self.pointer_at(x, y), timeout=15)
+
+    def button(self, down, code, x, y):
+        """Press (down) or release of the left button at (x, y), waiting until the
+        sample's tree got it, so that what follows reaches the sample in a later frame."""
         seen = len([l for l in self.lines() if l.startswith("mouse ")])
-        xdotool(action, 1)
+        if down:
+            e2e.mouse_down(1)
+        else:
+            e2e.mouse_up(1)
         wanted = "mouse %d at %d %d" % (code, x, y)
 
         def arrived():
@@ -115,9 +124,9 @@ class Run:
         """Press and release in separate frames, as a player clicks."""
         self.move(x, y)
         time.sleep(0.1)
-        self.button("mousedown", 16, x, y)
+        self.button(True, 16, x, y)
         time.sleep(0.1)
-        self.button("mouseup", 0, x, y)
+        self.button(False, 0, x, y)
 
     def shot(self, name=None, settle=0.4):
         """A screenshot after the sample has drawn a few frames."""
@@ -169,12 +178,12 @@ def drag_arrow(run, name, distance, steps=8):
     grab = (x + 10, y + h // 2)
     run.move(*grab)
     time.sleep(0.1)
-    run.button("mousedown", 16, *grab)
+    run.button(True, 16, *grab)
     for step in range(1, steps + 1):
         time.sleep(0.08)
         run.move(grab[0] + distance * step // steps, grab[1])
     time.sleep(0.2)
-    run.button("mouseup", 0, grab[0] + distance, grab[1])
+    run.button(False, 0, grab[0] + distance, grab[1])
 
 
 def case_slider(run):
