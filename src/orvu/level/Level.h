@@ -9,8 +9,10 @@
 #include "kavrion/core/Geometry.h"
 #include "kavrion/core/String.h"
 #include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/game/strategy/ActionTarget.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/ResourceList.h"
+#include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/level/LevelSprite.h"
 #include "orvu/level/LevelStatistics.h"
@@ -39,6 +41,7 @@ class LevelSoldier;
 class LevelUnit;
 class LevelWaterLayer;
 class LevelWorker;
+class ObjectContextMenu;
 
 enum LevelState : int32_t {
   kLevelLoading = 0,
@@ -90,10 +93,18 @@ class Level {
   // Before the first frame of play: the stock, the clock, the start-up dialog,
   // the music and ambient loops, then "level_start" as the only queued event.
   void startPlay();
-  int32_t cursorKindAt(const kavrion::Point& /*view*/) const { return 0; }
-  virtual void draw(uint32_t /*passes*/) {}
-  virtual void update(float /*dt*/, const kavrion::Point& /*cursor*/) {}
-  virtual void updateWorld(float /*dt*/) {}
+  // What a click at the view point would do: 0 nothing (the arrow), 1 act on the
+  // object there, 2 hit a ghost, 3 a ghost while the button is held.
+  int32_t cursorKindAt(const kavrion::Point& view) const;
+  // The passes of the mask: 1 background, 2 roads and water, 4 ground objects,
+  // 8 ground interface, 16 shadows, 32 objects and units by cell, 64 drops and
+  // after-effects, then the clouds.
+  virtual void draw(uint32_t passes);
+  // Animation, objects, drops, clouds, the state switch and the pointer; the
+  // situations read the frame's events.
+  virtual void update(float dt, const kavrion::Point& cursor);
+  // The clock or the end sequence, workers, units, objects, boosters, tasks.
+  virtual void updateWorld(float dt);
   // The stock amount of each resource kind, as the profile reads artefacts from it.
   const int32_t* stockByKind() const { return stock; }
 
@@ -227,6 +238,121 @@ class Level {
   GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
   kavrion::Point pointer;                       // the pointer in level pixels
 
+  // Stock, drops and boosters.
+  static constexpr int32_t kBoosterSlots = 3;
+  static constexpr float kDropTakeCooldown = 0.1f;
+  // Pays the list from the stock and counts it as spent since the last world
+  // update.
+  void spendResources(const kavrion::game::strategy::ResourceList& list);
+  void addResources(const kavrion::game::strategy::ResourceList& list);
+  // Kept (one reference of the level's) only while waiting, playing or completed.
+  void addDrop(kavrion::game::strategy::LevelDrop* drop);
+  // The player takes the drop unless a take is cooling down.
+  void takeDrop(kavrion::game::strategy::LevelDrop* drop);
+  kavrion::game::strategy::LevelDrop* findDropOf(const GameLevelObject* object) const;
+  // The topmost drop still lying there whose sprite holds the level point.
+  kavrion::game::strategy::LevelDrop* dropAt(const kavrion::Point& point) const;
+  // Part of update: drops age, one faded drop is credited, one is taken by age
+  // or, once the level is completed, the next still lying there.
+  void updateDrops(float dt);
+  // A taken drop's resource reaches the tasks, the stock and the booster slots.
+  void creditDrop(const kavrion::game::strategy::Resource& resource);
+  // Part of updateWorld.
+  void updateBoosters(float dt);
+  bool hasBoosterActive(int32_t kind) const;
+
+  LevelBooster boosters[kBoosterSlots] = {LevelBooster(*this), LevelBooster(*this),
+                                          LevelBooster(*this)};
+  float dropTakeCooldown = 0.0f;  // seconds
+  bool stockGained = false;       // food, wood, rocks, oil or mana came in
+  float walkSpeedFactor = 1.0f;   // workers' walking, raised by sandals
+  float workSpeedFactor = 1.0f;   // workers' working, raised by sandals
+
+  // Orders and workers.
+  // The action bits a player may order: default to stop-fire and the eight
+  // production bits.
+  static constexpr uint32_t kOrderableActions = 0xFF3Fu;
+  // One record per worker, on the action's points of consecutive usable numbers
+  // (a number whose point stands on a blocked cell is skipped). Stops, with a
+  // diagnostic, when no usable number is left. Returns the records queued.
+  int32_t queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded);
+  // Pays the action, starts it on the object and queues its workers. Refused
+  // (false, nothing paid) without a cost record or a usable action point.
+  bool orderAction(GameLevelObject* object, uint32_t action);
+  // Takes back the order on the object: its records, the workers walking to or
+  // working on it, one refund of what the running action cost.
+  void cancelObjectAction(GameLevelObject* object);
+  // The actions of the mask that have a cost record, enough free workers and a
+  // stock that covers their cost.
+  uint32_t affordableActionsMask(GameLevelObject* object, uint32_t mask);
+  int32_t freeWorkerCount() const;
+  int32_t countParkedWorkers() const;
+  int32_t countSickWorkers() const;
+  // One idle worker sent to the first queued record it can reach, nearest first.
+  // Sick workers only serve an altar's default action, healthy ones never do.
+  void assignHealthyWorker();
+  void assignSickWorker();
+  // Part of updateWorld: leavers removed, workers updated at their speeds, ended
+  // jobs closed and counted, idle workers assigned, the sandal speeds falling.
+  void updateWorkers(float dt);
+  // Part of update: every worker's animation at the speed it walks or works.
+  void updateWorkerAnimations(float dt);
+
+  // The stock as a list of its non-zero kinds.
+  kavrion::game::strategy::ResourceList stockList() const;
+
+  std::vector<kavrion::game::strategy::ActionTarget> pendingActions;  // queue order
+
+  // Pointer input.
+  static constexpr uint32_t kPointerTakesDrops = 1;
+  static constexpr uint32_t kPointerActs = 2;
+  // Part of update: the context menu's choice, else the pointer over the level.
+  void updatePointerInput(float dt, const kavrion::Point& cursor);
+  // The pointer at the view point takes drops it moves over (mode bit 1) and,
+  // with bit 2, hovers objects; a click orders, cancels or opens the menu.
+  void handlePointer(const kavrion::Point& cursor, uint32_t mode);
+  // The hovered object and its colour: active when something shown is
+  // affordable, inactive otherwise; none while busy.
+  void setHoveredObject(GameLevelObject* object);
+  LevelGhost* ghostAt(const kavrion::Point& point) const;
+  bool hitGhost(const kavrion::Point& point);
+  static bool isDialogShown();
+
+  ObjectContextMenu* contextMenu = nullptr;  // not owned; the interface's
+  uint32_t hoverColour = 0;                  // 0 none
+  bool exchangersStarted = false;            // their one hovered update is done
+
+  // The frame.
+  // In the waiting and playing states: the camera stays inside the level.
+  void clampCamera();
+  // Part of updateWorld: successors taken in, paced drops thrown out, objects
+  // marked for removal released once nothing is pending on them.
+  void updateObjects(float dt);
+  // The object leaves every list and piece that points to it; the level's own
+  // reference is released last.
+  void removeObject(size_t index);
+  // Once the banner is done and the drops are in: the score, then the window of
+  // a new artefact or the statistics.
+  void updateEndSequence();
+
+  // What the level reads and writes of the interface around it.
+  float bannerFade = -1.0f;            // the completion banner; below 0 when done
+  bool fireworksActive = false;
+  bool newArtefactWindowShown = false;
+  int32_t newArtefact = -1;  // the artefact (0..23) the window shows
+  bool statisticsWindowShown = false;
+
+  // The clock and the end.
+  static constexpr float kLastSeconds = 15.0f;  // the warning ticks and music fade
+  // One world update of the running clock: the gold-time coin, the warning ticks
+  // of the last seconds, the time-up sound and the music fading out and back in.
+  // A level without play time has no clock.
+  void updateClock(float dt);
+  bool hasClock() const { return settings.playtime > 0.0f; }
+  // The grade and the total score of the statistics from the time left and the
+  // stock.
+  void computeScore();
+
  private:
   // The load's sections; false ends the load.
   bool loadHeader(const pugi::xml_node& root, const char* fileName);
@@ -242,6 +368,10 @@ class Level {
   // What the file made: pictures, the fog, the water and the sounds.
   void releaseFileParts();
 
+  void assignWorker(bool sick);
+  // A worker's job ended: the target's records go, the others on it are idle again,
+  // the job is counted.
+  void endJob(LevelWorker* ender, GameLevelObject* target, uint32_t action);
   void releaseParkedWorkers();
   void updateReachability();
 };

@@ -232,6 +232,4 @@ void Level::setQuestTargets() {
   }
 }
 
-void Level::completeLevel() { state = kLevelCompleted; }
-
 }  // namespace orvu

@@ -1,16 +1,23 @@
 orvu_sources(
   Level.cpp
+  LevelBooster.cpp
   LevelBusyObjects.cpp
-  LevelWaterPumpOut.cpp
+  LevelClock.cpp
   LevelEvent.cpp
+  LevelFrame.cpp
   LevelGrid.cpp
   LevelLifecycle.cpp
   LevelLists.cpp
   LevelLoader.cpp
   LevelNavigation.cpp
+  LevelOrders.cpp
+  LevelPointer.cpp
+  LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
+  LevelWaterPumpOut.cpp
   NavigationGraph.cpp
+  ObjectContextMenu.cpp
   RoadFrames.cpp
   Situations.cpp
   TutorialPointer.cpp

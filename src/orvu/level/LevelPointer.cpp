@@ -1,0 +1,203 @@
+// The pointer on the level: drops taken by moving over them, objects hovered,
+// and a click that orders, cancels or opens the object's menu.
+#include "kavrion/game/strategy/Action.h"
+#include "kavrion/game/strategy/ActionCost.h"
+#include "kavrion/game/strategy/LevelDrop.h"
+#include "kavrion/game/strategy/LevelObjectActionButton.h"
+#include "kavrion/input/GamePad.h"
+#include "kavrion/input/Mouse.h"
+#include "kavrion/sound/Sound.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/app/GameData.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelEvent.h"
+#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/level/TutorialPointer.h"
+#include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelExchanger.h"
+#include "orvu/objects/LevelWaterObjects.h"
+
+namespace orvu {
+namespace {
+
+namespace act = kavrion::game::strategy;
+namespace mouse = kavrion::input::mouse;
+namespace gamepad = kavrion::input::gamepad;
+
+enum ButtonState : int32_t { kButtonHovered = 1, kButtonPushed = 2 };
+
+// Decorations and objects no worker can reach take no orders.
+bool ignoresOrders(const GameLevelObject* object) {
+  return object->decoration || object->unreachable;
+}
+
+bool actionButtonActive(const GameLevelObject* object) {
+  if (!object->actionButton) return false;
+  const int32_t state = object->actionButton->getState();
+  return state == kButtonHovered || state == kButtonPushed;
+}
+
+}  // namespace
+
+bool Level::isDialogShown() {
+  DialogSystemPresenter* presenter = gameContext().dialogPresenter;
+  return presenter && presenter->isActive();
+}
+
+void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {
+  if (contextMenu && contextMenu->object) {
+    GameLevelObject* object = contextMenu->object;
+    if (contextMenu->chosenAction != 0) {
+      if (!object->unreachable) orderAction(object, contextMenu->chosenAction);
+      contextMenu->close();
+    } else {
+      handlePointer(cursor, kPointerTakesDrops);
+    }
+    return;
+  }
+  if (isDialogShown()) {
+    setHoveredObject(nullptr);
+    return;
+  }
+  if (!exchangersStarted) {
+    // Exchangers set up their offer once while hovered, so the first frame of
+    // play shows them as the player will see them.
+    exchangersStarted = true;
+    GameLevelObject* previous = hoveredObject;
+    for (GameLevelObject* object : objects) {
+      if (!dynamic_cast<LevelExchanger*>(object)) continue;
+      hoveredObject = object;
+      object->update(0.0f);
+    }
+    hoveredObject = previous;
+  }
+  (void)dt;
+  handlePointer(cursor, kPointerTakesDrops | kPointerActs);
+}
+
+void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
+  if (state != kLevelWaiting && state != kLevelPlaying) return;
+  const kavrion::Point origin = camera.getViewOrigin();
+  const kavrion::Point p{cursor.x + origin.x, cursor.y + origin.y};
+  GameLevelObject* candidate = nullptr;
+  act::LevelDrop* drop = nullptr;
+  bool tookDrop = false;
+  if (!isDialogShown()) {
+    if (mode & kPointerActs) {
+      for (GameLevelObject* object : objects) {
+        if (actionButtonActive(object)) {
+          candidate = object;
+          break;
+        }
+      }
+      if (!candidate) candidate = objectAtPoint(p);
+    }
+    if (mode & kPointerTakesDrops) {
+      drop = dropAt(p);
+      if (drop) drop->highlightRequest = true;
+    }
+    if (candidate && (ignoresOrders(candidate) || candidate->inFog)) candidate = nullptr;
+    if (candidate && candidate->getShownActions() == 0 && dynamic_cast<LevelBuilding*>(candidate)) {
+      candidate = nullptr;  // a building without actions has no problem to fix here
+    }
+    const TutorialPointer* tutorial = situations.pointer;
+    if (drop && tutorial && tutorial->shown && tutorial->drop && drop != tutorial->drop) {
+      drop = nullptr;
+    }
+    if (candidate && isLocked(candidate)) candidate = nullptr;
+    if (drop) {
+      const float cooldown = dropTakeCooldown;
+      takeDrop(drop);
+      tookDrop = cooldown <= 0.0f;
+    }
+  }
+  const bool mouseClick = mouse::hasEvent(mouse::kReleased);
+  const bool padClick = gamepad::hasEvent(0);
+  bool click = mouseClick || padClick;
+  if (!click && candidate && candidate->actionButton && candidate->actionButton->wasClicked()) {
+    click = true;
+  }
+  if (!click) {
+    if (tookDrop) candidate = nullptr;
+    setHoveredObject(candidate);
+    return;
+  }
+  if (mouseClick) mouse::takeEvent(mouse::kReleased);
+  if (padClick) gamepad::takeEvent(0);
+  if (!ghosts.empty() && (mode & kPointerActs) && hitGhost(p)) return;
+  if (!candidate || workers.empty() || ignoresOrders(candidate)) return;
+  const uint32_t shown = candidate->getShownActions();
+  if (shown == 0) return;  // building problems are fixed through their own pieces
+  if (isObjectBusy(candidate)) {
+    cancelObjectAction(candidate);
+    return;
+  }
+  const uint32_t affordable = affordableActionsMask(candidate, shown);
+  if (shown == act::kActionDefault && (affordable & act::kActionDefault) == 0) return;
+  if (candidate->actionButton) {
+    const uint32_t bits = candidate->actionButton->action;
+    if (bits == 0 || (affordable & bits) != bits) return;
+    orderAction(candidate, bits);
+    setHoveredObject(nullptr);
+    kavrion::sound::play("sound/dialog_close.ogg", 1.0f, 0.0f, 0.0f);
+    return;
+  }
+  if (affordable == act::kActionDefault) {
+    orderAction(candidate, act::kActionDefault);
+    candidate = nullptr;
+  } else if (contextMenu) {
+    contextMenu->open(candidate);
+    postLevelEvent(LevelEvent(kEventContextMenuOpened, candidate->cell.x, candidate->cell.y));
+  }
+  setHoveredObject(candidate);
+}
+
+void Level::setHoveredObject(GameLevelObject* object) {
+  hoveredObject = object;
+  hoverColour = 0;
+  if (!object || ignoresOrders(object)) return;
+  const Tuning& tuning = GameData::tuning();
+  const uint32_t shown = object->getShownActions();
+  if (!object->inFog && shown != 0) {
+    if (isObjectBusy(object)) return;
+    hoverColour = tuning.selectorInactiveColor;
+    if (affordableActionsMask(object, shown) == 0) return;
+    if (shown == act::kActionDestroy) {
+      const act::ActionCost* cost = object->getActionCost(act::kActionDestroy);
+      if (!cost || cost->isEmpty()) return;
+    }
+    hoverColour = tuning.selectorActiveColor;
+    return;
+  }
+  if (dynamic_cast<LevelLake*>(object) || dynamic_cast<LevelHut*>(object)) {
+    hoverColour = tuning.selectorInactiveColor;
+  }
+}
+
+int32_t Level::cursorKindAt(const kavrion::Point& view) const {
+  if (state != kLevelWaiting && state != kLevelPlaying) return 0;
+  const kavrion::Point origin = camera.getViewOrigin();
+  const kavrion::Point p{view.x + origin.x, view.y + origin.y};
+  if (ghostAt(p)) {
+    return mouse::hasEvent(mouse::kPressed) || gamepad::hasEvent(gamepad::kButtonPressed) ? 3 : 2;
+  }
+  if (dropAt(p)) return 0;
+  for (const GameLevelObject* object : objects) {
+    if (actionButtonActive(object)) return 0;
+  }
+  GameLevelObject* object = objectAtCell(LevelGrid::cellIndexAt(p));
+  if (!object || isLocked(object)) return 0;
+  if (!ignoresOrders(object) && !object->inFog && object->getShownActions() != 0) return 1;
+  return 0;
+}
+
+LevelGhost* Level::ghostAt(const kavrion::Point& /*point*/) const {
+  // Ghosts carry no lives or hit outline yet; none can be picked.
+  return nullptr;
+}
+
+bool Level::hitGhost(const kavrion::Point& point) { return ghostAt(point) != nullptr; }
+
+}  // namespace orvu

@@ -1,0 +1,255 @@
+// The click on the level over test objects and injected mouse and pad events:
+// what is ordered, cancelled or opened, the hover colour and the cursor kind.
+#include <gtest/gtest.h>
+
+#include "LevelTestObjects.h"
+#include "ViewPoint.h"
+#include "kavrion/core/Random.h"
+#include "kavrion/game/strategy/Action.h"
+#include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/game/strategy/LevelObjectActionButton.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/app/GameData.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelEvent.h"
+#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/objects/LevelExchanger.h"
+#include "orvu/objects/LevelUnit.h"
+#include "support/FakeDrivers.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::Point;
+using test::actionPoint;
+using test::cellOf;
+using test::TestObject;
+namespace act = kavrion::game::strategy;
+namespace input = kavrion::input;
+
+// An object that shows the given actions.
+class Clickable : public TestObject<GameLevelObject> {
+ public:
+  using TestObject<GameLevelObject>::TestObject;
+  uint32_t getAvailableActions() override { return available; }
+  uint32_t available = 0;
+};
+
+class TestButton : public act::LevelObjectActionButton {
+ public:
+  using LevelObjectActionButton::LevelObjectActionButton;
+  Point getPosition() override { return {}; }
+  void setPosition(const Point&) override {}
+  bool update(float, const Point&) override { return clicked; }
+  void draw() override {}
+  bool wasClicked() override { return clicked; }
+  int32_t getState() override { return state; }
+  void setEnabled(bool) override {}
+  bool clicked = false;
+  int32_t state = 0;
+};
+
+// Counts the updates it got while it was the level's hovered object.
+class Exchanger : public TestObject<LevelExchanger> {
+ public:
+  using TestObject<LevelExchanger>::TestObject;
+  void update(float dt) override {
+    if (static_cast<Level*>(level)->hoveredObject == this && dt == 0.0f) ++hoveredUpdates;
+  }
+  int hoveredUpdates = 0;
+};
+
+class LevelPointerTest : public input::InputFixture {
+ protected:
+  void SetUp() override {
+    start(input::kMouse | input::kGamePad);
+    act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+    kavrion::random::setSeed(5);
+    LevelWorker::resetLooks();
+    level.rebuildNavigation();
+    level.state = kLevelPlaying;
+    level.contextMenu = &menu;
+    object = new Clickable(Point{10, 10});
+    level.addObject(object);
+    object->release();
+    object->level = &level;
+    for (uint32_t action : {act::kActionDefault, act::kActionRepair}) {
+      object->costs[action].speed = 0.5f;
+      object->pointsByAction[action].push_back(actionPoint(11, 10, 1));
+    }
+    auto* w = new LevelWorker(cellOf(14, 10));
+    w->level = &level;
+    w->state = kWorkerIdle;
+    w->idleTimer = 100.0f;
+    level.workers.push_back(w);
+    levelEvents().clear();
+  }
+  void TearDown() override {
+    menu.close();
+    levelEvents().clear();
+    InputFixture::TearDown();
+  }
+
+  // The view point over the object's cell.
+  Point overObject() const { return test::viewPointOver(level, object->cell); }
+  void click() { input::mouse::pushButtonEvent(0, input::mouse::kReleased); }
+
+  Level level;
+  ObjectContextMenu menu;
+  Clickable* object = nullptr;
+};
+
+TEST_F(LevelPointerTest, ThePointerFindsTheObject) {
+  const Point origin = level.camera.getViewOrigin();
+  const Point view = overObject();
+  ASSERT_EQ(level.objectAtPoint({view.x + origin.x, view.y + origin.y}), object);
+}
+
+TEST_F(LevelPointerTest, AClickDecidesByWhatIsShownAndAffordable) {
+  enum Outcome { kOrdered, kMenu, kNothing };
+  struct Case {
+    const char* name;
+    uint32_t shown;
+    int32_t repairCost;   // wood the repair needs
+    int32_t defaultCost;  // wood the default action needs
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"only the default affordable", act::kActionDefault | act::kActionRepair, 5, 0, kOrdered},
+      {"both affordable", act::kActionDefault | act::kActionRepair, 0, 0, kMenu},
+      {"nothing affordable", act::kActionDefault | act::kActionRepair, 5, 5, kMenu},
+      {"only an unaffordable default", act::kActionDefault, 0, 5, kNothing},
+      {"only the default", act::kActionDefault, 0, 0, kOrdered},
+  };
+  for (const Case& c : cases) {
+    object->available = c.shown;
+    object->costs[act::kActionRepair].cost = {{1, c.repairCost}};
+    object->costs[act::kActionDefault].cost = {{1, c.defaultCost}};
+    levelEvents().clear();
+    click();
+    level.handlePointer(overObject(), Level::kPointerTakesDrops | Level::kPointerActs);
+    EXPECT_FALSE(input::mouse::hasEvent(input::mouse::kReleased)) << c.name;  // taken
+    EXPECT_EQ(object->runningAction, c.outcome == kOrdered ? act::kActionDefault : 0u) << c.name;
+    EXPECT_EQ(level.pendingActions.size(), c.outcome == kOrdered ? 1u : 0u) << c.name;
+    EXPECT_EQ(menu.object, c.outcome == kMenu ? object : nullptr) << c.name;
+    if (c.outcome == kMenu) {
+      ASSERT_FALSE(levelEvents().empty());
+      EXPECT_EQ(levelEvents().back().code, kEventContextMenuOpened);
+      EXPECT_STREQ(levelEvents().back().text.c_str(), "10 10");
+    }
+    menu.close();
+    level.cancelObjectAction(object);
+    level.pendingActions.clear();
+    object->stopAction();
+  }
+}
+
+TEST_F(LevelPointerTest, AClickOnABusyObjectCancelsAndRefunds) {
+  object->available = act::kActionDefault;
+  object->costs[act::kActionDefault].cost = {{1, 4}};
+  level.stock[1] = 4;
+  input::gamepad::pushEvent(0, 0, 0);  // the pad's click
+  level.handlePointer(overObject(), 3);
+  ASSERT_EQ(object->runningAction, act::kActionDefault);
+  EXPECT_EQ(level.stock[1], 0);
+  input::gamepad::update(0.0f);
+  click();
+  level.handlePointer(overObject(), 3);
+  EXPECT_EQ(level.stock[1], 4);
+  EXPECT_TRUE(level.pendingActions.empty());
+  EXPECT_EQ(object->runningAction, 0u);
+  EXPECT_EQ(menu.object, nullptr);
+}
+
+TEST_F(LevelPointerTest, TheActionButtonOrdersItsAction) {
+  object->available = act::kActionDefault | act::kActionRepair;
+  auto* button = new TestButton(act::kActionRepair);
+  object->actionButton = button;
+  button->state = 1;  // hovered: the candidate even away from the object
+  button->clicked = true;
+  level.handlePointer({-500, -500}, 3);
+  EXPECT_EQ(object->runningAction, act::kActionRepair);
+  EXPECT_EQ(level.hoveredObject, nullptr);
+  EXPECT_EQ(menu.object, nullptr);
+}
+
+TEST_F(LevelPointerTest, LockedObjectsDialogsAndOtherStatesIgnoreTheClick) {
+  object->available = act::kActionDefault;
+  level.lockObject(object);
+  click();
+  level.handlePointer(overObject(), 3);
+  EXPECT_EQ(object->runningAction, 0u);
+  EXPECT_EQ(level.cursorKindAt(overObject()), 0);
+  level.unlockObject(object);
+  EXPECT_EQ(level.cursorKindAt(overObject()), 1);
+
+  act::DialogSystem dialogs;
+  DialogSystemPresenter presenter(dialogs);
+  presenter.showLine(0, 0, "key", "text");
+  gameContext().dialogPresenter = &presenter;
+  input::mouse::update();
+  click();
+  level.updatePointerInput(0.02f, overObject());
+  gameContext().dialogPresenter = nullptr;
+  EXPECT_EQ(object->runningAction, 0u);
+  EXPECT_EQ(level.hoveredObject, nullptr);
+  EXPECT_TRUE(input::mouse::hasEvent(input::mouse::kReleased));  // not the level's
+
+  level.state = kLevelCompleted;
+  level.handlePointer(overObject(), 3);
+  EXPECT_EQ(object->runningAction, 0u);
+  EXPECT_EQ(level.cursorKindAt(overObject()), 0);
+}
+
+TEST_F(LevelPointerTest, TheMenusChoiceIsOrdered) {
+  object->available = act::kActionDefault | act::kActionRepair;
+  menu.open(object);
+  menu.chosenAction = act::kActionRepair;
+  level.updatePointerInput(0.02f, overObject());
+  EXPECT_EQ(object->runningAction, act::kActionRepair);
+  EXPECT_EQ(menu.object, nullptr);
+}
+
+TEST_F(LevelPointerTest, HoverColours) {
+  const Tuning& tuning = GameData::tuning();
+  object->available = act::kActionDefault;
+  object->costs[act::kActionDefault].cost = {{1, 5}};
+  level.setHoveredObject(object);
+  EXPECT_EQ(level.hoveredObject, object);
+  EXPECT_EQ(level.hoverColour, tuning.selectorInactiveColor);
+  object->costs[act::kActionDefault].cost = {};
+  level.setHoveredObject(object);
+  EXPECT_EQ(level.hoverColour, tuning.selectorActiveColor);
+  object->available = act::kActionDestroy;
+  object->costs[act::kActionDestroy].workers = 0;  // an empty record
+  level.setHoveredObject(object);
+  EXPECT_EQ(level.hoverColour, tuning.selectorInactiveColor);
+  level.pendingActions.emplace_back(object, int32_t(act::kActionDefault), 1);
+  level.setHoveredObject(object);
+  EXPECT_EQ(level.hoverColour, 0u);  // busy
+  level.pendingActions.clear();
+  object->decoration = true;
+  level.setHoveredObject(object);
+  EXPECT_EQ(level.hoverColour, 0u);
+  // Without a move or a click the pointer only hovers.
+  object->decoration = false;
+  object->available = act::kActionDefault;
+  level.handlePointer(overObject(), 3);
+  EXPECT_EQ(level.hoveredObject, object);
+  EXPECT_EQ(object->runningAction, 0u);
+}
+
+TEST_F(LevelPointerTest, ExchangersGetOneHoveredUpdateAtTheStart) {
+  auto* exchanger = new Exchanger(Point{4, 12});
+  level.addObject(exchanger);
+  exchanger->release();
+  exchanger->level = &level;
+  level.hoveredObject = object;
+  level.updatePointerInput(0.02f, {-5000, -5000});
+  level.updatePointerInput(0.02f, {-5000, -5000});
+  EXPECT_EQ(exchanger->hoveredUpdates, 1);
+}
+
+}  // namespace
+}  // namespace orvu
