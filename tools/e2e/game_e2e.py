@@ -112,6 +112,12 @@ def main_menu(shot):
     return sky[0] > 60 and sky[2] > 60 and sea[2] > sea[0] + 20
 
 
+def new_user_window(shot):
+    """The parchment panel in the middle of the dimmed harbour."""
+    panel, sky = e2e.pixel(shot, 400, 180), e2e.pixel(shot, 100, 250)
+    return min(panel) > 180 and max(sky) < 140
+
+
 def case_first_start(exe, folder):
     fresh_profile()
     run = e2e.Program(exe, os.path.join(folder, "game.log"))
@@ -121,7 +127,12 @@ def case_first_start(exe, folder):
     wait_shot(run, os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
     wait_shot(run, os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
     wait_screen(run, 2)
-    wait_shot(run, os.path.join(folder, "3-main-menu.png"), main_menu, "the main menu")
+    run.wait_line(r"orvu::MainMenu::showNewUser: the new-user window opens")
+    wait_shot(run, os.path.join(folder, "3-new-user.png"), new_user_window,
+              "the new-user window")
+    # The account's name is in the field: Enter is OK.
+    e2e.key("Return")
+    wait_shot(run, os.path.join(folder, "4-main-menu.png"), main_menu, "the main menu")
     users = os.path.join(profile_folder(), "users", "profile_1.sav")
     wait_file(run, users, PROFILE_SIZE)
     name = profile_check(read(users))
