@@ -65,11 +65,11 @@ Rectangle MainMenu::moreGamesButton(const Rectangle& view) {
 }
 
 Rectangle MainMenu::usersButton(const Rectangle& view) {
-  return {view.left + 40, view.bottom - 170, view.left + 340, view.bottom - 110};
+  return {view.left + 40, view.bottom - 170, view.left + 400, view.bottom - 110};
 }
 
 Rectangle MainMenu::settingsButton(const Rectangle& view) {
-  return {view.left + 40, view.bottom - 90, view.left + 340, view.bottom - 30};
+  return {view.left + 40, view.bottom - 90, view.left + 400, view.bottom - 30};
 }
 
 bool MainMenu::isNewUserShown() const { return newUser_->isVisible(); }
