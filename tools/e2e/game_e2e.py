@@ -82,17 +82,6 @@ def close(run):
     return run.wait_exit(30)
 
 
-def wait_shot(run, path, test, what, timeout=20):
-    """Screenshots until test(shot) holds: the screen reached the state."""
-    last = [None]
-
-    def probe():
-        last[0] = e2e.screenshot(path)
-        return test(last[0])
-    run.wait_for(what, probe, timeout)
-    return last[0]
-
-
 def studio_logo(shot):
     """Navy all over, the lantern in the middle lit."""
     lantern = e2e.pixel(shot, 683, 320)
@@ -124,19 +113,19 @@ def case_first_start(exe, folder):
     run.wait_window(name="^Orvu 2: Harbour of Lanterns$")
     black = e2e.screenshot(os.path.join(folder, "0-black.png"))
     e2e.check(mostly(black, dark, GRID) >= len(GRID) - 2, "the start is not black")
-    wait_shot(run, os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
-    wait_shot(run, os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
+    run.wait_screenshot(os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
+    run.wait_screenshot(os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
     wait_screen(run, 2)
     ini = os.path.join(profile_folder(), "orvu2game.ini")
     wait_file(run, ini)
     e2e.check(read(ini) == DEFAULTS, "orvu2game.ini is %r" % read(ini))
     run.wait_line(r"orvu::MainMenu::showNewUser: the new-user window opens")
-    wait_shot(run, os.path.join(folder, "3-new-user.png"), modal_panel,
-              "the new-user window")
+    run.wait_screenshot(os.path.join(folder, "3-new-user.png"), modal_panel,
+                        "the new-user window")
     # The account's name is in the field: Enter is OK, which makes the user
     # current and so stores its id.
     e2e.key("Return")
-    wait_shot(run, os.path.join(folder, "4-main-menu.png"), main_menu, "the main menu")
+    run.wait_screenshot(os.path.join(folder, "4-main-menu.png"), main_menu, "the main menu")
     users = os.path.join(profile_folder(), "users", "profile_1.sav")
     wait_file(run, users, PROFILE_SIZE)
     data = read(users)
@@ -159,15 +148,15 @@ def case_menu_windows(exe, folder):
     run.wait_line(r"orvu::MainMenu::showNewUser: the new-user window opens")
     time.sleep(0.5)
     e2e.key("Return")
-    wait_shot(run, os.path.join(folder, "1-main-menu.png"), main_menu, "the main menu")
+    run.wait_screenshot(os.path.join(folder, "1-main-menu.png"), main_menu, "the main menu")
     for shot, (x, y) in (("2-settings.png", (220, 708)), ("3-users.png", (220, 628))):
         e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
         e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
         time.sleep(0.3)
         e2e.click(1)
-        wait_shot(run, os.path.join(folder, shot), modal_panel, shot)
+        run.wait_screenshot(os.path.join(folder, shot), modal_panel, shot)
         e2e.key("Escape")
-        wait_shot(run, os.path.join(folder, "closed-" + shot), main_menu, "the menu again")
+        run.wait_screenshot(os.path.join(folder, "closed-" + shot), main_menu, "the menu again")
     close(run)
 
 
