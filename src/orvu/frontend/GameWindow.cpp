@@ -48,6 +48,20 @@ bool GameWindow::takeKeyOrPad(uint32_t key, uint32_t pad) {
   return keyed || padded;
 }
 
+void GameWindow::showPartAtOnce(kavrion::ui::Widget* part, bool shown) {
+  if (!part) return;
+  part->fadeAlpha = shown ? 1.0f : 0.0f;
+  part->fadeSpeed = 0.0f;
+  part->onShow(shown);
+  part->update(0.0f, kavrion::ui::kFarCursor);
+}
+
+void GameWindow::enablePart(kavrion::ui::Widget* part, bool enabled) {
+  if (!part || part->enable == enabled) return;
+  part->enable = enabled;
+  part->updateState();
+}
+
 void GameWindow::playClick() { kavrion::sound::play("sound/button_push.ogg", 1.0f, 0.0f, 0.0f); }
 
 void GameWindow::playShown(bool shown) {

@@ -45,6 +45,10 @@ class GameWindow : public kavrion::ui::Window {
   // When this frame holds the key event or the first pad's event, both are taken
   // (nobody else sees them) and the answer is true.
   static bool takeKeyOrPad(uint32_t key, uint32_t pad);
+  // A part shown or hidden at once, without a fade, and told so.
+  static void showPartAtOnce(kavrion::ui::Widget* part, bool shown);
+  // A part's enable flag, its look following.
+  static void enablePart(kavrion::ui::Widget* part, bool enabled);
   // "sound/button_push.ogg"; the appear or disappear sound of a modal window.
   static void playClick();
   static void playShown(bool shown);
