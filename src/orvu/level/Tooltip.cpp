@@ -25,6 +25,7 @@ enum Piece { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBo
 constexpr Piece kDrawOrder[] = {kTopLeft, kTop,   kTopRight,    kLeft,      kCentre,
                                 kRight,   kBottomRight, kBottom, kBottomLeft};
 constexpr int32_t kFirstResourceGlyph = 65;
+constexpr int32_t kLastResourceKind = 126 - kFirstResourceGlyph;  // glyphs stay ASCII
 constexpr int32_t kCountedKinds = 7;  // from here on one of a kind shows as its glyph alone
 
 void place(kavrion::video::Sprite* sprite, int32_t px, int32_t py, float sx = 1.0f, float sy = 1.0f) {
@@ -137,6 +138,8 @@ void Tooltip::showActionCost(const String& heading, const kavrion::game::strateg
 String Tooltip::resourceLines(const kavrion::game::strategy::ResourceList& list) {
   String lines;
   for (const kavrion::game::strategy::Resource& entry : list.entries) {
+    // Only the kinds the fonts have icons for; another would be no character at all.
+    if (entry.kind < 0 || entry.kind > kLastResourceKind) continue;
     if (!lines.isEmpty()) lines += "\n";
     char glyph[2] = {static_cast<char>(kFirstResourceGlyph + entry.kind), 0};
     lines += glyph;
