@@ -27,6 +27,12 @@ void GameWindow::showAtOnce(bool shown) {
   setShown(shown, 0.0f);
 }
 
+void GameWindow::startHidden() {
+  fadeAlpha = 0.0f;
+  fadeSpeed = 0.0f;
+  update(0.0f, kavrion::ui::kFarCursor);
+}
+
 void GameWindow::draw() {
   if (!isVisible()) return;
   effectiveOpacity_ = getGlobalOpacity();

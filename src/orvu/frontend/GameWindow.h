@@ -24,6 +24,9 @@ class GameWindow : public kavrion::ui::Window {
   void close();
   // Shown or hidden at once.
   void showAtOnce(bool shown);
+  // Hidden at once and laid out, without being told: a window made hidden plays
+  // no disappear sound.
+  void startHidden();
   // The dimming fill, the dock position, then the tree; nothing while hidden.
   void draw() override;
   // The child of that name when it is of kind Kind, else null.
