@@ -5,10 +5,11 @@
 
 #include "kavrion/core/FixedString.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelBuildingProblem.h"
 
 namespace orvu {
 
-class LevelConstructionNew : public GameLevelObject {
+class LevelConstructionNew : public GameLevelObject, public BuildingProblemSlot {
  public:
   using GameLevelObject::GameLevelObject;
 

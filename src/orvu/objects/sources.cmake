@@ -1,8 +1,11 @@
 orvu_sources(
   GameLevelObject.cpp
   GameLevelObjectFactory.cpp
+  LevelBuildingProblem.cpp
+  LevelGhost.cpp
   LevelUnit.cpp
   LevelObstacles.cpp
+  LevelSoldier.cpp
   LevelUnitWalking.cpp
   LevelWorker.cpp
   LifeProgressShower.cpp
