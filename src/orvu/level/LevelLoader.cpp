@@ -161,6 +161,7 @@ void Level::loadPictures(const pugi::xml_node& root) {
     for (int32_t i = 0; i < LevelGrid::kCellCount && tiles[i]; ++i) {
       waterLayer->tiles.set(i, tiles[i] != '0');
     }
+    waterLayer->loadPictures();
   }
   AtlasReads atlases;
   for (pugi::xml_node element : root.children("sprite")) {

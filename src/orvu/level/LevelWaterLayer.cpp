@@ -6,6 +6,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/level/Level.h"
 
 namespace orvu {
@@ -79,6 +80,16 @@ void LevelWaterLayer::setTranslation(const kavrion::Point& at) {
     sprite->positionY = at.y;
   }
   updateCover();
+}
+
+void LevelWaterLayer::loadPictures() {
+  setTranslation(translation);
+  if (!spriteName.isEmpty()) setSprite(kavrion::video::TextureAtlas::load(spriteName.c_str()));
+  if (maskName.isEmpty()) return;
+  if (!caustics) caustics = new kavrion::game::strategy::WaterCaustics();
+  caustics->setMask(kavrion::video::TextureAtlas::load(maskName.c_str()));
+  caustics->position = translation;
+  caustics->area = frameSize;
 }
 
 void LevelWaterLayer::updateCover() {

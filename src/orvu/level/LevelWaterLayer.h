@@ -37,6 +37,9 @@ class LevelWaterLayer {
   // Owns the atlas (null: no overlay); keeps the position.
   void setSprite(kavrion::video::TextureAtlas* atlas);
   void setTranslation(const kavrion::Point& at);
+  // The overlay from the sprite name at the translation, and its caustics over
+  // the mask when there is one.
+  void loadPictures();
   // Still drawn: water present or fading out.
   bool isShown() const { return waterPresent || fade >= 0.0f; }
 
