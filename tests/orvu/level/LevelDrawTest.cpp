@@ -9,7 +9,6 @@
 
 #include "LevelTestObjects.h"
 #include "kavrion/game/strategy/LevelDrop.h"
-#include "kavrion/video/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
@@ -17,6 +16,7 @@
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/RecordingRenderer.h"
+#include "support/RecordingVideo.h"
 
 namespace orvu {
 namespace {
@@ -27,9 +27,7 @@ using test::TestObject;
 namespace act = kavrion::game::strategy;
 namespace video = kavrion::video;
 
-video::test::RecordingRenderer& renderer() {
-  return *static_cast<video::test::RecordingRenderer*>(video::getRenderer());
-}
+video::test::RecordingRenderer& renderer() { return video::test::recordingRenderer(); }
 
 // Adds (itself, the layer) to the renderer's records on every draw.
 class Recording : public TestObject<GameLevelObject> {
@@ -47,22 +45,11 @@ class Recording : public TestObject<GameLevelObject> {
 class LevelDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const video::DriverCandidate kRecording[] = {
-        {"recording", [](const video::Settings&) -> video::IDriver* {
-           return new video::test::RecordingDriver();
-         }}};
-    video::setDriverCandidates(kRecording, 1);
-    video::setRendererMakers(&video::test::RecordingRenderer::make,
-                             &video::test::RecordingRenderer::make);
-    ASSERT_TRUE(video::init(video::Settings()));
+    ASSERT_TRUE(video::test::startRecordingVideo());
     act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
     LevelWorker::resetLooks();
   }
-  void TearDown() override {
-    video::shutdown();
-    video::resetRendererMakers();
-    video::setDriverCandidates(nullptr, 0);
-  }
+  void TearDown() override { video::test::stopRecordingVideo(); }
 
   Recording* object(int32_t cell, const std::string& name) {
     auto* made = test::place<Recording>(level, LevelGrid::cellCoords(cell));
