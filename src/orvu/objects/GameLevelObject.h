@@ -50,6 +50,8 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // the engine's factory left; null for any other element.
   static GameLevelObject* createFromXml(const pugi::xml_node& node);
 
+  // "fogfighter" and the anti-fog shifts and radii, clamped to +-64 and 0..64.
+  void readFogFighterAttributes(const pugi::xml_node& node);
   // The fog-fighter attribute becomes the active flag; immediately gives the full
   // area at once (and recomputes the fog), else it grows over a second.
   void setFogFighterActive(bool immediately);

@@ -1,10 +1,25 @@
 orvu_sources(
   GameLevelObject.cpp
   GameLevelObjectFactory.cpp
-  LevelUnit.cpp
+  GhostSpawnPlace.cpp
+  LevelAltar.cpp
+  LevelBuilding.cpp
+  LevelConstruction.cpp
+  LevelConstructionPlace.cpp
+  LevelDecoration.cpp
+  LevelExchanger.cpp
+  LevelGrove.cpp
   LevelObstacles.cpp
+  LevelQuestConstructions.cpp
+  LevelSelfWorkedConstruction.cpp
+  LevelServiceConstructions.cpp
+  LevelSimpleBuildings.cpp
+  LevelTotem.cpp
+  LevelUnit.cpp
   LevelUnitWalking.cpp
+  LevelWaterObjects.cpp
   LevelWorker.cpp
   LifeProgressShower.cpp
+  ObjectSprites.cpp
   UnitPath.cpp
 )
