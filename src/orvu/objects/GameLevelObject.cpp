@@ -107,8 +107,7 @@ void GameLevelObject::tick(float dt) {
     const float f = std::clamp(1.0f - antiFogGrowthTimer, 0.0f, 1.0f);
     currentAntiFogRadius = {int32_t(float(antiFogRadius.x) * f),
                             int32_t(float(antiFogRadius.y) * f)};
-    Level* owner = levelOf(this);
-    if (owner && owner->fog) owner->rebuildNavigation();
+    if (Level* owner = levelOf(this)) owner->recomputeFog();
   }
   LevelObject::tick(dt);
 }
@@ -148,8 +147,7 @@ void GameLevelObject::setFogFighterActive(bool immediately) {
   fogFighter = fogFighterAttribute;
   if (immediately) {
     currentAntiFogRadius = antiFogRadius;
-    Level* owner = levelOf(this);
-    if (owner && owner->fog) owner->rebuildNavigation();
+    if (Level* owner = levelOf(this)) owner->recomputeFog();
   } else {
     currentAntiFogRadius = {0, 0};
     antiFogGrowthTimer = 1.0f;

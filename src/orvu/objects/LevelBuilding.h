@@ -7,12 +7,13 @@
 #include "kavrion/core/FixedString.h"
 #include "orvu/app/Tuning.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelBuildingProblem.h"
 
 namespace orvu {
 
 class BuildingType;
 
-class LevelConstructionNew : public GameLevelObject {
+class LevelConstructionNew : public GameLevelObject, public BuildingProblemSlot {
  public:
   using GameLevelObject::GameLevelObject;
   // The type row by name when there is one.

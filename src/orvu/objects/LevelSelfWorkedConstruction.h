@@ -1,11 +1,12 @@
 #pragma once
 // Constructions that produce by themselves in rounds: the arable, the oil grove
 // and the quarry that the scripts point at.
+#include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelConstruction.h"
 
 namespace orvu {
 
-class LevelSelfWorkedConstruction : public LevelConstruction {
+class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingProblemSlot {
  public:
   using LevelConstruction::LevelConstruction;
 };

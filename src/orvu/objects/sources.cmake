@@ -4,16 +4,19 @@ orvu_sources(
   GhostSpawnPlace.cpp
   LevelAltar.cpp
   LevelBuilding.cpp
+  LevelBuildingProblem.cpp
   LevelConstruction.cpp
   LevelConstructionPlace.cpp
   LevelDecoration.cpp
   LevelExchanger.cpp
+  LevelGhost.cpp
   LevelGrove.cpp
   LevelObstacles.cpp
   LevelQuestConstructions.cpp
   LevelSelfWorkedConstruction.cpp
   LevelServiceConstructions.cpp
   LevelSimpleBuildings.cpp
+  LevelSoldier.cpp
   LevelTotem.cpp
   LevelUnit.cpp
   LevelUnitWalking.cpp
