@@ -236,4 +236,8 @@ bool GameLevelObject::getHoverTooltipAnchor(Point* anchor) const {
   return true;
 }
 
+void GameLevelObject::copyTooltipText(char* out, const char* text) {
+  if (out) std::snprintf(out, kTooltipTextSize, "%s", text ? text : "");
+}
+
 }  // namespace orvu

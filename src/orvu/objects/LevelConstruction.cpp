@@ -24,12 +24,6 @@ namespace {
 
 constexpr int32_t kWorkersKind = 6;
 
-// Copies at most the buffer's size, always ended.
-void copyText(char* out, const kavrion::String& text) {
-  if (!out) return;
-  std::snprintf(out, kTooltipTextSize, "%s", text.c_str());
-}
-
 bool localised(const std::string& key, kavrion::String* text) {
   if (!kavrion::localization::hasString(key.c_str())) return false;
   if (text) *text = kavrion::localization::getString(key.c_str());
@@ -147,7 +141,7 @@ bool LevelConstruction::getHoverTooltip(char* text, Point* anchor, TooltipResour
   if (!getHoverTooltipAnchor(anchor)) return false;
   kavrion::String found;
   const bool shown = getTooltip(&found, resource, 0);
-  copyText(text, found);
+  copyTooltipText(text, found.c_str());
   return shown;
 }
 

@@ -34,8 +34,6 @@ struct TooltipResource {
   int32_t amount = 0;
 };
 
-constexpr uint32_t kTooltipTextSize = 256;
-
 class LevelConstruction : public GameLevelObject {
  public:
   using GameLevelObject::GameLevelObject;

@@ -108,7 +108,7 @@ bool LevelExchanger::getHoverTooltip(char* text, Point* anchor) {
   if (!getHoverTooltipAnchor(anchor)) return false;
   kavrion::String found;
   const bool shown = getTooltip(&found);
-  if (text) std::snprintf(text, 256, "%s", found.c_str());
+  copyTooltipText(text, found.c_str());
   return shown;
 }
 

@@ -38,7 +38,8 @@ class LevelExchanger : public GameLevelObject {
   // The row's central and progress points as the button and shower offsets.
   virtual void applyTypeOffsets();
   // For the hover tooltip: false for a decoration or an object the level is busy
-  // with; else the text (at most 256 bytes with its end) and the anchor.
+  // with; else the text (at most kTooltipTextSize bytes with its end) and the
+  // anchor.
   bool getHoverTooltip(char* text, kavrion::Point* anchor);
 
   kavrion::FixedString<32> typeName;

@@ -174,6 +174,15 @@ void LevelObstacle::getTooltip(kavrion::String* text) const {
               : kavrion::String();
 }
 
+bool LevelObstacle::getHoverTooltip(char* text, Point* anchor) {
+  if (text) text[0] = 0;
+  if (!getHoverTooltipAnchor(anchor)) return false;
+  kavrion::String found;
+  getTooltip(&found);
+  copyTooltipText(text, found.c_str());
+  return true;
+}
+
 void LevelCrystals::finishAction() {
   GameLevelObject::finishAction();
   cleared = true;

@@ -9,6 +9,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "kavrion/core/CsvTable.h"
+#include "kavrion/core/Localization.h"
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -16,6 +18,7 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/app/GameData.h"
 #include "orvu/app/GameDataTestSupport.h"
+#include "orvu/level/Level.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelAltar.h"
@@ -30,6 +33,7 @@
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
+#include "kavrion/core/MemoryTestFile.h"
 
 namespace orvu {
 namespace {
@@ -410,6 +414,111 @@ TEST_F(LevelObjectFactoryTest, GameElementsReadTheirAttributes) {
     again->release();
     object->release();
   }
+}
+
+// The hover tooltips of constructions, exchangers and obstacles over a small
+// text table.
+class HoverTooltipTest : public LevelObjectFactoryTest {
+ protected:
+  void SetUp() override {
+    LevelObjectFactoryTest::SetUp();
+    const std::string text = "LANG_ID;EN\n"
+                             "tooltip_hut;The hut\n"
+                             "tooltip_bakery_repair;Mend the bakery\n"
+                             "tooltip_repair;Repair it\n"
+                             "tooltip_chest_action_handle;A chest\n"
+                             "tooltip_rockheap;Rocks\n"
+                             "tooltip_rockheap_stage1;Fewer rocks\n"
+                             "tooltip_market;" + std::string(300, 'm') + "\n";
+    kavrion::test::MemoryTestFile file(text.c_str());
+    kavrion::CsvTable table;
+    ASSERT_TRUE(table.loadFromFile(&file));
+    ASSERT_TRUE(kavrion::localization::load(table, "EN"));
+  }
+  void TearDown() override {
+    kavrion::localization::unload();
+    LevelObjectFactoryTest::TearDown();
+  }
+  template <typename T>
+  static T* make(const char* category, const char* type) {
+    return static_cast<T*>(GameData::createLevelObject(category, type, {8, 10}));
+  }
+};
+
+TEST_F(HoverTooltipTest, ConstructionKeysByTypeAndAction) {
+  const struct {
+    const char* type;
+    uint32_t action;
+    const char* text;
+    bool found;
+  } cases[] = {
+      {"hut", 0, "The hut", true},
+      {"bakery", act::kActionRepair, "Mend the bakery", true},  // the type's own first
+      {"quarry", act::kActionRepair, "Repair it", true},        // then the action's
+      {"quarry", act::kActionUpgrade, "", false},
+      {"quarry", 0, "", false},
+  };
+  for (const auto& c : cases) {
+    auto* object = make<LevelConstruction>("construction", c.type);
+    kavrion::String text("x");
+    TooltipResource resource;
+    EXPECT_EQ(object->getTooltip(&text, &resource, c.action), c.found) << c.type << c.action;
+    EXPECT_STREQ(text.c_str(), c.text) << c.type << c.action;
+    object->release();
+  }
+}
+
+TEST_F(HoverTooltipTest, TheHutShowsItsWorkersAndAlwaysAText) {
+  auto* hut = make<LevelHut>("construction", "hut");
+  char text[kTooltipTextSize];
+  Point anchor;
+  TooltipResource resource;
+  ASSERT_TRUE(hut->getHoverTooltip(text, &anchor, &resource));
+  EXPECT_STREQ(text, "The hut");
+  EXPECT_EQ(resource.kind, GameData::resourceKind("workers"));
+  EXPECT_EQ(resource.amount, 2);  // grade 1 houses two
+  kavrion::String upgrade("x");
+  EXPECT_TRUE(hut->getTooltip(&upgrade, nullptr, act::kActionUpgrade));
+  EXPECT_TRUE(upgrade.isEmpty());
+  hut->release();
+}
+
+TEST_F(HoverTooltipTest, NoTooltipForSceneryOrBusyObjectsAndTheAnchor) {
+  Level level;
+  auto* market = make<LevelConstruction>("construction", "market");
+  auto* chest = make<LevelExchanger>("exchanger", "chest");
+  auto* heap = make<LevelObstacle>("obstacle", "rockheap");
+  for (GameLevelObject* object : std::vector<GameLevelObject*>{market, chest, heap}) {
+    level.addObject(object);
+    object->release();
+  }
+  level.rebuildNavigation();  // the level takes its objects in
+  char text[kTooltipTextSize] = "x";
+  Point anchor;
+  TooltipResource resource;
+  // A long text is cut to the buffer.
+  ASSERT_TRUE(market->getHoverTooltip(text, &anchor, &resource));
+  EXPECT_EQ(std::string(text), std::string(kTooltipTextSize - 1, 'm'));
+  EXPECT_EQ(resource.kind, -1);
+  const ScreenRect bounds = market->getSpriteBounds();
+  const Point button = market->getActionButtonPosition();
+  EXPECT_EQ(anchor, (Point{button.x, button.y - (bounds.bottom - bounds.top) * 3 / 10}));
+  ASSERT_TRUE(chest->getHoverTooltip(text, &anchor));
+  EXPECT_STREQ(text, "A chest");
+  ASSERT_TRUE(heap->getHoverTooltip(text, &anchor));
+  EXPECT_STREQ(text, "Rocks");
+  heap->stepsDone = 1;
+  ASSERT_TRUE(heap->getHoverTooltip(text, &anchor));
+  EXPECT_STREQ(text, "Fewer rocks");
+
+  level.pendingActions.emplace_back(chest, act::kActionDefault, 0);
+  EXPECT_FALSE(chest->getHoverTooltip(text, &anchor));
+  EXPECT_STREQ(text, "");
+  level.pendingActions.clear();
+  market->decoration = true;
+  EXPECT_FALSE(market->getHoverTooltip(text, &anchor, &resource));
+  heap->decoration = true;
+  EXPECT_FALSE(heap->getHoverTooltip(text, &anchor));
 }
 
 }  // namespace
