@@ -9,8 +9,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "LevelObjectsFixture.h"
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -33,42 +35,12 @@
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
-#include "kavrion/core/MemoryTestFile.h"
 
 namespace orvu {
 namespace {
 
 namespace act = kavrion::game::strategy;
 using kavrion::Point;
-
-std::string atlasText(int frames) {
-  std::string text = "<texture_atlas version=\"1\" width=\"1024\" height=\"16\">";
-  for (int i = 0; i < frames; ++i) {
-    const std::string x = std::to_string(i * 10);
-    text += "<image name=\"f" + std::to_string(i) + "\" x=\"" + x +
-            "\" y=\"0\" width=\"8\" height=\"8\" frame_width=\"8\" frame_height=\"8\" "
-            "offset_x=\"0\" offset_y=\"0\"/>";
-  }
-  return text + "</texture_atlas>";
-}
-
-std::string atlasName(const kavrion::String& path) {
-  std::string name = path.c_str();
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tai") == 0) name.resize(name.size() - 4);
-  return name;
-}
-
-// The atlases the classes name themselves, beside those of the data rows.
-const char* const kClassAtlases[] = {
-    "interface/ingame_new", "buildings/objects1", "buildings/objects1_shadow", "spring/totem", "spring/totem_shadow",
-    "spring/lake", "trees/trees", "trees/trees_shadow", "spring/quest_barrier",
-    "spring/quest_barrier_shadow", "spring/quest_ram", "spring/quest_ram_shadow",
-    "spring/quest_road", "spring/quest_statue", "spring/quest_statue_shadow",
-    "spring/quest_statue2", "spring/quest_statue_shadow2", "buildings/quest_objects1",
-    "buildings/quest_objects1_shadow", "buildings/quest_objects2", "spring/quest_rock",
-    "spring/quest_rock_shadow", "spring/stockade", "spring/stockade_shadow", "spring/altar",
-    "spring/altar_shadow", "spring/grove", "spring/grove_shadow", "spring/love_tree",
-    "spring/love_tree_shadow", "spring/water_pump", "spring/water_pump_shadow"};
 
 struct Row {
   const char* category;
@@ -154,37 +126,8 @@ const struct {
     {"<totem/>", typeid(LevelTotem)},
 };
 
-class LevelObjectFactoryTest : public kavrion::game::test::RendererFixture {
+class LevelObjectFactoryTest : public test::LevelObjectsFixture {
  protected:
-  void SetUp() override {
-    RendererFixture::SetUp();
-    for (const char* name : test::kDataFiles) files_.put(name, test::demoFile(name));
-    ASSERT_TRUE(GameData::load());
-    std::vector<std::string> atlases(std::begin(kClassAtlases), std::end(kClassAtlases));
-    const auto addRow = [&atlases](const ObjectTypeDescriptor& d) {
-      for (const kavrion::String* path : {&d.sprite, &d.shadow, &d.ground}) {
-        if (!path->isEmpty()) atlases.push_back(atlasName(*path));
-      }
-    };
-    for (uint32_t i = 0; i < GameData::buildingTypeCount(); ++i) {
-      addRow(GameData::buildingTypeAt(i)->descriptor);
-    }
-    for (const Row& row : kRows) {
-      if (const auto* d = GameData::findDecorationType(row.type)) addRow(d->descriptor);
-      if (const auto* e = GameData::findExchangerType(row.type)) addRow(e->descriptor);
-      if (const auto* o = GameData::findObstacleType(row.type)) addRow(o->descriptor);
-    }
-    for (const std::string& atlas : atlases) {
-      files_.replace((atlas + ".tai").c_str(), atlasText(80));
-      files_.replace((atlas + ".png").c_str(), kavrion::video::test::imageFile(1024, 16));
-    }
-    act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
-    takeLines();
-  }
-  void TearDown() override {
-    GameData::free();
-    RendererFixture::TearDown();
-  }
   static act::LevelObject* fromXml(const std::string& text) {
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(text.c_str())) << text;
