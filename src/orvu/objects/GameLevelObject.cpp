@@ -16,6 +16,7 @@
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/objects/LifeProgressShower.h"
+#include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
 
@@ -30,11 +31,6 @@ constexpr int32_t kAntiFogExtent = 64;
 constexpr float kAntiFogInside = 0.85f;
 constexpr float kAntiFogDistanceScale = 1.0625f;
 constexpr float kHoverFadeRate = 4.0f;  // a quarter of a second either way
-
-bool startsTrue(const char* text) {
-  const char c = text ? text[0] : 0;
-  return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
-}
 
 int32_t clampExtent(int32_t v, int32_t low) {
   return std::clamp(v, low, kAntiFogExtent);
@@ -123,11 +119,7 @@ void GameLevelObject::finishAction() {
 
 void GameLevelObject::loadXML(const pugi::xml_node& node) {
   LevelObject::loadXML(node);
-  fogFighterAttribute = startsTrue(node.attribute("fogfighter").value());
-  antiFogShift = {clampExtent(node.attribute("antifogshiftx").as_int(0), -kAntiFogExtent),
-                  clampExtent(node.attribute("antifogshifty").as_int(0), -kAntiFogExtent)};
-  antiFogRadius = {clampExtent(node.attribute("antifogradiusx").as_int(0), 0),
-                   clampExtent(node.attribute("antifogradiusy").as_int(0), 0)};
+  readFogFighterAttributes(node);
   if ((!node.attribute("x") || !node.attribute("y")) && node.attribute("position")) {
     const int32_t index = node.attribute("position").as_int(0);
     if (index >= 0 && index < LevelGrid::kCellCount) {
@@ -141,6 +133,14 @@ void GameLevelObject::loadXML(const pugi::xml_node& node) {
   const bool named = std::strcmp(node.name(), "building") == 0 ||
                      std::strcmp(node.name(), "construction") == 0;
   if (decoration || (named && !destroyed)) setFogFighterActive(true);
+}
+
+void GameLevelObject::readFogFighterAttributes(const pugi::xml_node& node) {
+  fogFighterAttribute = startsTrue(node.attribute("fogfighter").value());
+  antiFogShift = {clampExtent(node.attribute("antifogshiftx").as_int(0), -kAntiFogExtent),
+                  clampExtent(node.attribute("antifogshifty").as_int(0), -kAntiFogExtent)};
+  antiFogRadius = {clampExtent(node.attribute("antifogradiusx").as_int(0), 0),
+                   clampExtent(node.attribute("antifogradiusy").as_int(0), 0)};
 }
 
 void GameLevelObject::setFogFighterActive(bool immediately) {
@@ -234,6 +234,10 @@ bool GameLevelObject::getHoverTooltipAnchor(Point* anchor) const {
   const Point button = getActionButtonPosition();
   if (anchor) *anchor = {button.x, int32_t(int64_t(button.y) - height * 3 / 10)};
   return true;
+}
+
+void GameLevelObject::copyTooltipText(char* out, const char* text) {
+  if (out) std::snprintf(out, kTooltipTextSize, "%s", text ? text : "");
 }
 
 }  // namespace orvu
