@@ -187,6 +187,10 @@ void LevelGhost::update(float dt) {
         playDirectionalAnimation();
       }
       break;
+    case kGhostDying:
+      // Without a death animation to end it, a dead ghost would stay forever.
+      if (!sprite->animation) state = kGhostLeaving;
+      break;
     default:
       break;
   }

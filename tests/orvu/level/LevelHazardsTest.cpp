@@ -167,6 +167,10 @@ TEST_F(LevelHazardsTest, AClickHitsTheGhostSlowsItAndTheLastLifeLeavesMana) {
   EXPECT_TRUE(level.hitGhost(g->centre()));
   EXPECT_EQ(level.statistics.ghostsBanished, 1);
   EXPECT_EQ(sound->count("sound/baton_flash.ogg"), 2);
+  // Its death played (here it has no animation), it fades out and is removed.
+  for (int i = 0; i < 100 && !level.ghosts.empty(); ++i) level.updateWorld(0.04f);
+  EXPECT_TRUE(level.ghosts.empty());
+  EXPECT_EQ(level.ghostsDestroyed, 1);
 }
 
 TEST_F(LevelHazardsTest, TheGhostPassRemovesFadedGhostsAndCountsTheBanished) {
