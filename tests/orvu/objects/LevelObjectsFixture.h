@@ -21,8 +21,11 @@
 
 namespace orvu::test {
 
-inline std::string atlasText(int frames) {
-  std::string text = "<texture_atlas version=\"1\" width=\"1024\" height=\"16\">";
+// An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
+// given width.
+inline std::string atlasText(int frames, int width = 1024) {
+  std::string text = "<texture_atlas version=\"1\" width=\"" + std::to_string(width) +
+                     "\" height=\"16\">";
   for (int i = 0; i < frames; ++i) {
     const std::string x = std::to_string(i * 10);
     text += "<image name=\"f" + std::to_string(i) + "\" x=\"" + x +
