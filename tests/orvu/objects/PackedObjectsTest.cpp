@@ -89,8 +89,8 @@ TEST_F(PackedObjects, TheFirstLevelsObjectsLoadWithoutAWord) {
     ASSERT_NE(object, nullptr) << element;
     ASSERT_NE(object->mainSprite, nullptr) << element;
     EXPECT_NE(object->mainSprite->currentImage(), nullptr) << element;  // its frame exists
-    for (int32_t layer : {act::kLayerGround, act::kLayerShadow, act::kLayerMain,
-                          act::kLayerInterface}) {
+    for (int32_t layer :
+         {act::kLayerGround, act::kLayerShadow, act::kLayerMain, act::kLayerInterface}) {
       object->draw(layer);
     }
     object->update(0.1f);
