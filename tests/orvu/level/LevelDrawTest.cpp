@@ -12,6 +12,8 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelFog.h"
+#include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
@@ -30,9 +32,10 @@ namespace video = kavrion::video;
 video::test::RecordingRenderer& renderer() { return video::test::recordingRenderer(); }
 
 // Adds (itself, the layer) to the renderer's records on every draw.
-class Recording : public TestObject<GameLevelObject> {
+template <typename Base>
+class RecordingAs : public TestObject<Base> {
  public:
-  using TestObject::TestObject;
+  using TestObject<Base>::TestObject;
   void draw(int32_t layer) override {
     video::test::DrawRecord record;
     record.call = "object";
@@ -41,6 +44,7 @@ class Recording : public TestObject<GameLevelObject> {
     renderer().draws.push_back(record);
   }
 };
+using Recording = RecordingAs<GameLevelObject>;
 
 class LevelDrawTest : public ::testing::Test {
  protected:
@@ -51,8 +55,9 @@ class LevelDrawTest : public ::testing::Test {
   }
   void TearDown() override { video::test::stopRecordingVideo(); }
 
-  Recording* object(int32_t cell, const std::string& name) {
-    auto* made = test::place<Recording>(level, LevelGrid::cellCoords(cell));
+  template <typename T = Recording>
+  T* object(int32_t cell, const std::string& name) {
+    auto* made = test::place<T>(level, LevelGrid::cellCoords(cell));
     names[made] = name;
     return made;
   }
@@ -152,6 +157,31 @@ TEST_F(LevelDrawTest, TheObjectsPassDrawsEveryEntryOnceByCell) {
       "u467",                                             // the last cell
   };
   EXPECT_EQ(drawn(), expected);
+}
+
+TEST_F(LevelDrawTest, BanditsAndTheIndusShowAboveTheFog) {
+  object(40, "o");
+  object<RecordingAs<LevelBandit>>(60, "bandit");
+  object<RecordingAs<LevelIndus>>(80, "indus");
+  object<RecordingAs<LevelBandit>>(100, "fogged bandit")->inFog = true;
+  object<RecordingAs<LevelIndus>>(120, "decoration indus")->decoration = true;
+  level.sortObjects();
+  // Pass 64 comes with pass 32 (without it the draw ends there); its layer 32.
+  auto afterEffects = [this] {
+    renderer().draws.clear();
+    level.draw(96);
+    std::vector<std::string> layer32;
+    for (const std::string& name : drawn()) {
+      if (name.size() > 3 && name.compare(name.size() - 3, 3, " 32") == 0) layer32.push_back(name);
+    }
+    return layer32;
+  };
+  EXPECT_EQ(afterEffects(), (std::vector<std::string>{"o 32", "bandit 32", "indus 32",
+                                                      "fogged bandit 32", "decoration indus 32"}));
+  level.fog = new LevelFog(level);  // no fog image here: the fog itself draws nothing
+  EXPECT_EQ(afterEffects(), (std::vector<std::string>{"bandit 32", "indus 32", "o 32", "bandit 32",
+                                               "indus 32", "fogged bandit 32",
+                                               "decoration indus 32"}));
 }
 
 }  // namespace
