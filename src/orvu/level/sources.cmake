@@ -6,8 +6,10 @@ orvu_sources(
   LevelBusyObjects.cpp
   LevelClock.cpp
   LevelEvent.cpp
+  LevelFog.cpp
   LevelFrame.cpp
   LevelGrid.cpp
+  LevelHazards.cpp
   LevelLifecycle.cpp
   LevelLists.cpp
   LevelLoader.cpp
@@ -17,7 +19,7 @@ orvu_sources(
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
-  LevelWaterPumpOut.cpp
+  LevelWaterLayer.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
   RoadFrames.cpp
