@@ -260,9 +260,9 @@ void TextureAtlas::Animation::destroy(Animation* animation) {
 // any of them lives. A package's files never change; other providers' may, so
 // their descriptions are read on every load.
 struct SharedAtlasLayout {
-  String path;                              // the description's; the map's key
-  TextureAtlas* layout = nullptr;           // a copy holding no texture use
-  Texture* texture = nullptr;               // the loads' texture, held by every user
+  String path;                                     // the description's; the map's key
+  TextureAtlas* layout = nullptr;                  // a copy holding no texture use
+  Texture* texture = nullptr;                      // the loads' texture, held by every user
   const filesystem::Provider* provider = nullptr;  // the package that served it
   uint32_t users = 0;
   HashMap<SharedAtlasLayout*, limits::kTexturesBuckets>::Node* node = nullptr;
