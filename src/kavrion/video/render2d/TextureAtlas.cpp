@@ -345,18 +345,51 @@ TextureAtlas::TextureAtlas(Texture* texture, filesystem::File* description,
 TextureAtlas::TextureAtlas(const TextureAtlas& other)
     : TextureAtlas(other, texturesmanager::acquire(other.texture)) {}
 
+namespace {
+
+size_t alignedUp(size_t bytes) {
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  return (bytes + kAlign - 1) / kAlign * kAlign;
+}
+
+size_t animationBytes(const TextureAtlas::Animation& animation) {
+  return sizeof(TextureAtlas::Animation) +
+         (static_cast<size_t>(animation.framesCount) + animation.tagsCount) * sizeof(int32_t);
+}
+
+}  // namespace
+
+// A copy's layout is one allocation: the animation list, the images, then each
+// animation record with its numbers. Sprites copy atlases by the dozen.
 TextureAtlas::TextureAtlas(const TextureAtlas& other, Texture* heldTexture)
     : texture(heldTexture),
       texelWidth(other.texelWidth),
       texelHeight(other.texelHeight),
-      images(new TextureAtlasImage[other.imageCount]),
       imageCount(other.imageCount),
-      animations(new Animation*[other.animationCount]),
       animationCount(other.animationCount),
       name(other.name) {
-  std::memcpy(images, other.images, sizeof(TextureAtlasImage) * imageCount);
+  const size_t listBytes = alignedUp(sizeof(Animation*) * animationCount);
+  const size_t imageBytes = alignedUp(sizeof(TextureAtlasImage) * imageCount);
+  size_t bytes = listBytes + imageBytes;
+  for (uint32_t i = 0; i < animationCount; ++i)
+    bytes += alignedUp(animationBytes(*other.animations[i]));
+  auto* block = static_cast<uint8_t*>(::operator new(bytes > 0 ? bytes : 1));
+  layoutBlock_ = block;
+  animations = reinterpret_cast<Animation**>(block);
+  images = reinterpret_cast<TextureAtlasImage*>(block + listBytes);
+  if (imageCount > 0) std::memcpy(images, other.images, sizeof(TextureAtlasImage) * imageCount);
+  uint8_t* at = block + listBytes + imageBytes;
   for (uint32_t i = 0; i < animationCount; ++i) {
-    animations[i] = Animation::copy(*other.animations[i]);
+    const Animation& source = *other.animations[i];
+    auto* animation = new (at) Animation();
+    animation->name = source.name;
+    animation->fps = source.fps;
+    animation->framesCount = source.framesCount;
+    animation->tagsCount = source.tagsCount;
+    const size_t values = static_cast<size_t>(source.framesCount) + source.tagsCount;
+    if (values > 0) std::memcpy(animation->frames(), source.frames(), values * sizeof(int32_t));
+    animations[i] = animation;
+    at += alignedUp(animationBytes(source));
   }
 }
 
@@ -371,9 +404,15 @@ TextureAtlas::~TextureAtlas() {
 }
 
 void TextureAtlas::freeLayout() {
-  for (uint32_t i = 0; i < animationCount; ++i) Animation::destroy(animations[i]);
-  delete[] animations;
-  delete[] images;
+  if (layoutBlock_) {
+    for (uint32_t i = 0; i < animationCount; ++i) animations[i]->~Animation();
+    ::operator delete(layoutBlock_);
+    layoutBlock_ = nullptr;
+  } else {
+    for (uint32_t i = 0; i < animationCount; ++i) Animation::destroy(animations[i]);
+    delete[] animations;
+    delete[] images;
+  }
   animations = nullptr;
   images = nullptr;
   animationCount = 0;

@@ -98,6 +98,7 @@ class TextureAtlas {
   void setReferenceSize(int32_t width, int32_t height);
   void freeLayout();
 
+  void* layoutBlock_ = nullptr;          // a copy's images and animations in one
   SharedAtlasLayout* shared_ = nullptr;  // the layout this load shares, if any
   bool described_ = false;               // the layout came whole from a description
 };
