@@ -40,18 +40,20 @@ bool startsWithSkippedMarker(filesystem::File* file) {
 // that are not there cost no missing-file line; one line names the atlas when no
 // extension has a file.
 Texture* loadImageFile(String& path) {
-  String first;
+  const char* first = nullptr;
   for (uint32_t r = 0; r < getImageReaderCount(); ++r) {
     const IImageReader* reader = getImageReader(r);
     for (uint32_t e = 0; const char* extension = reader->getExtension(e); ++e) {
       filesystem::replaceExtension(path, extension);
-      if (first.isEmpty()) first = path;
+      if (!first) first = extension;
       if (!filesystem::exists(path)) continue;
       if (Texture* texture = texturesmanager::load(path)) return texture;
     }
   }
+  if (!first) return nullptr;
   // The manager's own line for the first name tried.
-  return first.isEmpty() ? nullptr : texturesmanager::load(first);
+  filesystem::replaceExtension(path, first);
+  return texturesmanager::load(path);
 }
 
 constexpr const char* kLoadXml = "kavrion::video::TextureAtlas::loadXML";
@@ -298,7 +300,11 @@ bool stillServes(const SharedAtlasLayout& shared, const Texture* texture,
 
 TextureAtlas* TextureAtlas::load(const char* name, TextureAtlasNames** names) {
   if (names) *names = nullptr;
-  String path(name);
+  // Room for any extension: the image names tried and the description's reuse
+  // one buffer.
+  String path;
+  path.reserve(static_cast<uint32_t>(name ? std::strlen(name) : 0) + 8);
+  path.assign(name);
   filesystem::fixSlashes(path);
   Texture* texture = loadImageFile(path);
   if (!texture) return nullptr;
