@@ -81,6 +81,8 @@ Level::Level() : graphA(linkedNavigationGraph()), graphB(graphA) {
   workers.reserve(32);
   ghosts.reserve(32);
   units.reserve(32);
+  // Every level's first worker takes the first look.
+  LevelWorker::resetLooks();
 }
 
 void Level::rebuildNavigation() {

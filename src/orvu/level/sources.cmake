@@ -4,8 +4,10 @@ orvu_sources(
   LevelBusyObjects.cpp
   LevelClock.cpp
   LevelEvent.cpp
+  LevelFog.cpp
   LevelFrame.cpp
   LevelGrid.cpp
+  LevelHazards.cpp
   LevelLifecycle.cpp
   LevelLists.cpp
   LevelLoader.cpp
@@ -15,7 +17,7 @@ orvu_sources(
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
-  LevelWaterPumpOut.cpp
+  LevelWaterLayer.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
   RoadFrames.cpp
