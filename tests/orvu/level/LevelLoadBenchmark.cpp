@@ -1,6 +1,6 @@
 // The whole load of a level file served from memory (Level::load: the eleven
-// steps, objects made by a small factory, atlases from the data package read by
-// the game's image readers) beside a
+// steps, objects made by the game's factory or as small test objects, atlases from
+// the data package read by the game's image readers) beside a
 // bare pugixml parse of the same bytes with the same options, over the first
 // level and a generated large one (full cell strings, hundreds of objects, many
 // sprites and situations). A level kept alive holds the atlases loaded; the cold
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -42,8 +43,11 @@ class SmallObject : public orvu::GameLevelObject {
   uint32_t getAvailableActions() override { return 0; }
 };
 
+// The large level's "object" elements become small test objects; every other
+// element goes to the game's factory, so the first level's objects are real.
 LevelObject* smallFactory(const pugi::xml_node& node) {
-  return std::string(node.name()) == "object" ? new SmallObject() : nullptr;
+  if (std::strcmp(node.name(), "object") == 0) return new SmallObject();
+  return orvu::GameData::createLevelObjectFromXml(node);
 }
 
 std::string readFile(const std::string& path) {
