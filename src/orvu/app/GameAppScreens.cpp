@@ -2,7 +2,6 @@
 // each screen's update and draw, and the level loaded in steps.
 #include "kavrion/core/Localization.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/core/Strings.h"
 #include "kavrion/game/SplashShower.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Input.h"
@@ -12,6 +11,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/AchievementsWindow.h"
 #include "orvu/frontend/Caption.h"
@@ -25,6 +25,9 @@
 #include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/WorldMap.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/SettingsMenu.h"
+#include "orvu/level/Tooltip.h"
+#include "orvu/level/TutorialPointer.h"
 
 namespace orvu {
 namespace {
@@ -39,12 +42,6 @@ constexpr uint32_t kLevelPassesObjects = 112;
 
 bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= kScreenCredits; }
 
-String utf8Name(const UserProfile& user) {
-  char text[UserProfile::kNameUnits * 3 + 1] = {};
-  kavrion::strings::utf16ToUtf8(text, sizeof text, user.name);
-  return text;
-}
-
 }  // namespace
 
 void GameApp::showArtefacts() {
@@ -53,35 +50,6 @@ void GameApp::showArtefacts() {
   if (ctx.artefactsWindow && ctx.users.userCount() > 0) {
     ctx.artefactsWindow->refresh(ctx.users.currentUser().artefactCount());
   }
-}
-
-void GameApp::playComicsForLevel(int32_t levelNumber) {
-  GameContext& ctx = gameContext();
-  const String* file = findComicsFile(levelNumber, ctx.comicsFiles);
-  if (!file) return;
-  ctx.nextComicsFile = file;
-  ctx.requestedScreen = kScreenComics;
-}
-
-bool GameApp::startLevel(int32_t levelIndex) {
-  GameContext& ctx = gameContext();
-  if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= ctx.levelFiles.count()) return false;
-  ctx.requestedScreen = kScreenLoading;
-  ctx.nextLevelFile = &ctx.levelFiles[static_cast<uint32_t>(levelIndex)];
-  if (ctx.users.userCount() > 0) ctx.users.currentUser().setCurrentLevel(levelIndex);
-  return true;
-}
-
-bool GameApp::replayCurrentLevel() {
-  GameContext& ctx = gameContext();
-  if (ctx.users.userCount() == 0) return false;
-  return startLevel(ctx.users.currentUser().currentLevel);
-}
-
-int32_t GameApp::selectedUserIndex() const {
-  const GameContext& ctx = gameContext();
-  if (ctx.currentScreen == kScreenMainMenu && ctx.mainMenu) return ctx.mainMenu->selectedUser;
-  return ctx.users.currentUserIndex();
 }
 
 void GameApp::createMetaScreens() {
@@ -95,6 +63,7 @@ void GameApp::createMetaScreens() {
   ctx.achievementsWindow = new AchievementsWindow();
   ctx.artefactsWindow = new ArtefactsWindow();
   ctx.credits = new CreditsScreen();
+  ctx.tutorialPointer = new TutorialPointer();
   if (ctx.cursor) {
     ctx.cursor->kind = 0;
     ctx.cursor->visible = true;
@@ -103,6 +72,7 @@ void GameApp::createMetaScreens() {
 
 void GameApp::destroyMetaScreens() {
   GameContext& ctx = gameContext();
+  destroy(ctx.tutorialPointer);
   destroy(ctx.credits);
   destroy(ctx.artefactsWindow);
   destroy(ctx.achievementsWindow);
@@ -197,7 +167,15 @@ void GameApp::changeScreen() {
       }
       break;
     case kScreenLevel:
-      if (ctx.level) ctx.level->startPlay();
+      // The pointer aims at nothing of an earlier level or of the map.
+      if (ctx.tutorialPointer) {
+        ctx.tutorialPointer->object = nullptr;
+        ctx.tutorialPointer->drop = nullptr;
+      }
+      if (ctx.level) {
+        ctx.level->situations.pointer = ctx.tutorialPointer;
+        ctx.level->startPlay();
+      }
       break;
     default:
       break;
@@ -262,12 +240,16 @@ void GameApp::updateScreen(float dt) {
       if (ctx.messageBox && ctx.messageBox->isVisible()) {
         ctx.messageBox->update(dt, cursor);
         ctx.mainMenu->update(dt, kOffScreen);
+      } else if (ctx.settingsMenu && ctx.settingsMenu->isVisible()) {
+        ctx.settingsMenu->update(dt, cursor);
+        ctx.mainMenu->update(dt, kOffScreen);
       } else {
         ctx.mainMenu->update(dt, cursor);
       }
       break;
     case kScreenWorldMap:
       if (ctx.dialogs) ctx.dialogs->update(dt);
+      if (ctx.achievementPopups) ctx.achievementPopups->update(dt);
       if (ctx.achievements) ctx.achievements->update(dt);
       if (ctx.worldMap) ctx.worldMap->update(dt, cursor);
       break;
@@ -341,22 +323,28 @@ void GameApp::drawScreen() {
       if (ctx.mainMenu) {
         if (ctx.users.userCount() > 0) {
           String line(kavrion::localization::getString("menu_player"));
-          line.arg(utf8Name(ctx.users.currentUser()));
+          line.arg(ctx.users.currentUser().utf8Name());
           ctx.mainMenu->setUserName(line);
         }
         ctx.mainMenu->draw(*renderer);
       }
-      if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+      if (ctx.settingsMenu) ctx.settingsMenu->draw();
+      if (ctx.messageBox) ctx.messageBox->draw();
       kavrion::moregames::draw(*renderer);
       break;
     case kScreenWorldMap:
       if (ctx.worldMap) ctx.worldMap->draw();
+      if (ctx.tooltip) ctx.tooltip->draw();
+      if (ctx.dialogs && ctx.dialogs->presenter) ctx.dialogs->draw();
+      if (ctx.achievementPopups) ctx.achievementPopups->draw();
       break;
     case kScreenAchievements:
       if (ctx.achievementsWindow) ctx.achievementsWindow->draw();
+      if (ctx.tooltip) ctx.tooltip->draw();
       break;
     case kScreenArtefacts:
       if (ctx.artefactsWindow) ctx.artefactsWindow->draw();
+      if (ctx.tooltip) ctx.tooltip->draw();
       break;
     case kScreenCredits:
       if (ctx.credits) ctx.credits->draw();
@@ -370,19 +358,19 @@ void GameApp::drawScreen() {
       }
       break;
     case kScreenLoading:
-      if (ctx.loadingScreen) ctx.loadingScreen->draw(*renderer);
+      if (ctx.loadingScreen) ctx.loadingScreen->draw();
       break;
     case kScreenLevel:
       if (ctx.level) {
         ctx.level->draw(kLevelPassesGround);
         ctx.level->draw(kLevelPassesObjects);
       }
-      if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+      if (ctx.messageBox) ctx.messageBox->draw();
       break;
     default:
       break;
   }
-  if (ctx.pauseBanner) ctx.pauseBanner->draw(*renderer);
+  if (ctx.pauseBanner) ctx.pauseBanner->draw();
   if (ctx.fade) {
     float dark = ctx.fade->alpha * 255.0f * ctx.fade->multiplier;
     renderer->fillScreen(kavrion::video::Color::fromBytes(channelByte(dark), 0, 0, 0), nullptr);

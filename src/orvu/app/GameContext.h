@@ -20,6 +20,7 @@ struct DialogSystem;
 
 namespace orvu {
 
+class AchievementPopups;
 class AchievementsSystem;
 class AchievementsWindow;
 class ArtefactsWindow;
@@ -27,11 +28,16 @@ class Comics;
 class CreditsScreen;
 class CursorPresenter;
 class DialogSystemPresenter;
+class FireworksShow;
+class InGameMenu;
 class Level;
 class LoadingScreen;
 class MainMenu;
 class MessageBoxW;
 class PauseBanner;
+class SettingsMenu;
+class Tooltip;
+class TutorialPointer;
 class WorldMap;
 
 struct GameContext {
@@ -48,8 +54,12 @@ struct GameContext {
   LoadingScreen* loadingScreen = nullptr;
   kavrion::game::strategy::DialogSystem* dialogs = nullptr;
   DialogSystemPresenter* dialogPresenter = nullptr;
+  AchievementPopups* achievementPopups = nullptr;
   AchievementsSystem* achievements = nullptr;
   MessageBoxW* messageBox = nullptr;
+  SettingsMenu* settingsMenu = nullptr;
+  Tooltip* tooltip = nullptr;
+  FireworksShow* fireworks = nullptr;
   CursorPresenter* cursorPresenter = nullptr;
   kavrion::game::CursorState* cursor = nullptr;
 
@@ -59,6 +69,10 @@ struct GameContext {
   AchievementsWindow* achievementsWindow = nullptr;
   ArtefactsWindow* artefactsWindow = nullptr;
   CreditsScreen* credits = nullptr;
+  // With the meta screens, and by the level interface when missing.
+  TutorialPointer* tutorialPointer = nullptr;
+  // The level interface's menu; the level screen creates it.
+  InGameMenu* inGameMenu = nullptr;
 
   kavrion::game::SplashShower* splash = nullptr;
   Comics* comics = nullptr;
@@ -75,6 +89,11 @@ struct GameContext {
   ProfileStore users;
   // Makes the level a loading screen fills; tests put their own loaders here.
   Level* (*makeLevel)() = nullptr;
+  // The application's applySettings, for the settings menu.
+  void (*applySettings)() = nullptr;
+  // Told each game singleton's name after it is created and before it is
+  // destroyed; tests check the order here.
+  void (*lifecycleProbe)(const char* singleton, bool created) = nullptr;
 };
 
 // The process's record.

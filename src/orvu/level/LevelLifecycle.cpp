@@ -7,6 +7,7 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameContext.h"
+#include "orvu/level/FireworksShow.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
@@ -49,6 +50,8 @@ void Level::startPlay() {
   exchangersStarted = false;
   statistics = LevelStatistics();
   askHelpCooldown = 5.0f;
+  // The fireworks of a level completed before stop with the new start.
+  if (FireworksShow* fireworks = gameContext().fireworks) fireworks->setActive(false);
   kavrion::game::strategy::DialogSystem* dialogs = gameContext().dialogs;
   if (!startupDialog.isEmpty() && dialogs) dialogs->start(startupDialog.c_str());
   for (LevelBooster& booster : boosters) booster.clear();

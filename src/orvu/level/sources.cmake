@@ -1,4 +1,6 @@
 orvu_sources(
+  FireworksShow.cpp
+  InGameMenu.cpp
   Level.cpp
   LevelBooster.cpp
   LevelBusyObjects.cpp
@@ -21,6 +23,8 @@ orvu_sources(
   NavigationGraph.cpp
   ObjectContextMenu.cpp
   RoadFrames.cpp
+  SettingsMenu.cpp
   Situations.cpp
+  Tooltip.cpp
   TutorialPointer.cpp
 )
