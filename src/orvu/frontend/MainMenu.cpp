@@ -10,6 +10,10 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/frontend/NewUser.h"
+#include "orvu/frontend/UsersList.h"
+#include "orvu/level/SettingsMenu.h"
 
 namespace orvu {
 namespace {
@@ -34,13 +38,21 @@ bool inside(const kavrion::Point& p, const Rectangle& r) {
 MainMenu::MainMenu()
     : title_("adlibbt75", kavrion::video::kAlignCentre),
       user_("candarab32", kavrion::video::kAlignCentre),
-      moreGames_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
+      moreGames_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
+      users_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
+      settings_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
   if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kBackground)) {
     background_ = new kavrion::video::Sprite(atlas);
   }
+  newUser_ = new NewUser();
+  newUser_->showAtOnce(false);
+  usersList_ = new UsersList(newUser_);
+  usersList_->showAtOnce(false);
 }
 
 MainMenu::~MainMenu() {
+  usersList_->release();
+  newUser_->release();
   delete background_;
   if (music_) {
     music_->playing = 0;
@@ -52,13 +64,53 @@ Rectangle MainMenu::moreGamesButton(const Rectangle& view) {
   return {view.right - 300, view.top + 30, view.right - 30, view.top + 100};
 }
 
-void MainMenu::update(float /*dt*/, const kavrion::Point& cursor) {
-  if (!kavrion::moregames::isAvailable() || kavrion::moregames::isShown()) return;
-  if (kavrion::input::mouse::hasEvent(kLeftButtonReleased) &&
-      inside(cursor, moreGamesButton(view_))) {
-    kavrion::input::mouse::takeEvent(kLeftButtonReleased);
+Rectangle MainMenu::usersButton(const Rectangle& view) {
+  return {view.left + 40, view.bottom - 170, view.left + 400, view.bottom - 110};
+}
+
+Rectangle MainMenu::settingsButton(const Rectangle& view) {
+  return {view.left + 40, view.bottom - 90, view.left + 400, view.bottom - 30};
+}
+
+bool MainMenu::isNewUserShown() const { return newUser_->isVisible(); }
+
+int32_t MainMenu::selectedUser() const { return usersList_->selected; }
+
+void MainMenu::update(float dt, const kavrion::Point& cursor) {
+  playMusic();
+  // An open users window takes the pointer from everything under it; the
+  // new-user window opens over the list, so it goes first.
+  kavrion::Point pointer = cursor;
+  bool windowOpen = false;
+  for (GameWindow* window : {static_cast<GameWindow*>(newUser_), static_cast<GameWindow*>(usersList_)}) {
+    if (!window->isVisible()) continue;
+    window->update(dt, pointer);
+    pointer = {0, 0};
+    windowOpen = true;
+  }
+  if (windowOpen) return;
+  if (kavrion::moregames::isShown()) return;
+  namespace mouse = kavrion::input::mouse;
+  if (!mouse::hasEvent(kLeftButtonReleased)) return;
+  if (inside(cursor, usersButton(view_))) {
+    mouse::takeEvent(kLeftButtonReleased);
+    usersList_->open();
+  } else if (inside(cursor, settingsButton(view_)) && gameContext().settingsMenu) {
+    mouse::takeEvent(kLeftButtonReleased);
+    gameContext().settingsMenu->open();
+  } else if (kavrion::moregames::isAvailable() && inside(cursor, moreGamesButton(view_))) {
+    mouse::takeEvent(kLeftButtonReleased);
     kavrion::moregames::show();
   }
+}
+
+void MainMenu::drawButton(kavrion::video::IRender2D& renderer, const Rectangle& button,
+                          Caption& caption, const char* key) {
+  renderer.drawRect({button.left, button.top + 4, button.right, button.bottom + 4}, kButtonEdge,
+                    true);
+  renderer.drawRect(button, kButtonFace, true);
+  caption.setText(kavrion::localization::getString(key));
+  caption.draw(renderer, button, kParchment);
 }
 
 void MainMenu::draw(kavrion::video::IRender2D& renderer) {
@@ -73,25 +125,29 @@ void MainMenu::draw(kavrion::video::IRender2D& renderer) {
   title_.setText(kavrion::localization::getString("app_name"));
   title_.draw(renderer, {view_.left, view_.top + 150, view_.right, view_.top + 260}, kGold);
   user_.draw(renderer, {view_.left, view_.top + 270, view_.right, view_.top + 330}, kParchment);
+  drawButton(renderer, usersButton(view_), users_, "menu_players");
+  drawButton(renderer, settingsButton(view_), settings_, "menu_options");
   if (kavrion::moregames::isAvailable()) {
-    Rectangle button = moreGamesButton(view_);
-    renderer.drawRect({button.left, button.top + 4, button.right, button.bottom + 4}, kButtonEdge,
-                      true);
-    renderer.drawRect(button, kButtonFace, true);
-    moreGames_.setText(kavrion::localization::getString("menu_more_games"));
-    moreGames_.draw(renderer, button, kParchment);
+    drawButton(renderer, moreGamesButton(view_), moreGames_, "menu_more_games");
   }
+  usersList_->draw();
+  newUser_->draw();
 }
 
 void MainMenu::playMusic() {
   if (music_ && music_->playing) return;
   if (music_) music_->release();
   music_ = kavrion::sound::spawnInstance(kMusic, kavrion::sound::kGroupMusic);
-  if (music_) music_->play(true, 0.0f);
+  if (!music_) return;
+  music_->volume = 1.0f;
+  music_->play(true, 0.0f);
 }
 
 void MainMenu::showNewUser() {
-  newUserShown_ = true;
+  newUser_->userIndex = 0;
+  newUser_->creating = true;
+  newUser_->usersList = nullptr;
+  newUser_->open();
   kavrion::log("%s: the new-user window opens", "orvu::MainMenu::showNewUser");
 }
 

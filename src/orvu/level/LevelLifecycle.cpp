@@ -7,6 +7,7 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameContext.h"
+#include "orvu/level/FireworksShow.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
@@ -47,6 +48,8 @@ void Level::startPlay() {
   remainingTime = settings.playtime;
   state = kLevelWaiting;
   statistics = LevelStatistics();
+  // The fireworks of a level completed before stop with the new start.
+  if (FireworksShow* fireworks = gameContext().fireworks) fireworks->setActive(false);
   kavrion::game::strategy::DialogSystem* dialogs = gameContext().dialogs;
   if (!startupDialog.isEmpty() && dialogs) dialogs->start(startupDialog.c_str());
   update(0.0f, {0, 0});

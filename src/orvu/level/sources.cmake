@@ -2,7 +2,9 @@ orvu_sources(
   ActionButton.cpp
   ContextMenuButton.cpp
   DropVolumeShower.cpp
+  FireworksShow.cpp
   Hud.cpp
+  InGameMenu.cpp
   Level.cpp
   LevelBanners.cpp
   LevelBooster.cpp
@@ -28,6 +30,8 @@ orvu_sources(
   PendingActionMark.cpp
   RoadFrames.cpp
   SelectionMarker.cpp
+  SettingsMenu.cpp
   Situations.cpp
+  Tooltip.cpp
   TutorialPointer.cpp
 )
