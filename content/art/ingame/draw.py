@@ -15,7 +15,6 @@ ring button's width is its hit circle. Light comes from the top-left, the
 palette is the interface's: dark brown outline, gold rims, parchment faces.
 """
 
-import importlib.util
 import os
 import sys
 
@@ -37,13 +36,6 @@ ICON = 56    # action icons on the ring
 BIG = 96     # icons are drawn at this size, then scaled down
 BUTTON = 80  # the ring button; its half width is the hit radius
 RING = 88
-
-
-def icon_module():
-    found = importlib.util.spec_from_file_location("icons_draw", os.path.join(ART, "icons", "draw.py"))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
 
 
 def canvas(w, h):
@@ -293,7 +285,7 @@ def reserved():
 
 
 def pieces():
-    icons = icon_module()
+    icons = drawing.script("icons")
     out = {"reserved": reserved(), "no_icon": action_icon(star)}
     out["menu_centre"] = centre()
     out["info_backdrop"] = info_backdrop()

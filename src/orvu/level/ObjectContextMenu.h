@@ -62,6 +62,8 @@ class ObjectContextMenu : public kavrion::video::Sprite {
   float startAngle() const;
   // The level of the object; null when closed.
   Level* level() const;
+  // The menu is alive: a level may outlive the menu it was given.
+  static bool exists(const ObjectContextMenu* menu);
 
   GameLevelObject* object = nullptr;  // counted; null while closed
   uint32_t hoveredAction = 0;

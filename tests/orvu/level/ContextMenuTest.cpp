@@ -347,7 +347,9 @@ TEST_F(ContextMenuTest, FarPointersHitNothingAndOverflowNothing) {
     EXPECT_EQ(menu->chosenAction, 0u);
     EXPECT_EQ(menu->object, nullptr);  // a release far away closes
   }
-  EXPECT_FALSE(isWithinRadius({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, INT64_MAX / 4));
+  EXPECT_FALSE(isWithinRadius({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, INT_MAX));
+  EXPECT_TRUE(isWithinRadius({INT_MIN, 0}, {-1, 0}, INT_MAX));
+  EXPECT_FALSE(isWithinRadius({0, 0}, {0, 0}, -1));
   EXPECT_TRUE(isWithinRadius({0, 0}, {3, 4}, 5));
   EXPECT_FALSE(isWithinRadius({0, 0}, {3, 4}, 4));
 }
