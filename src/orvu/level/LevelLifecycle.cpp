@@ -47,11 +47,14 @@ void Level::startPlay() {
   }
   remainingTime = settings.playtime;
   state = kLevelWaiting;
+  exchangersStarted = false;
   statistics = LevelStatistics();
   // The fireworks of a level completed before stop with the new start.
   if (FireworksShow* fireworks = gameContext().fireworks) fireworks->setActive(false);
+  askHelpCooldown = 5.0f;
   kavrion::game::strategy::DialogSystem* dialogs = gameContext().dialogs;
   if (!startupDialog.isEmpty() && dialogs) dialogs->start(startupDialog.c_str());
+  for (LevelBooster& booster : boosters) booster.clear();
   update(0.0f, {0, 0});
   if (music) music->play(true, 0.0f);
   for (AmbientSound& sound : ambientSounds) {
@@ -60,6 +63,7 @@ void Level::startPlay() {
     sound.instance->volume = std::clamp(sound.volume, 0.0f, 1.0f);
     sound.instance->play(true, 0.0f);
   }
+  fireworksActive = false;
   // Whatever an earlier level or the menu's scene posted is not this level's.
   levelEvents().clear();
   postLevelEvent(kEventLevelStart, "");

@@ -12,8 +12,10 @@ orvu_sources(
   LevelClock.cpp
   LevelEndWindows.cpp
   LevelEvent.cpp
+  LevelFog.cpp
   LevelFrame.cpp
   LevelGrid.cpp
+  LevelHazards.cpp
   LevelLifecycle.cpp
   LevelLists.cpp
   LevelLoader.cpp
@@ -23,7 +25,7 @@ orvu_sources(
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
-  LevelWaterPumpOut.cpp
+  LevelWaterLayer.cpp
   MainBar.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
