@@ -252,7 +252,11 @@ void ObjectContextMenu::update(float dt, const kavrion::Point& pointer) {
     const bool hit = button.update(pointer, affordable, dt);
     if (hit) {
       hoveredAction = action;
-      if (action >= 256 && dynamic_cast<LevelConstruction*>(object)) fillInfo(button, affordable, dt);
+      if (action >= 256) {
+        if (auto* construction = dynamic_cast<LevelConstruction*>(object)) {
+          fillInfo(*construction, button, affordable, dt);
+        }
+      }
       if (click && !chosenNow && affordable) {
         chosenAction = action;
         chosenNow = true;
@@ -302,10 +306,13 @@ void ObjectContextMenu::layoutInfo() {
   separator.positionY = (costTop + costBottom) / 2;
 }
 
-void ObjectContextMenu::fillInfo(const ContextMenuButton& button, bool affordable, float dt) {
+void ObjectContextMenu::fillInfo(LevelConstruction& construction, const ContextMenuButton& button,
+                                 bool affordable, float dt) {
   infoBackdrop.colour = button.ringColour;
   infoBackdrop.alpha = kBackdropAlpha;
-  title->setText("");
+  kavrion::String hint;
+  if (!construction.getTooltip(&hint, nullptr, button.action)) hint = kavrion::String();
+  title->setTextFromString(hint);
   const act::ActionCost* cost = object->getActionCost(button.action);
   act::Resource entry{};
   const bool hasCost = cost && firstAmount(cost->cost, entry);

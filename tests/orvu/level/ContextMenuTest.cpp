@@ -58,7 +58,8 @@ class ContextMenuTest : public kavrion::ui::test::UiFixture {
     UiFixture::SetUp();
     putStripAtlas("interface/ingame_new", 135, kButtonSize);
     putStripAtlas("interface/common", 28, 16);
-    ASSERT_TRUE(loadTexts("LANG_ID;EN\nnumbers_magnitude_separator;,\n"));
+    ASSERT_TRUE(loadTexts("LANG_ID;EN\nnumbers_magnitude_separator;,\n"
+                          "tooltip_produce1;Bake bread\n"));
     menu.emplace();
     sound = test::RecordingSound::start();
     ASSERT_NE(sound, nullptr);
@@ -407,6 +408,7 @@ TEST_F(ContextMenuTest, TheInfoPanelShowsAConstructionsProduction) {
   EXPECT_EQ(menu->infoBackdrop.colour.value, ContextMenuButton::kAffordableRing);
   EXPECT_EQ(menu->costAmount->colour.value, 0xFFFFFFFFu);
   EXPECT_EQ(menu->title->colour.value, 0xFF00FF00u);
+  EXPECT_EQ(textOf(*menu->title), "Bake bread");
   EXPECT_EQ(textOf(*menu->costAmount), "^I1,200");
   EXPECT_EQ(textOf(*menu->costGlyph), "B");  // wood
   EXPECT_EQ(textOf(*menu->gainAmount), "");
