@@ -32,10 +32,10 @@ GOLD_LIGHT = (250, 220, 140, 255)
 PARCHMENT = (245, 232, 200, 255)
 WOOD = (130, 80, 40, 255)
 WOOD_LIGHT = (175, 120, 65, 255)
-ICON = 56    # action icons on the ring
+ICON = 42    # action icons on the ring
 BIG = 96     # icons are drawn at this size, then scaled down
-BUTTON = 80  # the ring button; its half width is the hit radius
-RING = 88
+BUTTON = 60  # the ring button; its half width is the hit radius (neighbours 63 apart)
+RING = 64
 
 
 def canvas(w, h):

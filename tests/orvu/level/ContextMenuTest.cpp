@@ -34,7 +34,7 @@ namespace mouse = kavrion::input::mouse;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kStep = kPi / 6.0f;
-constexpr int kButtonSize = 80;  // every test frame: the hit radius is 40
+constexpr int kButtonSize = 60;  // every test frame: the hit radius is 30
 constexpr int32_t kWood = 1;
 
 // A construction that shows the actions it is given.
@@ -298,7 +298,7 @@ TEST_F(ContextMenuTest, OnlyAReleaseOverAnAffordableButtonChooses) {
   kavrion::input::update(0.0f);
   EXPECT_EQ(sound->count("sound/dialog_close.ogg"), 0);
   mouse::pushButtonEvent(0, mouse::kReleased);
-  menu->update(0.0f, {repair.x + 39, repair.y});  // inside the 40-pixel hit circle
+  menu->update(0.0f, {repair.x + 29, repair.y});  // inside the 30-pixel hit circle
   EXPECT_EQ(menu->chosenAction, act::kActionRepair);
   EXPECT_FALSE(mouse::hasEvent(mouse::kReleased));  // taken
   kavrion::input::update(0.0f);
