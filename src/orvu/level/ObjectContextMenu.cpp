@@ -161,7 +161,7 @@ void ObjectContextMenu::open(GameLevelObject* target) {
   infoShown = false;
   kavrion::sound::play("sound/dialog_open.ogg", 1.0f, 0.0f, 0.0f);
   update(0.0f);
-  logButtons();
+  if (object) logButtons();  // the first update may have closed it again
 }
 
 void ObjectContextMenu::close() {
