@@ -11,6 +11,7 @@
 #include "orvu/level/ObjectContextMenu.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 
 namespace orvu {
 namespace {
@@ -86,7 +87,10 @@ ContextMenuButton::ContextMenuButton(ObjectContextMenu& owner)
 ContextMenuButton::~ContextMenuButton() = default;
 
 IconClass ContextMenuButton::iconClassOf(const GameLevelObject* object) {
+  if (dynamic_cast<const LevelBakery*>(object)) return IconClass::kBakery;
   if (dynamic_cast<const LevelConstructionPlace*>(object)) return IconClass::kConstructionPlace;
+  if (dynamic_cast<const LevelMarket*>(object)) return IconClass::kMarket;
+  if (dynamic_cast<const LevelTemple*>(object)) return IconClass::kTemple;
   return IconClass::kOther;
 }
 

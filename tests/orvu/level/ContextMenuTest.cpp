@@ -19,6 +19,7 @@
 #include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelUnit.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "support/UiFixture.h"
@@ -162,6 +163,30 @@ TEST_F(ContextMenuTest, ProductionButtonsLeaveOneStepBeforeTheOthers) {
   EXPECT_FLOAT_EQ(button(8)->rotation, button(8)->angle);
 }
 
+TEST_F(ContextMenuTest, ABakerysProductionShowsBreadIconsBySize) {
+  class Bakery : public test::TestObject<LevelBakery> {
+   public:
+    using TestObject<LevelBakery>::TestObject;
+    uint32_t getAvailableActions() override { return 256 | 512 | 1024 | 8; }
+  };
+  auto* bakery = test::place<Bakery>(level, Point{12, 12});
+  bakery->level = &level;
+  for (uint32_t action : {256u, 512u, 1024u, 8u}) {
+    bakery->costs[action].workers = 1;
+    bakery->costs[action].cost = {{kWood, 1}};
+  }
+  level.stock[kWood] = 1;
+  menu->open(bakery);
+  EXPECT_EQ(menu->countSteps(), 5);
+  const float scales[] = {0.76f, 0.88f, 1.0f};
+  const uint32_t actions[] = {256, 512, 1024};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(button(actions[i])->icon.getFrame(), 65u);
+    EXPECT_FLOAT_EQ(button(actions[i])->icon.scaleX, scales[i]);
+  }
+  EXPECT_EQ(button(8)->icon.getFrame(), 42u);
+}
+
 TEST_F(ContextMenuTest, ButtonPositionsOnTheRing) {
   offer(act::kActionRepair, 1);
   openAt({600, 400});
@@ -230,7 +255,13 @@ TEST_F(ContextMenuTest, IconsByClassAndAction) {
     EXPECT_FLOAT_EQ(icon.scale, c.scale) << int(c.objectClass) << " " << c.action;
   }
   test::TestObject<LevelConstructionPlace> place(Point{3, 3});
+  test::TestObject<LevelBakery> bakery(Point{3, 3});
+  test::TestObject<LevelMarket> market(Point{3, 3});
+  test::TestObject<LevelTemple> temple(Point{3, 3});
   EXPECT_EQ(ContextMenuButton::iconClassOf(&place), IconClass::kConstructionPlace);
+  EXPECT_EQ(ContextMenuButton::iconClassOf(&bakery), IconClass::kBakery);
+  EXPECT_EQ(ContextMenuButton::iconClassOf(&market), IconClass::kMarket);
+  EXPECT_EQ(ContextMenuButton::iconClassOf(&temple), IconClass::kTemple);
   EXPECT_EQ(ContextMenuButton::iconClassOf(object), IconClass::kOther);
 }
 
