@@ -130,22 +130,6 @@ def bakery(d):
     d.arc(s(16, 30, 60, 70), 200, 260, fill=(245, 200, 130, 255), width=4 * SS)
 
 
-def coin(d):
-    d.ellipse(s(14, 14, 82, 82), fill=(225, 175, 50, 255), outline=OUTLINE, width=3 * SS)
-    d.ellipse(s(26, 26, 70, 70), outline=(170, 120, 30, 255), width=3 * SS)
-    d.arc(s(20, 20, 60, 60), 150, 260, fill=(255, 235, 160, 255), width=4 * SS)
-
-
-def star(d):
-    import math
-    points = []
-    for i in range(10):
-        r = 40 if i % 2 == 0 else 17
-        a = -math.pi / 2 + i * math.pi / 5
-        points += [48 + r * math.cos(a), 50 + r * math.sin(a)]
-    d.polygon(s(*points), fill=GOLD, outline=OUTLINE, width=3 * SS)
-
-
 def action_icon(draw, size=ICON):
     image, d = canvas(BIG, BIG)
     draw(d)
@@ -286,7 +270,8 @@ def reserved():
 
 def pieces():
     icons = drawing.script("icons")
-    out = {"reserved": reserved(), "no_icon": action_icon(star)}
+    drops = drawing.script("drops")
+    out = {"reserved": reserved(), "no_icon": action_icon(drops.star)}
     out["menu_centre"] = centre()
     out["info_backdrop"] = info_backdrop()
     out["info_frame"] = info_frame()
@@ -294,7 +279,7 @@ def pieces():
     out["ring"] = ring()
     pairs = {"hut": hut, "quarry": quarry, "arable": arable, "grove": grove, "statue": statue,
              "bakery": bakery, "repair": hammer, "upgrade": upgrade, "destroy": destroy,
-             "coin": coin}
+             "coin": drops.coin}  # the drops' coin and star stand for trade and "no icon"
     for name, draw in pairs.items():
         out["icon_" + name] = action_icon(draw)
         out["icon_" + name + "_off"] = greyed(out["icon_" + name])
