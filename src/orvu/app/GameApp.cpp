@@ -514,6 +514,7 @@ void GameApp::destroyGame() {
   ctx.users.clear();
   retire(ctx.fireworks, "fireworks show");
   destroyComics();
+  destroyLevelInterface();
   destroyLevel();
   retire(ctx.cursorPresenter, "cursor presenter");
   releaseWindow(ctx.pauseBanner, "pause banner");

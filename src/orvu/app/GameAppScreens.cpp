@@ -24,7 +24,12 @@
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/WorldMap.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/level/DropVolumeShower.h"
+#include "orvu/level/Hud.h"
+#include "orvu/level/InGameMenu.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/ObjectContextMenu.h"
 #include "orvu/level/SettingsMenu.h"
 #include "orvu/level/Tooltip.h"
 #include "orvu/level/TutorialPointer.h"
@@ -37,8 +42,6 @@ using kavrion::String;
 constexpr kavrion::Point kOffScreen = {-2147483647 - 1, -2147483647 - 1};
 constexpr float kChangeFadeSpeed = 4.0f;
 constexpr float kLevelShare = 0.9f;  // of the bar while the file loads
-constexpr uint32_t kLevelPassesGround = 15;
-constexpr uint32_t kLevelPassesObjects = 112;
 
 bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= kScreenCredits; }
 
@@ -173,6 +176,7 @@ void GameApp::changeScreen() {
         ctx.tutorialPointer->drop = nullptr;
       }
       if (ctx.level) {
+        ctx.level->bannerFade = -1.0f;
         ctx.level->situations.pointer = ctx.tutorialPointer;
         ctx.level->startPlay();
       }
@@ -189,7 +193,11 @@ float GameApp::loadLevelStep() {
   GameContext& ctx = gameContext();
   if (!ctx.nextLevelFile) return 1.0f;
   if (ctx.level && !ctx.levelDocument && ctx.levelProgress >= 1.0f) {
+    if (ctx.contextMenu && ctx.contextMenu->object) ctx.contextMenu->close();
+    if (ctx.tutorialPointer && ctx.tutorialPointer->shown) ctx.tutorialPointer->hide();
     createLevelInterface();
+    if (ctx.dropShower) ctx.dropShower->clear();
+    if (ctx.inGameMenu) ctx.inGameMenu->showAtOnce(false);
     return 1.0f;
   }
   if (!ctx.level) {
@@ -214,9 +222,7 @@ void GameApp::updateCursorState(float dt) {
     ctx.cursor->visible = pointer->inside;
     if (pointer->inside) {
       ctx.cursor->kind = 0;
-      if (ctx.currentScreen == kScreenLevel && ctx.level) {
-        ctx.cursor->kind = ctx.level->cursorKindAt(cursorViewPosition());
-      }
+      if (ctx.currentScreen == kScreenLevel) ctx.cursor->kind = levelCursorKind(cursorViewPosition());
     }
   }
   kavrion::game::updateCursor(*ctx.cursor, dt);
@@ -282,28 +288,7 @@ void GameApp::updateScreen(float dt) {
       if (ctx.loadingScreen) ctx.loadingScreen->update(dt, kOffScreen);
       break;
     case kScreenLevel:
-      if (ctx.messageBox && ctx.messageBox->isVisible()) {
-        ctx.messageBox->update(dt, cursor);
-        break;
-      }
-      if (ctx.level) {
-        ctx.level->update(dt, cursor);
-        if (ctx.achievements) ctx.achievements->update(dt);
-        if (ctx.level->state != kLevelWaiting && ctx.level->state != kLevelDone) {
-          ctx.level->updateWorld(dt);
-        }
-        if (ctx.requestedScreen == kScreenLevel && ctx.level->state == kLevelDone) {
-          int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
-          if (ctx.users.userCount() > 0) {
-            ctx.users.currentUser().recordLevelResult(index, ctx.level->statistics,
-                                                      ctx.level->stockByKind(),
-                                                      Level::kResourceKinds);
-          }
-          if (ctx.achievements) ctx.achievements->addLevelStatistics(index, ctx.level->statistics);
-          playComicsForLevel(index + 1);
-          if (ctx.requestedScreen != kScreenComics) ctx.requestedScreen = kScreenWorldMap;
-        }
-      }
+      updateLevelScreen(dt, cursor);
       break;
     default:
       break;
@@ -361,20 +346,13 @@ void GameApp::drawScreen() {
       if (ctx.loadingScreen) ctx.loadingScreen->draw();
       break;
     case kScreenLevel:
-      if (ctx.level) {
-        ctx.level->draw(kLevelPassesGround);
-        ctx.level->draw(kLevelPassesObjects);
-      }
-      if (ctx.messageBox) ctx.messageBox->draw();
+      drawLevelScreen();
       break;
     default:
       break;
   }
   if (ctx.pauseBanner) ctx.pauseBanner->draw();
-  if (ctx.fade) {
-    float dark = ctx.fade->alpha * 255.0f * ctx.fade->multiplier;
-    renderer->fillScreen(kavrion::video::Color::fromBytes(channelByte(dark), 0, 0, 0), nullptr);
-  }
+  if (ctx.fade) hud::drawScreenFade(*ctx.fade);
   if (ctx.cursorPresenter) ctx.cursorPresenter->draw(*renderer);
 }
 

@@ -28,13 +28,23 @@ class Comics;
 class CreditsScreen;
 class CursorPresenter;
 class DialogSystemPresenter;
+class DropVolumeShower;
 class FireworksShow;
 class InGameMenu;
 class Level;
+class LevelCompleteBanner;
+class LevelNewArtefactWindow;
+class LevelStartBanner;
+class LevelStatisticsWindow;
 class LoadingScreen;
+class MainBar;
 class MainMenu;
 class MessageBoxW;
+class ObjectContextMenu;
 class PauseBanner;
+class PendingActionMark;
+class SelectionMarker;
+class TaskPanel;
 class SettingsMenu;
 class Tooltip;
 class TutorialPointer;
@@ -73,6 +83,19 @@ struct GameContext {
   TutorialPointer* tutorialPointer = nullptr;
   // The level interface's menu; the level screen creates it.
   InGameMenu* inGameMenu = nullptr;
+
+  // The level interface, created when a level has loaded and deleted when the
+  // meta screens come back.
+  MainBar* mainBar = nullptr;
+  TaskPanel* taskPanel = nullptr;
+  SelectionMarker* selectionMarker = nullptr;
+  PendingActionMark* pendingActionMark = nullptr;
+  ObjectContextMenu* contextMenu = nullptr;
+  DropVolumeShower* dropShower = nullptr;
+  LevelStartBanner* startBanner = nullptr;
+  LevelCompleteBanner* completeBanner = nullptr;
+  LevelStatisticsWindow* statisticsWindow = nullptr;
+  LevelNewArtefactWindow* newArtefactWindow = nullptr;
 
   kavrion::game::SplashShower* splash = nullptr;
   Comics* comics = nullptr;

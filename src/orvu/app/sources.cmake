@@ -19,5 +19,6 @@ orvu_sources(
 # build lacks.
 orvu_win32_sources(
   GameApp.cpp
+  GameAppLevelScreen.cpp
   GameAppScreens.cpp
 )

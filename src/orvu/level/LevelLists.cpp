@@ -11,6 +11,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
+#include "orvu/level/ObjectContextMenu.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelGhost.h"
@@ -128,6 +129,8 @@ int32_t LevelSettings::maximumGradeOf(const char* typeName) const {
 }
 
 Level::~Level() {
+  // The menu keeps no object of a level that is gone (when it is still there).
+  if (ObjectContextMenu::exists(contextMenu) && contextMenu->level() == this) contextMenu->close();
   deleteLastFirst(ghosts);
   deleteLastFirst(units);
   deleteLastFirst(workers);

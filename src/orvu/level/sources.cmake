@@ -1,10 +1,16 @@
 orvu_sources(
+  ActionButton.cpp
+  ContextMenuButton.cpp
+  DropVolumeShower.cpp
   FireworksShow.cpp
+  Hud.cpp
   InGameMenu.cpp
   Level.cpp
+  LevelBanners.cpp
   LevelBooster.cpp
   LevelBusyObjects.cpp
   LevelClock.cpp
+  LevelEndWindows.cpp
   LevelEvent.cpp
   LevelFog.cpp
   LevelFrame.cpp
@@ -20,9 +26,12 @@ orvu_sources(
   LevelTask.cpp
   LevelTasks.cpp
   LevelWaterLayer.cpp
+  MainBar.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
+  PendingActionMark.cpp
   RoadFrames.cpp
+  SelectionMarker.cpp
   SettingsMenu.cpp
   Situations.cpp
   Tooltip.cpp
