@@ -19,6 +19,7 @@ using kavrion::video::Rectangle;
 
 constexpr const char* kBackground = "interface/menu_background";
 constexpr const char* kMusic = "music/menu2_loop.ogg";
+constexpr const char* kButtonSound = "sound/button_push.ogg";
 constexpr uint32_t kLeftButtonReleased = 0;
 constexpr Color kGold = Color(0xFFD7AA46u);
 constexpr Color kParchment = Color(0xFFF5E8C8u);
@@ -34,7 +35,8 @@ bool inside(const kavrion::Point& p, const Rectangle& r) {
 MainMenu::MainMenu()
     : title_("adlibbt75", kavrion::video::kAlignCentre),
       user_("candarab32", kavrion::video::kAlignCentre),
-      moreGames_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
+      moreGames_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
+      play_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
   if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kBackground)) {
     background_ = new kavrion::video::Sprite(atlas);
   }
@@ -52,13 +54,32 @@ Rectangle MainMenu::moreGamesButton(const Rectangle& view) {
   return {view.right - 300, view.top + 30, view.right - 30, view.top + 100};
 }
 
+Rectangle MainMenu::playButton(const Rectangle& view) {
+  const int32_t centre = view.left + view.width() / 2;
+  return {centre - 180, view.top + 400, centre + 180, view.top + 470};
+}
+
 void MainMenu::update(float /*dt*/, const kavrion::Point& cursor) {
-  if (!kavrion::moregames::isAvailable() || kavrion::moregames::isShown()) return;
-  if (kavrion::input::mouse::hasEvent(kLeftButtonReleased) &&
-      inside(cursor, moreGamesButton(view_))) {
+  if (kavrion::moregames::isShown()) return;
+  if (!kavrion::input::mouse::hasEvent(kLeftButtonReleased)) return;
+  if (kavrion::moregames::isAvailable() && inside(cursor, moreGamesButton(view_))) {
     kavrion::input::mouse::takeEvent(kLeftButtonReleased);
     kavrion::moregames::show();
+  } else if (!startRequested && inside(cursor, playButton(view_))) {
+    kavrion::input::mouse::takeEvent(kLeftButtonReleased);
+    kavrion::sound::play(kButtonSound, 1.0f, 0.0f, 0.0f);
+    startRequested = true;
+    kavrion::log("%s: the voyage starts", "orvu::MainMenu::update");
   }
+}
+
+void MainMenu::drawButton(kavrion::video::IRender2D& renderer, const Rectangle& button,
+                          Caption& caption, const char* key) {
+  renderer.drawRect({button.left, button.top + 4, button.right, button.bottom + 4}, kButtonEdge,
+                    true);
+  renderer.drawRect(button, kButtonFace, true);
+  caption.setText(kavrion::localization::getString(key));
+  caption.draw(renderer, button, kParchment);
 }
 
 void MainMenu::draw(kavrion::video::IRender2D& renderer) {
@@ -73,13 +94,9 @@ void MainMenu::draw(kavrion::video::IRender2D& renderer) {
   title_.setText(kavrion::localization::getString("app_name"));
   title_.draw(renderer, {view_.left, view_.top + 150, view_.right, view_.top + 260}, kGold);
   user_.draw(renderer, {view_.left, view_.top + 270, view_.right, view_.top + 330}, kParchment);
+  drawButton(renderer, playButton(view_), play_, "menu_play");
   if (kavrion::moregames::isAvailable()) {
-    Rectangle button = moreGamesButton(view_);
-    renderer.drawRect({button.left, button.top + 4, button.right, button.bottom + 4}, kButtonEdge,
-                      true);
-    renderer.drawRect(button, kButtonFace, true);
-    moreGames_.setText(kavrion::localization::getString("menu_more_games"));
-    moreGames_.draw(renderer, button, kParchment);
+    drawButton(renderer, moreGamesButton(view_), moreGames_, "menu_more_games");
   }
 }
 
