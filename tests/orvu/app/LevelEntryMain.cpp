@@ -7,7 +7,15 @@
 // mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
 // packages, and its levels may place the test object kind "test_workshop". The
 // game's own command line ("--frames") works as in orvu2game.
+//
+// For the harness it logs, as "orvu2level: ..." lines, what changes on the level
+// screen: the level state, the stock, every object with its cell, screen point and
+// shown actions (again whenever the set or an object's actions change), the
+// running actions, whether the level is busy with it, the hovered object and every
+// new drop's landing point.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
@@ -17,6 +25,10 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/app/TestWorkshop.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelGrid.h"
+#include "kavrion/game/strategy/LevelDrop.h"
+#include "kavrion/video/render2d/Sprite.h"
 
 namespace {
 
@@ -29,8 +41,80 @@ LevelObject* entryFactory(const pugi::xml_node& node) {
   return g_gameFactory ? g_gameFactory(node) : nullptr;
 }
 
+// What the harness has been told of the level, to log only what changed.
+struct LevelWatch {
+  const orvu::Level* level = nullptr;
+  int32_t state = -1;
+  std::string stock;
+  std::string objects;
+  std::vector<const void*> drops;
+  const orvu::GameLevelObject* hover = nullptr;
+
+  void look(const orvu::Level& now) {
+    if (&now != level) {
+      *this = LevelWatch();
+      level = &now;
+    }
+    if (now.state != state) {
+      state = now.state;
+      kavrion::log("orvu2level: state %d", state);
+    }
+    std::string amounts;
+    for (int32_t kind = 0; kind < orvu::Level::kResourceKinds; ++kind) {
+      if (now.stock[kind] == 0) continue;
+      amounts += " " + std::to_string(kind) + "=" + std::to_string(now.stock[kind]);
+    }
+    if (amounts != stock) {
+      stock = amounts;
+      kavrion::log("orvu2level: stock%s", stock.c_str());
+    }
+    std::string list;
+    for (orvu::GameLevelObject* object : now.objects) {
+      const kavrion::video::Sprite* sprite = object->mainSprite;
+      list += "object " + std::to_string(object->cell.x) + "," + std::to_string(object->cell.y) +
+              " at " + std::to_string(sprite ? sprite->positionX : 0) + "," +
+              std::to_string(sprite ? sprite->positionY : 0) + " actions " +
+              std::to_string(object->getShownActions()) + " running " +
+              std::to_string(object->running ? object->runningAction : 0) + " busy " +
+              std::to_string(now.isObjectBusy(object) ? 1 : 0) + "\n";
+    }
+    if (list != objects) {
+      objects = list;
+      kavrion::log("orvu2level: objects %u\n%s", static_cast<uint32_t>(now.objects.size()),
+                   list.c_str());
+    }
+    const orvu::GameLevelObject* hovered = now.hoveredObject;
+    if (hovered != hover) {
+      hover = hovered;
+      if (hovered) {
+        kavrion::log("orvu2level: hover %d,%d", hovered->cell.x, hovered->cell.y);
+      } else {
+        kavrion::log("orvu2level: hover none");
+      }
+    }
+    std::vector<const void*> seen;
+    for (const kavrion::game::strategy::LevelDrop* drop : now.drops) {
+      seen.push_back(drop);
+      bool known = false;
+      for (const void* old : drops) known = known || old == drop;
+      if (!known) {
+        kavrion::log("orvu2level: drop %d of %d at %d,%d", drop->resource.amount,
+                     drop->resource.kind, drop->position.x, drop->position.y);
+      }
+    }
+    drops = seen;
+  }
+};
+
 class LevelEntryApp : public orvu::GameApp {
  public:
+  bool frame() override {
+    const bool going = GameApp::frame();
+    const orvu::GameContext& ctx = orvu::gameContext();
+    if (ctx.level && ctx.currentScreen == orvu::kScreenLevel) watch_.look(*ctx.level);
+    return going;
+  }
+
   bool init() override {
     if (!GameApp::init()) return false;
     const char* level = argc > 1 ? argv[1] : "";
@@ -75,6 +159,7 @@ class LevelEntryApp : public orvu::GameApp {
   }
 
   kavrion::filesystem::Provider* folder_ = nullptr;
+  LevelWatch watch_;
 };
 
 }  // namespace
