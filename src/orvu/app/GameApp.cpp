@@ -468,6 +468,7 @@ void GameApp::destroyGame() {
   GameContext& ctx = gameContext();
   ctx.users.clear();
   destroyComics();
+  destroyLevelInterface();
   destroyLevel();
   destroy(ctx.cursorPresenter);
   destroy(ctx.pauseBanner);

@@ -68,8 +68,13 @@ class GameApp : public kavrion::game::Application {
   void changeScreen();
   void createMetaScreens();
   void destroyMetaScreens();
-  void createLevelInterface() {}
-  void destroyLevelInterface() {}
+  // The level interface (GameAppLevelScreen.cpp): each element that does not
+  // exist yet, in the interface's order; deleted in its own order.
+  void createLevelInterface();
+  void destroyLevelInterface();
+  // The level screen's frame: the modal gate, then the interface and the level.
+  void updateLevelScreen(float dt, const kavrion::Point& cursor);
+  void drawLevelScreen();
   void createComics();
   void destroyComics();
   void destroyLevel();

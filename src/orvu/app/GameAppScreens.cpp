@@ -24,7 +24,12 @@
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/WorldMap.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/level/DropVolumeShower.h"
+#include "orvu/level/Hud.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/level/TutorialPointer.h"
 
 namespace orvu {
 namespace {
@@ -34,8 +39,6 @@ using kavrion::String;
 constexpr kavrion::Point kOffScreen = {-2147483647 - 1, -2147483647 - 1};
 constexpr float kChangeFadeSpeed = 4.0f;
 constexpr float kLevelShare = 0.9f;  // of the bar while the file loads
-constexpr uint32_t kLevelPassesGround = 15;
-constexpr uint32_t kLevelPassesObjects = 112;
 
 bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= kScreenCredits; }
 
@@ -197,7 +200,10 @@ void GameApp::changeScreen() {
       }
       break;
     case kScreenLevel:
-      if (ctx.level) ctx.level->startPlay();
+      if (ctx.level) {
+        ctx.level->bannerFade = -1.0f;
+        ctx.level->startPlay();
+      }
       break;
     default:
       break;
@@ -211,7 +217,10 @@ float GameApp::loadLevelStep() {
   GameContext& ctx = gameContext();
   if (!ctx.nextLevelFile) return 1.0f;
   if (ctx.level && !ctx.levelDocument && ctx.levelProgress >= 1.0f) {
+    if (ctx.contextMenu && ctx.contextMenu->object) ctx.contextMenu->close();
+    if (ctx.tutorialPointer && ctx.tutorialPointer->shown) ctx.tutorialPointer->hide();
     createLevelInterface();
+    if (ctx.dropShower) ctx.dropShower->clear();
     return 1.0f;
   }
   if (!ctx.level) {
@@ -236,7 +245,9 @@ void GameApp::updateCursorState(float dt) {
     ctx.cursor->visible = pointer->inside;
     if (pointer->inside) {
       ctx.cursor->kind = 0;
-      if (ctx.currentScreen == kScreenLevel && ctx.level) {
+      const bool menuOpen = ctx.contextMenu && ctx.contextMenu->object;
+      if (ctx.currentScreen == kScreenLevel && ctx.level && !menuOpen &&
+          !(ctx.dialogPresenter && ctx.dialogPresenter->isActive())) {
         ctx.cursor->kind = ctx.level->cursorKindAt(cursorViewPosition());
       }
     }
@@ -304,28 +315,7 @@ void GameApp::updateScreen(float dt) {
       if (ctx.loadingScreen) ctx.loadingScreen->update(dt, kOffScreen);
       break;
     case kScreenLevel:
-      if (ctx.messageBox && ctx.messageBox->isVisible()) {
-        ctx.messageBox->update(dt, cursor);
-        break;
-      }
-      if (ctx.level) {
-        ctx.level->update(dt, cursor);
-        if (ctx.achievements) ctx.achievements->update(dt);
-        if (ctx.level->state != kLevelWaiting && ctx.level->state != kLevelDone) {
-          ctx.level->updateWorld(dt);
-        }
-        if (ctx.requestedScreen == kScreenLevel && ctx.level->state == kLevelDone) {
-          int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
-          if (ctx.users.userCount() > 0) {
-            ctx.users.currentUser().recordLevelResult(index, ctx.level->statistics,
-                                                      ctx.level->stockByKind(),
-                                                      Level::kResourceKinds);
-          }
-          if (ctx.achievements) ctx.achievements->addLevelStatistics(index, ctx.level->statistics);
-          playComicsForLevel(index + 1);
-          if (ctx.requestedScreen != kScreenComics) ctx.requestedScreen = kScreenWorldMap;
-        }
-      }
+      updateLevelScreen(dt, cursor);
       break;
     default:
       break;
@@ -377,20 +367,13 @@ void GameApp::drawScreen() {
       if (ctx.loadingScreen) ctx.loadingScreen->draw(*renderer);
       break;
     case kScreenLevel:
-      if (ctx.level) {
-        ctx.level->draw(kLevelPassesGround);
-        ctx.level->draw(kLevelPassesObjects);
-      }
-      if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+      drawLevelScreen();
       break;
     default:
       break;
   }
   if (ctx.pauseBanner) ctx.pauseBanner->draw(*renderer);
-  if (ctx.fade) {
-    float dark = ctx.fade->alpha * 255.0f * ctx.fade->multiplier;
-    renderer->fillScreen(kavrion::video::Color::fromBytes(channelByte(dark), 0, 0, 0), nullptr);
-  }
+  if (ctx.fade) hud::drawScreenFade(*ctx.fade);
   if (ctx.cursorPresenter) ctx.cursorPresenter->draw(*renderer);
 }
 

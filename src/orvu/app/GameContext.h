@@ -27,11 +27,22 @@ class Comics;
 class CreditsScreen;
 class CursorPresenter;
 class DialogSystemPresenter;
+class DropVolumeShower;
 class Level;
+class LevelCompleteBanner;
+class LevelNewArtefactWindow;
+class LevelStartBanner;
+class LevelStatisticsWindow;
 class LoadingScreen;
+class MainBar;
 class MainMenu;
 class MessageBoxW;
+class ObjectContextMenu;
 class PauseBanner;
+class PendingActionMark;
+class SelectionMarker;
+class TaskPanel;
+class TutorialPointer;
 class WorldMap;
 
 struct GameContext {
@@ -59,6 +70,21 @@ struct GameContext {
   AchievementsWindow* achievementsWindow = nullptr;
   ArtefactsWindow* artefactsWindow = nullptr;
   CreditsScreen* credits = nullptr;
+
+  // The level interface, created when a level has loaded and deleted when the
+  // meta screens come back; the tutorial pointer is also made with the meta
+  // screens.
+  MainBar* mainBar = nullptr;
+  TaskPanel* taskPanel = nullptr;
+  SelectionMarker* selectionMarker = nullptr;
+  PendingActionMark* pendingActionMark = nullptr;
+  ObjectContextMenu* contextMenu = nullptr;
+  TutorialPointer* tutorialPointer = nullptr;
+  DropVolumeShower* dropShower = nullptr;
+  LevelStartBanner* startBanner = nullptr;
+  LevelCompleteBanner* completeBanner = nullptr;
+  LevelStatisticsWindow* statisticsWindow = nullptr;
+  LevelNewArtefactWindow* newArtefactWindow = nullptr;
 
   kavrion::game::SplashShower* splash = nullptr;
   Comics* comics = nullptr;

@@ -17,5 +17,6 @@ orvu_sources(
 # build lacks.
 orvu_win32_sources(
   GameApp.cpp
+  GameAppLevelScreen.cpp
   GameAppScreens.cpp
 )

@@ -10,6 +10,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
+#include "orvu/level/ObjectContextMenu.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelUnit.h"
@@ -91,6 +92,8 @@ int32_t LevelSettings::maximumGradeOf(const char* typeName) const {
 }
 
 Level::~Level() {
+  // The menu keeps no object of a level that is gone.
+  if (contextMenu && contextMenu->level() == this) contextMenu->close();
   deleteLastFirst(ghosts);
   deleteLastFirst(units);
   deleteLastFirst(workers);

@@ -1,8 +1,14 @@
 orvu_sources(
+  ActionButton.cpp
+  ContextMenuButton.cpp
+  DropVolumeShower.cpp
+  Hud.cpp
   Level.cpp
+  LevelBanners.cpp
   LevelBooster.cpp
   LevelBusyObjects.cpp
   LevelClock.cpp
+  LevelEndWindows.cpp
   LevelEvent.cpp
   LevelFrame.cpp
   LevelGrid.cpp
@@ -16,9 +22,12 @@ orvu_sources(
   LevelTask.cpp
   LevelTasks.cpp
   LevelWaterPumpOut.cpp
+  MainBar.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
+  PendingActionMark.cpp
   RoadFrames.cpp
+  SelectionMarker.cpp
   Situations.cpp
   TutorialPointer.cpp
 )

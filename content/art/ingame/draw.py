@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+"""Draws the in-level interface pieces of "interface/ingame_new" and the
+separator of "interface/common".
+
+  draw.py OUTPUT_FOLDER    writes the frames by name (.png): the context menu's
+                           centre, info backdrop and frame, the ring button and
+                           its ring, the action icons (an affordable and a greyed
+                           look each), the action button's frame, the production
+                           icons, the progress bars, the pending-action mark,
+                           the selection markers, the separator, and
+                           "reserved" for the frames no piece shows yet
+
+Every piece keeps its full rectangle (the atlases are packed untrimmed): the
+ring button's width is its hit circle. Light comes from the top-left, the
+palette is the interface's: dark brown outline, gold rims, parchment faces.
+"""
+
+import importlib.util
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageOps
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+ART = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+sys.path.insert(0, ART)
+from drawing import SS, s  # noqa: E402
+import drawing  # noqa: E402
+
+OUTLINE = (40, 24, 10, 255)
+GOLD = (215, 170, 70, 255)
+GOLD_LIGHT = (250, 220, 140, 255)
+PARCHMENT = (245, 232, 200, 255)
+WOOD = (130, 80, 40, 255)
+WOOD_LIGHT = (175, 120, 65, 255)
+ICON = 56    # action icons on the ring
+BIG = 96     # icons are drawn at this size, then scaled down
+BUTTON = 80  # the ring button; its half width is the hit radius
+RING = 88
+
+
+def icon_module():
+    found = importlib.util.spec_from_file_location("icons_draw", os.path.join(ART, "icons", "draw.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
+
+
+def canvas(w, h):
+    image = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    return image, ImageDraw.Draw(image)
+
+
+def shrink(image, w, h):
+    return image.resize((w, h), Image.LANCZOS)
+
+
+def greyed(image):
+    """The unaffordable look: the same shape in dull grey-brown."""
+    alpha = image.getchannel("A")
+    grey = ImageOps.grayscale(image.convert("RGB"))
+    grey = grey.point(lambda v: 60 + v * 45 // 100)
+    tinted = ImageOps.colorize(grey, (50, 40, 30), (170, 160, 145))
+    tinted.putalpha(alpha)
+    return tinted
+
+
+# The action icons, drawn on a 96 x 96 canvas.
+
+def hammer(d):
+    d.line(s(30, 80, 62, 36), fill=OUTLINE, width=14 * SS)
+    d.line(s(30, 80, 62, 36), fill=WOOD_LIGHT, width=9 * SS)
+    d.polygon(s(40, 30, 64, 10, 86, 34, 62, 52), fill=(150, 150, 160, 255), outline=OUTLINE,
+              width=3 * SS)
+    d.line(s(46, 30, 64, 16), fill=(220, 220, 230, 255), width=3 * SS)
+
+
+def upgrade(d):
+    d.polygon(s(48, 8, 86, 48, 64, 48, 64, 88, 32, 88, 32, 48, 10, 48), fill=(90, 190, 70, 255),
+              outline=OUTLINE, width=3 * SS)
+    d.line(s(40, 46, 40, 80), fill=(170, 240, 140, 255), width=4 * SS)
+    d.line(s(24, 44, 46, 20), fill=(170, 240, 140, 255), width=4 * SS)
+
+
+def destroy(d):
+    for a, b in (((16, 16), (80, 80)), ((80, 16), (16, 80))):
+        d.line(s(*a, *b), fill=OUTLINE, width=20 * SS)
+        d.line(s(*a, *b), fill=(210, 50, 40, 255), width=13 * SS)
+    d.line(s(22, 22, 40, 40), fill=(250, 140, 120, 255), width=4 * SS)
+
+
+def hut(d):
+    d.rectangle(s(22, 46, 74, 86), fill=WOOD_LIGHT, outline=OUTLINE, width=3 * SS)
+    d.polygon(s(10, 50, 48, 12, 86, 50), fill=(200, 160, 70, 255), outline=OUTLINE, width=3 * SS)
+    d.line(s(20, 46, 46, 20), fill=GOLD_LIGHT, width=3 * SS)
+    d.rectangle(s(40, 60, 56, 86), fill=(70, 40, 20, 255), outline=OUTLINE, width=2 * SS)
+
+
+def quarry(d):
+    d.polygon(s(10, 86, 20, 58, 46, 48, 72, 56, 86, 86), fill=(150, 150, 155, 255), outline=OUTLINE,
+              width=3 * SS)
+    d.line(s(24, 62, 44, 54), fill=(220, 220, 225, 255), width=3 * SS)
+    d.line(s(40, 70, 68, 14), fill=OUTLINE, width=10 * SS)
+    d.line(s(40, 70, 68, 14), fill=WOOD_LIGHT, width=6 * SS)
+    d.arc(s(44, 4, 92, 40), 200, 330, fill=OUTLINE, width=8 * SS)
+    d.arc(s(44, 4, 92, 40), 200, 330, fill=(170, 170, 180, 255), width=4 * SS)
+
+
+def arable(d):
+    d.rectangle(s(8, 70, 88, 88), fill=(120, 80, 40, 255), outline=OUTLINE, width=3 * SS)
+    for x in (24, 48, 72):
+        d.line(s(x, 72, x, 26), fill=(110, 150, 40, 255), width=4 * SS)
+        for y in (28, 40, 52):
+            d.ellipse(s(x - 8, y - 6, x, y + 6), fill=(235, 195, 70, 255), outline=OUTLINE, width=SS)
+            d.ellipse(s(x, y - 6, x + 8, y + 6), fill=(235, 195, 70, 255), outline=OUTLINE, width=SS)
+
+
+def grove(d):
+    d.rectangle(s(42, 56, 54, 88), fill=WOOD, outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(12, 8, 84, 66), fill=(70, 150, 55, 255), outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(24, 16, 50, 38), fill=(130, 200, 90, 255))
+    for x, y in ((30, 44), (58, 30), (62, 50)):
+        d.ellipse(s(x - 6, y - 6, x + 6, y + 6), fill=(220, 60, 40, 255), outline=OUTLINE, width=SS)
+
+
+def statue(d):
+    d.rectangle(s(24, 74, 72, 88), fill=(140, 140, 150, 255), outline=OUTLINE, width=3 * SS)
+    d.rectangle(s(36, 34, 60, 74), fill=(175, 175, 185, 255), outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(34, 8, 62, 36), fill=(175, 175, 185, 255), outline=OUTLINE, width=3 * SS)
+    d.line(s(40, 16, 46, 12), fill=(235, 235, 240, 255), width=3 * SS)
+
+
+def bakery(d):
+    d.chord(s(8, 26, 88, 86), 180, 360, fill=(205, 140, 60, 255), outline=OUTLINE, width=3 * SS)
+    d.rectangle(s(8, 54, 88, 70), fill=(205, 140, 60, 255), outline=OUTLINE, width=3 * SS)
+    for x in (28, 48, 68):
+        d.line(s(x - 6, 44, x + 6, 34), fill=(150, 90, 35, 255), width=4 * SS)
+    d.arc(s(16, 30, 60, 70), 200, 260, fill=(245, 200, 130, 255), width=4 * SS)
+
+
+def coin(d):
+    d.ellipse(s(14, 14, 82, 82), fill=(225, 175, 50, 255), outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(26, 26, 70, 70), outline=(170, 120, 30, 255), width=3 * SS)
+    d.arc(s(20, 20, 60, 60), 150, 260, fill=(255, 235, 160, 255), width=4 * SS)
+
+
+def star(d):
+    import math
+    points = []
+    for i in range(10):
+        r = 40 if i % 2 == 0 else 17
+        a = -math.pi / 2 + i * math.pi / 5
+        points += [48 + r * math.cos(a), 50 + r * math.sin(a)]
+    d.polygon(s(*points), fill=GOLD, outline=OUTLINE, width=3 * SS)
+
+
+def action_icon(draw, size=ICON):
+    image, d = canvas(BIG, BIG)
+    draw(d)
+    return shrink(image, size, size)
+
+
+def centre():
+    image, d = canvas(72, 72)
+    d.ellipse(s(2, 2, 70, 70), fill=WOOD, outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(9, 9, 63, 63), outline=GOLD, width=3 * SS)
+    d.arc(s(12, 12, 60, 60), 160, 250, fill=GOLD_LIGHT, width=3 * SS)
+    d.ellipse(s(28, 28, 44, 44), fill=GOLD, outline=OUTLINE, width=2 * SS)
+    return shrink(image, 72, 72)
+
+
+def info_backdrop():
+    image, d = canvas(240, 112)
+    d.rounded_rectangle(s(2, 2, 238, 110), radius=22 * SS, fill=(255, 255, 255, 255))
+    return shrink(image, 240, 112)
+
+
+def info_frame():
+    image, d = canvas(240, 112)
+    d.rounded_rectangle(s(2, 2, 238, 110), radius=22 * SS, outline=OUTLINE, width=6 * SS)
+    d.rounded_rectangle(s(7, 7, 233, 105), radius=18 * SS, outline=GOLD, width=3 * SS)
+    d.arc(s(9, 9, 50, 50), 180, 270, fill=GOLD_LIGHT, width=3 * SS)
+    return shrink(image, 240, 112)
+
+
+def ring_button():
+    image, d = canvas(BUTTON, BUTTON)
+    d.ellipse(s(4, 4, BUTTON - 4, BUTTON - 4), outline=OUTLINE, width=4 * SS)
+    d.ellipse(s(8, 8, BUTTON - 8, BUTTON - 8), outline=GOLD, width=3 * SS)
+    d.arc(s(10, 10, BUTTON - 10, BUTTON - 10), 170, 260, fill=GOLD_LIGHT, width=3 * SS)
+    return shrink(image, BUTTON, BUTTON)
+
+
+def ring():
+    # drawn in the ring colour through its alpha: a disc behind the icon
+    image, d = canvas(RING, RING)
+    d.ellipse(s(6, 6, RING - 6, RING - 6), fill=(255, 255, 255, 230))
+    d.ellipse(s(14, 14, RING - 14, RING - 14), fill=(255, 255, 255, 150))
+    return shrink(image, RING, RING)
+
+
+def button_frame():
+    image, d = canvas(64, 64)
+    d.ellipse(s(2, 2, 62, 62), outline=OUTLINE, width=4 * SS)
+    d.ellipse(s(6, 6, 58, 58), outline=GOLD, width=3 * SS)
+    d.arc(s(8, 8, 56, 56), 170, 260, fill=GOLD_LIGHT, width=3 * SS)
+    return shrink(image, 64, 64)
+
+
+def bar(w, h, fill, light):
+    image, d = canvas(w, h)
+    d.rounded_rectangle(s(0, 0, w, h), radius=h // 2 * SS, fill=fill)
+    d.line(s(h // 2, 3, w - h // 2, 3), fill=light, width=2 * SS)
+    return shrink(image, w, h)
+
+
+def bar_back():
+    image, d = canvas(70, 18)
+    d.rounded_rectangle(s(0, 0, 70, 18), radius=9 * SS, fill=(45, 30, 15, 235), outline=OUTLINE,
+                        width=2 * SS)
+    return shrink(image, 70, 18)
+
+
+def pending_mark():
+    image, d = canvas(36, 36)
+    d.ellipse(s(1, 1, 35, 35), fill=PARCHMENT, outline=OUTLINE, width=3 * SS)
+    d.polygon(s(11, 8, 25, 8, 18, 18), fill=(200, 150, 60, 255), outline=OUTLINE, width=2 * SS)
+    d.polygon(s(11, 28, 25, 28, 18, 18), fill=(200, 150, 60, 255), outline=OUTLINE, width=2 * SS)
+    d.line(s(10, 7, 26, 7), fill=OUTLINE, width=3 * SS)
+    d.line(s(10, 29, 26, 29), fill=OUTLINE, width=3 * SS)
+    return shrink(image, 36, 36)
+
+
+def marker(w, h):
+    # tinted by the hover colour: a soft ring on the ground
+    image, d = canvas(w, h)
+    d.ellipse(s(2, 2, w - 2, h - 2), outline=(255, 255, 255, 255), width=5 * SS)
+    d.ellipse(s(8, 6, w - 8, h - 6), outline=(255, 255, 255, 120), width=3 * SS)
+    return shrink(image, w, h)
+
+
+def separator():
+    image, d = canvas(8, 64)
+    d.line(s(4, 4, 4, 60), fill=GOLD, width=2 * SS)
+    d.ellipse(s(1, 28, 7, 36), fill=GOLD, outline=OUTLINE, width=SS)
+    return shrink(image, 8, 64)
+
+
+def reserved():
+    return Image.new("RGBA", (2, 2), (0, 0, 0, 0))
+
+
+def pieces():
+    icons = icon_module()
+    out = {"reserved": reserved(), "no_icon": action_icon(star)}
+    out["menu_centre"] = centre()
+    out["info_backdrop"] = info_backdrop()
+    out["info_frame"] = info_frame()
+    out["ring_button"] = ring_button()
+    out["ring"] = ring()
+    pairs = {"hut": hut, "quarry": quarry, "arable": arable, "grove": grove, "statue": statue,
+             "bakery": bakery, "repair": hammer, "upgrade": upgrade, "destroy": destroy,
+             "coin": coin}
+    for name, draw in pairs.items():
+        out["icon_" + name] = action_icon(draw)
+        out["icon_" + name + "_off"] = greyed(out["icon_" + name])
+    for name in ("food", "mana"):
+        image, d = canvas(BIG, BIG)
+        icons.ICONS[name](d)
+        out["icon_" + name] = shrink(image, ICON, ICON)
+        out["icon_" + name + "_off"] = greyed(out["icon_" + name])
+    out["action_button_frame"] = button_frame()
+    out["bar_back"] = bar_back()
+    out["bar_action"] = bar(66, 16, (235, 190, 60, 255), (255, 240, 170, 255))
+    out["bar_life"] = bar(66, 16, (90, 190, 70, 255), (190, 245, 160, 255))
+    out["pending_mark"] = pending_mark()
+    out["marker_small"] = marker(72, 40)
+    out["marker_middle"] = marker(136, 76)
+    out["marker_large"] = marker(196, 110)
+    out["separator"] = separator()
+    return out
+
+
+if __name__ == "__main__":
+    sys.exit(drawing.main(pieces))

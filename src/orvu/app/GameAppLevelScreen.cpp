@@ -1,0 +1,202 @@
+// The level screen of the game application: the in-level interface created and
+// deleted with each level, the frame's update behind the modal windows and the
+// draw order around the level's passes.
+#include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/game/strategy/LevelDropVolumeShower.h"
+#include "kavrion/input/GamePad.h"
+#include "kavrion/input/Keyboard.h"
+#include "kavrion/input/Mouse.h"
+#include "kavrion/ui/Widget.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/IRender2D.h"
+#include "orvu/app/GameApp.h"
+#include "orvu/frontend/AchievementsSystem.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/frontend/MessageBoxW.h"
+#include "orvu/level/DropVolumeShower.h"
+#include "orvu/level/Hud.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelBanners.h"
+#include "orvu/level/LevelEndWindows.h"
+#include "orvu/level/MainBar.h"
+#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/level/PendingActionMark.h"
+#include "orvu/level/SelectionMarker.h"
+#include "orvu/level/TaskPanel.h"
+#include "orvu/level/TutorialPointer.h"
+
+namespace orvu {
+namespace {
+
+namespace keyboard = kavrion::input::keyboard;
+namespace mouse = kavrion::input::mouse;
+namespace gamepad = kavrion::input::gamepad;
+
+constexpr uint32_t kLevelPassesGround = 15;
+constexpr uint32_t kLevelPassesObjects = 112;
+constexpr uint32_t kEnterReleased = 13;
+constexpr uint32_t kEscapePressed = keyboard::kKeyPressed | 0x1B;
+constexpr uint32_t kPadPressed = 0x80;
+
+// Widgets go by their count; their children first.
+template <typename T>
+void releaseWidget(T*& widget) {
+  if (!widget) return;
+  widget->releaseChildren();
+  widget->release();
+  widget = nullptr;
+}
+
+template <typename T>
+void hideAtOnce(T* window) {
+  if (window) window->fade(false, 0.0f);
+}
+
+// Takes the event when present.
+bool takeKey(uint32_t code) {
+  if (!keyboard::hasEvent(code)) return false;
+  keyboard::takeEvent(code);
+  return true;
+}
+bool takeMouse(uint32_t code) {
+  if (!mouse::hasEvent(code)) return false;
+  mouse::takeEvent(code);
+  return true;
+}
+bool takePad(uint32_t code) {
+  if (!gamepad::hasEvent(code)) return false;
+  gamepad::takeEvent(code);
+  return true;
+}
+
+}  // namespace
+
+void GameApp::createLevelInterface() {
+  GameContext& ctx = gameContext();
+  if (!ctx.mainBar) ctx.mainBar = new MainBar();
+  if (!ctx.taskPanel) ctx.taskPanel = new TaskPanel();
+  if (!ctx.selectionMarker) ctx.selectionMarker = new SelectionMarker();
+  if (!ctx.pendingActionMark) ctx.pendingActionMark = new PendingActionMark();
+  if (!ctx.contextMenu) ctx.contextMenu = new ObjectContextMenu();
+  if (!ctx.tutorialPointer) ctx.tutorialPointer = new TutorialPointer();
+  if (!ctx.dropShower) {
+    ctx.dropShower = new DropVolumeShower();
+    kavrion::game::strategy::setDropVolumeShower(ctx.dropShower);
+  }
+  if (!ctx.startBanner) ctx.startBanner = new LevelStartBanner();
+  if (!ctx.completeBanner) ctx.completeBanner = new LevelCompleteBanner();
+  if (!ctx.statisticsWindow) ctx.statisticsWindow = new LevelStatisticsWindow();
+  if (!ctx.newArtefactWindow) ctx.newArtefactWindow = new LevelNewArtefactWindow();
+  hideAtOnce(ctx.statisticsWindow);
+  hideAtOnce(ctx.newArtefactWindow);
+  if (ctx.level) {
+    ctx.level->contextMenu = ctx.contextMenu;
+    ctx.level->situations.pointer = ctx.tutorialPointer;
+  }
+}
+
+void GameApp::destroyLevelInterface() {
+  GameContext& ctx = gameContext();
+  if (ctx.level) {
+    ctx.level->contextMenu = nullptr;
+    ctx.level->situations.pointer = nullptr;
+  }
+  releaseWidget(ctx.mainBar);
+  releaseWidget(ctx.taskPanel);
+  destroy(ctx.selectionMarker);
+  destroy(ctx.pendingActionMark);
+  destroy(ctx.contextMenu);
+  destroy(ctx.tutorialPointer);
+  if (ctx.dropShower && kavrion::game::strategy::getDropVolumeShower() == ctx.dropShower) {
+    kavrion::game::strategy::setDropVolumeShower(nullptr);
+  }
+  destroy(ctx.dropShower);
+  releaseWidget(ctx.newArtefactWindow);
+  releaseWidget(ctx.statisticsWindow);
+  destroy(ctx.completeBanner);
+  releaseWidget(ctx.startBanner);
+}
+
+void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
+  GameContext& ctx = gameContext();
+  // A modal window advances alone: no interface, clock or rule moves under it.
+  if (ctx.messageBox && ctx.messageBox->isVisible()) {
+    ctx.messageBox->update(dt, cursor);
+    return;
+  }
+  Level* level = ctx.level;
+  if (ctx.dialogs) ctx.dialogs->update(dt);
+  const bool dialog = Level::isDialogShown();
+  const int32_t state = level ? level->state : kLevelLoading;
+  hud::showWidgetFaded(ctx.startBanner, dt, state == kLevelWaiting && !dialog, !dialog);
+  if (ctx.mainBar) ctx.mainBar->updateFromLevel(dt, cursor);
+  if (ctx.taskPanel) ctx.taskPanel->update(dt, kavrion::ui::kFarCursor);
+  if (ctx.selectionMarker && level) {
+    ctx.selectionMarker->update(level->hoveredObject, level->hoverColour, dt);
+  }
+  if (ctx.contextMenu) ctx.contextMenu->update(dt, cursor);
+  if (ctx.dropShower) ctx.dropShower->update(dt);
+  if (level && state == kLevelCompleted && ctx.completeBanner) {
+    const bool enter = takeKey(kEnterReleased);
+    const bool click = takeMouse(mouse::kReleased);
+    const bool pad = gamepad::hasEvent(0) || gamepad::hasEvent(7);
+    if (pad) {
+      takePad(0);
+      takePad(7);
+    }
+    ctx.completeBanner->fade = level->bannerFade;
+    if (enter || click || pad) ctx.completeBanner->skip();
+    ctx.completeBanner->update(dt);
+    level->bannerFade = ctx.completeBanner->fade;
+  }
+  if (ctx.statisticsWindow) ctx.statisticsWindow->updateFromLevel(dt, cursor);
+  if (ctx.newArtefactWindow) ctx.newArtefactWindow->updateFromLevel(dt, cursor);
+  if (!level) return;
+  level->update(dt, cursor);
+  levelEvents().clear();
+  if (ctx.achievements) ctx.achievements->update(dt);
+  if (level->state != kLevelWaiting && level->state != kLevelDone) level->updateWorld(dt);
+  const bool escape = takeKey(kEscapePressed);
+  const bool start = takePad(kPadPressed | gamepad::kButtonStart);
+  (void)(escape || start);  // the in-game menu opens here once it exists
+  if (ctx.requestedScreen == kScreenLevel && level->state == kLevelDone) {
+    const int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
+    if (ctx.users.userCount() > 0) {
+      ctx.users.currentUser().recordLevelResult(index, level->statistics, level->stockByKind(),
+                                                Level::kResourceKinds);
+    }
+    if (ctx.achievements) ctx.achievements->addLevelStatistics(index, level->statistics);
+    playComicsForLevel(index + 1);
+    if (ctx.requestedScreen != kScreenComics) ctx.requestedScreen = kScreenWorldMap;
+  }
+}
+
+void GameApp::drawLevelScreen() {
+  GameContext& ctx = gameContext();
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  if (Level* level = ctx.level) {
+    const kavrion::Point origin = level->camera.getViewOrigin();
+    renderer->setOffset(origin.x, origin.y);
+    level->draw(kLevelPassesGround);
+    if (ctx.selectionMarker) renderer->drawSprite(*ctx.selectionMarker);
+    level->draw(kLevelPassesObjects);
+    if (ctx.pendingActionMark) ctx.pendingActionMark->drawOver(*level);
+    renderer->setOffset(0, 0);
+  }
+  if (ctx.mainBar) ctx.mainBar->draw();
+  if (ctx.dropShower) ctx.dropShower->draw();
+  if (ctx.taskPanel) ctx.taskPanel->draw();
+  if (ctx.contextMenu) ctx.contextMenu->draw();
+  if (ctx.dialogPresenter) ctx.dialogPresenter->draw();
+  if (ctx.startBanner) ctx.startBanner->draw();
+  if (ctx.completeBanner && ctx.level) {
+    ctx.completeBanner->fade = ctx.level->bannerFade;
+    ctx.completeBanner->draw();
+  }
+  if (ctx.statisticsWindow) ctx.statisticsWindow->draw();
+  if (ctx.newArtefactWindow) ctx.newArtefactWindow->draw();
+  if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+}
+
+}  // namespace orvu

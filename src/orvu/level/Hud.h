@@ -1,0 +1,47 @@
+#pragma once
+// What every element of the in-level interface shares: the resource glyphs and
+// amount texts of the HUD fonts, the price and income colours, the fade of a
+// widget shown or hidden with the interface and the screen-fade quad.
+#include <cstdint>
+
+#include "kavrion/core/FixedString.h"
+#include "kavrion/core/String.h"
+
+namespace kavrion::ui {
+class Widget;
+}
+
+namespace orvu {
+
+struct ScreenFade;
+
+namespace hud {
+
+// Capacity of an amount text, its terminator included.
+constexpr uint32_t kAmountCapacity = 16;
+using AmountText = kavrion::FixedString<kAmountCapacity>;
+
+// In the HUD fonts the character 'A' + kind is the icon of resource kind kind.
+char resourceGlyph(int32_t kind);
+// The amount in decimal with the localised separator between groups of three
+// digits; without separators when they would not fit.
+AmountText amountText(int32_t amount);
+// The same with the separator given (the localised one is read by amountText).
+AmountText amountText(int32_t amount, const char* separator);
+// The glyph and the amount in the income colour: "G^960" "1,000" "^C".
+kavrion::String incomeText(int32_t kind, int32_t amount);
+// A price entry: the amount in green when the stock covers it, else in red.
+kavrion::String priceText(int32_t kind, int32_t amount, bool covered);
+// An amount line of the context menu, in the slanted face.
+kavrion::String contextAmountText(int32_t amount);
+
+// Fades the widget in over 0.1 s or out over 0.5 s (at once when not animated),
+// then updates it with dt and a pointer far outside.
+void showWidgetFaded(kavrion::ui::Widget* widget, float dt, bool show, bool animated);
+// The whole view in black at the fade's darkness.
+void drawScreenFade(const ScreenFade& fade);
+// The darkness byte of a fade: clamp(alpha x 255 x multiplier, 0, 255).
+uint8_t screenFadeAlpha(const ScreenFade& fade);
+
+}  // namespace hud
+}  // namespace orvu
