@@ -82,17 +82,6 @@ def close(run):
     return run.wait_exit(30)
 
 
-def wait_shot(run, path, test, what, timeout=20):
-    """Screenshots until test(shot) holds: the screen reached the state."""
-    last = [None]
-
-    def probe():
-        last[0] = e2e.screenshot(path)
-        return test(last[0])
-    run.wait_for(what, probe, timeout)
-    return last[0]
-
-
 def studio_logo(shot):
     """Navy all over, the lantern in the middle lit."""
     lantern = e2e.pixel(shot, 683, 320)
@@ -118,10 +107,10 @@ def case_first_start(exe, folder):
     run.wait_window(name="^Orvu 2: Harbour of Lanterns$")
     black = e2e.screenshot(os.path.join(folder, "0-black.png"))
     e2e.check(mostly(black, dark, GRID) >= len(GRID) - 2, "the start is not black")
-    wait_shot(run, os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
-    wait_shot(run, os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
+    run.wait_screenshot(os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
+    run.wait_screenshot(os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
     wait_screen(run, 2)
-    wait_shot(run, os.path.join(folder, "3-main-menu.png"), main_menu, "the main menu")
+    run.wait_screenshot(os.path.join(folder, "3-main-menu.png"), main_menu, "the main menu")
     users = os.path.join(profile_folder(), "users", "profile_1.sav")
     wait_file(run, users, PROFILE_SIZE)
     name = profile_check(read(users))

@@ -310,6 +310,14 @@ class Program:
             time.sleep(0.2)
         raise Failure("timed out after %s s waiting for %s" % (timeout, what))
 
+    def wait_screenshot(self, path, ready, what, timeout=30):
+        """Takes screenshots until ready(shot) holds: a window just mapped may not be placed
+        or painted yet, so a single screenshot races the window manager."""
+        def probe():
+            shot = screenshot(path)
+            return shot if ready(shot) else None
+        return self.wait_for(what, probe, timeout)
+
     def wait_window(self, name=None, classname=None, timeout=30):
         what = "a window named %r" % name if name else "a window of class %r" % classname
         # A box that shows between two probes must not be answered before it is seen.

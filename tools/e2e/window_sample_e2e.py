@@ -128,10 +128,11 @@ def case_first_run(exe, folder):
     write_settings(None)
     run = Run(exe, folder, "first_run").open()
     check_placement(run, True, (1366, 768))
-    shot = e2e.screenshot(os.path.join(folder, "first_run.png"))
-    for point in ((0, 0), (683, 384), (1365, 767)):
-        e2e.check(e2e.pixel(shot, *point) == (0, 0, 0),
-                  "full-screen window not black at %s: %s" % (point, e2e.pixel(shot, *point)))
+    points = ((0, 0), (683, 384), (1365, 767))
+    run.program.wait_screenshot(
+        os.path.join(folder, "first_run.png"),
+        lambda shot: all(e2e.pixel(shot, *point) == (0, 0, 0) for point in points),
+        "the full-screen window black at %s" % (points,))
     time.sleep(1.0)  # frames run meanwhile
     frames, ms = run.close()
     check_frames("first_run", frames, ms)
@@ -143,10 +144,11 @@ def case_windowed(exe, folder):
     write_settings(windowed_settings(True))
     run = Run(exe, folder, "windowed").open()
     check_placement(run, False, (1366, 768))
-    shot = e2e.screenshot(os.path.join(folder, "windowed.png"))
     x, y, w, h = run.frame_window
     centre = (x + w // 2, y + h // 2)
-    e2e.check(e2e.pixel(shot, *centre) == (0, 0, 0), "client not black at %s" % (centre,))
+    shot = run.program.wait_screenshot(os.path.join(folder, "windowed.png"),
+                                       lambda shot: e2e.pixel(shot, *centre) == (0, 0, 0),
+                                       "the client black at %s" % (centre,))
     e2e.check(e2e.pixel(shot, 0, 0) != (0, 0, 0), "the desktop corner is covered")
     run.close()
 
