@@ -12,7 +12,7 @@
 // screen: the level state, the stock, every object with its cell, screen point and
 // shown actions (again whenever the set or an object's actions change), the
 // running actions, whether the level is busy with it, the hovered object and every
-// new drop's landing point.
+// new drop's landing point, and the context menu opening and closing.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@
 #include "orvu/app/TestWorkshop.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelGrid.h"
+#include "orvu/level/ObjectContextMenu.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/video/render2d/Sprite.h"
 
@@ -111,7 +112,14 @@ class LevelEntryApp : public orvu::GameApp {
   bool frame() override {
     const bool going = GameApp::frame();
     const orvu::GameContext& ctx = orvu::gameContext();
-    if (ctx.level && ctx.currentScreen == orvu::kScreenLevel) watch_.look(*ctx.level);
+    if (ctx.level && ctx.currentScreen == orvu::kScreenLevel) {
+      watch_.look(*ctx.level);
+      const bool open = ctx.contextMenu && ctx.contextMenu->object;
+      if (open != menuOpen_) {
+        menuOpen_ = open;
+        kavrion::log("orvu2level: menu %s", open ? "open" : "closed");
+      }
+    }
     return going;
   }
 
@@ -160,6 +168,7 @@ class LevelEntryApp : public orvu::GameApp {
 
   kavrion::filesystem::Provider* folder_ = nullptr;
   LevelWatch watch_;
+  bool menuOpen_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,335 @@
+#!/usr/bin/python3
+"""End-to-end cases of a level: the first level played to its end, the test
+workshop's context menu, and the main menu's way into the first level.
+
+usage: level_e2e.py <orvu2level.exe> <case> [<artifact folder>]
+Runs inside tools/wine-env. The program is the test entry (orvu2level.exe, beside
+orvu2game.exe in the program folder): it starts the game at the loading screen of
+the level its command line names and logs, as "orvu2level: ..." lines, the level's
+state, stock, objects (cell, screen point, shown actions, running action, busy),
+the hovered object, new drops and the context menu. The cases act on those lines
+and on screenshots only; every wait has a timeout and none waits on seconds of
+game time (dt is capped at 0.04 s, so game time trails the wall clock).
+
+Golden images live in tools/e2e/golden/level/; ORVU_E2E_UPDATE_GOLDEN=1 writes
+them from the run instead of comparing (look at them before committing).
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_e2e as game  # noqa: E402
+import kavrion_e2e as e2e  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+GOLDEN = os.path.join(HERE, "golden", "level")
+TEST_LEVELS = os.path.join(ROOT, "tests", "orvu", "app", "entry")
+OBJECT = re.compile(r"^object (-?\d+),(-?\d+) at (-?\d+),(-?\d+) actions (\d+) running (\d+) "
+                    r"busy (\d)$")
+DROP = re.compile(r"orvu2level: drop (-?\d+) of (\d+) at (-?\d+),(-?\d+)")
+MENU_BUTTONS = re.compile(r"orvu::ObjectContextMenu::open: at (-?\d+) (-?\d+);(.*)$")
+# A click on an object aims above its sprite's foot point, inside every bound polygon.
+AIM = -40
+# Pixels whose channels differ by more than this count as changed; a checkpoint
+# allows this share of changed pixels in its box (workers walk through boxes).
+PIXEL_TOLERANCE = 48
+SHARE_TOLERANCE = 0.04
+LEVEL_SCREEN = 9
+WORLD_MAP = 3
+GRADE_OFFSET = 30  # the profile's grade of level 0
+
+
+def wine_path(path):
+    return "Z:" + os.path.abspath(path)
+
+
+class LevelRun:
+    """One run of the test entry on a level, read through its log lines."""
+
+    def __init__(self, exe, folder, level, mount=None):
+        args = [level] + (["--mount", wine_path(mount)] if mount else [])
+        self.folder = folder
+        self.program = e2e.Program(exe, os.path.join(folder, "level.log"), args)
+        self.shots = 0
+
+    def lines(self, prefix="orvu2level: "):
+        return [line[len(prefix):] for line in self.program.diagnostics() if line.startswith(prefix)]
+
+    def last(self, pattern):
+        found = None
+        for line in self.program.diagnostics():
+            m = re.search(pattern, line)
+            if m:
+                found = m
+        return found
+
+    def state(self):
+        m = self.last(r"^orvu2level: state (\d+)$")
+        return int(m.group(1)) if m else None
+
+    def stock(self):
+        m = self.last(r"^orvu2level: stock(.*)$")
+        out = {}
+        for item in (m.group(1).split() if m else []):
+            kind, amount = item.split("=")
+            out[int(kind)] = int(amount)
+        return out
+
+    def objects(self):
+        """{(column, row): (x, y, actions, running, busy)} from the last listing."""
+        lines = self.program.diagnostics()
+        start = None
+        for i, line in enumerate(lines):
+            if re.match(r"^orvu2level: objects \d+$", line):
+                start = i
+        out = {}
+        if start is None:
+            return out
+        count = int(lines[start].split()[-1])
+        for line in lines[start + 1:start + 1 + count]:
+            m = OBJECT.match(line)
+            if m:
+                v = [int(g) for g in m.groups()]
+                out[(v[0], v[1])] = tuple(v[2:])
+        return out
+
+    def hovered(self):
+        m = self.last(r"^orvu2level: hover (.*)$")
+        return m.group(1) if m else "none"
+
+    def menu_open(self):
+        m = self.last(r"^orvu2level: menu (open|closed)$")
+        return bool(m) and m.group(1) == "open"
+
+    def wait(self, what, probe, timeout=60):
+        return self.program.wait_for(what, probe, timeout)
+
+    def wait_state(self, state, timeout=120):
+        self.wait("level state %d" % state, lambda: (self.state() or 0) >= state, timeout)
+
+    def point_at(self, x, y, seen):
+        return e2e.point_until_seen(self.program, x, y, seen)
+
+    def hover_object(self, cell):
+        x, y = self.objects()[cell][:2]
+        label = "%d,%d" % cell
+        self.point_at(x, y + AIM, lambda: self.hovered() == label)
+        return x, y + AIM
+
+    def shot(self, name):
+        self.shots += 1
+        path = os.path.join(self.folder, "%02d-%s.png" % (self.shots, name))
+        return path, e2e.screenshot(path)
+
+    def close(self):
+        if self.program.process.poll() is None:
+            game.close(self.program)
+
+
+# --- screenshots against golden images -------------------------------------------------
+
+def read_rgb(path):
+    raw = subprocess.run(["convert", path, "-depth", "8", "RGB:-"], stdout=subprocess.PIPE,
+                         check=True, timeout=30).stdout
+    size = subprocess.run(["identify", "-format", "%w %h", path], stdout=subprocess.PIPE,
+                          check=True, timeout=30, text=True).stdout.split()
+    return int(size[0]), int(size[1]), raw
+
+
+def changed_share(shot, golden, box):
+    """The share of pixels in box (x0, y0, x1, y1) that differ beyond the tolerance."""
+    x0, y0, x1, y1 = box
+    changed = total = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            a, b = e2e.pixel(shot, x, y), e2e.pixel(golden, x, y)
+            total += 1
+            if max(abs(p - q) for p, q in zip(a, b)) > PIXEL_TOLERANCE:
+                changed += 1
+    return changed / max(total, 1)
+
+
+def matches_golden(path, shot, name, boxes):
+    """The screenshot's boxes against the golden image of the name; with
+    ORVU_E2E_UPDATE_GOLDEN set the screenshot becomes the golden image."""
+    golden_path = os.path.join(GOLDEN, name + ".png")
+    if os.environ.get("ORVU_E2E_UPDATE_GOLDEN"):
+        os.makedirs(GOLDEN, exist_ok=True)
+        subprocess.run(["cp", path, golden_path], check=True)
+        return
+    e2e.check(os.path.exists(golden_path), "no golden image %s" % golden_path)
+    golden = read_rgb(golden_path)
+    e2e.check(golden[:2] == shot[:2], "the golden image %s is %dx%d" % ((name,) + golden[:2]))
+    for box in boxes:
+        share = changed_share(shot, golden, box)
+        e2e.check(share <= SHARE_TOLERANCE, "%s: %.1f %% of the box %s differ from the golden "
+                  "image (%s)" % (name, 100 * share, box, path))
+
+
+def object_box(point, half=(80, 120)):
+    x, y = point[:2]
+    return (max(x - half[0], 0), max(y - half[1], 0), min(x + half[0], 1366), min(y + 40, 768))
+
+
+# --- the first level --------------------------------------------------------------------------
+
+def take_drops(run, seen_drops):
+    """Moves the pointer over every drop that landed since the last call."""
+    drops = [DROP.search(line) for line in run.program.diagnostics()]
+    drops = [m for m in drops if m]
+    for m in drops[seen_drops:]:
+        x, y = int(m.group(3)), int(m.group(4))
+        e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y - 9)], check_rc=True)
+        e2e.run_tool(["xdotool", "mousemove", str(x), str(y - 10)], check_rc=True)
+    return len(drops)
+
+
+def case_first_level(exe, folder):
+    game.fresh_profile()
+    run = LevelRun(exe, folder, "levels/lvl00.xml")
+    run.wait_state(1, timeout=90)
+    run.wait("the objects", lambda: len(run.objects()) >= 10)
+    start = run.objects()
+    rocks = [cell for cell, v in start.items() if v[2] == 1 and cell in ((15, 9), (11, 19))]
+    e2e.check(len(rocks) == 2, "the rock heaps are not where the map puts them: %s" % start)
+    path, shot = run.shot("level-shown")
+    matches_golden(path, shot, "lvl00-shown", [object_box(start[c]) for c in sorted(start)])
+
+    # Every object that offers an action is ordered again whenever it is free; the
+    # drops are taken by moving the pointer over them.
+    seen_drops, rock_step_shot = 0, False
+    clicks = 0
+    deadline_state = 3
+
+    def level_ended():
+        return (run.state() or 0) >= deadline_state
+
+    while not level_ended():
+        objects = run.objects()
+        free = [cell for cell, v in sorted(objects.items()) if v[2] != 0 and not v[4]]
+        for cell in free:
+            if level_ended():
+                break
+            try:
+                run.hover_object(cell)
+            except e2e.Failure:
+                continue  # a worker or a drop in the way; the next round tries again
+            e2e.click(1)
+            clicks += 1
+            run.wait("the level busy with %d,%d" % cell,
+                     lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or level_ended(),
+                     timeout=30)
+        seen_drops = take_drops(run, seen_drops)
+        if not rock_step_shot:
+            rock = run.objects().get(rocks[0])
+            if rock and rock[3] == 0 and rock[4] == 0 and any(
+                    DROP.search(line) for line in run.program.diagnostics()):
+                # a step is done and paid: the heap shows its next frame
+                path, shot = run.shot("rock-next-step")
+                matches_golden(path, shot, "lvl00-rock-step", [object_box(rock)])
+                rock_step_shot = True
+        e2e.check(clicks < 400, "the level did not end after %d clicks" % clicks)
+        run.wait("a free object, a drop or the end", lambda: level_ended() or any(
+            v[2] != 0 and not v[4] for v in run.objects().values()) or take_drops(
+            run, seen_drops) > seen_drops, timeout=240)
+    path, shot = run.shot("cleared")
+    matches_golden(path, shot, "lvl00-cleared", [object_box(start[c]) for c in rocks])
+    # The statistics window closes on a click; the game then records the level.
+    run.wait_state(5, timeout=240)
+    run.wait("the statistics window done", lambda: click_until(run, 6), timeout=120)
+    game.wait_screen(run.program, WORLD_MAP, timeout=60)
+    users = os.path.join(game.profile_folder(), "users", "profile_1.sav")
+    run.wait("the profile with level 0", lambda: os.path.exists(users) and len(
+        game.read(users)) == game.PROFILE_SIZE and game.read(users)[GRADE_OFFSET] in (2, 5))
+    data = game.read(users)
+    game.profile_check(data)
+    run.close()
+
+
+def click_until(run, state):
+    if (run.state() or 0) >= state:
+        return True
+    e2e.run_tool(["xdotool", "mousemove", "683", "700"], check_rc=True)
+    e2e.click(1)
+    return (run.state() or 0) >= state
+
+
+# --- the test workshop's menu -----------------------------------------------------------------
+
+def case_workshop_menu(exe, folder):
+    run = LevelRun(exe, folder, "levels/lvl99.xml", mount=TEST_LEVELS)
+    run.wait_state(1, timeout=90)
+    workshop = (13, 12)
+    run.wait("the workshop", lambda: workshop in run.objects())
+    x, y = run.hover_object(workshop)
+    e2e.click(1)
+    run.wait("the menu open", run.menu_open)
+    opened = run.program.wait_line(MENU_BUTTONS.pattern, timeout=10)
+    centre = (int(opened.group(1)), int(opened.group(2)))
+    buttons = {}
+    for item in opened.group(3).split():
+        action, at = item.split("@")
+        bx, by = at.split(",")
+        buttons[int(action)] = (int(bx), int(by))
+    e2e.check(sorted(buttons) == [4, 8, 16], "the ring shows %s" % sorted(buttons))
+    path, shot = run.shot("ring")
+    matches_golden(path, shot, "lvl99-ring", [(centre[0] - 130, centre[1] - 130,
+                                               centre[0] + 130, centre[1] + 130)])
+    # Destroy costs 900 rocks: its button neither chooses nor closes.
+    before = run.stock()
+    run.point_at(*buttons[16], lambda: True)
+    e2e.click(1)
+    run.wait("a frame after the click", lambda: run.menu_open())
+    e2e.check(run.menu_open(), "the unaffordable button closed the menu")
+    e2e.check(run.objects()[workshop][4] == 0, "the unaffordable button ordered the action")
+    # Upgrade (10 wood) is affordable: chosen, paid, worked, done.
+    run.point_at(*buttons[8], lambda: True)
+    e2e.click(1)
+    run.wait("the menu closed by the choice", lambda: not run.menu_open())
+    run.wait("the upgrade paid", lambda: run.stock().get(1, 0) == before.get(1, 0) - 10)
+    run.program.wait_line(r"TestWorkshop::finishAction: action 8 done, grade 2", timeout=120)
+    # A click 121 pixels from the menu's point closes it.
+    x, y = run.hover_object(workshop)
+    e2e.click(1)
+    run.wait("the menu open again", run.menu_open)
+    opened = run.last(MENU_BUTTONS.pattern)
+    centre = (int(opened.group(1)), int(opened.group(2)))
+    outside = (centre[0], centre[1] + 121) if centre[1] + 121 < 768 else (centre[0], centre[1] - 121)
+    e2e.run_tool(["xdotool", "mousemove", str(outside[0]), str(outside[1])], check_rc=True)
+    e2e.click(1)
+    run.wait("the menu closed by the far click", lambda: not run.menu_open())
+    run.close()
+
+
+# --- the product's way in ---------------------------------------------------------------------
+
+def case_main_menu(exe, folder):
+    product = os.path.join(os.path.dirname(exe), "orvu2game.exe")
+    run = e2e.Program(product, os.path.join(folder, "game.log"))
+    game.wait_screen(run, 2, timeout=60)
+    game.wait_shot(run, os.path.join(folder, "menu.png"), game.main_menu, "the main menu")
+
+    def started():
+        return run.find_line(r"orvu::MainMenu::update: the voyage starts")
+    # The play button: centred, 400 to 470 pixels from the top.
+    e2e.point_until_seen(run, 683, 435, lambda: True)
+    run.wait_for("the play button taken", lambda: started() or e2e.click(1) or started(), 30)
+    game.wait_screen(run, 8, timeout=30)
+    game.wait_screen(run, LEVEL_SCREEN, timeout=120)
+    e2e.screenshot(os.path.join(folder, "level.png"))
+    e2e.check(not run.find_line(r"loadByIterations: "), "the level load reported a problem")
+    game.close(run)
+
+
+CASES = {
+    "first_level": case_first_level,
+    "workshop_menu": case_workshop_menu,
+    "main_menu": case_main_menu,
+}
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))
