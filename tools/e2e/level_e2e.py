@@ -50,8 +50,9 @@ def wine_path(path):
 class LevelRun:
     """One run of the test entry on a level, read through its log lines."""
 
-    def __init__(self, exe, folder, level, mount=None):
+    def __init__(self, exe, folder, level, mount=None, soak=False):
         args = [level] + (["--mount", wine_path(mount)] if mount else [])
+        args += ["--soak"] if soak else []
         self.folder = folder
         self.program = e2e.Program(exe, os.path.join(folder, "level.log"), args)
         self.shots = 0
@@ -188,31 +189,29 @@ def take_drops(run, seen_drops):
     return len(drops)
 
 
-def case_first_level(exe, folder):
-    game.fresh_profile()
-    run = LevelRun(exe, folder, "levels/lvl00.xml")
+def play(run, checkpoints=True):
+    """Plays the level on screen to its end: every object that offers an action is
+    ordered whenever the level is free of it, every drop is taken by moving the
+    pointer over it, and the statistics window is closed by a click. With
+    checkpoints the screen is compared with the golden images: the level shown, a
+    rock heap at its next step's frame and the cleared level."""
     run.wait_state(1, timeout=90)
     run.wait("the objects", lambda: len(run.objects()) >= 10)
     start = run.objects()
     rocks = [cell for cell, v in start.items() if v[2] == 1 and cell in ((15, 9), (11, 19))]
     e2e.check(len(rocks) == 2, "the rock heaps are not where the map puts them: %s" % start)
-    path, shot = run.shot("level-shown")
-    matches_golden(path, shot, "lvl00-shown", [object_box(start[c]) for c in sorted(start)])
+    if checkpoints:
+        path, shot = run.shot("level-shown")
+        matches_golden(path, shot, "lvl00-shown", [object_box(start[c]) for c in sorted(start)])
+    drops_before = len([1 for line in run.program.diagnostics() if DROP.search(line)])
+    seen_drops, rock_step_shot, clicks = drops_before, not checkpoints, 0
 
-    # Every object that offers an action is ordered again whenever it is free; the
-    # drops are taken by moving the pointer over them.
-    seen_drops, rock_step_shot = 0, False
-    clicks = 0
-    deadline_state = 3
+    def ended():
+        return (run.state() or 0) >= 3
 
-    def level_ended():
-        return (run.state() or 0) >= deadline_state
-
-    while not level_ended():
-        objects = run.objects()
-        free = [cell for cell, v in sorted(objects.items()) if v[2] != 0 and not v[4]]
-        for cell in free:
-            if level_ended():
+    while not ended():
+        for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:
+            if ended():
                 break
             try:
                 run.hover_object(cell)
@@ -221,32 +220,67 @@ def case_first_level(exe, folder):
             e2e.click(1)
             clicks += 1
             run.wait("the level busy with %d,%d" % cell,
-                     lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or level_ended(),
+                     lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or ended(),
                      timeout=30)
         seen_drops = take_drops(run, seen_drops)
-        if not rock_step_shot:
-            rock = run.objects().get(rocks[0])
-            if rock and rock[3] == 0 and rock[4] == 0 and any(
-                    DROP.search(line) for line in run.program.diagnostics()):
-                # a step is done and paid: the heap shows its next frame
-                path, shot = run.shot("rock-next-step")
-                matches_golden(path, shot, "lvl00-rock-step", [object_box(rock)])
-                rock_step_shot = True
+        rock = run.objects().get(rocks[0])
+        if not rock_step_shot and rock and rock[3] == 0 and rock[4] == 0 and \
+                seen_drops > drops_before:
+            # a step is done and paid out: the heap shows its next frame
+            path, shot = run.shot("rock-next-step")
+            matches_golden(path, shot, "lvl00-rock-step", [object_box(rock)])
+            rock_step_shot = True
         e2e.check(clicks < 400, "the level did not end after %d clicks" % clicks)
-        run.wait("a free object, a drop or the end", lambda: level_ended() or any(
-            v[2] != 0 and not v[4] for v in run.objects().values()) or take_drops(
-            run, seen_drops) > seen_drops, timeout=240)
-    path, shot = run.shot("cleared")
-    matches_golden(path, shot, "lvl00-cleared", [object_box(start[c]) for c in rocks])
-    # The statistics window closes on a click; the game then records the level.
+        run.wait("a free object, a drop or the end", lambda: ended() or any(
+            v[2] != 0 and not v[4] for v in run.objects().values()) or len(
+            [1 for line in run.program.diagnostics() if DROP.search(line)]) > seen_drops,
+            timeout=240)
+    if checkpoints:
+        path, shot = run.shot("cleared")
+        matches_golden(path, shot, "lvl00-cleared", [object_box(start[c]) for c in rocks])
     run.wait_state(5, timeout=240)
     run.wait("the statistics window done", lambda: click_until(run, 6), timeout=120)
+
+
+def case_first_level(exe, folder):
+    game.fresh_profile()
+    run = LevelRun(exe, folder, "levels/lvl00.xml")
+    play(run)
     game.wait_screen(run.program, WORLD_MAP, timeout=60)
     users = os.path.join(game.profile_folder(), "users", "profile_1.sav")
     run.wait("the profile with level 0", lambda: os.path.exists(users) and len(
         game.read(users)) == game.PROFILE_SIZE and game.read(users)[GRADE_OFFSET] in (2, 5))
-    data = game.read(users)
-    game.profile_check(data)
+    game.profile_check(game.read(users))
+    e2e.check(not run.program.find_line(r"loadByIterations: "),
+              "the level load reported a problem")
+    run.close()
+
+
+def private_bytes(run, after):
+    """The first private-memory figure logged at or after the given second."""
+    for line in run.program.diagnostics():
+        m = re.search(r"orvu2level: private bytes (\d+) after (\d+) s", line)
+        if m and int(m.group(2)) >= after:
+            return int(m.group(1)), int(m.group(2))
+    return None
+
+
+def case_soak(exe, folder):
+    """The first level played again and again for ORVU_SOAK_MINUTES (10) minutes;
+    the private memory at 1 minute and at the end."""
+    minutes = float(os.environ.get("ORVU_SOAK_MINUTES", "10"))
+    run = LevelRun(exe, folder, "levels/lvl00.xml", soak=True)
+    plays = 0
+    while not private_bytes(run, int(minutes * 60)):
+        play(run, checkpoints=False)
+        plays += 1
+        run.wait("the level again", lambda: run.lines().count("replay") >= plays, timeout=120)
+        run.wait("a new level", lambda: run.state() == 1 or run.state() == 0, timeout=120)
+    first, last = private_bytes(run, 60), private_bytes(run, int(minutes * 60))
+    growth = (last[0] - first[0]) / first[0]
+    print("soak: %d plays; private memory %.1f MB after %d s, %.1f MB after %d s (%+.1f %%)" %
+          (plays, first[0] / 2 ** 20, first[1], last[0] / 2 ** 20, last[1], 100 * growth))
+    e2e.check(growth < 0.05, "the private memory grew by %.1f %%" % (100 * growth))
     run.close()
 
 
@@ -311,7 +345,7 @@ def case_main_menu(exe, folder):
     product = os.path.join(os.path.dirname(exe), "orvu2game.exe")
     run = e2e.Program(product, os.path.join(folder, "game.log"))
     game.wait_screen(run, 2, timeout=60)
-    game.wait_shot(run, os.path.join(folder, "menu.png"), game.main_menu, "the main menu")
+    run.wait_screenshot(os.path.join(folder, "menu.png"), game.main_menu, "the main menu")
 
     def started():
         return run.find_line(r"orvu::MainMenu::update: the voyage starts")
@@ -329,6 +363,7 @@ CASES = {
     "first_level": case_first_level,
     "workshop_menu": case_workshop_menu,
     "main_menu": case_main_menu,
+    "soak": case_soak,
 }
 
 if __name__ == "__main__":

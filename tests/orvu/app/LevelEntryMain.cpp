@@ -1,18 +1,23 @@
 // orvu2level: the game started at the loading screen of a level the test chooses,
 // for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
 //
-//   orvu2level <level file> [--mount <folder>] [--frames N]
+//   orvu2level <level file> [--mount <folder>] [--soak] [--frames N]
 //
 // The level file is one of the game's ("levels/lvl00.xml") or one that the
 // mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
 // packages, and its levels may place the test object kind "test_workshop". The
-// game's own command line ("--frames") works as in orvu2game.
+// game's own command line ("--frames") works as in orvu2game. With "--soak" the
+// level starts again whenever it has ended, and the process's private memory is
+// logged every ten seconds ("orvu2level: private bytes N after S s").
 //
 // For the harness it logs, as "orvu2level: ..." lines, what changes on the level
 // screen: the level state, the stock, every object with its cell, screen point and
 // shown actions (again whenever the set or an object's actions change), the
 // running actions, whether the level is busy with it, the hovered object and every
 // new drop's landing point, and the context menu opening and closing.
+#include <windows.h>  // the soak reads the process's private memory
+#include <psapi.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +27,7 @@
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "kavrion/os/CommandLine.h"
+#include "kavrion/os/Clock.h"
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/app/TestWorkshop.h"
@@ -120,15 +126,18 @@ class LevelEntryApp : public orvu::GameApp {
         kavrion::log("orvu2level: menu %s", open ? "open" : "closed");
       }
     }
+    if (soak_) soakStep();
     return going;
   }
 
   bool init() override {
     if (!GameApp::init()) return false;
     const char* level = argc > 1 ? argv[1] : "";
-    for (int32_t i = 2; i + 1 < argc; ++i) {
-      if (std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
+    for (int32_t i = 2; i < argc; ++i) {
+      if (i + 1 < argc && std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
+      if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
     }
+    started_ = kavrion::os::getTimeMs();
     g_gameFactory = LevelObject::getFactoryCallback();
     LevelObject::setFactoryCallback(entryFactory);
     scanLevelFiles();
@@ -136,7 +145,8 @@ class LevelEntryApp : public orvu::GameApp {
     for (uint32_t k = 0; k < ctx.levelFiles.count(); ++k) {
       if (std::strcmp(ctx.levelFiles[k].c_str(), level) == 0) {
         kavrion::log("%s: level '%s', index %u", "LevelEntryApp::init", level, k);
-        return startLevel(static_cast<int32_t>(k));
+        levelIndex_ = static_cast<int32_t>(k);
+        return startLevel(levelIndex_);
       }
     }
     kavrion::log("%s: no level '%s'", "LevelEntryApp::init", level);
@@ -156,6 +166,26 @@ class LevelEntryApp : public orvu::GameApp {
   }
 
  private:
+  // The level again once it has ended; the private memory every ten seconds.
+  void soakStep() {
+    const orvu::GameContext& ctx = orvu::gameContext();
+    if (ctx.currentScreen == orvu::kScreenWorldMap && ctx.requestedScreen == orvu::kScreenWorldMap) {
+      kavrion::log("orvu2level: replay");
+      startLevel(levelIndex_);
+    }
+    const uint32_t seconds = (kavrion::os::getTimeMs() - started_) / 1000;
+    if (seconds < nextMemoryLog_) return;
+    nextMemoryLog_ = seconds + 10;
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(GetCurrentProcess(),
+                             reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                             sizeof counters)) {
+      kavrion::log("orvu2level: private bytes %lu after %u s",
+                   static_cast<unsigned long>(counters.PrivateUsage), seconds);
+    }
+  }
+
   void mount(const char* folder) {
     if (folder_) return;
     folder_ = new kavrion::filesystem::StorageProvider(folder);
@@ -169,6 +199,10 @@ class LevelEntryApp : public orvu::GameApp {
   kavrion::filesystem::Provider* folder_ = nullptr;
   LevelWatch watch_;
   bool menuOpen_ = false;
+  bool soak_ = false;
+  int32_t levelIndex_ = 0;
+  uint32_t started_ = 0;
+  uint32_t nextMemoryLog_ = 0;
 };
 
 }  // namespace
