@@ -54,6 +54,7 @@ WATER_LIGHT = (96, 160, 200, 255)
 CLIFF = (128, 120, 112, 255)
 CLIFF_LIGHT = (176, 168, 156, 255)
 CLIFF_DARK = (88, 80, 76, 255)
+FLOWERS = ((236, 214, 92, 255), (240, 240, 232, 255), (214, 120, 170, 255))
 LOOKS = ("grass", "sand", "mud", "water", "cliff")
 # The level's map: its terrain is what this script paints.
 MAP = os.path.join(CONTENT_ROOT, "levels", "lvl00.map")
@@ -113,6 +114,14 @@ def grass(rng):
         x, y = rng.randrange(FIELD[0]), rng.randrange(FIELD[1])
         d.line((x, y, x - 2, y - 5), fill=shaded(GRASS_LIGHT, lit(x, y)), width=1)
         d.line((x + 1, y, x + 3, y - 4), fill=shaded(GRASS_DARK, lit(x, y)), width=1)
+    # flowers in small clusters, lit from the top-left like everything else
+    for _ in range(160):
+        cx, cy = rng.randrange(FIELD[0]), rng.randrange(FIELD[1])
+        petal = rng.choice(FLOWERS)
+        for _ in range(rng.randint(3, 7)):
+            x, y = cx + rng.uniform(-10, 10), cy + rng.uniform(-6, 6)
+            d.ellipse((x - 1.5, y - 1.2, x + 1.5, y + 1.2), fill=shaded(petal, lit(x, y)))
+            d.point((x - 0.5, y - 0.5), fill=(255, 240, 200, 255))
     return image
 
 

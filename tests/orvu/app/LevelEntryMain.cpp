@@ -15,8 +15,8 @@
 // shown actions (again whenever the set or an object's actions change), the
 // running actions, whether the level is busy with it, the hovered object and every
 // new drop's landing point, and the context menu opening and closing.
-#include <windows.h>  // the soak reads the process's private memory
 #include <psapi.h>
+#include <windows.h>  // the soak reads the process's private memory
 
 #include <cstring>
 #include <string>
@@ -25,17 +25,17 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
+#include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObject.h"
-#include "kavrion/os/CommandLine.h"
 #include "kavrion/os/Clock.h"
+#include "kavrion/os/CommandLine.h"
+#include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/app/TestWorkshop.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/level/ObjectContextMenu.h"
-#include "kavrion/game/strategy/LevelDrop.h"
-#include "kavrion/video/render2d/Sprite.h"
 
 namespace {
 
@@ -169,7 +169,8 @@ class LevelEntryApp : public orvu::GameApp {
   // The level again once it has ended; the private memory every ten seconds.
   void soakStep() {
     const orvu::GameContext& ctx = orvu::gameContext();
-    if (ctx.currentScreen == orvu::kScreenWorldMap && ctx.requestedScreen == orvu::kScreenWorldMap) {
+    if (ctx.currentScreen == orvu::kScreenWorldMap &&
+        ctx.requestedScreen == orvu::kScreenWorldMap) {
       kavrion::log("orvu2level: replay");
       startLevel(levelIndex_);
     }

@@ -27,7 +27,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kSeconds = 3.0;     // measured per side
+constexpr double kSeconds = 3.0;       // measured per side
 constexpr int32_t kSettleFrames = 30;  // after the level shows, before the orders
 constexpr int32_t kBusyFrames = 90;    // after the orders: workers under way, drops out
 constexpr const char* kLevel = "levels/lvl98.xml";
@@ -72,7 +72,7 @@ class RecordingD3D9Ex : public kavrion::video::DriverD3D9ExWin32 {
     draw.type = kavrion::video::d3d9::primitiveType(type);
     draw.count = count;
     draw.stride = stride;
-    const uint32_t vertexCount = draw.type == D3DPT_TRIANGLESTRIP   ? count + 2
+    const uint32_t vertexCount = draw.type == D3DPT_TRIANGLESTRIP  ? count + 2
                                  : draw.type == D3DPT_TRIANGLELIST ? count * 3
                                  : draw.type == D3DPT_LINELIST     ? count * 2
                                                                    : count + 1;
