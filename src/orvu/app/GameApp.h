@@ -75,6 +75,9 @@ class GameApp : public kavrion::game::Application {
   // The level screen's frame: the modal gate, then the interface and the level.
   void updateLevelScreen(float dt, const kavrion::Point& cursor);
   void drawLevelScreen();
+  // What the cursor shows over the level at the view point: 0 while the in-game
+  // menu, a dialog line or the context menu is up, else the level's kind.
+  static int32_t levelCursorKind(const kavrion::Point& view);
   void createComics();
   void destroyComics();
   void destroyLevel();

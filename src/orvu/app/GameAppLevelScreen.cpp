@@ -117,6 +117,13 @@ void GameApp::destroyLevelInterface() {
   releaseWidget(ctx.startBanner);
 }
 
+int32_t GameApp::levelCursorKind(const kavrion::Point& view) {
+  const GameContext& ctx = gameContext();
+  if (!ctx.level || Level::isDialogShown()) return 0;
+  if (ctx.contextMenu && ctx.contextMenu->object) return 0;
+  return ctx.level->cursorKindAt(view);
+}
+
 void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
   GameContext& ctx = gameContext();
   // A modal window advances alone: no interface, clock or rule moves under it.

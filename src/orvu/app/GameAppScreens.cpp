@@ -245,11 +245,7 @@ void GameApp::updateCursorState(float dt) {
     ctx.cursor->visible = pointer->inside;
     if (pointer->inside) {
       ctx.cursor->kind = 0;
-      const bool menuOpen = ctx.contextMenu && ctx.contextMenu->object;
-      if (ctx.currentScreen == kScreenLevel && ctx.level && !menuOpen &&
-          !(ctx.dialogPresenter && ctx.dialogPresenter->isActive())) {
-        ctx.cursor->kind = ctx.level->cursorKindAt(cursorViewPosition());
-      }
+      if (ctx.currentScreen == kScreenLevel) ctx.cursor->kind = levelCursorKind(cursorViewPosition());
     }
   }
   kavrion::game::updateCursor(*ctx.cursor, dt);

@@ -259,7 +259,9 @@ void ObjectContextMenu::update(float dt, const kavrion::Point& pointer) {
     gamepad::takeEvent(0);
     return;
   }
-  if (!isWithinRadius(pointer, point, kCloseRadius)) close();
+  // A release on a button that cannot be chosen keeps the menu, even on the
+  // part of the button outside the close circle.
+  if (hoveredAction == 0 && !isWithinRadius(pointer, point, kCloseRadius)) close();
 }
 
 void ObjectContextMenu::layoutInfo() {

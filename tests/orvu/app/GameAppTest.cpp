@@ -19,7 +19,12 @@
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MainMenu.h"
 #include "orvu/frontend/PauseBanner.h"
+#include "orvu/frontend/MessageBoxW.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/level/SelectionMarker.h"
+#include "orvu/level/LevelTestObjects.h"
+#include "orvu/level/ViewPoint.h"
 #include "support/MemoryProvider.h"
 
 namespace orvu {
@@ -234,6 +239,75 @@ TEST_F(GameAppTest, AltEnterTogglesTheWindowedSetting) {
   EXPECT_TRUE(settings::getBool("scr_windowed"));
   EXPECT_FALSE(kavrion::input::keyboard::hasEvent(0x800D));
   EXPECT_EQ(app_->currentUser().windowed, 1) << "the user's options follow";
+}
+
+// An object that offers repair, so that the cursor shows it can act.
+class Repairable : public test::TestObject<GameLevelObject> {
+ public:
+  using TestObject<GameLevelObject>::TestObject;
+  uint32_t getAvailableActions() override { return 4; }
+};
+
+class GameAppLevelTest : public GameAppTest {
+ protected:
+  void SetUp() override {
+    GameAppTest::SetUp();
+    reach(kScreenMainMenu);
+    ASSERT_TRUE(app_->startLevel(0));
+    reach(kScreenLevel);
+    cleared();
+    ASSERT_NE(ctx().level, nullptr);
+  }
+};
+
+TEST_F(GameAppLevelTest, TheLevelInterfaceIsMadeWithTheLevelAndWiredToIt) {
+  EXPECT_NE(ctx().mainBar, nullptr);
+  EXPECT_NE(ctx().selectionMarker, nullptr);
+  ASSERT_NE(ctx().contextMenu, nullptr);
+  EXPECT_EQ(ctx().level->contextMenu, ctx().contextMenu);
+  EXPECT_EQ(ctx().level->situations.pointer, ctx().tutorialPointer);
+  app_->showWorldMap();
+  reach(kScreenWorldMap);
+  EXPECT_EQ(ctx().contextMenu, nullptr);
+  EXPECT_EQ(ctx().mainBar, nullptr);
+}
+
+TEST_F(GameAppLevelTest, AModalWindowHoldsTheClockAndTheInterface) {
+  Level& level = *ctx().level;
+  level.settings.playtime = 100.0f;
+  level.remainingTime = 100.0f;
+  level.state = kLevelPlaying;
+  level.tasks[0].code = kTaskCollect | 1;  // 1000 wood: the level goes on
+  level.tasks[0].target = 1000;
+  frames(2);
+  const float remaining = level.remainingTime;
+  const float phase = ctx().selectionMarker->phase;
+  EXPECT_LT(remaining, 100.0f);
+  EXPECT_GT(phase, 0.0f);
+  ctx().messageBox->setup("title", "text", MessageBoxW::kModeOk, nullptr);
+  ctx().messageBox->show(4.0f);
+  frames(5);
+  EXPECT_FLOAT_EQ(level.remainingTime, remaining);
+  EXPECT_FLOAT_EQ(ctx().selectionMarker->phase, phase);
+  ctx().messageBox->hide();
+  for (int i = 0; i < 100 && ctx().messageBox->isVisible(); ++i) frames(1);
+  frames(1);
+  EXPECT_LT(level.remainingTime, remaining);
+  EXPECT_GT(ctx().selectionMarker->phase, phase);
+}
+
+TEST_F(GameAppLevelTest, TheCursorShowsNothingToDoWhileTheContextMenuIsOpen) {
+  Level& level = *ctx().level;
+  level.state = kLevelPlaying;
+  kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+  auto* object = test::place<Repairable>(level, kavrion::Point{10, 10});
+  object->level = &level;
+  const kavrion::Point view = test::viewPointOver(level, object->cell);
+  EXPECT_EQ(GameApp::levelCursorKind(view), 1);
+  ctx().contextMenu->open(object);
+  EXPECT_EQ(GameApp::levelCursorKind(view), 0);
+  ctx().contextMenu->close();
+  EXPECT_EQ(GameApp::levelCursorKind(view), 1);
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The interface pieces around the context menu: the amount texts and colour
+// templates, the screen-fade darkness, the action button's click, the
+// pending-action marks and the completion banner's fade.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "LevelTestObjects.h"
+#include "kavrion/game/strategy/Action.h"
+#include "kavrion/game/strategy/ActionTarget.h"
+#include "kavrion/ui/Button.h"
+#include "orvu/app/ScreenState.h"
+#include "orvu/level/ActionButton.h"
+#include "orvu/level/Hud.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelBanners.h"
+#include "orvu/level/PendingActionMark.h"
+#include "orvu/objects/LevelUnit.h"
+#include "support/UiFixture.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::Point;
+namespace act = kavrion::game::strategy;
+
+Point at(int32_t x, int32_t y) { return Point{x, y}; }
+using kavrion::ui::test::kPress;
+using kavrion::ui::test::kRelease;
+
+TEST(HudText, AmountTexts) {
+  struct Case {
+    int32_t amount;
+    const char* separator;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, ",", "0"},
+      {999, ",", "999"},
+      {1000, ",", "1,000"},
+      {-1234567, ",", "-1,234,567"},
+      {-999, ",", "-999"},
+      {INT_MIN, ",", "-2,147,483,648"},
+      {1234567, "", "1234567"},
+      {1234567, ".", "1.234.567"},
+      // Two-byte separators: "-2 147 483 648" would need 18 bytes of 16.
+      {INT_MIN, "\xC2\xA0", "-2147483648"},
+      {1234567, "\xC2\xA0", "1\xC2\xA0" "234\xC2\xA0" "567"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(hud::amountText(c.amount, c.separator).c_str(), c.text) << c.amount;
+  }
+}
+
+TEST(HudText, ColourTemplates) {
+  // No text table: no separator.
+  EXPECT_EQ(hud::resourceGlyph(0), 'A');
+  EXPECT_EQ(hud::resourceGlyph(6), 'G');
+  EXPECT_STREQ(hud::incomeText(1, 25).c_str(), "B^96025^C");
+  EXPECT_STREQ(hud::priceText(2, 1500, true).c_str(), "C^1511500^C");
+  EXPECT_STREQ(hud::priceText(4, 7, false).c_str(), "E^9107^C");
+  EXPECT_STREQ(hud::priceText(0, -3, true).c_str(), "A^151-3^C");
+  EXPECT_STREQ(hud::contextAmountText(12).c_str(), "^I12");
+}
+
+TEST(HudText, ScreenFadeDarkness) {
+  struct Case {
+    float alpha, multiplier;
+    uint8_t dark;
+  };
+  const Case cases[] = {{0.0f, 1.0f, 0},   {1.0f, 1.0f, 255}, {0.5f, 1.0f, 127},
+                        {1.0f, 0.5f, 127}, {2.0f, 1.0f, 255}, {-1.0f, 1.0f, 0}};
+  for (const Case& c : cases) {
+    ScreenFade fade;
+    fade.alpha = c.alpha;
+    fade.multiplier = c.multiplier;
+    EXPECT_EQ(hud::screenFadeAlpha(fade), c.dark) << c.alpha << " " << c.multiplier;
+  }
+}
+
+class InterfaceTest : public kavrion::ui::test::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    putStripAtlas("interface/ingame_new", 135, 64);
+    act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+    LevelWorker::resetLooks();
+  }
+};
+
+TEST_F(InterfaceTest, AnActionButtonClicksOnAReleaseOverItAfterAPressOnIt) {
+  ActionButton button(46, 47, act::kActionRepair);
+  button.setPosition({200, 200});
+  EXPECT_EQ(button.getPosition(), at(200, 200));
+  const Point on{200, 200}, off{400, 400};
+  struct Step {
+    Point pointer;
+    std::initializer_list<uint32_t> events;
+  };
+  auto run = [&](std::initializer_list<Step> steps) {
+    int clicks = 0;
+    for (const Step& step : steps) {
+      kavrion::input::mouse::move(step.pointer);
+      for (uint32_t code : step.events) {
+        kavrion::input::mouse::pushButtonEvent(code % 8, code - code % 8);
+      }
+      const bool clicked = button.update(0.0f, step.pointer);
+      EXPECT_EQ(button.wasClicked(), clicked);
+      clicks += clicked ? 1 : 0;
+      kavrion::input::update(0.0f);
+    }
+    return clicks;
+  };
+  EXPECT_EQ(run({{on, {kPress}}, {on, {kRelease}}, {on, {}}}), 1);
+  EXPECT_EQ(run({{on, {kPress}}, {off, {}}, {off, {kRelease}}, {on, {}}}), 0);
+  EXPECT_EQ(run({{off, {kPress}}, {on, {kRelease}}}), 0);
+  button.setEnabled(false);
+  EXPECT_EQ(button.getState(), 3);
+  EXPECT_EQ(run({{on, {kPress}}, {on, {kRelease}}}), 0);
+  button.setEnabled(true);
+  EXPECT_EQ(run({{on, {kPress}}, {on, {kRelease}}}), 1);
+  EXPECT_EQ(button.button->getFrame(kavrion::ui::Button::kNormal), 46u);
+  EXPECT_EQ(button.button->getFrame(kavrion::ui::Button::kDisabled), 47u);
+}
+
+TEST_F(InterfaceTest, TwoQueuedRecordsAndAWalkingWorkerMakeThreeMarks) {
+  Level level;
+  auto* object = test::placed<GameLevelObject>(level, Point{10, 10});
+  object->buttonOffset = {300, 200};
+  auto* other = test::placed<GameLevelObject>(level, Point{12, 10});
+  other->buttonOffset = {500, 220};
+  level.pendingActions.emplace_back(object, act::kActionRepair, 1);
+  level.pendingActions.emplace_back(object, act::kActionRepair, 2);
+  for (int32_t state : {kWorkerWalkingToJob, kWorkerWorking, kWorkerIdle}) {
+    auto* worker = new LevelWorker(test::cellOf(14, 10));
+    worker->state = state;
+    worker->target = state == kWorkerIdle ? nullptr : object;
+    if (worker->target) worker->target->retain();
+    level.workers.push_back(worker);
+  }
+  std::vector<Point> points;
+  PendingActionMark::collectPoints(level, points);
+  EXPECT_EQ(points, (std::vector<Point>{{300, 200}, {300, 200}, {300, 200}}));
+  PendingActionMark mark;
+  renderer().draws.clear();
+  mark.drawOver(level);
+  ASSERT_EQ(renderer().draws.size(), 3u);
+  for (const auto& draw : renderer().draws) {
+    EXPECT_EQ(draw.frame, PendingActionMark::kFrame);
+    EXPECT_EQ(at(draw.x, draw.y), at(300, 200));
+  }
+}
+
+TEST_F(InterfaceTest, TheCompletionBannerRunsOutOrIsSkippedToItsFadeOut) {
+  LevelCompleteBanner banner;
+  banner.fade = 1.0f;  // started; the default completion time is 10 s
+  banner.update(1.0f);
+  EXPECT_NEAR(banner.fade, 0.9f, 1e-6f);
+  EXPECT_NEAR(banner.scaleX, 0.5f, 1e-5f);  // growing over the first fifth
+  banner.skip();
+  EXPECT_NEAR(banner.fade, 0.05f, 1e-6f);
+  banner.update(0.25f);
+  EXPECT_NEAR(banner.scaleX, 0.25f, 1e-4f);  // fading over the last tenth
+  banner.update(0.5f);
+  EXPECT_LT(banner.fade, 0.0f);
+  renderer().draws.clear();
+  banner.draw();
+  EXPECT_TRUE(renderer().draws.empty());
+  banner.fade = 0.5f;
+  banner.skip();
+  EXPECT_FLOAT_EQ(banner.fade, 0.1f);
+}
+
+}  // namespace
+}  // namespace orvu

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""The in-level interface's content as the content build made it: every frame of
+"interface/ingame_new" and "interface/common" the interface shows is drawn (the
+others are the 2 x 2 reserved stand-ins), the ring button's width gives its
+40-pixel hit radius, the completion picture and the end windows' schemes are
+there, the sounds the context menu plays exist and every text key the interface
+shows is in every column of the text table.
+
+usage: interface_content_test.py <content source folder> <content staging folder>
+"""
+
+import csv
+import os
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
+STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
+SHOWN = [12] + list(range(24, 46)) + [51] + list(range(65, 71)) + [74, 75, 76, 131, 132, 133, 134]
+KEYS = ["start_level", "statistics_title", "newartefact_title", "level_end_continue",
+        "numbers_magnitude_separator"]
+SOUNDS = ["sound/dialog_open.ogg", "sound/dialog_close.ogg"]
+SCHEMES = ["statistics.xml", "newartefact.xml"]
+
+
+def images(name):
+    """The (width, height) of every image of a packed atlas, in frame order."""
+    root = ET.parse(os.path.join(STAGING, "data", name + ".tai")).getroot()
+    return [(int(i.get("width")), int(i.get("height"))) for i in root.iter("image")]
+
+
+class InterfaceContent(unittest.TestCase):
+    def test_ingame_frames(self):
+        frames = images("interface/ingame_new")
+        self.assertGreaterEqual(len(frames), 135)
+        for frame in SHOWN:
+            self.assertGreater(frames[frame][0] * frames[frame][1], 4, f"frame {frame} is drawn")
+        self.assertEqual(frames[27], (80, 80), "the ring button: a 40-pixel hit radius")
+        self.assertEqual(frames[26], frames[25], "the info frame fits its backdrop")
+
+    def test_common_separator(self):
+        frames = images("interface/common")
+        self.assertGreater(frames[27][1], frames[27][0], "a standing separator")
+
+    def test_completion_picture(self):
+        width, height = images("localized/level_complette")[0]
+        self.assertLessEqual(width, 1024)
+        self.assertLessEqual(height, 768)
+
+    def test_schemes(self):
+        for scheme in SCHEMES:
+            path = os.path.join(STAGING, "data", "interface", "schemes", scheme)
+            self.assertTrue(os.path.isfile(path), scheme)
+
+    def test_sounds(self):
+        for sound in SOUNDS:
+            self.assertTrue(os.path.isfile(os.path.join(STAGING, "sounds", sound)), sound)
+
+    def test_texts_in_every_column(self):
+        path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
+        with open(path, encoding="utf-8", newline="") as f:
+            rows = {row[0]: row for row in csv.reader(f, delimiter=";") if row}
+        columns = len(rows["LANG_ID"])
+        for key in KEYS:
+            self.assertIn(key, rows)
+            self.assertEqual(len(rows[key]), columns, key)
+            for text in rows[key][1:]:
+                self.assertTrue(text, key)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
