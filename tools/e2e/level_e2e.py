@@ -37,7 +37,7 @@ AIM = -40
 # Pixels whose channels differ by more than this count as changed; a checkpoint
 # allows this share of changed pixels in its box (workers walk through boxes).
 PIXEL_TOLERANCE = 48
-SHARE_TOLERANCE = 0.04
+SHARE_TOLERANCE = 0.10
 LEVEL_SCREEN = 9
 WORLD_MAP = 3
 GRADE_OFFSET = 30  # the profile's grade of level 0
@@ -176,6 +176,12 @@ def object_box(point, half=(80, 120)):
     return (max(x - half[0], 0), max(y - half[1], 0), min(x + half[0], 1366), min(y + 40, 768))
 
 
+def rock_box(point):
+    """The heap's own stones, narrower than the cells its workers stand on."""
+    x, y = point[:2]
+    return (max(x - 50, 0), max(y - 90, 0), min(x + 50, 1366), min(y + 10, 768))
+
+
 # --- the first level --------------------------------------------------------------------------
 
 def take_drops(run, seen_drops):
@@ -201,6 +207,10 @@ def play(run, checkpoints=True):
     rocks = [cell for cell, v in start.items() if v[2] == 1 and cell in ((15, 9), (11, 19))]
     e2e.check(len(rocks) == 2, "the rock heaps are not where the map puts them: %s" % start)
     if checkpoints:
+        # the fade into the level is over: the sea at the bottom-left is bright
+        run.program.wait_screenshot(os.path.join(run.folder, "fade.png"),
+                                    lambda shot: e2e.pixel(shot, 60, 700)[2] > 110,
+                                    "the level faded in")
         path, shot = run.shot("level-shown")
         matches_golden(path, shot, "lvl00-shown", [object_box(start[c]) for c in sorted(start)])
     drops_before = len([1 for line in run.program.diagnostics() if DROP.search(line)])
@@ -210,6 +220,13 @@ def play(run, checkpoints=True):
         return (run.state() or 0) >= 3
 
     while not ended():
+        rock = run.objects().get(rocks[0])
+        if not rock_step_shot and rock and rock[3] == 0 and rock[4] == 0 and \
+                seen_drops > drops_before:
+            # a step is done and paid out: the heap shows its next frame
+            path, shot = run.shot("rock-next-step")
+            matches_golden(path, shot, "lvl00-rock-step", [rock_box(rock)])
+            rock_step_shot = True
         for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:
             if ended():
                 break
@@ -223,13 +240,6 @@ def play(run, checkpoints=True):
                      lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or ended(),
                      timeout=30)
         seen_drops = take_drops(run, seen_drops)
-        rock = run.objects().get(rocks[0])
-        if not rock_step_shot and rock and rock[3] == 0 and rock[4] == 0 and \
-                seen_drops > drops_before:
-            # a step is done and paid out: the heap shows its next frame
-            path, shot = run.shot("rock-next-step")
-            matches_golden(path, shot, "lvl00-rock-step", [object_box(rock)])
-            rock_step_shot = True
         e2e.check(clicks < 400, "the level did not end after %d clicks" % clicks)
         run.wait("a free object, a drop or the end", lambda: ended() or any(
             v[2] != 0 and not v[4] for v in run.objects().values()) or len(

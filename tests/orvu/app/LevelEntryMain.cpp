@@ -15,8 +15,9 @@
 // shown actions (again whenever the set or an object's actions change), the
 // running actions, whether the level is busy with it, the hovered object and every
 // new drop's landing point, and the context menu opening and closing.
-#include <psapi.h>
 #include <windows.h>  // the soak reads the process's private memory
+// psapi.h needs windows.h first.
+#include <psapi.h>
 
 #include <cstring>
 #include <string>
