@@ -243,11 +243,4 @@ const DecorationType* GameData::findDecorationType(const char* name) {
 
 const Tuning& GameData::tuning() { return GameDataTables::get().tuning; }
 
-kavrion::game::strategy::LevelObject* GameData::createLevelObjectFromXml(
-    const pugi::xml_node& element) {
-  // The object classes and their factory come with the level objects.
-  (void)element;
-  return nullptr;
-}
-
 }  // namespace orvu

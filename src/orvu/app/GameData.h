@@ -94,10 +94,16 @@ class GameData {
   // required element was present. Sets the engine's drop pacing.
   static bool loadTuning();
 
-  // The engine's level-object factory callback: a new object for a level-file
-  // element, or null.
+  // The engine's level-object factory callback: a new object of the class its
+  // element's name (the category) and "type" select, which reads its own
+  // attributes; null for an unknown category. Names compare exactly.
   static kavrion::game::strategy::LevelObject* createLevelObjectFromXml(
       const pugi::xml_node& element);
+  // The same from names alone, at the cell (the construction place builds with
+  // it); the caller owns the object. A "particles" decoration is a plain one.
+  static kavrion::game::strategy::LevelObject* createLevelObject(const char* category,
+                                                                 const char* type,
+                                                                 const kavrion::Point& cell);
 
   // The element readers of the data files (level objects read their own
   // elements with them too).

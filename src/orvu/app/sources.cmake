@@ -5,6 +5,7 @@ orvu_sources(
   GameAppRules.cpp
   GameContext.cpp
   GameData.cpp
+  GameDataFactory.cpp
   GameDataBuildings.cpp
   GameDataReaders.cpp
   GameDataSubtypes.cpp

@@ -342,6 +342,25 @@ class Level {
   int32_t newArtefact = -1;  // the artefact (0..23) the window shows
   bool statisticsWindowShown = false;
 
+  // Hazards and enemies: sickness, the level-wide problem, the fog, ghosts and
+  // soldiers.
+  // The fog cleared anew around the active fog fighters, then the navigation
+  // rebuilt; nothing on a level without fog.
+  void recomputeFog();
+  // Part of updateWorld while playing: now and then an idle healthy worker falls
+  // sick, as long as enough workers stay free.
+  void updateSickness(float dt);
+  // Problems 1 to 3 given to a production object of the kinds each one hits.
+  void applyLevelProblem(GameLevelObject* object, int32_t problem);
+  // Part of update: the soldiers' and the ghosts' animations (ghost strikes).
+  void updateUnitAnimations(float dt);
+  // Part of updateWorld: soldiers move; finished ghosts go, the others fly.
+  void updateUnits(float dt);
+  void updateGhosts(float dt);
+  // The shield booster's pass: old ghosts at full speed lose all their lives.
+  void shieldGhosts();
+  float sicknessTimer = 0.0f;  // seconds
+
   // The clock and the end.
   static constexpr float kLastSeconds = 15.0f;  // the warning ticks and music fade
   // One world update of the running clock: the gold-time coin, the warning ticks

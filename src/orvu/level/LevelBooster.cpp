@@ -58,6 +58,8 @@ void LevelBooster::update(float dt) {
     if (kind == kBoosterSandals) {
       level.walkSpeedFactor = std::min(level.walkSpeedFactor + dt, tuning.sandalsRunSpeed);
       level.workSpeedFactor = std::min(level.workSpeedFactor + dt, tuning.sandalsWorkSpeed);
+    } else if (kind == kBoosterShield) {
+      level.shieldGhosts();
     }
     timeLeft -= dt;
     active = usedFraction() < 1.0f;

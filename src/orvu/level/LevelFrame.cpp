@@ -21,6 +21,7 @@
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelExchanger.h"
+#include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {
@@ -88,9 +89,10 @@ void drawLevelSprites(Level& level, uint32_t pass) {
 void Level::update(float dt, const kavrion::Point& cursor) {
   if (background) background->update(dt);
   if (caustics) caustics->update(dt);
+  if (waterLayer) waterLayer->update(*this, dt);
   for (LevelSprite& entry : sprites) animateLevelSprite(entry, dt);
   updateWorkerAnimations(dt);
-  for (LevelUnit* unit : units) unit->advanceAnimation(dt);
+  updateUnitAnimations(dt);
   for (GameLevelObject* object : objects) object->update(dt);
   updateDrops(dt);
   if (clouds) {
@@ -114,6 +116,7 @@ void Level::update(float dt, const kavrion::Point& cursor) {
       clouds->corners[kCornerBottomRight].v = v + 1.0f;
     }
   }
+  if (fog) fog->scroll(dt);
   switch (state) {
     case kLevelWaiting:
       if (!pendingActions.empty()) state = kLevelPlaying;
@@ -161,10 +164,12 @@ void Level::updateWorld(float dt) {
   if (state == kLevelCompleted) updateEndSequence();
   const int32_t sickBefore = countSickWorkers();
   updateWorkers(dt);
-  sortUnits();
+  updateUnits(dt);
+  updateGhosts(dt);
   updateObjects(dt);
   updateBoosters(dt);
   if (countSickWorkers() < sickBefore) statistics.curedWorkers += 1;
+  if (state == kLevelPlaying) updateSickness(dt);
   // Spending while a dialog shows stays in the list until a check sees it.
   if ((state == kLevelWaiting || state == kLevelPlaying) && !isDialogShown()) {
     checkTasks();
@@ -212,6 +217,7 @@ void Level::updateObjects(float dt) {
       objects.push_back(successor);
       successor->level = this;
       successor->onAttachToLevel();
+      applyLevelProblem(successor, settings.problem);
       appended = changed = true;
     }
     if (drop) {
@@ -262,6 +268,7 @@ void Level::draw(uint32_t passes) {
     }
     drawLevelSprites(*this, 2);
     if (caustics) caustics->draw();
+    if (waterLayer) waterLayer->draw();
   }
   const int32_t objectPasses[][2] = {{4, act::kLayerGround}, {8, kLayerGroundInterface},
                                      {16, act::kLayerShadow}};
@@ -299,6 +306,14 @@ void Level::draw(uint32_t passes) {
   for (; w < workers.size(); ++w) workers[w]->draw(false);
   if (passes & 64) {
     for (act::LevelDrop* drop : drops) drop->draw();
+    if (fog) {
+      fog->draw();
+      // Bandits and the indus stand out above the fog.
+      for (GameLevelObject* object : objects) {
+        const bool above = dynamic_cast<LevelBandit*>(object) || dynamic_cast<LevelIndus*>(object);
+        if (above && !object->decoration && !object->inFog) object->drawIfVisible(kLayerAfterEffects);
+      }
+    }
     for (GameLevelObject* object : objects) object->drawIfVisible(kLayerAfterEffects);
   }
   if (clouds) {

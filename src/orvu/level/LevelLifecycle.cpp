@@ -46,9 +46,12 @@ void Level::startPlay() {
   }
   remainingTime = settings.playtime;
   state = kLevelWaiting;
+  exchangersStarted = false;
   statistics = LevelStatistics();
+  askHelpCooldown = 5.0f;
   kavrion::game::strategy::DialogSystem* dialogs = gameContext().dialogs;
   if (!startupDialog.isEmpty() && dialogs) dialogs->start(startupDialog.c_str());
+  for (LevelBooster& booster : boosters) booster.clear();
   update(0.0f, {0, 0});
   if (music) music->play(true, 0.0f);
   for (AmbientSound& sound : ambientSounds) {
@@ -57,6 +60,7 @@ void Level::startPlay() {
     sound.instance->volume = std::clamp(sound.volume, 0.0f, 1.0f);
     sound.instance->play(true, 0.0f);
   }
+  fireworksActive = false;
   // Whatever an earlier level or the menu's scene posted is not this level's.
   levelEvents().clear();
   postLevelEvent(kEventLevelStart, "");

@@ -13,6 +13,8 @@
 #include "orvu/level/ObjectContextMenu.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {
@@ -174,6 +176,7 @@ void Level::addObject(GameLevelObject* object) {
   if (!object) return;
   object->retain();
   objects.push_back(object);
+  applyLevelProblem(object, settings.problem);
 }
 
 void Level::addWorker(LevelWorker* worker) {
@@ -188,7 +191,7 @@ void Level::addWorker(LevelWorker* worker) {
 void Level::addSoldier(LevelSoldier* soldier) {
   if (!soldier) return;
   soldier->level = this;
-  soldier->advanceAnimation(kavrion::random::nextFloat());
+  soldier->updateAnimation(kavrion::random::nextFloat());
   units.push_back(soldier);
   sortUnits();
 }

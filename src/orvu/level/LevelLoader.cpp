@@ -17,6 +17,7 @@
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/level/RoadFrames.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {
@@ -89,7 +90,7 @@ bool Level::loadHeader(const pugi::xml_node& root, const char* fileName) {
   settings.unitsSick = DataValues::readBool(levelSettings, "units_sick", false);
   settings.fog = DataValues::readBool(levelSettings, "fog", false);
   if (settings.fog) {
-    if (!fog) fog = new LevelFog();
+    if (!fog) fog = new LevelFog(*this);
     fog->opacity = DataValues::readFloat(levelSettings, "fog_opacity", 1.0f);
     fog->colour = DataValues::readUInt(levelSettings, "fog_color", 0xFFFFFFu);
   }
@@ -160,6 +161,7 @@ void Level::loadPictures(const pugi::xml_node& root) {
     for (int32_t i = 0; i < LevelGrid::kCellCount && tiles[i]; ++i) {
       waterLayer->tiles.set(i, tiles[i] != '0');
     }
+    waterLayer->loadPictures();
   }
   AtlasReads atlases;
   for (pugi::xml_node element : root.children("sprite")) {
@@ -247,6 +249,7 @@ void Level::loadObjects(const pugi::xml_node& root) {
     addObject(object);
     object->release();
   }
+  if (fog) fog->recompute();
 }
 
 void Level::loadScripts(const pugi::xml_node& root) {
@@ -254,6 +257,7 @@ void Level::loadScripts(const pugi::xml_node& root) {
     startupDialog = startup.attribute("id").value();
   }
   situations.load(root.child("scripts"));
+  if (fog) fog->recompute();
 }
 
 void Level::loadUnits(const pugi::xml_node& root) {
@@ -263,13 +267,7 @@ void Level::loadUnits(const pugi::xml_node& root) {
   }
   for (pugi::xml_node element : root.child("soldiers").children()) {
     if (element.type() != pugi::node_element) continue;
-    auto* soldier = new LevelSoldier(DataValues::readInt(element, "position", 0));
-    const char* direction = element.attribute("direction").value();
-    soldier->facingX = std::strcmp(direction, "right") == 0  ? 1
-                       : std::strcmp(direction, "left") == 0 ? -1
-                                                             : 0;
-    soldier->facingY = std::strcmp(direction, "down") == 0 ? 1 : soldier->facingX == 0 ? -1 : 0;
-    addSoldier(soldier);
+    addSoldier(LevelSoldier::createFromXml(element));
   }
 }
 

@@ -83,6 +83,8 @@ Level::Level() {
   units.reserve(32);
   linkNavigationNeighbours(graphA);
   graphB = graphA;
+  // Every level's first worker takes the first look.
+  LevelWorker::resetLooks();
 }
 
 void Level::rebuildNavigation() {

@@ -8,6 +8,7 @@
 #include "kavrion/game/strategy/ActionCost.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelEvent.h"
+#include "orvu/level/LevelFog.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -278,7 +279,10 @@ void Level::updateWorkers(float dt) {
   walkSpeedFactor = std::max(1.0f, walkSpeedFactor - 0.5f * dt);
   workSpeedFactor = std::max(1.0f, workSpeedFactor - 0.5f * dt);
   sortWorkers();
-  if (totemJobEnded) rebuildNavigation();
+  if (totemJobEnded) {
+    if (fog) fog->recompute();
+    rebuildNavigation();
+  }
 }
 
 void Level::endJob(LevelWorker* ender, GameLevelObject* target, uint32_t action) {

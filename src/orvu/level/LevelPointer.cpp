@@ -11,12 +11,16 @@
 #include "orvu/app/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/ObjectContextMenu.h"
 #include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelBuilding.h"
+#include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelExchanger.h"
+#include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelWaterObjects.h"
 
 namespace orvu {
@@ -27,6 +31,15 @@ namespace mouse = kavrion::input::mouse;
 namespace gamepad = kavrion::input::gamepad;
 
 enum ButtonState : int32_t { kButtonHovered = 1, kButtonPushed = 2 };
+
+constexpr int32_t kArtefactStrongKick = 11;
+constexpr int32_t kManaKind = 5;
+
+// The building's problem came up and waits for the player (or is appearing).
+bool hasFixableProblem(GameLevelObject* object) {
+  const LevelBuildingProblem* problem = buildingProblemOf(object);
+  return problem && problem->isFixable();
+}
 
 // Decorations and objects no worker can reach take no orders.
 bool ignoresOrders(const GameLevelObject* object) {
@@ -49,7 +62,9 @@ bool Level::isDialogShown() {
 void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {
   if (contextMenu && contextMenu->object) {
     GameLevelObject* object = contextMenu->object;
-    if (contextMenu->chosenAction != 0) {
+    if (hasFixableProblem(object)) {
+      contextMenu->close();
+    } else if (contextMenu->chosenAction != 0) {
       if (!object->unreachable) orderAction(object, contextMenu->chosenAction);
       contextMenu->close();
     } else {
@@ -99,8 +114,9 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
       if (drop) drop->highlightRequest = true;
     }
     if (candidate && (ignoresOrders(candidate) || candidate->inFog)) candidate = nullptr;
-    if (candidate && candidate->getShownActions() == 0 && dynamic_cast<LevelBuilding*>(candidate)) {
-      candidate = nullptr;  // a building without actions has no problem to fix here
+    if (candidate && candidate->getShownActions() == 0 &&
+        dynamic_cast<LevelBuilding*>(candidate) && !hasFixableProblem(candidate)) {
+      candidate = nullptr;
     }
     const TutorialPointer* tutorial = situations.pointer;
     if (drop && tutorial && tutorial->shown && tutorial->drop && drop != tutorial->drop) {
@@ -129,7 +145,13 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
   if (!ghosts.empty() && (mode & kPointerActs) && hitGhost(p)) return;
   if (!candidate || workers.empty() || ignoresOrders(candidate)) return;
   const uint32_t shown = candidate->getShownActions();
-  if (shown == 0) return;  // building problems are fixed through their own pieces
+  if (shown == 0) {
+    if (hasFixableProblem(candidate)) {
+      buildingProblemOf(candidate)->startFixing();
+      kavrion::sound::play("sound/dialog_close.ogg", 1.0f, 0.0f, 0.0f);
+    }
+    return;
+  }
   if (isObjectBusy(candidate)) {
     cancelObjectAction(candidate);
     return;
@@ -190,14 +212,46 @@ int32_t Level::cursorKindAt(const kavrion::Point& view) const {
   GameLevelObject* object = objectAtCell(LevelGrid::cellIndexAt(p));
   if (!object || isLocked(object)) return 0;
   if (!ignoresOrders(object) && !object->inFog && object->getShownActions() != 0) return 1;
-  return 0;
+  return hasFixableProblem(object) ? 1 : 0;
 }
 
-LevelGhost* Level::ghostAt(const kavrion::Point& /*point*/) const {
-  // Ghosts carry no lives or hit outline yet; none can be picked.
-  return nullptr;
+LevelGhost* Level::ghostAt(const kavrion::Point& point) const {
+  const uint32_t kick = GameData::tuning().userKickPower;
+  LevelGhost* choice = nullptr;
+  for (LevelGhost* ghost : ghosts) {
+    const bool faint = ghost->state == kGhostChoosing || ghost->state == kGhostDying ||
+                       ghost->state == kGhostLeaving;
+    if ((faint && ghost->fade < 0.5f) || !ghost->containsPoint(point)) continue;
+    if (!choice) {
+      choice = ghost;
+      continue;
+    }
+    // One kick banishing the most lives, else the fewest lives; earlier ghosts win
+    // ties, and a ghost without lives never takes the place of one.
+    const uint32_t c = ghost->lives, b = choice->lives;
+    if (c == 0) continue;
+    if (b == 0 || (c > kick && c < b) || (c <= kick && (b > kick || b < c))) choice = ghost;
+  }
+  return choice;
 }
 
-bool Level::hitGhost(const kavrion::Point& point) { return ghostAt(point) != nullptr; }
+bool Level::hitGhost(const kavrion::Point& point) {
+  LevelGhost* ghost = ghostAt(point);
+  if (!ghost) return false;
+  if (ghost->lives > 0) {
+    const uint32_t kick = GameData::tuning().userKickPower;
+    ghost->takeDamage(currentUserWears(kArtefactStrongKick) ? uint32_t(float(kick) * 1.5f) : kick,
+                      false);
+    kavrion::sound::play("sound/baton_flash.ogg", 1.0f, 0.0f, 0.0f);
+    if (ghost->lives == 0) {
+      statistics.ghostsBanished += 1;
+      const kavrion::Point cell = LevelGrid::cellCoords(ghost->cell);
+      auto* drop = new act::LevelDrop(cell, {kManaKind, int32_t(ghost->record.mana)}, nullptr, 0.0f);
+      addDrop(drop);
+      drop->release();
+    }
+  }
+  return true;
+}
 
 }  // namespace orvu

@@ -24,6 +24,7 @@ struct LevelStatistics {
   int32_t treesCut = 0;
   int32_t stoneDams = 0;
   int32_t lakesUsed = 0;
+  int32_t ghostsBanished = 0;  // ghosts whose last life a click took
 };
 
 }  // namespace orvu

@@ -16,6 +16,7 @@
 #include "orvu/level/Situation.h"
 #include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

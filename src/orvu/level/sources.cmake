@@ -10,8 +10,10 @@ orvu_sources(
   LevelClock.cpp
   LevelEndWindows.cpp
   LevelEvent.cpp
+  LevelFog.cpp
   LevelFrame.cpp
   LevelGrid.cpp
+  LevelHazards.cpp
   LevelLifecycle.cpp
   LevelLists.cpp
   LevelLoader.cpp
@@ -21,8 +23,8 @@ orvu_sources(
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
-  LevelWaterPumpOut.cpp
   MainBar.cpp
+  LevelWaterLayer.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
   PendingActionMark.cpp

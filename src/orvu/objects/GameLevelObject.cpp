@@ -16,6 +16,7 @@
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/objects/LifeProgressShower.h"
+#include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
 
@@ -30,11 +31,6 @@ constexpr int32_t kAntiFogExtent = 64;
 constexpr float kAntiFogInside = 0.85f;
 constexpr float kAntiFogDistanceScale = 1.0625f;
 constexpr float kHoverFadeRate = 4.0f;  // a quarter of a second either way
-
-bool startsTrue(const char* text) {
-  const char c = text ? text[0] : 0;
-  return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
-}
 
 int32_t clampExtent(int32_t v, int32_t low) {
   return std::clamp(v, low, kAntiFogExtent);
@@ -111,8 +107,7 @@ void GameLevelObject::tick(float dt) {
     const float f = std::clamp(1.0f - antiFogGrowthTimer, 0.0f, 1.0f);
     currentAntiFogRadius = {int32_t(float(antiFogRadius.x) * f),
                             int32_t(float(antiFogRadius.y) * f)};
-    Level* owner = levelOf(this);
-    if (owner && owner->fog) owner->rebuildNavigation();
+    if (Level* owner = levelOf(this)) owner->recomputeFog();
   }
   LevelObject::tick(dt);
 }
@@ -124,11 +119,7 @@ void GameLevelObject::finishAction() {
 
 void GameLevelObject::loadXML(const pugi::xml_node& node) {
   LevelObject::loadXML(node);
-  fogFighterAttribute = startsTrue(node.attribute("fogfighter").value());
-  antiFogShift = {clampExtent(node.attribute("antifogshiftx").as_int(0), -kAntiFogExtent),
-                  clampExtent(node.attribute("antifogshifty").as_int(0), -kAntiFogExtent)};
-  antiFogRadius = {clampExtent(node.attribute("antifogradiusx").as_int(0), 0),
-                   clampExtent(node.attribute("antifogradiusy").as_int(0), 0)};
+  readFogFighterAttributes(node);
   if ((!node.attribute("x") || !node.attribute("y")) && node.attribute("position")) {
     const int32_t index = node.attribute("position").as_int(0);
     if (index >= 0 && index < LevelGrid::kCellCount) {
@@ -144,12 +135,19 @@ void GameLevelObject::loadXML(const pugi::xml_node& node) {
   if (decoration || (named && !destroyed)) setFogFighterActive(true);
 }
 
+void GameLevelObject::readFogFighterAttributes(const pugi::xml_node& node) {
+  fogFighterAttribute = startsTrue(node.attribute("fogfighter").value());
+  antiFogShift = {clampExtent(node.attribute("antifogshiftx").as_int(0), -kAntiFogExtent),
+                  clampExtent(node.attribute("antifogshifty").as_int(0), -kAntiFogExtent)};
+  antiFogRadius = {clampExtent(node.attribute("antifogradiusx").as_int(0), 0),
+                   clampExtent(node.attribute("antifogradiusy").as_int(0), 0)};
+}
+
 void GameLevelObject::setFogFighterActive(bool immediately) {
   fogFighter = fogFighterAttribute;
   if (immediately) {
     currentAntiFogRadius = antiFogRadius;
-    Level* owner = levelOf(this);
-    if (owner && owner->fog) owner->rebuildNavigation();
+    if (Level* owner = levelOf(this)) owner->recomputeFog();
   } else {
     currentAntiFogRadius = {0, 0};
     antiFogGrowthTimer = 1.0f;
@@ -236,6 +234,10 @@ bool GameLevelObject::getHoverTooltipAnchor(Point* anchor) const {
   const Point button = getActionButtonPosition();
   if (anchor) *anchor = {button.x, int32_t(int64_t(button.y) - height * 3 / 10)};
   return true;
+}
+
+void GameLevelObject::copyTooltipText(char* out, const char* text) {
+  if (out) std::snprintf(out, kTooltipTextSize, "%s", text ? text : "");
 }
 
 }  // namespace orvu

@@ -21,6 +21,9 @@ struct ScreenRect {
 };
 constexpr ScreenRect kEmptyScreenRect = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 
+// The hover tooltip's text buffer, its end included.
+constexpr uint32_t kTooltipTextSize = 256;
+
 class GameLevelObject : public kavrion::game::strategy::LevelObject {
  public:
   GameLevelObject(const kavrion::Point& cell, const kavrion::Point& footprint);
@@ -50,6 +53,8 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // the engine's factory left; null for any other element.
   static GameLevelObject* createFromXml(const pugi::xml_node& node);
 
+  // "fogfighter" and the anti-fog shifts and radii, clamped to +-64 and 0..64.
+  void readFogFighterAttributes(const pugi::xml_node& node);
   // The fog-fighter attribute becomes the active flag; immediately gives the full
   // area at once (and recomputes the fog), else it grows over a second.
   void setFogFighterActive(bool immediately);
@@ -60,6 +65,8 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // Where a tooltip over the object points: above its action button by three
   // tenths of its height. False for decorations and objects the level is busy with.
   bool getHoverTooltipAnchor(kavrion::Point* anchor) const;
+  // As much of the text as a tooltip buffer holds, always ended; nothing for null.
+  static void copyTooltipText(char* out, const char* text);
   // The successor, retained; null releases the previous one.
   void setSuccessor(GameLevelObject* object);
   // The sprite once more in screen blend at the hover strength, then restored.

@@ -7,6 +7,7 @@ namespace orvu {
 class LevelAltar : public LevelBuilding {
  public:
   using LevelBuilding::LevelBuilding;
+  explicit LevelAltar(int32_t cellIndex);
 };
 
 }  // namespace orvu

@@ -7,6 +7,7 @@ namespace orvu {
 class LevelGrove : public LevelBuilding {
  public:
   using LevelBuilding::LevelBuilding;
+  explicit LevelGrove(int32_t cellIndex);
 };
 
 }  // namespace orvu

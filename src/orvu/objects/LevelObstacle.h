@@ -31,6 +31,10 @@ class LevelObstacle : public GameLevelObject {
   void updateVisualState() override;
   // "tooltip_<type>_stage<n>" when the texts have it, else "tooltip_<type>".
   void getTooltip(kavrion::String* text) const;
+  // For the hover tooltip: false for a decoration or an object the level is busy
+  // with; else the text (at most kTooltipTextSize bytes with its end) and the
+  // anchor.
+  bool getHoverTooltip(char* text, kavrion::Point* anchor);
   // The subtype's frame record, record 0 for a subtype past them; null without.
   const struct ObjectFrame* frameRecord() const;
 

@@ -14,15 +14,13 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/app/GameData.h"
 #include "orvu/app/ObjectTypes.h"
-#include "orvu/app/ProfileStore.h"
 #include "orvu/app/Tuning.h"
-#include "orvu/app/UserProfile.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
 
@@ -41,26 +39,6 @@ constexpr float kMaxSway = 8.0f;
 constexpr float kPi = 3.1415927f;
 constexpr const char* kTreeAtlas = "trees/trees";
 constexpr const char* kTreeShadowAtlas = "trees/trees_shadow";
-
-bool artefactEquipped(int32_t artefact) {
-  ProfileStore& users = gameContext().users;
-  const int32_t index = users.currentUserIndex();
-  if (index < 0 || index >= users.userCount()) return false;  // no user yet: no artefacts
-  const UserProfile& user = users.currentUser();
-  const int32_t slot = artefact / 4;
-  return slot >= 0 && slot < UserProfile::kSlotCount && user.equipped[slot] == artefact;
-}
-
-// Atlas paths in the tables end in ".tai"; the loader takes the name without it.
-Sprite* spriteFrom(const kavrion::String& path, bool shadow) {
-  if (path.isEmpty()) return nullptr;
-  std::string name = path.c_str();
-  const size_t dot = name.rfind(".tai");
-  if (dot != std::string::npos && dot + 4 == name.size()) name.resize(dot);
-  auto* sprite = new Sprite(kavrion::video::TextureAtlas::load(name.c_str()));
-  if (shadow) sprite->blendMode = kavrion::video::kBlendModeMultiply;
-  return sprite;
-}
 
 void addBonus(kavrion::game::strategy::ResourceList& gains, int32_t kind, int32_t amount) {
   if (amount != 0) gains.add({kind, amount}, true);
@@ -81,9 +59,9 @@ LevelObstacle::LevelObstacle(const char* typeText, uint32_t sub, const Point& at
     return;
   }
   footprint = {std::max(1, type->descriptor.width), std::max(1, type->descriptor.height)};
-  mainSprite = spriteFrom(type->descriptor.sprite, false);
-  shadowSprite = spriteFrom(type->descriptor.shadow, true);
-  groundSprite = spriteFrom(type->descriptor.ground, false);
+  mainSprite = makeObjectSprite(type->descriptor.sprite);
+  shadowSprite = makeObjectSprite(type->descriptor.shadow, true);
+  groundSprite = makeObjectSprite(type->descriptor.ground);
   updateVisualState();
   stepCost = GameData::findObstacleStepAction(typeName.c_str(), 1);
   if (const auto* points = GameData::findObstacleActionPoints(typeName.c_str(), int32_t(subtype))) {
@@ -150,9 +128,9 @@ void LevelObstacle::finishAction() {
     const auto& first = runningCost->drop.entries.front();
     int32_t bonus = 0;
     const bool dryTree = typeName == "drytreeh" || typeName == "drytreev";
-    if (artefactEquipped(kArtefactDryTreeBonus) && dryTree) {
+    if (isArtefactEquipped(kArtefactDryTreeBonus) && dryTree) {
       bonus = int32_t(float(first.amount) * 0.2f);
-    } else if (artefactEquipped(kArtefactStoneDamBonus) && typeName == "stonedam") {
+    } else if (isArtefactEquipped(kArtefactStoneDamBonus) && typeName == "stonedam") {
       bonus = int32_t(float(first.amount) * 0.1f);
     }
     addBonus(pendingGain, first.kind, bonus);
@@ -194,6 +172,15 @@ void LevelObstacle::getTooltip(kavrion::String* text) const {
   *text = kavrion::localization::hasString(key.c_str())
               ? kavrion::localization::getString(key.c_str())
               : kavrion::String();
+}
+
+bool LevelObstacle::getHoverTooltip(char* text, Point* anchor) {
+  if (text) text[0] = 0;
+  if (!getHoverTooltipAnchor(anchor)) return false;
+  kavrion::String found;
+  getTooltip(&found);
+  copyTooltipText(text, found.c_str());
+  return true;
 }
 
 void LevelCrystals::finishAction() {
@@ -272,9 +259,7 @@ LevelTree::LevelTree(const char* typeText, int32_t sub, bool isChopped, const Po
 }
 
 LevelTree* LevelTree::createFromXml(const pugi::xml_node& node) {
-  const char* chopped = node.attribute("chopped").value();
-  const bool isChopped = chopped && (chopped[0] == '1' || chopped[0] == 't' || chopped[0] == 'T' ||
-                                     chopped[0] == 'y' || chopped[0] == 'Y');
+  const bool isChopped = readFlag(node, "chopped");
   auto* tree = new LevelTree(node.attribute("type").as_string(""),
                              int32_t(node.attribute("substate").as_uint(0)), isChopped, {0, 0});
   tree->updateVisualState();
@@ -313,8 +298,8 @@ const ActionCost* LevelTree::getActionCost(uint32_t /*action*/) {
 void LevelTree::finishAction() {
   GameLevelObject::finishAction();
   float x = 0.0f;
-  if (artefactEquipped(kArtefactDryTreeBonus)) x += 0.2f;
-  if (artefactEquipped(kArtefactTreeBonus)) x += 0.3f;
+  if (isArtefactEquipped(kArtefactDryTreeBonus)) x += 0.2f;
+  if (isArtefactEquipped(kArtefactTreeBonus)) x += 0.3f;
   const auto& income = GameData::tuning().tree.income.drop;
   if (x > 0.0f) addBonus(pendingGain, kWood, int32_t(float(income.getAmount(kWood)) * x));
   pendingGain.addList(income);

@@ -8,11 +8,16 @@ namespace orvu {
 class LevelCeremonialArea : public LevelConstruction {
  public:
   using LevelConstruction::LevelConstruction;
+  LevelCeremonialArea(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
+  static LevelCeremonialArea* createFromXml(const pugi::xml_node& node);
 };
 
 class LevelQuestColumnWithBall : public LevelConstruction {
  public:
   using LevelConstruction::LevelConstruction;
+  LevelQuestColumnWithBall(const char* type, uint32_t grade, bool destroyed,
+                           const kavrion::Point& cell);
+  static LevelQuestColumnWithBall* createFromXml(const pugi::xml_node& node);
 
   bool hasBall = false;
 };
@@ -21,8 +26,41 @@ class LevelQuestColumnWithBall : public LevelConstruction {
 class LevelQuestStaff : public LevelConstruction {
  public:
   using LevelConstruction::LevelConstruction;
+  static LevelQuestStaff* createFromXml(const pugi::xml_node& node);
 
   bool complete = false;
+};
+
+// The hut that burns on its level until its fires are put out.
+class Level10QuestHut : public LevelConstruction {
+ public:
+  using LevelConstruction::LevelConstruction;
+  static Level10QuestHut* createFromXml(const pugi::xml_node& node);
+};
+
+class Level26QuestBridge : public LevelConstruction {
+ public:
+  using LevelConstruction::LevelConstruction;
+  static Level26QuestBridge* createFromXml(const pugi::xml_node& node);
+};
+
+class Level30QuestDoor : public LevelConstruction {
+ public:
+  using LevelConstruction::LevelConstruction;
+  static Level30QuestDoor* createFromXml(const pugi::xml_node& node);
+};
+
+class LevelQuestBridge : public LevelConstruction {
+ public:
+  using LevelConstruction::LevelConstruction;
+  LevelQuestBridge(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
+  static LevelQuestBridge* createFromXml(const pugi::xml_node& node);
+};
+
+class LevelQuestMiruCave : public LevelConstruction {
+ public:
+  using LevelConstruction::LevelConstruction;
+  static LevelQuestMiruCave* createFromXml(const pugi::xml_node& node);
 };
 
 }  // namespace orvu

@@ -2,7 +2,8 @@
 // The figures that walk over the level's cells: the player's workers, the
 // production buildings' workers, the soldier and the ghosts. They are no level
 // objects; the level or the owning building calls them directly. What the level's
-// lists and navigation read of them so far.
+// lists and navigation read of them so far. The soldier and the ghost have their
+// own headers.
 #include <cstdint>
 #include <vector>
 
@@ -161,45 +162,6 @@ class LevelWorker : public LevelUnit {
   void clearJob();
   bool justSeated_ = false;
   bool loggedMissing_ = false;
-};
-
-enum SoldierState : int32_t {
-  kSoldierIdle = 0,
-  kSoldierRunning = 1,
-  kSoldierWalkingWithBomb = 2,
-  kSoldierCustomAnimation = 3,
-};
-
-// A scripted extra: it stands until the level's script moves it or plays one of
-// its animations.
-class LevelSoldier : public LevelUnit {
- public:
-  using LevelUnit::LevelUnit;
-
-  void runTo(int32_t destinationCell, float waitSeconds) {
-    destination = destinationCell;
-    soldierState = kSoldierRunning;
-    delay = waitSeconds;
-  }
-  void walkWithBomb(int32_t destinationCell, float waitSeconds) {
-    destination = destinationCell;
-    soldierState = kSoldierWalkingWithBomb;
-    delay = waitSeconds;
-  }
-  void playCustomAnimation(const char* name) {
-    if (name && *name) customAnimation.assign(name);
-    soldierState = kSoldierCustomAnimation;
-  }
-
-  int32_t soldierState = kSoldierIdle;
-  int32_t destination = 0;  // cell index of the current move
-  float delay = 0.0f;       // seconds before the move starts
-  kavrion::FixedString<40> customAnimation;
-};
-
-class LevelGhost : public LevelUnit {
- public:
-  using LevelUnit::LevelUnit;
 };
 
 }  // namespace orvu

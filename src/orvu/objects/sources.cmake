@@ -1,10 +1,28 @@
 orvu_sources(
   GameLevelObject.cpp
   GameLevelObjectFactory.cpp
-  LevelUnit.cpp
+  GhostSpawnPlace.cpp
+  LevelAltar.cpp
+  LevelBuilding.cpp
+  LevelBuildingProblem.cpp
+  LevelConstruction.cpp
+  LevelConstructionPlace.cpp
+  LevelDecoration.cpp
+  LevelExchanger.cpp
+  LevelGhost.cpp
+  LevelGrove.cpp
   LevelObstacles.cpp
+  LevelQuestConstructions.cpp
+  LevelSelfWorkedConstruction.cpp
+  LevelServiceConstructions.cpp
+  LevelSimpleBuildings.cpp
+  LevelSoldier.cpp
+  LevelTotem.cpp
+  LevelUnit.cpp
   LevelUnitWalking.cpp
+  LevelWaterObjects.cpp
   LevelWorker.cpp
   LifeProgressShower.cpp
+  ObjectSprites.cpp
   UnitPath.cpp
 )

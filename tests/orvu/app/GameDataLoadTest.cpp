@@ -12,6 +12,7 @@
 #include "kavrion/game/strategy/LevelObject.h"
 #include "orvu/app/GameDataTables.h"
 #include "orvu/level/LevelGrid.h"
+#include "orvu/objects/LevelObstacle.h"
 
 namespace orvu::test {
 namespace {
@@ -63,10 +64,13 @@ TEST_F(GameDataLoadTest, LoadInstallsTheGamesHooksAndClearsTheCameraMargins) {
   EXPECT_EQ(LevelCamera::getFarMargin(), (Point{0, 0}));
   EXPECT_EQ(LevelObject::getFactoryCallback(), &GameData::createLevelObjectFromXml);
   EXPECT_EQ(LevelObject::getCellPointFunction(), &LevelGrid::cellPoint);
-  // Until the object classes come, the factory makes nothing.
+  // The engine's reading of an element now goes through the game's classes.
   pugi::xml_document level;
   ASSERT_TRUE(level.load_string("<obstacle type='drytreeh' x='3' y='4'/>"));
-  EXPECT_EQ(LevelObject::createFromXml(level.first_child()), nullptr);
+  LevelObject* object = LevelObject::createFromXml(level.first_child());
+  ASSERT_NE(dynamic_cast<LevelObstacle*>(object), nullptr);
+  EXPECT_EQ(object->cell, (Point{3, 4}));
+  object->release();
 }
 
 TEST_F(GameDataLoadTest, TheDemoDataLoadCleanlyAgainAndAgain) {

@@ -10,6 +10,8 @@
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -14,6 +14,7 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/level/RoadFrames.h"
@@ -41,10 +42,18 @@ std::vector<std::string>& offered() {
   return names;
 }
 
-// Sees every element; "probe" elements become probe objects.
+// Sees every element; "probe" elements become probe objects, "fighter" ones
+// probes that clear the fog two cells around them.
 LevelObject* probeFactory(const pugi::xml_node& node) {
   offered().push_back(node.name());
-  return std::string(node.name()) == "probe" ? new ProbeObject() : nullptr;
+  const std::string name = node.name();
+  if (name == "fighter") {
+    auto* fighter = new ProbeObject();
+    fighter->fogFighter = true;
+    fighter->antiFogRadius = fighter->currentAntiFogRadius = {2, 2};
+    return fighter;
+  }
+  return name == "probe" ? new ProbeObject() : nullptr;
 }
 
 class LevelLoaderTest : public test::GameDataTest {
@@ -287,6 +296,26 @@ TEST_F(LevelLoaderTest, TheFactorySeesEveryChildInOrder) {
   EXPECT_EQ(level.objects.size(), 2u);
 }
 
+TEST_F(LevelLoaderTest, TheFogIsRecomputedAfterTheObjectsAndAfterTheScripts) {
+  put("levels/test.xml", R"(<level name="fog"><settings fog="true"/><fighter x="10" y="12" antifogradiusx="2" antifogradiusy="2"/></level>)");
+  Level level;
+  void* document = nullptr;
+  float progress = 0.0f;
+  while (progress < 0.7f) ASSERT_TRUE(level.loadByIterations("levels/test.xml", &document, progress));
+  ASSERT_NE(level.fog, nullptr);
+  ASSERT_EQ(level.objects.size(), 1u);
+  const int32_t fighterCell = LevelGrid::cellIndex(level.objects[0]->cell);
+  EXPECT_FALSE(level.fog->isCellFogged(fighterCell));
+  ASSERT_TRUE(LevelGrid::isInside(10, 20));
+  EXPECT_TRUE(level.fog->isCellFogged(LevelGrid::cellIndex(10, 20)));
+  level.objects[0]->fogFighter = false;  // as a script might put it out
+  ASSERT_TRUE(level.loadByIterations("levels/test.xml", &document, progress));
+  EXPECT_EQ(progress, 0.8f);
+  EXPECT_TRUE(level.fog->isCellFogged(fighterCell));
+  while (progress < 1.0f) ASSERT_TRUE(level.loadByIterations("levels/test.xml", &document, progress));
+  EXPECT_TRUE(level.objects[0]->inFog);  // the navigation saw the fog
+}
+
 TEST_F(LevelLoaderTest, MalformedFilesFailAtTheirStep) {
   struct Case {
     const char* file;  // in malformed/; null: no file
@@ -415,9 +444,20 @@ TEST_F(LevelLoaderTest, StartOfPlayAndRelease) {
     EXPECT_EQ(level.state, kLevelWaiting);
     EXPECT_TRUE(driver->instances.empty());  // nothing sounds before the start
     level.stock[1] = 0;
+    level.stock[kBoosterScales] = 1;
+    level.boosters[1].setKind(kBoosterScales);
+    level.boosters[1].activate();
+    level.askHelpCooldown = -1.0f;
+    level.fireworksActive = true;
     levelEvents().clear();
     levelEvents().push_back(LevelEvent(kEventDialog, 1, 2));  // the menu's, say
     level.startPlay();
+    for (const LevelBooster& booster : level.boosters) {
+      EXPECT_EQ(booster.kind, kBoosterNone);
+      EXPECT_FALSE(booster.active);
+    }
+    EXPECT_EQ(level.askHelpCooldown, 5.0f);
+    EXPECT_FALSE(level.fireworksActive);
     EXPECT_EQ(level.stock[1], 7);
     EXPECT_EQ(level.remainingTime, 300.0f);
     EXPECT_EQ(level.state, kLevelWaiting);

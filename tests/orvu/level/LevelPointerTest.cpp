@@ -2,18 +2,25 @@
 // what is ordered, cancelled or opened, the hover colour and the cursor kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "LevelTestObjects.h"
 #include "ViewPoint.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
+#include "kavrion/video/Render2DTestAtlas.h"
+#include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/app/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/ObjectContextMenu.h"
+#include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"
@@ -249,6 +256,61 @@ TEST_F(LevelPointerTest, ExchangersGetOneHoveredUpdateAtTheStart) {
   level.updatePointerInput(0.02f, {-5000, -5000});
   level.updatePointerInput(0.02f, {-5000, -5000});
   EXPECT_EQ(exchanger->hoveredUpdates, 1);
+}
+
+// A landed drop on the level with a 32-pixel sprite; the view point over it.
+Point lyingDrop(Level& level, const Point& cell, int32_t amount) {
+  using kavrion::video::test::makeAtlas;
+  using kavrion::video::test::solidTexture;
+  auto* drop = new act::LevelDrop(cell, {1, amount}, nullptr, 0.0f);
+  delete drop->sprite;
+  drop->sprite = new kavrion::video::Sprite(makeAtlas(solidTexture(32, 32, 0xFFFFFFFF)));
+  level.addDrop(drop);
+  drop->release();
+  for (int i = 0; i < 50; ++i) drop->update(0.04f);  // landed, at full size
+  const Point origin = level.camera.getViewOrigin();
+  return {drop->sprite->positionX + 8 - origin.x, drop->sprite->positionY + 8 - origin.y};
+}
+
+TEST_F(LevelPointerTest, ThePointerTakesTheDropsItMovesOverOneTenthOfASecondApart) {
+  const Point over = lyingDrop(level, {6, 14}, 1);
+  lyingDrop(level, {6, 14}, 2);
+  lyingDrop(level, {6, 14}, 3);
+  // Credited drops leave the list, so count the ones still lying there.
+  auto lying = [this] {
+    return std::count_if(level.drops.begin(), level.drops.end(),
+                         [](act::LevelDrop* d) { return !d->taken; });
+  };
+  std::vector<int32_t> framesOfTakes;
+  for (int frame = 1; frame <= 12; ++frame) {
+    const auto before = lying();
+    level.updateDrops(0.04f);
+    level.handlePointer(over, Level::kPointerTakesDrops);
+    const auto taken = before - lying();
+    if (taken > 0) framesOfTakes.push_back(frame);
+    ASSERT_LE(taken, 1);
+  }
+  // The topmost first; then each as soon as 0.1 s have passed (3 frames of 0.04).
+  EXPECT_EQ(framesOfTakes, (std::vector<int32_t>{1, 4, 7}));
+}
+
+TEST_F(LevelPointerTest, TheTutorialPointerAtADropLeavesTheOthersLying) {
+  const Point first = lyingDrop(level, {6, 14}, 1);
+  const Point second = lyingDrop(level, {12, 18}, 2);
+  act::LevelDrop* aimed = level.drops[1];
+  TutorialPointer tutorial;
+  level.situations.pointer = &tutorial;
+  tutorial.pointAtDrop(aimed, 0.0f);
+  level.handlePointer(first, Level::kPointerTakesDrops);
+  EXPECT_FALSE(level.drops[0]->taken);
+  level.handlePointer(second, Level::kPointerTakesDrops);
+  EXPECT_TRUE(aimed->taken);
+  // Hidden, it restricts nothing.
+  tutorial.hide();
+  level.dropTakeCooldown = 0.0f;
+  level.handlePointer(first, Level::kPointerTakesDrops);
+  EXPECT_TRUE(level.drops[0]->taken);
+  level.situations.pointer = nullptr;
 }
 
 }  // namespace

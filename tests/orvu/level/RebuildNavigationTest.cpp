@@ -177,7 +177,7 @@ TEST(RebuildNavigation, AParkedWorkerLeavesOnceAHutIsReachable) {
 
 TEST(RebuildNavigation, FoggedAndFloodedObjects) {
   Level level;
-  level.fog = new LevelFog;
+  level.fog = new LevelFog(level);
   level.waterLayer = new LevelWaterLayer;
   level.fog->cells.set(cellOf(6, 10), true);
   level.waterLayer->tiles.set(cellOf(8, 10), true);

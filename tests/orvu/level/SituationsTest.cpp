@@ -10,6 +10,7 @@
 #include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/LogCapture.h"
 

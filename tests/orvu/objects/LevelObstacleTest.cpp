@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelObjectsFixture.h"
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -24,17 +25,6 @@ namespace {
 
 namespace act = kavrion::game::strategy;
 
-std::string atlasText(int frames) {
-  std::string text = "<texture_atlas version=\"1\" width=\"256\" height=\"16\">";
-  for (int i = 0; i < frames; ++i) {
-    const std::string x = std::to_string(i * 10);
-    text += "<image name=\"f" + std::to_string(i) + "\" x=\"" + x +
-            "\" y=\"0\" width=\"8\" height=\"8\" frame_width=\"8\" frame_height=\"8\" "
-            "offset_x=\"0\" offset_y=\"0\"/>";
-  }
-  return text + "</texture_atlas>";
-}
-
 class ObstacleTest : public kavrion::game::test::RendererFixture {
  protected:
   void SetUp() override {
@@ -46,7 +36,7 @@ class ObstacleTest : public kavrion::game::test::RendererFixture {
                               "spring/crystals", "spring/crystals_shadow", "spring/stone_dam",
                               "spring/stone_dam_shadow", "spring/stone_dam_ground", "trees/trees",
                               "trees/trees_shadow"}) {
-      files_.put((std::string(atlas) + ".tai").c_str(), atlasText(18));
+      files_.put((std::string(atlas) + ".tai").c_str(), test::atlasText(18, 256));
       files_.put((std::string(atlas) + ".png").c_str(), kavrion::video::test::imageFile(256, 16));
     }
     act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);

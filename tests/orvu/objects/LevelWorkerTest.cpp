@@ -1,4 +1,4 @@
-// The worker driven directly on a walkable level: looks, parking, jobs through
+// The worker driven directly on a walkable level loaded from a small text: looks, parking, jobs through
 // walking, work and their end, two workers on one build, standing up first,
 // sick wandering around the altar, the fire bucket's first leg, and the glow.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelObjectsFixture.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/Action.h"
@@ -30,17 +31,17 @@ using test::place;
 using test::TestObject;
 namespace act = kavrion::game::strategy;
 
-class WorkerOnLevel : public ::testing::Test {
+// A walkable level loaded from a small text; the objects a test adds in code are
+// test objects.
+class WorkerOnLevel : public test::LevelObjectsFixture {
  protected:
   void SetUp() override {
-    kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
-    kavrion::random::setSeed(1234);
-    LevelWorker::resetLooks();
-    level.rebuildNavigation();
+    LevelObjectsFixture::SetUp();
+    ASSERT_TRUE(loadLevel(level, levelText()));
     level.state = kLevelPlaying;
     levelEvents().clear();
   }
-  void TearDown() override { levelEvents().clear(); }
+  virtual std::string levelText() const { return ""; }
 
   LevelWorker* worker(int32_t column, int32_t row) {
     auto* w = new LevelWorker(cellOf(column, row));
@@ -133,7 +134,7 @@ TEST_F(WorkerOnLevel, TwoOnOneBuildBothStopWhenItIsDone) {
   EXPECT_EQ(second->state, kWorkerIdle);
   EXPECT_EQ(second->target, nullptr);
   EXPECT_EQ(late->state, kWorkerIdle);  // rested on its way
-  EXPECT_NEAR(late->idleTimer, 1.0f, 0.06f);
+  EXPECT_NEAR(late->idleTimer, GameData::tuning().stayAfterRunWithTrolley, 0.06f);
 }
 
 TEST_F(WorkerOnLevel, ASeatedWorkerStandsUpBeforeWalking) {
@@ -150,11 +151,24 @@ TEST_F(WorkerOnLevel, ASeatedWorkerStandsUpBeforeWalking) {
   EXPECT_GT(w->x, x);
 }
 
-TEST_F(WorkerOnLevel, SickWorkersWanderAroundTheFirstUsableAltarAtSickSpeed) {
-  auto* decorated = place<TestObject<LevelAltar>>(level, {4, 20});
-  decorated->decoration = true;
-  auto* altar = place<TestObject<LevelAltar>>(level, {10, 14});
+// Two altars from the level file; the first is scenery.
+class SickWorkerOnLevel : public WorkerOnLevel {
+ protected:
+  std::string levelText() const override {
+    return "<building type='altar' x='6' y='20' decoration='true'/>"
+           "<building type='altar' x='10' y='14'/>";
+  }
+};
+
+TEST_F(SickWorkerOnLevel, SickWorkersWanderAroundTheFirstUsableAltarAtSickSpeed) {
+  // The level keeps its objects in cell order: the usable altar comes first there.
+  LevelAltar* altar = find<LevelAltar>(level);
+  ASSERT_NE(find<LevelAltar>(level, 1), nullptr);
+  ASSERT_TRUE(find<LevelAltar>(level, 1)->decoration);
+  ASSERT_EQ(altar->cell, (Point{10, 14}));
   auto* w = worker(8, 10);
+  level.rebuildNavigation();  // the altar is reachable from the worker
+  ASSERT_FALSE(altar->unreachable);
   w->setSick(true);
   EXPECT_TRUE(w->state == kWorkerIdle || w->state == kWorkerSeated);
   EXPECT_FLOAT_EQ(level.askHelpCooldown, 5.0f);
@@ -176,7 +190,7 @@ TEST_F(WorkerOnLevel, SickWorkersWanderAroundTheFirstUsableAltarAtSickSpeed) {
     const float before = w->path.length();
     w->update(0.2f);
     if (w->path.size() >= 2) {
-      EXPECT_NEAR(before - w->path.length(), 0.1f, 0.01f);
+      EXPECT_NEAR(before - w->path.length(), GameData::tuning().sickSpeed * 0.2f, 0.01f);
     }
   }
   EXPECT_GT(wanders, 10);

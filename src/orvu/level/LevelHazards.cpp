@@ -1,0 +1,103 @@
+// The level's hazards and enemies: workers falling sick, the level-wide problem
+// of the production buildings, the fog of war, the ghosts and the soldiers.
+#include <algorithm>
+
+#include "orvu/app/GameData.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelBooster.h"
+#include "orvu/level/LevelFog.h"
+#include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelBuildingProblem.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelSoldier.h"
+#include "orvu/objects/LevelUnit.h"
+
+namespace orvu {
+namespace {
+
+constexpr int32_t kArtefactNoSickness = 6;
+constexpr int32_t kArtefactSlowSickness = 18;
+
+}  // namespace
+
+void Level::recomputeFog() {
+  if (!fog) return;
+  fog->recompute();
+  rebuildNavigation();
+}
+
+void Level::updateSickness(float dt) {
+  if (!settings.unitsSick || currentUserWears(kArtefactNoSickness)) return;
+  sicknessTimer += currentUserWears(kArtefactSlowSickness) ? 0.5f * dt : dt;
+  const Tuning& tuning = GameData::tuning();
+  if (sicknessTimer < tuning.newWorkerSickTimeout) return;
+  if (freeWorkerCount() <= int32_t(tuning.minimumNotSickWorkers)) {
+    sicknessTimer = 0.0f;
+    return;
+  }
+  for (LevelWorker* worker : workers) {
+    if (worker->state != kWorkerIdle || worker->sick || worker->isParked()) continue;
+    worker->setSick(true);
+    sicknessTimer = 0.0f;
+    return;
+  }
+  // Nobody idle and healthy: the next frame tries again.
+}
+
+void Level::applyLevelProblem(GameLevelObject* object, int32_t problem) {
+  if (!object || problem < kProblemFlood || problem > kProblemFreezing) return;
+  auto* slot = dynamic_cast<BuildingProblemSlot*>(object);
+  if (!slot) return;
+  const bool grove = dynamic_cast<LevelGrove*>(object) != nullptr;
+  // Arable fields and oil groves suffer all three; quarries do not dry out.
+  auto* worked = dynamic_cast<LevelSelfWorkedConstruction*>(object);
+  const bool hit = grove || (worked && (!dynamic_cast<LevelQuarry*>(object) ||
+                                        problem != kProblemDrought));
+  if (hit) slot->setProblem(new LevelBuildingProblem(problem));
+}
+
+void Level::updateUnitAnimations(float dt) {
+  for (LevelUnit* unit : units) {
+    if (auto* soldier = dynamic_cast<LevelSoldier*>(unit)) {
+      soldier->updateAnimation(dt);
+    } else {
+      unit->advanceAnimation(dt);
+    }
+  }
+  for (LevelGhost* ghost : ghosts) ghost->updateAnimation(dt);
+}
+
+void Level::updateUnits(float dt) {
+  for (LevelUnit* unit : units) {
+    if (auto* soldier = dynamic_cast<LevelSoldier*>(unit)) soldier->update(dt);
+  }
+  sortUnits();
+}
+
+void Level::updateGhosts(float dt) {
+  for (size_t i = 0; i < ghosts.size();) {
+    LevelGhost* ghost = ghosts[i];
+    if (!ghost->isFinished()) {
+      ghost->update(dt);
+      ++i;
+      continue;
+    }
+    if (ghost->lives == 0) ghostsDestroyed += 1;
+    ghosts.erase(ghosts.begin() + static_cast<std::ptrdiff_t>(i));
+    delete ghost;
+  }
+  sortGhosts();
+}
+
+void Level::shieldGhosts() {
+  const float lifeTime = GameData::tuning().shieldGhostLiveTime;
+  for (LevelGhost* ghost : ghosts) {
+    if (ghost->age > lifeTime && ghost->speedFactor >= 1.0f && ghost->lives > 0) {
+      ghost->takeDamage(ghost->lives, false);
+    }
+  }
+}
+
+}  // namespace orvu

@@ -1,0 +1,12 @@
+#include "orvu/objects/LevelAltar.h"
+
+#include "orvu/app/GameData.h"
+
+namespace orvu {
+
+LevelAltar::LevelAltar(int32_t cellIndex) : LevelBuilding(cellIndex, {2, 2}, 1, false) {
+  const auto& altar = GameData::tuning().altar;
+  setUp("spring/altar", "spring/altar_shadow", nullptr, altar.ui, altar.points);
+}
+
+}  // namespace orvu

@@ -1,0 +1,12 @@
+#include "orvu/objects/LevelGrove.h"
+
+#include "orvu/app/GameData.h"
+
+namespace orvu {
+
+LevelGrove::LevelGrove(int32_t cellIndex) : LevelBuilding(cellIndex, {2, 2}, 1, false) {
+  const auto& grove = GameData::tuning().grove;
+  setUp("spring/grove", "spring/grove_shadow", nullptr, grove.ui, grove.points);
+}
+
+}  // namespace orvu

@@ -1,0 +1,17 @@
+#include "orvu/objects/LevelSelfWorkedConstruction.h"
+
+namespace orvu {
+
+LevelArable* LevelArable::createFromXml(const pugi::xml_node& node) {
+  return createWithSubstate<LevelArable>(node);
+}
+
+LevelOilGrove* LevelOilGrove::createFromXml(const pugi::xml_node& node) {
+  return createWithSubstate<LevelOilGrove>(node);
+}
+
+LevelQuarry* LevelQuarry::createFromXml(const pugi::xml_node& node) {
+  return createWithSubstate<LevelQuarry>(node);
+}
+
+}  // namespace orvu

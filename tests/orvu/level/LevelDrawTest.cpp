@@ -1,0 +1,171 @@
+// The level's draw passes over a recording renderer: objects record their layer
+// calls in the same list as the sprites of the level, workers, soldiers and
+// ghosts, so one list shows the whole drawing order.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LevelTestObjects.h"
+#include "kavrion/game/strategy/LevelDrop.h"
+#include "kavrion/video/RecordingDriver.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "orvu/level/Level.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelSoldier.h"
+#include "orvu/objects/LevelUnit.h"
+#include "support/RecordingRenderer.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::Point;
+using test::cellOf;
+using test::TestObject;
+namespace act = kavrion::game::strategy;
+namespace video = kavrion::video;
+
+video::test::RecordingRenderer& renderer() {
+  return *static_cast<video::test::RecordingRenderer*>(video::getRenderer());
+}
+
+// Adds (itself, the layer) to the renderer's records on every draw.
+class Recording : public TestObject<GameLevelObject> {
+ public:
+  using TestObject::TestObject;
+  void draw(int32_t layer) override {
+    video::test::DrawRecord record;
+    record.call = "object";
+    record.object = this;
+    record.frame = uint32_t(layer);
+    renderer().draws.push_back(record);
+  }
+};
+
+class LevelDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const video::DriverCandidate kRecording[] = {
+        {"recording", [](const video::Settings&) -> video::IDriver* {
+           return new video::test::RecordingDriver();
+         }}};
+    video::setDriverCandidates(kRecording, 1);
+    video::setRendererMakers(&video::test::RecordingRenderer::make,
+                             &video::test::RecordingRenderer::make);
+    ASSERT_TRUE(video::init(video::Settings()));
+    act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+    LevelWorker::resetLooks();
+  }
+  void TearDown() override {
+    video::shutdown();
+    video::resetRendererMakers();
+    video::setDriverCandidates(nullptr, 0);
+  }
+
+  Recording* object(int32_t cell, const std::string& name) {
+    auto* made = test::place<Recording>(level, LevelGrid::cellCoords(cell));
+    names[made] = name;
+    return made;
+  }
+  void sprite(int32_t cell, uint32_t pass, const std::string& name) {
+    LevelSprite entry;
+    entry.sprite = new video::Sprite();
+    entry.drawPass = pass;
+    entry.position = cell;
+    names[entry.sprite] = name;
+    level.sprites.push_back(entry);
+  }
+  void worker(int32_t cell, const std::string& name) {
+    auto* made = new LevelWorker(cell);
+    level.addWorker(made);
+    names[made->sprite] = name;
+    names[made->shadowSprite] = name + " shadow";
+  }
+  void soldier(int32_t cell, const std::string& name) {
+    auto* made = new LevelSoldier(cell);
+    level.addSoldier(made);
+    names[made->sprite] = name;
+    names[made->shadowSprite] = name + " shadow";
+  }
+  void ghost(int32_t cell, const std::string& name) {
+    auto* made = new LevelGhost(cell);
+    level.addGhost(made);
+    names[made->sprite] = name;
+  }
+
+  // What was drawn, by name; objects with their layer.
+  std::vector<std::string> drawn() const {
+    std::vector<std::string> out;
+    for (const video::test::DrawRecord& record : renderer().draws) {
+      auto it = names.find(record.object);
+      std::string name = it == names.end() ? "?" : it->second;
+      if (record.call == "object") name += " " + std::to_string(record.frame);
+      out.push_back(name);
+    }
+    return out;
+  }
+
+  Level level;
+  std::map<const void*, std::string> names;
+};
+
+TEST_F(LevelDrawTest, ThePassesInOrder) {
+  level.background = new video::Sprite();
+  names[level.background] = "background";
+  object(40, "o");
+  sprite(0, 1, "s1");
+  sprite(0, 2, "s2");
+  sprite(0, 4, "s4");
+  worker(200, "w");
+  soldier(120, "u");
+  auto* drop = new act::LevelDrop({3, 3}, {1, 2}, nullptr, 0.0f);
+  drop->sprite = new video::Sprite();
+  names[drop->sprite] = "drop";
+  level.state = kLevelPlaying;
+  level.addDrop(drop);
+  drop->release();
+  level.sortObjects();
+  renderer().draws.clear();
+  level.draw(15);
+  level.draw(112);
+  const std::vector<std::string> expected = {
+      "background", "s1",  "s2",       // 1 and 2
+      "o 2",        "s4",  "o 1",      // 4 and 8
+      "o 4",        "w shadow", "u shadow",  // 16
+      "o 8",        "o 16", "u", "w",  // 32, by cell: 40, 120, 200
+      "drop",       "o 32",            // 64
+  };
+  EXPECT_EQ(drawn(), expected);
+}
+
+TEST_F(LevelDrawTest, TheObjectsPassDrawsEveryEntryOnceByCell) {
+  object(120, "a");
+  object(40, "b");
+  object(40, "c");
+  object(300, "d");
+  sprite(40, 32, "s40");
+  sprite(300, 32, "s300");
+  sprite(100, 4, "ground");  // another pass: not drawn here
+  worker(40, "w40");
+  worker(200, "w200");
+  soldier(120, "u120");
+  soldier(467, "u467");
+  ghost(40, "g40");
+  ghost(300, "g300");
+  level.sortObjects();
+  renderer().draws.clear();
+  level.draw(32);
+  const std::vector<std::string> expected = {
+      "b 8", "c 8", "s40", "w40", "g40", "b 16", "c 16",  // cell 40
+      "a 8", "u120", "a 16",                              // cell 120
+      "w200",                                             // cell 200
+      "d 8", "s300", "g300", "d 16",                      // cell 300
+      "u467",                                             // the last cell
+  };
+  EXPECT_EQ(drawn(), expected);
+}
+
+}  // namespace
+}  // namespace orvu

@@ -1,0 +1,118 @@
+#pragma once
+// The object tests' stage: the recording renderer and driver, the demo data
+// tables, in-memory atlases of numbered frames for every atlas a data row or an
+// object class names, the game's grid, a user without artefacts, and levels
+// loaded from small XML texts through the game's factory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kavrion/core/Random.h"
+#include "kavrion/game/RecordingRenderer.h"
+#include "kavrion/game/strategy/LevelObject.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/app/GameData.h"
+#include "orvu/app/GameDataTestSupport.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelEvent.h"
+#include "orvu/level/LevelGrid.h"
+#include "orvu/objects/LevelUnit.h"
+
+namespace orvu::test {
+
+// An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
+// given width.
+inline std::string atlasText(int frames, int width = 1024) {
+  std::string text = "<texture_atlas version=\"1\" width=\"" + std::to_string(width) +
+                     "\" height=\"16\">";
+  for (int i = 0; i < frames; ++i) {
+    const std::string x = std::to_string(i * 10);
+    text += "<image name=\"f" + std::to_string(i) + "\" x=\"" + x +
+            "\" y=\"0\" width=\"8\" height=\"8\" frame_width=\"8\" frame_height=\"8\" "
+            "offset_x=\"0\" offset_y=\"0\"/>";
+  }
+  return text + "</texture_atlas>";
+}
+
+// The atlases the classes name themselves, beside those of the data rows.
+inline const char* const kClassAtlases[] = {
+    "interface/ingame_new", "buildings/objects1", "buildings/objects1_shadow", "spring/totem",
+    "spring/totem_shadow", "spring/lake", "trees/trees", "trees/trees_shadow",
+    "spring/quest_barrier", "spring/quest_barrier_shadow", "spring/quest_ram",
+    "spring/quest_ram_shadow", "spring/quest_road", "spring/quest_statue",
+    "spring/quest_statue_shadow", "spring/quest_statue2", "spring/quest_statue_shadow2",
+    "buildings/quest_objects1", "buildings/quest_objects1_shadow", "buildings/quest_objects2",
+    "spring/quest_rock", "spring/quest_rock_shadow", "spring/stockade", "spring/stockade_shadow",
+    "spring/altar", "spring/altar_shadow", "spring/grove", "spring/grove_shadow",
+    "spring/love_tree", "spring/love_tree_shadow", "spring/water_pump",
+    "spring/water_pump_shadow"};
+
+class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
+ protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    for (const char* name : kDataFiles) files_.put(name, demoFile(name));
+    ASSERT_TRUE(GameData::load());
+    std::vector<std::string> atlases(std::begin(kClassAtlases), std::end(kClassAtlases));
+    const auto addRow = [&atlases](const ObjectTypeDescriptor& d) {
+      for (const kavrion::String* path : {&d.sprite, &d.shadow, &d.ground}) {
+        if (path->isEmpty()) continue;
+        std::string name = path->c_str();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tai") == 0) {
+          name.resize(name.size() - 4);
+        }
+        atlases.push_back(name);
+      }
+    };
+    for (uint32_t i = 0; i < GameData::buildingTypeCount(); ++i) {
+      addRow(GameData::buildingTypeAt(i)->descriptor);
+    }
+    for (const char* type : {"bonfire", "palm3_stump", "particles", "pier", "orvu2lvl20doors",
+                             "orvu2lvl40miru", "square43", "reeds", "flowerbed"}) {
+      if (const auto* d = GameData::findDecorationType(type)) addRow(d->descriptor);
+    }
+    for (const char* type : {"chest", "gold_chest", "bandit", "ghost", "giant", "indus",
+                             "lampman", "wizard", "peddler"}) {
+      if (const auto* e = GameData::findExchangerType(type)) addRow(e->descriptor);
+    }
+    for (const char* type : {"drytreeh", "drytreev", "rockheap", "crystals", "green_crystall",
+                             "stonedam", "questrocksdam"}) {
+      if (const auto* o = GameData::findObstacleType(type)) addRow(o->descriptor);
+    }
+    for (const std::string& atlas : atlases) {
+      files_.replace((atlas + ".tai").c_str(), atlasText(80));
+      files_.replace((atlas + ".png").c_str(), kavrion::video::test::imageFile(1024, 16));
+    }
+    kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+    kavrion::random::setSeed(1234);
+    ProfileStore& users = gameContext().users;
+    if (users.userCount() == 0) users.addUser();
+    for (int32_t& slot : users.currentUser().equipped) slot = -1;
+    levelEvents().clear();
+    takeLines();
+  }
+  void TearDown() override {
+    levelEvents().clear();
+    GameData::free();
+    RendererFixture::TearDown();
+  }
+
+  // The level of a small file: its elements inside <level>, loaded as the game
+  // loads a level file.
+  bool loadLevel(Level& level, const std::string& body, const char* settings = "") {
+    files_.replace("levels/test.xml", std::string("<level name='test'><settings playtime='60' ") +
+                                          settings + "/>" + body + "</level>");
+    return level.load("levels/test.xml");
+  }
+  // The level's first object of class T (after skip others of it).
+  template <typename T>
+  static T* find(Level& level, int skip = 0) {
+    for (GameLevelObject* object : level.objects) {
+      if (auto* t = dynamic_cast<T*>(object); t && skip-- == 0) return t;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace orvu::test
