@@ -92,11 +92,15 @@ class LevelRun:
             return out
         count = int(lines[start].split()[-1])
         for line in lines[start + 1:start + 1 + count]:
-            m = OBJECT.match(line)
+            m = OBJECT.match(line[len("orvu2level: "):])
             if m:
                 v = [int(g) for g in m.groups()]
                 out[(v[0], v[1])] = tuple(v[2:])
         return out
+
+    def free_workers(self):
+        m = self.last(r"^orvu2level: free workers (-?\d+)$")
+        return int(m.group(1)) if m else 0
 
     def hovered(self):
         m = self.last(r"^orvu2level: hover (.*)$")
@@ -112,8 +116,14 @@ class LevelRun:
     def wait_state(self, state, timeout=120):
         self.wait("level state %d" % state, lambda: (self.state() or 0) >= state, timeout)
 
-    def point_at(self, x, y, seen):
-        return e2e.point_until_seen(self.program, x, y, seen)
+    def pointer(self):
+        m = self.last(r"^orvu2level: pointer (-?\d+),(-?\d+)$")
+        return (int(m.group(1)), int(m.group(2))) if m else None
+
+    def point_at(self, x, y, seen=lambda: True):
+        """The pointer at (x, y) as the program sees it, and then seen()."""
+        return e2e.point_until_seen(self.program, x, y,
+                                    lambda: self.pointer() == (x, y) and seen())
 
     def hover_object(self, cell):
         x, y = self.objects()[cell][:2]
@@ -228,22 +238,26 @@ def play(run, checkpoints=True):
             matches_golden(path, shot, "lvl00-rock-step", [rock_box(rock)])
             rock_step_shot = True
         for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:
-            if ended():
-                break
+            # a heap needs two workers at once, everything else one
+            if ended() or run.free_workers() < (2 if cell in rocks else 1):
+                continue
             try:
                 run.hover_object(cell)
             except e2e.Failure:
                 continue  # a worker or a drop in the way; the next round tries again
             e2e.click(1)
             clicks += 1
-            run.wait("the level busy with %d,%d" % cell,
-                     lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or ended(),
-                     timeout=30)
+            try:
+                run.wait("the level busy with %d,%d" % cell,
+                         lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or ended(),
+                         timeout=20)
+            except e2e.Failure:
+                pass  # the click met a drop or a moving worker; the next round tries again
         seen_drops = take_drops(run, seen_drops)
         e2e.check(clicks < 400, "the level did not end after %d clicks" % clicks)
-        run.wait("a free object, a drop or the end", lambda: ended() or any(
-            v[2] != 0 and not v[4] for v in run.objects().values()) or len(
-            [1 for line in run.program.diagnostics() if DROP.search(line)]) > seen_drops,
+        run.wait("a free object and worker, a drop or the end", lambda: ended() or (
+            run.free_workers() > 0 and any(v[2] != 0 and not v[4] for v in run.objects().values()))
+            or len([1 for line in run.program.diagnostics() if DROP.search(line)]) > seen_drops,
             timeout=240)
     if checkpoints:
         path, shot = run.shot("cleared")
@@ -325,13 +339,14 @@ def case_workshop_menu(exe, folder):
                                                centre[0] + 130, centre[1] + 130)])
     # Destroy costs 900 rocks: its button neither chooses nor closes.
     before = run.stock()
-    run.point_at(*buttons[16], lambda: True)
+    run.point_at(*buttons[16])
     e2e.click(1)
-    run.wait("a frame after the click", lambda: run.menu_open())
+    # The program sees the next move only after the click: the click has been judged.
+    run.point_at(*buttons[8])
     e2e.check(run.menu_open(), "the unaffordable button closed the menu")
     e2e.check(run.objects()[workshop][4] == 0, "the unaffordable button ordered the action")
+    e2e.check(run.stock() == before, "the unaffordable button spent %s" % run.stock())
     # Upgrade (10 wood) is affordable: chosen, paid, worked, done.
-    run.point_at(*buttons[8], lambda: True)
     e2e.click(1)
     run.wait("the menu closed by the choice", lambda: not run.menu_open())
     run.wait("the upgrade paid", lambda: run.stock().get(1, 0) == before.get(1, 0) - 10)
@@ -343,7 +358,7 @@ def case_workshop_menu(exe, folder):
     opened = run.last(MENU_BUTTONS.pattern)
     centre = (int(opened.group(1)), int(opened.group(2)))
     outside = (centre[0], centre[1] + 121) if centre[1] + 121 < 768 else (centre[0], centre[1] - 121)
-    e2e.run_tool(["xdotool", "mousemove", str(outside[0]), str(outside[1])], check_rc=True)
+    run.point_at(*outside)
     e2e.click(1)
     run.wait("the menu closed by the far click", lambda: not run.menu_open())
     run.close()

@@ -13,8 +13,10 @@
 // For the harness it logs, as "orvu2level: ..." lines, what changes on the level
 // screen: the level state, the stock, every object with its cell, screen point and
 // shown actions (again whenever the set or an object's actions change), the
-// running actions, whether the level is busy with it, the hovered object and every
-// new drop's landing point, and the context menu opening and closing.
+// running actions, whether the level is busy with it, the free workers, the hovered
+// object and every
+// new drop's landing point, the context menu opening and closing, and the pointer
+// wherever it moves.
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -29,6 +31,7 @@
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "kavrion/os/Clock.h"
+#include "kavrion/os/Os.h"
 #include "kavrion/os/CommandLine.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameApp.h"
@@ -54,9 +57,10 @@ struct LevelWatch {
   const orvu::Level* level = nullptr;
   int32_t state = -1;
   std::string stock;
-  std::string objects;
+  std::vector<std::string> objects;
   std::vector<const void*> drops;
   const orvu::GameLevelObject* hover = nullptr;
+  int32_t freeWorkers = -1;
 
   void look(const orvu::Level& now) {
     if (&now != level) {
@@ -76,20 +80,27 @@ struct LevelWatch {
       stock = amounts;
       kavrion::log("orvu2level: stock%s", stock.c_str());
     }
-    std::string list;
+    // One line per object: the debugger output keeps only so much of a line.
+    std::vector<std::string> list;
     for (orvu::GameLevelObject* object : now.objects) {
       const kavrion::video::Sprite* sprite = object->mainSprite;
-      list += "object " + std::to_string(object->cell.x) + "," + std::to_string(object->cell.y) +
-              " at " + std::to_string(sprite ? sprite->positionX : 0) + "," +
-              std::to_string(sprite ? sprite->positionY : 0) + " actions " +
-              std::to_string(object->getShownActions()) + " running " +
-              std::to_string(object->running ? object->runningAction : 0) + " busy " +
-              std::to_string(now.isObjectBusy(object) ? 1 : 0) + "\n";
+      list.push_back("object " + std::to_string(object->cell.x) + "," +
+                     std::to_string(object->cell.y) + " at " +
+                     std::to_string(sprite ? sprite->positionX : 0) + "," +
+                     std::to_string(sprite ? sprite->positionY : 0) + " actions " +
+                     std::to_string(object->getShownActions()) + " running " +
+                     std::to_string(object->running ? object->runningAction : 0) + " busy " +
+                     std::to_string(now.isObjectBusy(object) ? 1 : 0));
     }
     if (list != objects) {
       objects = list;
-      kavrion::log("orvu2level: objects %u\n%s", static_cast<uint32_t>(now.objects.size()),
-                   list.c_str());
+      kavrion::log("orvu2level: objects %u", static_cast<uint32_t>(list.size()));
+      for (const std::string& line : list) kavrion::log("orvu2level: %s", line.c_str());
+    }
+    const int32_t free = now.freeWorkerCount();
+    if (free != freeWorkers) {
+      freeWorkers = free;
+      kavrion::log("orvu2level: free workers %d", free);
     }
     const orvu::GameLevelObject* hovered = now.hoveredObject;
     if (hovered != hover) {
@@ -120,6 +131,11 @@ class LevelEntryApp : public orvu::GameApp {
     const bool going = GameApp::frame();
     const orvu::GameContext& ctx = orvu::gameContext();
     if (ctx.level && ctx.currentScreen == orvu::kScreenLevel) {
+      const kavrion::Point pointer = cursorViewPosition();
+      if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
+        pointer_ = pointer;
+        kavrion::log("orvu2level: pointer %d,%d", pointer.x, pointer.y);
+      }
       watch_.look(*ctx.level);
       const bool open = ctx.contextMenu && ctx.contextMenu->object;
       if (open != menuOpen_) {
@@ -139,6 +155,11 @@ class LevelEntryApp : public orvu::GameApp {
       if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
     }
     started_ = kavrion::os::getTimeMs();
+    // The main menu names a first user after the account; the entry skips it.
+    if (hasNoNamedUser() && userCount() > 0) {
+      kavrion::String account;
+      if (kavrion::os::getUserName(account)) userAt(0).setName(account.c_str());
+    }
     g_gameFactory = LevelObject::getFactoryCallback();
     LevelObject::setFactoryCallback(entryFactory);
     scanLevelFiles();
@@ -201,6 +222,7 @@ class LevelEntryApp : public orvu::GameApp {
   kavrion::filesystem::Provider* folder_ = nullptr;
   LevelWatch watch_;
   bool menuOpen_ = false;
+  kavrion::Point pointer_ = {-1, -1};
   bool soak_ = false;
   int32_t levelIndex_ = 0;
   uint32_t started_ = 0;

@@ -36,8 +36,10 @@ act::ActionCost cost(float seconds, act::ResourceList list) {
   return made;
 }
 
-act::ActionPoint point(int32_t dx, int32_t dy, const char* animation) {
+// Points are numbered from 1: a worker takes the point of its record's number.
+act::ActionPoint point(int32_t dx, int32_t dy, int32_t number, const char* animation) {
   act::ActionPoint made;
+  made.priority = number;
   made.shift = {dx, dy};
   made.inTileShift = {dx > 0 ? 0.25f : 0.5f, dy > 0 ? 0.25f : 0.5f};
   made.direction = {dx > 0 ? -1 : 0, dy > 0 ? -1 : 0};
@@ -57,7 +59,7 @@ TestWorkshop::TestWorkshop(const Point& at) : GameLevelObject(at, {2, 2}) {
   mainSprite = sprite("buildings/hut", false);
   boundPolygon = new kavrion::Polygon();
   boundPolygon->setPoints({{-64, -96}, {64, -96}, {64, 24}, {-64, 24}});
-  const act::ActionPoint points[] = {point(1, 0, "construct_up"), point(0, 1, "construct_up")};
+  const act::ActionPoint points[] = {point(1, 0, 1, "construct_up"), point(0, 1, 2, "construct_up")};
   addActionPoints(points, 2);
   buttonOffset = {2, -90};
   updateVisualState();
