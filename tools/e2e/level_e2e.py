@@ -98,6 +98,14 @@ class LevelRun:
                 out[(v[0], v[1])] = tuple(v[2:])
         return out
 
+    def ever_running(self, cell):
+        """Whether any object listing so far shows an action running on the cell's object."""
+        for line in self.lines():
+            m = OBJECT.match(line)
+            if m and (int(m.group(1)), int(m.group(2))) == cell and int(m.group(6)):
+                return True
+        return False
+
     def free_workers(self):
         m = self.last(r"^orvu2level: free workers (-?\d+)$")
         return int(m.group(1)) if m else 0
@@ -223,17 +231,18 @@ def play(run, checkpoints=True):
                                     "the level faded in")
         path, shot = run.shot("level-shown")
         matches_golden(path, shot, "lvl00-shown", [object_box(start[c]) for c in sorted(start)])
-    drops_before = len([1 for line in run.program.diagnostics() if DROP.search(line)])
-    seen_drops, rock_step_shot, clicks = drops_before, not checkpoints, 0
+    seen_drops = len([1 for line in run.program.diagnostics() if DROP.search(line)])
+    rock_step_shot, clicks = not checkpoints, 0
 
     def ended():
         return (run.state() or 0) >= 3
 
+    rock_worked = False
     while not ended():
         rock = run.objects().get(rocks[0])
-        if not rock_step_shot and rock and rock[3] == 0 and rock[4] == 0 and \
-                seen_drops > drops_before:
-            # a step is done and paid out: the heap shows its next frame
+        rock_worked = rock_worked or run.ever_running(rocks[0])
+        if not rock_step_shot and rock_worked and rock and rock[3] == 0 and rock[4] == 0:
+            # its first step is done: the heap shows its next frame
             path, shot = run.shot("rock-next-step")
             matches_golden(path, shot, "lvl00-rock-step", [rock_box(rock)])
             rock_step_shot = True
@@ -324,6 +333,7 @@ def case_workshop_menu(exe, folder):
     workshop = (13, 12)
     run.wait("the workshop", lambda: workshop in run.objects())
     x, y = run.hover_object(workshop)
+    _, before = run.shot("before-menu")
     e2e.click(1)
     run.wait("the menu open", run.menu_open)
     opened = run.program.wait_line(MENU_BUTTONS.pattern, timeout=10)
@@ -334,7 +344,17 @@ def case_workshop_menu(exe, folder):
         bx, by = at.split(",")
         buttons[int(action)] = (int(bx), int(by))
     e2e.check(sorted(buttons) == [4, 8, 16], "the ring shows %s" % sorted(buttons))
-    path, shot = run.shot("ring")
+    # The ring grows in for a quarter of a second; then its buttons show.
+    path = os.path.join(run.folder, "ring.png")
+
+    def changed_near(shot, bx, by):
+        return sum(1 for dx in range(-24, 25, 4) for dy in range(-24, 25, 4) if max(
+            abs(p - q) for p, q in zip(e2e.pixel(shot, bx + dx, by + dy),
+                                       e2e.pixel(before, bx + dx, by + dy))) > 60) >= 15
+
+    def ring_shown(shot):
+        return all(changed_near(shot, bx, by) for bx, by in buttons.values())
+    shot = run.program.wait_screenshot(path, ring_shown, "the ring's three buttons")
     matches_golden(path, shot, "lvl99-ring", [(centre[0] - 130, centre[1] - 130,
                                                centre[0] + 130, centre[1] + 130)])
     # Destroy costs 900 rocks: its button neither chooses nor closes.

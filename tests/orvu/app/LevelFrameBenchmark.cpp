@@ -29,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kSeconds = 3.0;       // measured per side
 constexpr int32_t kSettleFrames = 30;  // after the level shows, before the orders
-constexpr int32_t kBusyFrames = 90;    // after the orders: workers under way, drops out
+constexpr int32_t kBusyFrames = 400;   // after the orders: workers under way, drops out
 constexpr const char* kLevel = "levels/lvl98.xml";
 
 // One draw the renderer handed the driver, with the device state it ran under.
