@@ -134,7 +134,9 @@ class LevelRun:
                                     lambda: self.pointer() == (x, y) and seen())
 
     def hover_object(self, cell):
-        x, y = self.objects()[cell][:2]
+        objects = self.objects()
+        e2e.check(cell in objects, "the object at %d,%d is gone" % cell)
+        x, y = objects[cell][:2]
         label = "%d,%d" % cell
         self.point_at(x, y + AIM, lambda: self.hovered() == label)
         return x, y + AIM
