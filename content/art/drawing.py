@@ -2,6 +2,7 @@
 down for smooth edges, and every script writes its images by name as PNG into the
 folder its command line gives."""
 
+import importlib.util
 import math
 import os
 import sys
@@ -25,6 +26,15 @@ def limb(d, x, y, angle, length, width, colour):
     d.line(s(x, y, ex, ey), fill=OUTLINE, width=(width + 2) * SS)
     d.line(s(x, y, ex, ey), fill=colour, width=width * SS)
     return ex, ey
+
+
+def script(folder):
+    """The drawing script of another art folder as a module, to reuse its shapes."""
+    art = os.path.dirname(os.path.realpath(__file__))
+    found = importlib.util.spec_from_file_location(folder + "_draw", os.path.join(art, folder, "draw.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
 
 
 def main(draw_images):

@@ -101,6 +101,12 @@ def main_menu(shot):
     return sky[0] > 60 and sky[2] > 60 and sea[2] > sea[0] + 20
 
 
+def modal_panel(shot):
+    """A window's parchment panel in the middle of the dimmed harbour."""
+    panel, sky = e2e.pixel(shot, 400, 180), e2e.pixel(shot, 100, 250)
+    return min(panel) > 180 and max(sky) < 140
+
+
 def case_first_start(exe, folder):
     fresh_profile()
     run = e2e.Program(exe, os.path.join(folder, "game.log"))
@@ -110,18 +116,48 @@ def case_first_start(exe, folder):
     run.wait_screenshot(os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
     run.wait_screenshot(os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
     wait_screen(run, 2)
-    run.wait_screenshot(os.path.join(folder, "3-main-menu.png"), main_menu, "the main menu")
-    users = os.path.join(profile_folder(), "users", "profile_1.sav")
-    wait_file(run, users, PROFILE_SIZE)
-    name = profile_check(read(users))
-    account = os.environ.get("USER") or "root"
-    e2e.check(name == account[:11], "the user is %r, not the account %r" % (name, account))
     ini = os.path.join(profile_folder(), "orvu2game.ini")
     wait_file(run, ini)
     e2e.check(read(ini) == DEFAULTS, "orvu2game.ini is %r" % read(ini))
+    run.wait_line(r"orvu::MainMenu::showNewUser: the new-user window opens")
+    run.wait_screenshot(os.path.join(folder, "3-new-user.png"), modal_panel,
+                        "the new-user window")
+    # The account's name is in the field: Enter is OK, which makes the user
+    # current and so stores its id.
+    e2e.key("Return")
+    run.wait_screenshot(os.path.join(folder, "4-main-menu.png"), main_menu, "the main menu")
+    users = os.path.join(profile_folder(), "users", "profile_1.sav")
+    wait_file(run, users, PROFILE_SIZE)
+    data = read(users)
+    name = profile_check(data)
+    account = os.environ.get("USER") or "root"
+    e2e.check(name == account[:11], "the user is %r, not the account %r" % (name, account))
+    chosen = b"user_profile\t= %d\r\n" % binascii.crc_hqx(data[:24], 0xFFFF) + DEFAULTS
+    run.wait_for("the user's id in orvu2game.ini", lambda: read(ini) == chosen, 20)
     code = close(run)
     e2e.check(code == 0, "exit code %d" % code)
-    e2e.check(read(ini) == DEFAULTS, "orvu2game.ini after the run is %r" % read(ini))
+    e2e.check(read(ini) == chosen, "orvu2game.ini after the run is %r" % read(ini))
+
+
+def case_menu_windows(exe, folder):
+    """The main menu's buttons open the settings menu and the users list over the
+    dimmed menu; Escape closes each."""
+    fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, "game.log"))
+    wait_screen(run, 2)
+    run.wait_line(r"orvu::MainMenu::showNewUser: the new-user window opens")
+    time.sleep(0.5)
+    e2e.key("Return")
+    run.wait_screenshot(os.path.join(folder, "1-main-menu.png"), main_menu, "the main menu")
+    for shot, (x, y) in (("2-settings.png", (220, 708)), ("3-users.png", (220, 628))):
+        e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
+        e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
+        time.sleep(0.3)
+        e2e.click(1)
+        run.wait_screenshot(os.path.join(folder, shot), modal_panel, shot)
+        e2e.key("Escape")
+        run.wait_screenshot(os.path.join(folder, "closed-" + shot), main_menu, "the menu again")
+    close(run)
 
 
 def case_corrupt_profile(exe, folder):
@@ -185,6 +221,7 @@ def case_close(exe, folder):
 
 CASES = {
     "first_start": case_first_start,
+    "menu_windows": case_menu_windows,
     "corrupt_profile": case_corrupt_profile,
     "no_data": case_no_data,
     "alt_enter": case_alt_enter,

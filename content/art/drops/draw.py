@@ -10,7 +10,6 @@ the five boosters, 12 to 15 harbour goods and 16 to 39 the 24 artefacts, each a
 gold medallion with a symbol of its own. Light comes from the top-left.
 """
 
-import importlib.util
 import math
 import os
 import sys
@@ -27,13 +26,6 @@ SIZE = 32
 BIG = 96  # drawn at the icons' size, then scaled down
 OUTLINE = (40, 24, 10, 255)
 KINDS = 40
-
-
-def icon_module():
-    found = importlib.util.spec_from_file_location("icons_draw", os.path.join(ART, "icons", "draw.py"))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
 
 
 def canvas():
@@ -145,7 +137,7 @@ def medallion(index):
 
 
 def drawers():
-    icons = icon_module().ICONS
+    icons = drawing.script("icons").ICONS
     table = {0: icons["food"], 1: icons["wood"], 2: icons["rocks"], 3: coin, 4: icons["oil"],
              5: icons["mana"], 6: icons["workers"], 7: hourglass, 8: lightning, 9: star, 10: heart,
              11: horseshoe, 12: pearl, 13: shell, 14: lantern, 15: rope}

@@ -15,7 +15,6 @@ ring button's width is its hit circle. Light comes from the top-left, the
 palette is the interface's: dark brown outline, gold rims, parchment faces.
 """
 
-import importlib.util
 import os
 import sys
 
@@ -33,17 +32,10 @@ GOLD_LIGHT = (250, 220, 140, 255)
 PARCHMENT = (245, 232, 200, 255)
 WOOD = (130, 80, 40, 255)
 WOOD_LIGHT = (175, 120, 65, 255)
-ICON = 56    # action icons on the ring
+ICON = 42    # action icons on the ring
 BIG = 96     # icons are drawn at this size, then scaled down
-BUTTON = 80  # the ring button; its half width is the hit radius
-RING = 88
-
-
-def icon_module():
-    found = importlib.util.spec_from_file_location("icons_draw", os.path.join(ART, "icons", "draw.py"))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
+BUTTON = 60  # the ring button; its half width is the hit radius (neighbours 63 apart)
+RING = 64
 
 
 def canvas(w, h):
@@ -293,7 +285,7 @@ def reserved():
 
 
 def pieces():
-    icons = icon_module()
+    icons = drawing.script("icons")
     out = {"reserved": reserved(), "no_icon": action_icon(star)}
     out["menu_centre"] = centre()
     out["info_backdrop"] = info_backdrop()

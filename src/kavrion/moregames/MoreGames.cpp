@@ -11,6 +11,7 @@
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
+#include "kavrion/moregames/MoreGamesService.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/ViewConversion.h"
@@ -240,6 +241,7 @@ void init() {
   g_available = fileExists();
   delete g_banner;
   g_banner = nullptr;
+  service::clearState();
 }
 
 bool isAvailable() { return g_available; }
@@ -274,6 +276,7 @@ void drawIfShown() {
 void shutdown() {
   delete g_banner;
   g_banner = nullptr;
+  service::clearState();
 }
 
 Banner* getBanner() { return g_banner; }

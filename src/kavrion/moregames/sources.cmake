@@ -1,3 +1,4 @@
 kavrion_sources(
   MoreGames.cpp
+  MoreGamesService.cpp
 )

@@ -33,6 +33,7 @@
 #include "kavrion/windowsystem/WindowSystem.h"
 #include "orvu/app/GameData.h"
 #include "orvu/app/SettingsKeys.h"
+#include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/Comics.h"
 #include "orvu/frontend/CursorPresenter.h"
@@ -40,7 +41,11 @@
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
+#include "orvu/level/FireworksShow.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelEvent.h"
+#include "orvu/level/SettingsMenu.h"
+#include "orvu/level/Tooltip.h"
 
 namespace orvu {
 namespace {
@@ -104,6 +109,26 @@ void showMessage(const char* titleKey, const char* textKey) {
   box->setup(kavrion::localization::getString(titleKey), kavrion::localization::getString(textKey),
              MessageBoxW::kModeOk, nullptr);
   box->show(kMessageFadeSpeed);
+}
+
+void probe(const char* singleton, bool created) {
+  if (gameContext().lifecycleProbe) gameContext().lifecycleProbe(singleton, created);
+}
+
+// Deletes what the record's pointer holds, after telling the probe.
+template <typename T>
+void retire(T*& pointer, const char* singleton) {
+  if (pointer) probe(singleton, false);
+  destroy(pointer);
+}
+
+// The windows are reference-counted: their creator's reference goes.
+template <typename T>
+void releaseWindow(T*& window, const char* singleton) {
+  if (!window) return;
+  probe(singleton, false);
+  window->release();
+  window = nullptr;
 }
 
 GameApp* g_app = nullptr;
@@ -439,17 +464,36 @@ void GameApp::initGame(const String& profileFolder) {
   ctx.fade = new ScreenFade();
 
   ctx.loadingScreen = new LoadingScreen();
+  probe("loading screen", true);
   ctx.dialogs = new kavrion::game::strategy::DialogSystem();
+  probe("dialog system", true);
   ctx.dialogPresenter = new DialogSystemPresenter(*ctx.dialogs);
+  probe("dialog presenter", true);
+  ctx.achievementPopups = new AchievementPopups();
+  probe("achievement popups", true);
+  levelEvents().clear();
   ctx.achievements = new AchievementsSystem();
   ctx.achievements->reset();
+  probe("achievement system", true);
+  ctx.inGameMenu = nullptr;
   ctx.messageBox = new MessageBoxW();
   ctx.messageBox->hide();
+  probe("message box", true);
+  ctx.settingsMenu = new SettingsMenu();
+  ctx.settingsMenu->showAtOnce(false);
+  probe("settings menu", true);
+  ctx.tooltip = new Tooltip();
+  probe("tooltip", true);
+  ctx.tutorialPointer = nullptr;
+  ctx.fireworks = new FireworksShow();
+  probe("fireworks show", true);
   ctx.pauseBanner = new PauseBanner();
+  probe("pause banner", true);
   ctx.cursor = new kavrion::game::CursorState();
   ctx.cursor->visible = true;
   ctx.cursor->kind = 0;
   ctx.cursorPresenter = new CursorPresenter(ctx.mainWindow);
+  probe("cursor presenter", true);
   bool gameCursor = settings::getBool(keys::kGameCursor);
   ctx.cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
@@ -459,6 +503,7 @@ void GameApp::initGame(const String& profileFolder) {
   ctx.users.setUsersFolder(ctx.usersFolder);
   ctx.users.setAchievements(ctx.achievements);
   ctx.users.setApplySettings(&applyCurrentSettings);
+  ctx.applySettings = &applyCurrentSettings;
   if (!ctx.users.loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
   if (ctx.users.hasNoNamedUser()) ctx.users.addUser();
   ctx.running = true;
@@ -467,19 +512,25 @@ void GameApp::initGame(const String& profileFolder) {
 void GameApp::destroyGame() {
   GameContext& ctx = gameContext();
   ctx.users.clear();
+  retire(ctx.fireworks, "fireworks show");
   destroyComics();
   destroyLevelInterface();
   destroyLevel();
-  destroy(ctx.cursorPresenter);
-  destroy(ctx.pauseBanner);
+  retire(ctx.cursorPresenter, "cursor presenter");
+  releaseWindow(ctx.pauseBanner, "pause banner");
   destroy(ctx.cursor);
   destroyMetaScreens();
-  destroy(ctx.messageBox);
+  retire(ctx.tooltip, "tooltip");
+  releaseWindow(ctx.settingsMenu, "settings menu");
+  releaseWindow(ctx.messageBox, "message box");
   ctx.users.setAchievements(nullptr);
-  destroy(ctx.achievements);
-  destroy(ctx.dialogPresenter);
-  destroy(ctx.dialogs);
-  destroy(ctx.loadingScreen);
+  retire(ctx.achievements, "achievement system");
+  levelEvents().clear();
+  retire(ctx.achievementPopups, "achievement popups");
+  retire(ctx.dialogPresenter, "dialog presenter");
+  retire(ctx.dialogs, "dialog system");
+  destroyLevelInterface();
+  releaseWindow(ctx.loadingScreen, "loading screen");
   destroy(ctx.fade);
   destroy(ctx.splash);
   ctx.levelFiles.clear();
@@ -488,6 +539,7 @@ void GameApp::destroyGame() {
   ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
   kavrion::localization::unload();
   ctx.usersFolder.clear();
+  ctx.applySettings = nullptr;
   ctx.running = false;
 }
 

@@ -57,11 +57,13 @@ class GameApp : public kavrion::game::Application {
   void showAchievements() { gameContext().requestedScreen = kScreenAchievements; }
   void showArtefacts();
   void showCredits() { gameContext().requestedScreen = kScreenCredits; }
+  // The screen requests that need no device (GameAppRequests.cpp): the game's
+  // windows call them.
   // Nothing when no comics file holds the number.
-  void playComicsForLevel(int32_t levelNumber);
+  static void playComicsForLevel(int32_t levelNumber);
   // False for an index outside the level list.
-  bool startLevel(int32_t levelIndex);
-  bool replayCurrentLevel();
+  static bool startLevel(int32_t levelIndex);
+  static bool replayCurrentLevel();
   void updateScreen(float dt);
   void drawScreen();
   // The change to the requested screen, run at the end of every frame.
@@ -84,27 +86,38 @@ class GameApp : public kavrion::game::Application {
   // The loading progress 0..1 after one step.
   float loadLevelStep();
   void updateCursorState(float dt);
-  bool hasNoNamedUser() const { return gameContext().users.hasNoNamedUser(); }
-  int32_t selectedUserIndex() const;
+  static bool hasNoNamedUser() { return gameContext().users.hasNoNamedUser(); }
+  static int32_t selectedUserIndex();
 
   // The users and their profile files.
-  bool addUser() { return gameContext().users.addUser(); }
-  bool deleteUser(int32_t index) { return gameContext().users.deleteUser(index); }
-  bool selectUser(int32_t index) { return gameContext().users.selectUser(index); }
-  UserProfile& currentUser() { return gameContext().users.currentUser(); }
-  UserProfile& userAt(int32_t index) { return gameContext().users.userAt(index); }
-  int32_t currentUserIndex() const { return gameContext().users.currentUserIndex(); }
-  int32_t userCount() const { return gameContext().users.userCount(); }
-  int32_t userCapacity() const { return gameContext().users.userCapacity(); }
-  void saveProfiles(bool force) { gameContext().users.saveProfiles(force); }
-  bool loadProfiles() { return gameContext().users.loadProfiles(); }
-  kavrion::String getProfilePath(int32_t number) const {
+  static bool addUser() { return gameContext().users.addUser(); }
+  static bool deleteUser(int32_t index) { return gameContext().users.deleteUser(index); }
+  static bool selectUser(int32_t index) { return gameContext().users.selectUser(index); }
+  static UserProfile& currentUser() { return gameContext().users.currentUser(); }
+  static UserProfile& userAt(int32_t index) { return gameContext().users.userAt(index); }
+  static int32_t currentUserIndex() { return gameContext().users.currentUserIndex(); }
+  static int32_t userCount() { return gameContext().users.userCount(); }
+  static int32_t userCapacity() { return gameContext().users.userCapacity(); }
+  static void saveProfiles(bool force) { gameContext().users.saveProfiles(force); }
+  static bool loadProfiles() { return gameContext().users.loadProfiles(); }
+  static kavrion::String getProfilePath(int32_t number) {
     return gameContext().users.getProfilePath(number);
   }
 
-  bool isRunning() const { return gameContext().running; }
-  bool isLevelScreen() const { return gameContext().currentScreen == kScreenLevel; }
-  bool isWorldMapScreen() const { return gameContext().currentScreen == kScreenWorldMap; }
+  // The game's singletons (null while not created).
+  static MessageBoxW* messageBox() { return gameContext().messageBox; }
+  static SettingsMenu* settingsMenu() { return gameContext().settingsMenu; }
+  static InGameMenu* inGameMenu() { return gameContext().inGameMenu; }
+  static FireworksShow* fireworksShow() { return gameContext().fireworks; }
+  static AchievementPopups* achievementPopups() { return gameContext().achievementPopups; }
+  static TutorialPointer* tutorialPointer() { return gameContext().tutorialPointer; }
+  static Tooltip* tooltip() { return gameContext().tooltip; }
+  static AchievementsSystem* achievementSystem() { return gameContext().achievements; }
+  static kavrion::game::strategy::DialogSystem* dialogSystem() { return gameContext().dialogs; }
+
+  static bool isRunning() { return gameContext().running; }
+  static bool isLevelScreen() { return gameContext().currentScreen == kScreenLevel; }
+  static bool isWorldMapScreen() { return gameContext().currentScreen == kScreenWorldMap; }
   // Saves every profile and ends the run loop.
   void quit();
 

@@ -10,11 +10,14 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/level/DropVolumeShower.h"
+#include "orvu/level/FireworksShow.h"
 #include "orvu/level/Hud.h"
+#include "orvu/level/InGameMenu.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBanners.h"
 #include "orvu/level/LevelEndWindows.h"
@@ -22,7 +25,9 @@
 #include "orvu/level/ObjectContextMenu.h"
 #include "orvu/level/PendingActionMark.h"
 #include "orvu/level/SelectionMarker.h"
+#include "orvu/level/SettingsMenu.h"
 #include "orvu/level/TaskPanel.h"
+#include "orvu/level/Tooltip.h"
 #include "orvu/level/TutorialPointer.h"
 
 namespace orvu {
@@ -75,6 +80,10 @@ void GameApp::createLevelInterface() {
   GameContext& ctx = gameContext();
   if (!ctx.mainBar) ctx.mainBar = new MainBar();
   if (!ctx.taskPanel) ctx.taskPanel = new TaskPanel();
+  if (!ctx.inGameMenu) {
+    ctx.inGameMenu = new InGameMenu();
+    ctx.inGameMenu->showAtOnce(false);
+  }
   if (!ctx.selectionMarker) ctx.selectionMarker = new SelectionMarker();
   if (!ctx.pendingActionMark) ctx.pendingActionMark = new PendingActionMark();
   if (!ctx.contextMenu) ctx.contextMenu = new ObjectContextMenu();
@@ -103,6 +112,7 @@ void GameApp::destroyLevelInterface() {
   }
   releaseWidget(ctx.mainBar);
   releaseWidget(ctx.taskPanel);
+  releaseWidget(ctx.inGameMenu);
   destroy(ctx.selectionMarker);
   destroy(ctx.pendingActionMark);
   destroy(ctx.contextMenu);
@@ -120,6 +130,7 @@ void GameApp::destroyLevelInterface() {
 int32_t GameApp::levelCursorKind(const kavrion::Point& view) {
   const GameContext& ctx = gameContext();
   if (!ctx.level || Level::isDialogShown()) return 0;
+  if (ctx.inGameMenu && ctx.inGameMenu->isVisible()) return 0;
   if (ctx.contextMenu && ctx.contextMenu->object) return 0;
   return ctx.level->cursorKindAt(view);
 }
@@ -131,8 +142,17 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
     ctx.messageBox->update(dt, cursor);
     return;
   }
+  if (ctx.settingsMenu && ctx.settingsMenu->isVisible()) {
+    ctx.settingsMenu->update(dt, cursor);
+    return;
+  }
+  if (ctx.inGameMenu && ctx.inGameMenu->isVisible()) {
+    ctx.inGameMenu->update(dt, cursor);
+    return;
+  }
   Level* level = ctx.level;
   if (ctx.dialogs) ctx.dialogs->update(dt);
+  if (ctx.achievementPopups) ctx.achievementPopups->update(dt);
   const bool dialog = Level::isDialogShown();
   const int32_t state = level ? level->state : kLevelLoading;
   hud::showWidgetFaded(ctx.startBanner, dt, state == kLevelWaiting && !dialog, !dialog);
@@ -163,9 +183,13 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
   levelEvents().clear();
   if (ctx.achievements) ctx.achievements->update(dt);
   if (level->state != kLevelWaiting && level->state != kLevelDone) level->updateWorld(dt);
+  if (ctx.fireworks) {
+    ctx.fireworks->setActive(level->fireworksActive);
+    ctx.fireworks->update(dt);
+  }
   const bool escape = takeKey(kEscapePressed);
   const bool start = takePad(kPadPressed | gamepad::kButtonStart);
-  (void)(escape || start);  // the in-game menu opens here once it exists
+  if ((escape || start) && ctx.inGameMenu) ctx.inGameMenu->open();
   if (ctx.requestedScreen == kScreenLevel && level->state == kLevelDone) {
     const int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
     if (ctx.users.userCount() > 0) {
@@ -191,11 +215,14 @@ void GameApp::drawLevelScreen() {
     if (ctx.pendingActionMark) ctx.pendingActionMark->drawOver(*level);
     renderer->setOffset(0, 0);
   }
+  if (ctx.fireworks && ctx.fireworks->isActive()) ctx.fireworks->draw();
   if (ctx.mainBar) ctx.mainBar->draw();
   if (ctx.dropShower) ctx.dropShower->draw();
   if (ctx.taskPanel) ctx.taskPanel->draw();
   if (ctx.contextMenu) ctx.contextMenu->draw();
+  if (ctx.tooltip) ctx.tooltip->draw();
   if (ctx.dialogPresenter) ctx.dialogPresenter->draw();
+  if (ctx.achievementPopups) ctx.achievementPopups->draw();
   if (ctx.startBanner) ctx.startBanner->draw();
   if (ctx.completeBanner && ctx.level) {
     ctx.completeBanner->fade = ctx.level->bannerFade;
@@ -203,7 +230,9 @@ void GameApp::drawLevelScreen() {
   }
   if (ctx.statisticsWindow) ctx.statisticsWindow->draw();
   if (ctx.newArtefactWindow) ctx.newArtefactWindow->draw();
-  if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+  if (ctx.inGameMenu) ctx.inGameMenu->draw();
+  if (ctx.settingsMenu) ctx.settingsMenu->draw();
+  if (ctx.messageBox) ctx.messageBox->draw();
 }
 
 }  // namespace orvu

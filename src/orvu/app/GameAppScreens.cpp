@@ -12,6 +12,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/AchievementsWindow.h"
 #include "orvu/frontend/Caption.h"
@@ -27,8 +28,11 @@
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/DropVolumeShower.h"
 #include "orvu/level/Hud.h"
+#include "orvu/level/InGameMenu.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/ObjectContextMenu.h"
+#include "orvu/level/SettingsMenu.h"
+#include "orvu/level/Tooltip.h"
 #include "orvu/level/TutorialPointer.h"
 
 namespace orvu {
@@ -58,35 +62,6 @@ void GameApp::showArtefacts() {
   }
 }
 
-void GameApp::playComicsForLevel(int32_t levelNumber) {
-  GameContext& ctx = gameContext();
-  const String* file = findComicsFile(levelNumber, ctx.comicsFiles);
-  if (!file) return;
-  ctx.nextComicsFile = file;
-  ctx.requestedScreen = kScreenComics;
-}
-
-bool GameApp::startLevel(int32_t levelIndex) {
-  GameContext& ctx = gameContext();
-  if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= ctx.levelFiles.count()) return false;
-  ctx.requestedScreen = kScreenLoading;
-  ctx.nextLevelFile = &ctx.levelFiles[static_cast<uint32_t>(levelIndex)];
-  if (ctx.users.userCount() > 0) ctx.users.currentUser().setCurrentLevel(levelIndex);
-  return true;
-}
-
-bool GameApp::replayCurrentLevel() {
-  GameContext& ctx = gameContext();
-  if (ctx.users.userCount() == 0) return false;
-  return startLevel(ctx.users.currentUser().currentLevel);
-}
-
-int32_t GameApp::selectedUserIndex() const {
-  const GameContext& ctx = gameContext();
-  if (ctx.currentScreen == kScreenMainMenu && ctx.mainMenu) return ctx.mainMenu->selectedUser;
-  return ctx.users.currentUserIndex();
-}
-
 void GameApp::createMetaScreens() {
   GameContext& ctx = gameContext();
   if (ctx.cursor) ctx.cursor->visible = false;
@@ -98,6 +73,7 @@ void GameApp::createMetaScreens() {
   ctx.achievementsWindow = new AchievementsWindow();
   ctx.artefactsWindow = new ArtefactsWindow();
   ctx.credits = new CreditsScreen();
+  ctx.tutorialPointer = new TutorialPointer();
   if (ctx.cursor) {
     ctx.cursor->kind = 0;
     ctx.cursor->visible = true;
@@ -106,6 +82,7 @@ void GameApp::createMetaScreens() {
 
 void GameApp::destroyMetaScreens() {
   GameContext& ctx = gameContext();
+  destroy(ctx.tutorialPointer);
   destroy(ctx.credits);
   destroy(ctx.artefactsWindow);
   destroy(ctx.achievementsWindow);
@@ -200,8 +177,14 @@ void GameApp::changeScreen() {
       }
       break;
     case kScreenLevel:
+      // The pointer aims at nothing of an earlier level or of the map.
+      if (ctx.tutorialPointer) {
+        ctx.tutorialPointer->object = nullptr;
+        ctx.tutorialPointer->drop = nullptr;
+      }
       if (ctx.level) {
         ctx.level->bannerFade = -1.0f;
+        ctx.level->situations.pointer = ctx.tutorialPointer;
         ctx.level->startPlay();
       }
       break;
@@ -221,6 +204,7 @@ float GameApp::loadLevelStep() {
     if (ctx.tutorialPointer && ctx.tutorialPointer->shown) ctx.tutorialPointer->hide();
     createLevelInterface();
     if (ctx.dropShower) ctx.dropShower->clear();
+    if (ctx.inGameMenu) ctx.inGameMenu->showAtOnce(false);
     return 1.0f;
   }
   if (!ctx.level) {
@@ -269,6 +253,9 @@ void GameApp::updateScreen(float dt) {
       if (ctx.messageBox && ctx.messageBox->isVisible()) {
         ctx.messageBox->update(dt, cursor);
         ctx.mainMenu->update(dt, kOffScreen);
+      } else if (ctx.settingsMenu && ctx.settingsMenu->isVisible()) {
+        ctx.settingsMenu->update(dt, cursor);
+        ctx.mainMenu->update(dt, kOffScreen);
       } else {
         ctx.mainMenu->update(dt, cursor);
       }
@@ -279,6 +266,7 @@ void GameApp::updateScreen(float dt) {
       break;
     case kScreenWorldMap:
       if (ctx.dialogs) ctx.dialogs->update(dt);
+      if (ctx.achievementPopups) ctx.achievementPopups->update(dt);
       if (ctx.achievements) ctx.achievements->update(dt);
       if (ctx.worldMap) ctx.worldMap->update(dt, cursor);
       break;
@@ -336,17 +324,23 @@ void GameApp::drawScreen() {
         }
         ctx.mainMenu->draw(*renderer);
       }
-      if (ctx.messageBox) ctx.messageBox->draw(*renderer);
+      if (ctx.settingsMenu) ctx.settingsMenu->draw();
+      if (ctx.messageBox) ctx.messageBox->draw();
       kavrion::moregames::draw(*renderer);
       break;
     case kScreenWorldMap:
       if (ctx.worldMap) ctx.worldMap->draw();
+      if (ctx.tooltip) ctx.tooltip->draw();
+      if (ctx.dialogs && ctx.dialogs->presenter) ctx.dialogs->draw();
+      if (ctx.achievementPopups) ctx.achievementPopups->draw();
       break;
     case kScreenAchievements:
       if (ctx.achievementsWindow) ctx.achievementsWindow->draw();
+      if (ctx.tooltip) ctx.tooltip->draw();
       break;
     case kScreenArtefacts:
       if (ctx.artefactsWindow) ctx.artefactsWindow->draw();
+      if (ctx.tooltip) ctx.tooltip->draw();
       break;
     case kScreenCredits:
       if (ctx.credits) ctx.credits->draw();
@@ -360,7 +354,7 @@ void GameApp::drawScreen() {
       }
       break;
     case kScreenLoading:
-      if (ctx.loadingScreen) ctx.loadingScreen->draw(*renderer);
+      if (ctx.loadingScreen) ctx.loadingScreen->draw();
       break;
     case kScreenLevel:
       drawLevelScreen();
@@ -368,7 +362,7 @@ void GameApp::drawScreen() {
     default:
       break;
   }
-  if (ctx.pauseBanner) ctx.pauseBanner->draw(*renderer);
+  if (ctx.pauseBanner) ctx.pauseBanner->draw();
   if (ctx.fade) hud::drawScreenFade(*ctx.fade);
   if (ctx.cursorPresenter) ctx.cursorPresenter->draw(*renderer);
 }

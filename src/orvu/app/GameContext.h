@@ -20,6 +20,7 @@ struct DialogSystem;
 
 namespace orvu {
 
+class AchievementPopups;
 class AchievementsSystem;
 class AchievementsWindow;
 class ArtefactsWindow;
@@ -28,6 +29,8 @@ class CreditsScreen;
 class CursorPresenter;
 class DialogSystemPresenter;
 class DropVolumeShower;
+class FireworksShow;
+class InGameMenu;
 class Level;
 class LevelCompleteBanner;
 class LevelNewArtefactWindow;
@@ -42,6 +45,8 @@ class PauseBanner;
 class PendingActionMark;
 class SelectionMarker;
 class TaskPanel;
+class SettingsMenu;
+class Tooltip;
 class TutorialPointer;
 class WorldMap;
 
@@ -59,8 +64,12 @@ struct GameContext {
   LoadingScreen* loadingScreen = nullptr;
   kavrion::game::strategy::DialogSystem* dialogs = nullptr;
   DialogSystemPresenter* dialogPresenter = nullptr;
+  AchievementPopups* achievementPopups = nullptr;
   AchievementsSystem* achievements = nullptr;
   MessageBoxW* messageBox = nullptr;
+  SettingsMenu* settingsMenu = nullptr;
+  Tooltip* tooltip = nullptr;
+  FireworksShow* fireworks = nullptr;
   CursorPresenter* cursorPresenter = nullptr;
   kavrion::game::CursorState* cursor = nullptr;
 
@@ -70,16 +79,18 @@ struct GameContext {
   AchievementsWindow* achievementsWindow = nullptr;
   ArtefactsWindow* artefactsWindow = nullptr;
   CreditsScreen* credits = nullptr;
+  // With the meta screens, and by the level interface when missing.
+  TutorialPointer* tutorialPointer = nullptr;
+  // The level interface's menu; the level screen creates it.
+  InGameMenu* inGameMenu = nullptr;
 
   // The level interface, created when a level has loaded and deleted when the
-  // meta screens come back; the tutorial pointer is also made with the meta
-  // screens.
+  // meta screens come back.
   MainBar* mainBar = nullptr;
   TaskPanel* taskPanel = nullptr;
   SelectionMarker* selectionMarker = nullptr;
   PendingActionMark* pendingActionMark = nullptr;
   ObjectContextMenu* contextMenu = nullptr;
-  TutorialPointer* tutorialPointer = nullptr;
   DropVolumeShower* dropShower = nullptr;
   LevelStartBanner* startBanner = nullptr;
   LevelCompleteBanner* completeBanner = nullptr;
@@ -101,6 +112,11 @@ struct GameContext {
   ProfileStore users;
   // Makes the level a loading screen fills; tests put their own loaders here.
   Level* (*makeLevel)() = nullptr;
+  // The application's applySettings, for the settings menu.
+  void (*applySettings)() = nullptr;
+  // Told each game singleton's name after it is created and before it is
+  // destroyed; tests check the order here.
+  void (*lifecycleProbe)(const char* singleton, bool created) = nullptr;
 };
 
 // The process's record.

@@ -61,7 +61,8 @@ LevelObject* exchangerFromXml(const pugi::xml_node& node) {
 
 const FactoryRow kRows[] = {
     {"construction", "quest_burning_hut", fromXml<Level10QuestHut>, withSubstate<Level10QuestHut>},
-    {"construction", "quest_bridge2", fromXml<Level26QuestBridge>, withSubstate<Level26QuestBridge>},
+    {"construction", "quest_bridge2", fromXml<Level26QuestBridge>,
+     withSubstate<Level26QuestBridge>},
     {"construction", "questdoor2", fromXml<Level30QuestDoor>, withSubstate<Level30QuestDoor>},
     {"construction", "arable", fromXml<LevelArable>, withSubstate<LevelArable>},
     {"construction", "bakery", fromXml<LevelBakery>, plain<LevelBakery>},
@@ -83,7 +84,8 @@ const FactoryRow kRows[] = {
     {"construction", "oil_grove", fromXml<LevelOilGrove>, withSubstate<LevelOilGrove>},
     {"construction", "temple", fromXml<LevelTemple>, plain<LevelTemple>},
     {"construction", "quarry", fromXml<LevelQuarry>, withSubstate<LevelQuarry>},
-    {"construction", "quest_bridge1_horizontal", fromXml<LevelQuestBridge>, plain<LevelQuestBridge>},
+    {"construction", "quest_bridge1_horizontal", fromXml<LevelQuestBridge>,
+     plain<LevelQuestBridge>},
     {"construction", "quest_bridge1_vertical", fromXml<LevelQuestBridge>, plain<LevelQuestBridge>},
     {"construction", "questcolumnwithballr", fromXml<LevelQuestColumnWithBall>,
      plain<LevelQuestColumnWithBall>},
@@ -93,12 +95,15 @@ const FactoryRow kRows[] = {
      plain<LevelQuestColumnWithBall>},
     {"construction", "questcolumnwithballp", fromXml<LevelQuestColumnWithBall>,
      plain<LevelQuestColumnWithBall>},
-    {"construction", "questmirucave", fromXml<LevelQuestMiruCave>, withSubstate<LevelQuestMiruCave>},
+    {"construction", "questmirucave", fromXml<LevelQuestMiruCave>,
+     withSubstate<LevelQuestMiruCave>},
     {"construction", "queststaff", fromXml<LevelQuestStaff>, withSubstate<LevelQuestStaff>},
     {"construction", "waterpumpsmall", fromXml<LevelWaterPumpSmall>, plain<LevelWaterPumpSmall>},
     {"construction", nullptr, constructionFromXml, withSubstate<LevelConstruction>},
     {"construction_place", nullptr, fromXml<LevelConstructionPlace>,
-     [](const char*, const Point& cell) -> LevelObject* { return new LevelConstructionPlace(cell); }},
+     [](const char*, const Point& cell) -> LevelObject* {
+       return new LevelConstructionPlace(cell);
+     }},
     {"decoration", "bonfire", fromXml<LevelBonfire>, subtyped<LevelBonfire>},
     {"decoration", "palm3_stump", fromXml<LevelTree3Stump>, subtyped<LevelTree3Stump>},
     // By name a particles decoration is plain scenery; only a level file gives

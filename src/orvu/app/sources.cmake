@@ -2,6 +2,7 @@ orvu_sources(
   BuildingType.cpp
   DataDocument.cpp
   DataValues.cpp
+  GameAppRequests.cpp
   GameAppRules.cpp
   GameContext.cpp
   GameData.cpp

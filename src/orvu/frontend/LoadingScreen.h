@@ -1,28 +1,29 @@
 #pragma once
-// The level loading screen: the level's caption over a progress bar.
-#include "kavrion/core/Geometry.h"
+// The level loading screen, a window from "interface/schemes/loading_screen.xml":
+// the level's caption ("village_handle") over a progress bar ("progress").
 #include "kavrion/core/String.h"
-#include "orvu/frontend/Caption.h"
+#include "orvu/frontend/GameWindow.h"
 
-namespace kavrion::video {
-class IRender2D;
-}
+namespace kavrion::ui {
+class Progress;
+class Text;
+}  // namespace kavrion::ui
 
 namespace orvu {
 
-class LoadingScreen {
+class LoadingScreen : public GameWindow {
  public:
   LoadingScreen();
-  void setCaption(const kavrion::String& text) { caption_.setText(text); }
-  const kavrion::String& getCaption() const { return caption_.getText(); }
+  void setCaption(const kavrion::String& text);
+  const kavrion::String& getCaption() const { return caption_; }
   // Clamped to 0..1.
   void setProgress(float progress);
-  float getProgress() const { return progress_; }
-  void update(float /*dt*/, const kavrion::Point& /*cursor*/) {}
-  void draw(kavrion::video::IRender2D& renderer);
+  float getProgress() const;
 
  private:
-  Caption caption_;
+  kavrion::ui::Text* captionText_ = nullptr;  // the scheme's, not owned
+  kavrion::ui::Progress* bar_ = nullptr;
+  kavrion::String caption_;
   float progress_ = 0.0f;
 };
 

@@ -10,6 +10,10 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/frontend/NewUser.h"
+#include "orvu/frontend/UsersList.h"
+#include "orvu/level/SettingsMenu.h"
 
 namespace orvu {
 namespace {
@@ -36,13 +40,21 @@ MainMenu::MainMenu()
     : title_("adlibbt75", kavrion::video::kAlignCentre),
       user_("candarab32", kavrion::video::kAlignCentre),
       moreGames_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
+      users_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
+      settings_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
       play_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
   if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kBackground)) {
     background_ = new kavrion::video::Sprite(atlas);
   }
+  newUser_ = new NewUser();
+  newUser_->showAtOnce(false);
+  usersList_ = new UsersList(newUser_);
+  usersList_->showAtOnce(false);
 }
 
 MainMenu::~MainMenu() {
+  usersList_->release();
+  newUser_->release();
   delete background_;
   if (music_) {
     music_->playing = 0;
@@ -59,11 +71,42 @@ Rectangle MainMenu::playButton(const Rectangle& view) {
   return {centre - 180, view.top + 400, centre + 180, view.top + 470};
 }
 
-void MainMenu::update(float /*dt*/, const kavrion::Point& cursor) {
+Rectangle MainMenu::usersButton(const Rectangle& view) {
+  return {view.left + 40, view.bottom - 170, view.left + 400, view.bottom - 110};
+}
+
+Rectangle MainMenu::settingsButton(const Rectangle& view) {
+  return {view.left + 40, view.bottom - 90, view.left + 400, view.bottom - 30};
+}
+
+bool MainMenu::isNewUserShown() const { return newUser_->isVisible(); }
+
+int32_t MainMenu::selectedUser() const { return usersList_->selected; }
+
+void MainMenu::update(float dt, const kavrion::Point& cursor) {
+  playMusic();
+  // An open users window takes the pointer from everything under it; the
+  // new-user window opens over the list, so it goes first.
+  kavrion::Point pointer = cursor;
+  bool windowOpen = false;
+  for (GameWindow* window : {static_cast<GameWindow*>(newUser_), static_cast<GameWindow*>(usersList_)}) {
+    if (!window->isVisible()) continue;
+    window->update(dt, pointer);
+    pointer = {0, 0};
+    windowOpen = true;
+  }
+  if (windowOpen) return;
   if (kavrion::moregames::isShown()) return;
-  if (!kavrion::input::mouse::hasEvent(kLeftButtonReleased)) return;
-  if (kavrion::moregames::isAvailable() && inside(cursor, moreGamesButton(view_))) {
-    kavrion::input::mouse::takeEvent(kLeftButtonReleased);
+  namespace mouse = kavrion::input::mouse;
+  if (!mouse::hasEvent(kLeftButtonReleased)) return;
+  if (inside(cursor, usersButton(view_))) {
+    mouse::takeEvent(kLeftButtonReleased);
+    usersList_->open();
+  } else if (inside(cursor, settingsButton(view_)) && gameContext().settingsMenu) {
+    mouse::takeEvent(kLeftButtonReleased);
+    gameContext().settingsMenu->open();
+  } else if (kavrion::moregames::isAvailable() && inside(cursor, moreGamesButton(view_))) {
+    mouse::takeEvent(kLeftButtonReleased);
     kavrion::moregames::show();
   } else if (!startRequested && inside(cursor, playButton(view_))) {
     kavrion::input::mouse::takeEvent(kLeftButtonReleased);
@@ -95,20 +138,29 @@ void MainMenu::draw(kavrion::video::IRender2D& renderer) {
   title_.draw(renderer, {view_.left, view_.top + 150, view_.right, view_.top + 260}, kGold);
   user_.draw(renderer, {view_.left, view_.top + 270, view_.right, view_.top + 330}, kParchment);
   drawButton(renderer, playButton(view_), play_, "menu_play");
+  drawButton(renderer, usersButton(view_), users_, "menu_players");
+  drawButton(renderer, settingsButton(view_), settings_, "menu_options");
   if (kavrion::moregames::isAvailable()) {
     drawButton(renderer, moreGamesButton(view_), moreGames_, "menu_more_games");
   }
+  usersList_->draw();
+  newUser_->draw();
 }
 
 void MainMenu::playMusic() {
   if (music_ && music_->playing) return;
   if (music_) music_->release();
   music_ = kavrion::sound::spawnInstance(kMusic, kavrion::sound::kGroupMusic);
-  if (music_) music_->play(true, 0.0f);
+  if (!music_) return;
+  music_->volume = 1.0f;
+  music_->play(true, 0.0f);
 }
 
 void MainMenu::showNewUser() {
-  newUserShown_ = true;
+  newUser_->userIndex = 0;
+  newUser_->creating = true;
+  newUser_->usersList = nullptr;
+  newUser_->open();
   kavrion::log("%s: the new-user window opens", "orvu::MainMenu::showNewUser");
 }
 

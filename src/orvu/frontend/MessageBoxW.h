@@ -1,46 +1,55 @@
 #pragma once
-// The game's message box: a title, a text and OK (or Yes and No) over the dimmed
-// view. It fades in at the speed it is shown with and closes on its button.
+// The game's message box, a window from "interface/schemes/messagebox.xml": a
+// title and a text with OK (a notice) or Yes and No (a question) over the dimmed
+// screen. Yes carries out what the question asked, chosen by the name of the
+// widget that asked it ("btn_exit", "btn_replay", "btn_map", "btn_exit_to_menu",
+// "btn_deleteuser"). Enter or pad button 7 presses OK or Yes, Escape or pad
+// button 6 presses No.
 #include <cstdint>
 
 #include "kavrion/core/Geometry.h"
 #include "kavrion/core/String.h"
-#include "orvu/frontend/Caption.h"
-
-namespace kavrion::video {
-class IRender2D;
-}
+#include "orvu/frontend/GameWindow.h"
 
 namespace orvu {
 
-class MessageBoxW {
+class MessageBoxW : public GameWindow {
  public:
   enum Mode : int32_t { kModeOk = 0, kModeYesNo = 1 };
 
   MessageBoxW();
-  // Fills the box and logs what it will show; notify is not owned (may be null).
+  // Fills the texts, shows the buttons of the mode at once and logs what it will
+  // show; listener is not owned (may be null).
   void setup(const kavrion::String& title, const kavrion::String& text, int32_t mode,
-             void* notify);
-  // Fades in at speed (per second); 0 with alpha 0 keeps it hidden.
+             kavrion::ui::Widget* listener);
+  // Fades in at speed per second; the box is told it is shown.
   void show(float speed);
-  void hide();
-  bool isVisible() const { return visible_; }
-  // Enter, Escape or a left click closes an OK box.
-  void update(float dt, const kavrion::Point& cursor);
-  void draw(kavrion::video::IRender2D& renderer);
+  // Hidden at once.
+  void hide() { showAtOnce(false); }
 
-  const kavrion::String& getTitle() const { return title_.getText(); }
-  const kavrion::String& getText() const { return text_.getText(); }
-  float getAlpha() const { return alpha_; }
+  void update(float dt, const kavrion::Point& cursor) override;
+  bool onEvent(int32_t code, kavrion::ui::Widget* sender) override;
+  void onShow(bool shown) override;
+
+  // What Yes does for a question asked by the widget of that name; other names
+  // do nothing.
+  static void answerYes(const char* listenerName);
+
+  const kavrion::String& getTitle() const { return title_; }
+  const kavrion::String& getText() const { return text_; }
+  int32_t getMode() const { return mode_; }
+  kavrion::ui::Widget* getOkButton() const { return ok_; }
+  kavrion::ui::Widget* getYesButton() const { return yes_; }
+  kavrion::ui::Widget* getNoButton() const { return no_; }
 
  private:
-  Caption title_;
-  Caption text_;
-  Caption button_;
+  kavrion::ui::Widget* ok_ = nullptr;  // the scheme's, not owned
+  kavrion::ui::Widget* yes_ = nullptr;
+  kavrion::ui::Widget* no_ = nullptr;
+  kavrion::ui::Widget* listener_ = nullptr;  // not owned
   int32_t mode_ = kModeOk;
-  bool visible_ = false;
-  float alpha_ = 0.0f;
-  float speed_ = 0.0f;
+  kavrion::String title_;
+  kavrion::String text_;
 };
 
 }  // namespace orvu

@@ -1,11 +1,15 @@
 orvu_sources(
+  AchievementPopups.cpp
   AchievementsSystem.cpp
   Caption.cpp
-  DialogSystemPresenter.cpp
   Comics.cpp
   CursorPresenter.cpp
+  DialogSystemPresenter.cpp
+  GameWindow.cpp
   LoadingScreen.cpp
   MainMenu.cpp
   MessageBoxW.cpp
+  NewUser.cpp
   PauseBanner.cpp
+  UsersList.cpp
 )

@@ -4,6 +4,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/level/Hud.h"
 
 namespace orvu {
 namespace {
@@ -17,11 +18,7 @@ ActionButton::ActionButton(uint32_t frame, uint32_t disabledFrame, uint32_t acti
       frameSprite(kavrion::video::TextureAtlas::load(kAtlas)),
       button(new kavrion::ui::Button(kavrion::video::TextureAtlas::load(kAtlas))) {
   using kavrion::ui::Button;
-  frameSprite.setFrame(kFrameFrame);
-  if (const kavrion::video::TextureAtlasImage* image = frameSprite.currentImage()) {
-    frameSprite.pivotX = image->width / 2;
-    frameSprite.pivotY = image->height / 2;
-  }
+  hud::showCentredFrame(frameSprite, kFrameFrame);
   for (int32_t state : {Button::kNormal, Button::kHover, Button::kPushed}) {
     button->setFrame(frame, state);
   }

@@ -4,12 +4,14 @@
 #include <cstdlib>
 
 #include "kavrion/game/strategy/Action.h"
+#include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/BlendMode.h"
 #include "kavrion/video/render2d/IRender2D.h"
-#include "kavrion/video/Video.h"
+#include "orvu/level/Hud.h"
 #include "orvu/level/ObjectContextMenu.h"
-#include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 
 namespace orvu {
 namespace {
@@ -19,15 +21,6 @@ using kavrion::video::Sprite;
 using kavrion::video::TextureAtlas;
 
 constexpr const char* kAtlas = "interface/ingame_new";
-
-// A sprite of the atlas with its pivot at the centre of the frame.
-void showCentred(Sprite& sprite, uint32_t frame) {
-  sprite.setFrame(frame);
-  if (const kavrion::video::TextureAtlasImage* image = sprite.currentImage()) {
-    sprite.pivotX = image->width / 2;
-    sprite.pivotY = image->height / 2;
-  }
-}
 
 struct IconRow {
   IconClass objectClass;  // kOther: any class
@@ -70,12 +63,14 @@ kavrion::video::Color darkened(kavrion::video::Color colour) {
 
 }  // namespace
 
-bool isWithinRadius(const kavrion::Point& point, const kavrion::Point& centre, int64_t radius) {
+bool isWithinRadius(const kavrion::Point& point, const kavrion::Point& centre, int32_t radius) {
+  if (radius < 0) return false;
+  const int64_t r = radius;
   const int64_t dx = int64_t{point.x} - centre.x;
   const int64_t dy = int64_t{point.y} - centre.y;
   // Far points are out before their squares could overflow.
-  if (std::llabs(dx) > radius || std::llabs(dy) > radius) return false;
-  return dx * dx + dy * dy <= radius * radius;
+  if (std::llabs(dx) > r || std::llabs(dy) > r) return false;
+  return dx * dx + dy * dy <= r * r;
 }
 
 ContextMenuButton::ContextMenuButton(ObjectContextMenu& owner)
@@ -83,16 +78,19 @@ ContextMenuButton::ContextMenuButton(ObjectContextMenu& owner)
       ring(TextureAtlas::load(kAtlas)),
       icon(TextureAtlas::load(kAtlas)),
       menu(owner) {
-  showCentred(*this, kFrameButton);
-  showCentred(ring, kFrameRing);
+  hud::showCentredFrame(*this, kFrameButton);
+  hud::showCentredFrame(ring, kFrameRing);
   ring.blendMode = kavrion::video::kBlendModeVertexColour;
-  showCentred(icon, kFrameRing);
+  hud::showCentredFrame(icon, kFrameRing);
 }
 
 ContextMenuButton::~ContextMenuButton() = default;
 
 IconClass ContextMenuButton::iconClassOf(const GameLevelObject* object) {
+  if (dynamic_cast<const LevelBakery*>(object)) return IconClass::kBakery;
   if (dynamic_cast<const LevelConstructionPlace*>(object)) return IconClass::kConstructionPlace;
+  if (dynamic_cast<const LevelMarket*>(object)) return IconClass::kMarket;
+  if (dynamic_cast<const LevelTemple*>(object)) return IconClass::kTemple;
   return IconClass::kOther;
 }
 
@@ -107,7 +105,7 @@ ButtonIcon ContextMenuButton::iconFor(IconClass objectClass, uint32_t action, bo
 
 void ContextMenuButton::setIcon(bool affordable) {
   const ButtonIcon chosen = iconFor(iconClassOf(menu.object), action, affordable);
-  showCentred(icon, chosen.frame);
+  hud::showCentredFrame(icon, chosen.frame);
   icon.scaleX = icon.scaleY = chosen.scale;
   ringColour = affordable ? kAffordableRing : kUnaffordableRing;
 }
@@ -124,7 +122,7 @@ bool ContextMenuButton::update(const kavrion::Point& pointer, bool affordable, f
   Sprite::update(dt);
   setIcon(affordable);
   const kavrion::video::TextureAtlasImage* image = currentImage();
-  const int64_t half = image ? image->width / 2 : 0;
+  const int32_t half = image ? image->width / 2 : 0;
   const bool hit = isWithinRadius(pointer, iconPosition(), half);
   ring.colour = ringColour;
   icon.colour = kavrion::video::kWhite;

@@ -58,7 +58,7 @@ class ContextMenuButton : public kavrion::video::Sprite {
 };
 
 // The point lies within radius pixels of the centre (edges included); any two
-// int32 points, in 64 bits.
-bool isWithinRadius(const kavrion::Point& point, const kavrion::Point& centre, int64_t radius);
+// int32 points, in 64 bits (a non-negative int32 radius keeps the squares in range).
+bool isWithinRadius(const kavrion::Point& point, const kavrion::Point& centre, int32_t radius);
 
 }  // namespace orvu

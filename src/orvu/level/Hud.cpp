@@ -6,6 +6,7 @@
 #include "kavrion/video/Color.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/ScreenState.h"
 
 namespace orvu::hud {
@@ -55,6 +56,14 @@ kavrion::String contextAmountText(int32_t amount) {
   kavrion::String text(kContextAmountTemplate);
   text.arg(amountText(amount).c_str());
   return text;
+}
+
+void showCentredFrame(kavrion::video::Sprite& sprite, uint32_t frame) {
+  sprite.setFrame(frame);
+  if (const kavrion::video::TextureAtlasImage* image = sprite.currentImage()) {
+    sprite.pivotX = image->width / 2;
+    sprite.pivotY = image->height / 2;
+  }
 }
 
 void showWidgetFaded(kavrion::ui::Widget* widget, float dt, bool show, bool animated) {

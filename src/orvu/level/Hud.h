@@ -10,6 +10,9 @@
 namespace kavrion::ui {
 class Widget;
 }
+namespace kavrion::video {
+class Sprite;
+}
 
 namespace orvu {
 
@@ -34,6 +37,9 @@ kavrion::String incomeText(int32_t kind, int32_t amount);
 kavrion::String priceText(int32_t kind, int32_t amount, bool covered);
 // An amount line of the context menu, in the slanted face.
 kavrion::String contextAmountText(int32_t amount);
+
+// Shows the frame with the sprite's pivot at the frame's centre.
+void showCentredFrame(kavrion::video::Sprite& sprite, uint32_t frame);
 
 // Fades the widget in over 0.1 s or out over 0.5 s (at once when not animated),
 // then updates it with dt and a pointer far outside.

@@ -9,6 +9,7 @@
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/app/GameData.h"
 #include "orvu/frontend/Caption.h"
+#include "orvu/level/Hud.h"
 
 namespace orvu {
 namespace {
@@ -48,10 +49,7 @@ LevelStartBanner::LevelStartBanner() {
 LevelCompleteBanner::LevelCompleteBanner()
     : Sprite(kavrion::video::TextureAtlas::load(
           kavrion::localization::getLocalizedPath("level_complette").c_str())) {
-  if (const kavrion::video::TextureAtlasImage* image = currentImage()) {
-    pivotX = image->width / 2;
-    pivotY = image->height / 2;
-  }
+  hud::showCentredFrame(*this, 0);
 }
 
 void LevelCompleteBanner::update(float dt) {

@@ -7,6 +7,7 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameContext.h"
+#include "orvu/level/FireworksShow.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
@@ -48,6 +49,8 @@ void Level::startPlay() {
   state = kLevelWaiting;
   exchangersStarted = false;
   statistics = LevelStatistics();
+  // The fireworks of a level completed before stop with the new start.
+  if (FireworksShow* fireworks = gameContext().fireworks) fireworks->setActive(false);
   askHelpCooldown = 5.0f;
   kavrion::game::strategy::DialogSystem* dialogs = gameContext().dialogs;
   if (!startupDialog.isEmpty() && dialogs) dialogs->start(startupDialog.c_str());

@@ -94,8 +94,8 @@ int32_t LevelSettings::maximumGradeOf(const char* typeName) const {
 }
 
 Level::~Level() {
-  // The menu keeps no object of a level that is gone.
-  if (contextMenu && contextMenu->level() == this) contextMenu->close();
+  // The menu keeps no object of a level that is gone (when it is still there).
+  if (ObjectContextMenu::exists(contextMenu) && contextMenu->level() == this) contextMenu->close();
   deleteLastFirst(ghosts);
   deleteLastFirst(units);
   deleteLastFirst(workers);

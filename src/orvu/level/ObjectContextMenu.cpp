@@ -1,6 +1,8 @@
 #include "orvu/level/ObjectContextMenu.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/Action.h"
@@ -38,14 +40,6 @@ constexpr uint8_t kBackdropAlpha = 191;  // 0.75
 constexpr uint32_t kTitleAffordable = 0xFF00FF00u;
 constexpr uint32_t kShort = 0xFFFF0000u;
 constexpr int32_t kDesignViewWidth = 1366;
-
-void showCentred(Sprite& sprite, uint32_t frame) {
-  sprite.setFrame(frame);
-  if (const kavrion::video::TextureAtlasImage* image = sprite.currentImage()) {
-    sprite.pivotX = image->width / 2;
-    sprite.pivotY = image->height / 2;
-  }
-}
 
 int32_t frameWidth(const Sprite& sprite) {
   const kavrion::video::TextureAtlasImage* image = sprite.currentImage();
@@ -88,6 +82,11 @@ bool firstAmount(const act::ResourceList& list, act::Resource& out) {
   return false;
 }
 
+std::vector<const ObjectContextMenu*>& liveMenus() {
+  static std::vector<const ObjectContextMenu*> menus;
+  return menus;
+}
+
 void drawText(kavrion::video::IRender2D& renderer, TextMesh& mesh) {
   mesh.layout();
   renderer.drawText(mesh, 1.0f);
@@ -105,16 +104,24 @@ ObjectContextMenu::ObjectContextMenu()
       costAmount(makeText(kTitleFont, -4, 0)),
       gainGlyph(makeText(kGlyphFont, 0, -8)),
       gainAmount(makeText(kTitleFont, -4, 0)) {
-  showCentred(*this, kFrameCentre);
-  showCentred(infoBackdrop, kFrameInfoBackdrop);
-  showCentred(infoFrame, kFrameInfoFrame);
-  showCentred(separator, kFrameSeparator);
+  hud::showCentredFrame(*this, kFrameCentre);
+  hud::showCentredFrame(infoBackdrop, kFrameInfoBackdrop);
+  hud::showCentredFrame(infoFrame, kFrameInfoFrame);
+  hud::showCentredFrame(separator, kFrameSeparator);
   separator.scaleX = separator.scaleY = kSeparatorScale;
   for (auto& button : buttons) button = std::make_unique<ContextMenuButton>(*this);
+  liveMenus().push_back(this);
 }
 
 ObjectContextMenu::~ObjectContextMenu() {
+  std::vector<const ObjectContextMenu*>& menus = liveMenus();
+  menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
   if (object) object->release();
+}
+
+bool ObjectContextMenu::exists(const ObjectContextMenu* menu) {
+  const std::vector<const ObjectContextMenu*>& menus = liveMenus();
+  return menu && std::find(menus.begin(), menus.end(), menu) != menus.end();
 }
 
 Level* ObjectContextMenu::level() const {
@@ -154,7 +161,7 @@ void ObjectContextMenu::open(GameLevelObject* target) {
   infoShown = false;
   kavrion::sound::play("sound/dialog_open.ogg", 1.0f, 0.0f, 0.0f);
   update(0.0f);
-  logButtons();
+  if (object) logButtons();  // the first update may have closed it again
 }
 
 void ObjectContextMenu::close() {
@@ -245,7 +252,11 @@ void ObjectContextMenu::update(float dt, const kavrion::Point& pointer) {
     const bool hit = button.update(pointer, affordable, dt);
     if (hit) {
       hoveredAction = action;
-      if (action >= 256 && dynamic_cast<LevelConstruction*>(object)) fillInfo(button, affordable, dt);
+      if (action >= 256) {
+        if (auto* construction = dynamic_cast<LevelConstruction*>(object)) {
+          fillInfo(*construction, button, affordable, dt);
+        }
+      }
       if (click && !chosenNow && affordable) {
         chosenAction = action;
         chosenNow = true;
@@ -295,10 +306,13 @@ void ObjectContextMenu::layoutInfo() {
   separator.positionY = (costTop + costBottom) / 2;
 }
 
-void ObjectContextMenu::fillInfo(const ContextMenuButton& button, bool affordable, float dt) {
+void ObjectContextMenu::fillInfo(LevelConstruction& construction, const ContextMenuButton& button,
+                                 bool affordable, float dt) {
   infoBackdrop.colour = button.ringColour;
   infoBackdrop.alpha = kBackdropAlpha;
-  title->setText("");
+  kavrion::String hint;
+  if (!construction.getTooltip(&hint, nullptr, button.action)) hint = kavrion::String();
+  title->setTextFromString(hint);
   const act::ActionCost* cost = object->getActionCost(button.action);
   act::Resource entry{};
   const bool hasCost = cost && firstAmount(cost->cost, entry);

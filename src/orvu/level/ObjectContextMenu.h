@@ -20,6 +20,7 @@ namespace orvu {
 
 class GameLevelObject;
 class Level;
+class LevelConstruction;
 
 class ObjectContextMenu : public kavrion::video::Sprite {
  public:
@@ -62,6 +63,8 @@ class ObjectContextMenu : public kavrion::video::Sprite {
   float startAngle() const;
   // The level of the object; null when closed.
   Level* level() const;
+  // The menu is alive: a level may outlive the menu it was given.
+  static bool exists(const ObjectContextMenu* menu);
 
   GameLevelObject* object = nullptr;  // counted; null while closed
   uint32_t hoveredAction = 0;
@@ -83,8 +86,10 @@ class ObjectContextMenu : public kavrion::video::Sprite {
  private:
   // The title, the two columns and the separator around the menu's point.
   void layoutInfo();
-  // The panel for a production action of a construction under the pointer.
-  void fillInfo(const ContextMenuButton& button, bool affordable, float dt);
+  // The panel for a production action of a construction under the pointer: its
+  // tooltip text for the action, the first cost and the first yield.
+  void fillInfo(LevelConstruction& construction, const ContextMenuButton& button, bool affordable,
+                float dt);
   // The menu's view point and every button's, for the log.
   void logButtons() const;
 };

@@ -5,6 +5,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/level/Hud.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelUnit.h"
@@ -13,11 +14,7 @@ namespace orvu {
 
 PendingActionMark::PendingActionMark()
     : Sprite(kavrion::video::TextureAtlas::load("interface/ingame_new")) {
-  setFrame(kFrame);
-  if (const kavrion::video::TextureAtlasImage* image = currentImage()) {
-    pivotX = image->width / 2;
-    pivotY = image->height / 2;
-  }
+  hud::showCentredFrame(*this, kFrame);
 }
 
 void PendingActionMark::collectPoints(const Level& level, std::vector<kavrion::Point>& out) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/level/Hud.h"
 #include "orvu/level/LevelGrid.h"
 #include "orvu/objects/GameLevelObject.h"
 
@@ -25,11 +26,7 @@ SelectionMarker::SelectionMarker()
 void SelectionMarker::placeUnder(const GameLevelObject& object) {
   const int32_t w = object.footprint.x, h = object.footprint.y;
   const int32_t s = std::min(w, h);
-  setFrame(s <= 1 ? kFrameSmall : (s == 2 ? kFrameMiddle : kFrameLarge));
-  if (const kavrion::video::TextureAtlasImage* image = currentImage()) {
-    pivotX = image->width / 2;
-    pivotY = image->height / 2;
-  }
+  hud::showCentredFrame(*this, s <= 1 ? kFrameSmall : (s == 2 ? kFrameMiddle : kFrameLarge));
   if (w == 1 && h == 1) {
     const kavrion::Point origin = LevelGrid::cellOrigin(LevelGrid::cellIndex(object.cell));
     positionX = origin.x - 16;

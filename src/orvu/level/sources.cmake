@@ -2,7 +2,9 @@ orvu_sources(
   ActionButton.cpp
   ContextMenuButton.cpp
   DropVolumeShower.cpp
+  FireworksShow.cpp
   Hud.cpp
+  InGameMenu.cpp
   Level.cpp
   LevelBanners.cpp
   LevelBooster.cpp
@@ -23,13 +25,15 @@ orvu_sources(
   LevelStock.cpp
   LevelTask.cpp
   LevelTasks.cpp
-  MainBar.cpp
   LevelWaterLayer.cpp
+  MainBar.cpp
   NavigationGraph.cpp
   ObjectContextMenu.cpp
   PendingActionMark.cpp
   RoadFrames.cpp
   SelectionMarker.cpp
+  SettingsMenu.cpp
   Situations.cpp
+  Tooltip.cpp
   TutorialPointer.cpp
 )

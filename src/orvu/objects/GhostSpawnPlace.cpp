@@ -20,7 +20,8 @@ const char* const kGhostKinds[] = {"normal", "purple", "red"};
 void readBuildings(const pugi::xml_node& node, const char* prefix, uint32_t& code,
                    uint32_t& count) {
   const std::string p = prefix;
-  const uint32_t index = GhostSpawnPlace::buildingIndex(node.attribute((p + "_type").c_str()).value());
+  const uint32_t index =
+      GhostSpawnPlace::buildingIndex(node.attribute((p + "_type").c_str()).value());
   if (index == 0) return;
   const uint32_t grade = std::min(node.attribute((p + "_grade").c_str()).as_uint(1), 0xFFu);
   code = (grade << 8) | index;
@@ -30,9 +31,10 @@ void readBuildings(const pugi::xml_node& node, const char* prefix, uint32_t& cod
 // "grove", a building type's name, or empty.
 const char* buildingName(uint32_t index) {
   if (index == GhostSpawnPlace::kGroveIndex) return "grove";
-  const BuildingType* type = index >= GhostSpawnPlace::kFirstBuildingIndex
-                                 ? GameData::buildingTypeAt(index - GhostSpawnPlace::kFirstBuildingIndex)
-                                 : nullptr;
+  const BuildingType* type =
+      index >= GhostSpawnPlace::kFirstBuildingIndex
+          ? GameData::buildingTypeAt(index - GhostSpawnPlace::kFirstBuildingIndex)
+          : nullptr;
   return type ? type->descriptor.name.c_str() : "";
 }
 
@@ -114,7 +116,8 @@ bool GhostSpawnPlace::saveXML(pugi::xml_node& node) {
     std::snprintf(text, sizeof text, "%d %d", signPosition.x, signPosition.y);
     node.append_attribute("sign_position") = text;
   }
-  node.append_attribute("ghost_type") = kGhostKinds[ghostKind >= 0 && ghostKind <= 2 ? ghostKind : 0];
+  node.append_attribute("ghost_type") =
+      kGhostKinds[ghostKind >= 0 && ghostKind <= 2 ? ghostKind : 0];
   return LevelObject::saveXML(node);
 }
 

@@ -49,7 +49,9 @@ const BuildingClass kBuildingClasses[] = {
 
 LevelConstructionNew::LevelConstructionNew(const char* type, uint32_t gradeValue, bool isDestroyed,
                                            const Point& at, const Point& size)
-    : GameLevelObject(at, size), typeName(type ? type : ""), grade(gradeValue),
+    : GameLevelObject(at, size),
+      typeName(type ? type : ""),
+      grade(gradeValue),
       destroyed(isDestroyed) {
   buildingType = GameData::findBuildingType(typeName.c_str());
 }

@@ -17,8 +17,8 @@ class LevelConstructionNew : public GameLevelObject, public BuildingProblemSlot 
  public:
   using GameLevelObject::GameLevelObject;
   // The type row by name when there is one.
-  LevelConstructionNew(const char* type, uint32_t grade, bool destroyed,
-                       const kavrion::Point& cell, const kavrion::Point& footprint);
+  LevelConstructionNew(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell,
+                       const kavrion::Point& footprint);
 
   // Stores the flag without refreshing anything.
   virtual void setDestroyedRaw(bool flag) { destroyed = flag; }
@@ -33,8 +33,7 @@ class LevelBuilding : public LevelConstructionNew {
  public:
   using LevelConstructionNew::LevelConstructionNew;
   // At the cell of the index, with no type row of its own.
-  LevelBuilding(int32_t cellIndex, const kavrion::Point& footprint, uint32_t grade,
-                bool destroyed);
+  LevelBuilding(int32_t cellIndex, const kavrion::Point& footprint, uint32_t grade, bool destroyed);
 
   // The class of the element's "type" at cell 0 with its grade (1) and
   // destroyed flag; null for a type without a class.

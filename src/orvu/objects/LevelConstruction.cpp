@@ -44,7 +44,9 @@ ConstructionAttributes ConstructionAttributes::read(const pugi::xml_node& node,
 
 LevelConstruction::LevelConstruction(const char* type, uint32_t gradeValue, bool isDestroyed,
                                      int32_t sub, const Point& at)
-    : GameLevelObject(at, {1, 1}), typeName(type ? type : ""), destroyed(isDestroyed),
+    : GameLevelObject(at, {1, 1}),
+      typeName(type ? type : ""),
+      destroyed(isDestroyed),
       substate(sub) {
   buildingType = GameData::findBuildingType(typeName.c_str());
   if (!buildingType) {
@@ -168,7 +170,8 @@ LevelBridge* LevelBridge::createFromXml(const pugi::xml_node& node) {
   const ConstructionAttributes a = ConstructionAttributes::read(node, 0);
   auto* bridge =
       new LevelBridge(a.type, a.grade, a.destroyed, {0, 0}, node.attribute("shift").as_float(0.0f));
-  if (const pugi::xml_node price = node.child("cost")) GameData::readResourceAmounts(price, bridge->cost);
+  if (const pugi::xml_node price = node.child("cost"))
+    GameData::readResourceAmounts(price, bridge->cost);
   LevelConstruction::createFromXml(node, bridge);
   return bridge;
 }

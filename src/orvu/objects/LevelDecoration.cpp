@@ -107,10 +107,10 @@ LevelParticles::LevelParticles(const char* type, const char* file, float angle, 
 }
 
 LevelParticles* LevelParticles::createFromXml(const pugi::xml_node& node) {
-  auto* particles = new LevelParticles(
-      node.attribute("type").as_string(""), node.attribute("filename").as_string(""),
-      node.attribute("rotation").as_float(0.0f), int32_t(node.attribute("pass").as_uint(8)),
-      {0, 0});
+  auto* particles = new LevelParticles(node.attribute("type").as_string(""),
+                                       node.attribute("filename").as_string(""),
+                                       node.attribute("rotation").as_float(0.0f),
+                                       int32_t(node.attribute("pass").as_uint(8)), {0, 0});
   LevelDecoration::createFromXml(node, particles);
   return particles;
 }

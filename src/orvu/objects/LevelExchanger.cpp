@@ -35,7 +35,8 @@ LevelExchanger::LevelExchanger(const char* typeText, uint32_t sub, const Point& 
   makeObjectSprites(*this, d.sprite.c_str(), d.shadow.c_str(), d.ground.c_str());
   updateVisualState();
   if (const act::ActionCost* deal = GameData::findExchangerAction(typeName.c_str())) cost = *deal;
-  if (const auto* points = GameData::findExchangerActionPoints(typeName.c_str(), int32_t(subtype))) {
+  if (const auto* points =
+          GameData::findExchangerActionPoints(typeName.c_str(), int32_t(subtype))) {
     addActionPoints(points->data(), uint32_t(points->size()));
   }
   applyTypeOffsets();

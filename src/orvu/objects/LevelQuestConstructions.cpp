@@ -16,8 +16,8 @@ LevelCeremonialArea* LevelCeremonialArea::createFromXml(const pugi::xml_node& no
   return createPlain<LevelCeremonialArea>(node, kUnbuilt);
 }
 
-LevelQuestColumnWithBall::LevelQuestColumnWithBall(const char* type, uint32_t grade,
-                                                   bool destroyed, const Point& at)
+LevelQuestColumnWithBall::LevelQuestColumnWithBall(const char* type, uint32_t grade, bool destroyed,
+                                                   const Point& at)
     : LevelConstruction(type, grade, destroyed, 0, at) {}
 
 LevelQuestColumnWithBall* LevelQuestColumnWithBall::createFromXml(const pugi::xml_node& node) {

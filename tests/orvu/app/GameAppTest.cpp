@@ -1,10 +1,14 @@
 // The game application's frame in process, without window, device or packages:
 // the screen change through the fade, the frame of a minimised window, the
 // master volume under the pause banner and the fade, the level loaded in steps,
-// the refused level indexes, a comics that fails to load, and Alt+Enter.
+// the refused level indexes, a comics that fails to load, Alt+Enter, the order
+// the singletons are made and unmade in, the message box's answers, the users
+// windows and the menu music.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kavrion/app/Settings.h"
 #include "kavrion/filesystem/FileSystem.h"
@@ -18,13 +22,19 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MainMenu.h"
-#include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/MessageBoxW.h"
+#include "orvu/frontend/NewUser.h"
+#include "orvu/frontend/PauseBanner.h"
+#include "orvu/frontend/UsersList.h"
+#include "orvu/level/InGameMenu.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/ObjectContextMenu.h"
-#include "orvu/level/SelectionMarker.h"
 #include "orvu/level/LevelTestObjects.h"
+#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/level/RecordingSound.h"
+#include "orvu/level/SelectionMarker.h"
+#include "orvu/level/SettingsMenu.h"
 #include "orvu/level/ViewPoint.h"
+#include "support/GameSchemes.h"
 #include "support/MemoryProvider.h"
 
 namespace orvu {
@@ -66,6 +76,7 @@ class GameAppTest : public kavrion::testing::FolderFixture {
     kavrion::filesystem::addProvider(&files_);
     files_.put("levels/lvl01.xml", "<level/>");
     files_.put("comics/lvl02.xml", "<comics/>");
+    test::putGameSchemes(files_);
     window_ = new kavrion::game::Window(GameApp::kDesignWidth, GameApp::kDesignHeight);
     window_->onActivate(true);
     ctx().mainWindow = window_;
@@ -241,6 +252,150 @@ TEST_F(GameAppTest, AltEnterTogglesTheWindowedSetting) {
   EXPECT_EQ(app_->currentUser().windowed, 1) << "the user's options follow";
 }
 
+std::vector<std::string>& probed() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+TEST_F(GameAppTest, TheSingletonsAreMadeInOrderAndUnmadeInTheirOwnOrder) {
+  app_->destroyGame();
+  probed().clear();
+  ctx().lifecycleProbe = [](const char* singleton, bool created) {
+    probed().push_back((created ? "+" : "-") + std::string(singleton));
+  };
+  app_->initGame((folder_ + "/").c_str());
+  EXPECT_EQ(probed(), (std::vector<std::string>{
+                          "+loading screen", "+dialog system", "+dialog presenter",
+                          "+achievement popups", "+achievement system", "+message box",
+                          "+settings menu", "+tooltip", "+fireworks show", "+pause banner",
+                          "+cursor presenter"}));
+  EXPECT_FALSE(ctx().messageBox->isVisible()) << "made hidden";
+  EXPECT_FALSE(ctx().settingsMenu->isVisible()) << "made hidden";
+  EXPECT_FALSE(ctx().pauseBanner->isVisible());
+  EXPECT_EQ(ctx().inGameMenu, nullptr) << "the level screen makes it";
+  probed().clear();
+  app_->destroyGame();
+  EXPECT_EQ(probed(), (std::vector<std::string>{
+                          "-fireworks show", "-cursor presenter", "-pause banner", "-tooltip",
+                          "-settings menu", "-message box", "-achievement system",
+                          "-achievement popups", "-dialog presenter", "-dialog system",
+                          "-loading screen"}));
+  ctx().lifecycleProbe = nullptr;
+  app_->initGame((folder_ + "/").c_str());
+}
+
+TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
+  reach(kScreenMainMenu);
+  app_->currentUser().setCurrentLevel(0);
+  ASSERT_TRUE(app_->addUser());
+  app_->userAt(1).setName("Mate");
+  MessageBoxW* box = ctx().messageBox;
+  struct Case {
+    const char* asker;
+    int32_t screen;  // requested afterwards; credits when nothing was requested
+    bool running;
+    int32_t users;
+  };
+  const Case cases[] = {
+      {"btn_map", kScreenWorldMap, true, 2},
+      {"btn_exit_to_menu", kScreenMainMenu, true, 2},
+      {"btn_replay", kScreenLoading, true, 2},
+      {"btn_unknown", kScreenCredits, true, 2},
+      {"btn_deleteuser", kScreenCredits, true, 1},
+      {"btn_exit", kScreenCredits, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asker);
+    ctx().requestedScreen = kScreenCredits;
+    ctx().mainMenu->getUsersList()->selected = 1;  // the user the list picked
+    kavrion::ui::Widget asker;
+    asker.name = c.asker;
+    box->setup("Sure?", "Really?", MessageBoxW::kModeYesNo, &asker);
+    box->open();
+    kavrion::input::keyboard::pushKeyEvent(0x0D, true);
+    box->update(kStep, kavrion::ui::kFarCursor);
+    EXPECT_LT(box->fadeSpeed, 0.0f) << "Enter is Yes: the box closes";
+    EXPECT_EQ(ctx().requestedScreen, c.screen);
+    EXPECT_EQ(ctx().running, c.running);
+    EXPECT_EQ(app_->userCount(), c.users);
+    box->hide();
+    ctx().running = true;
+  }
+  EXPECT_EQ(app_->userAt(0).currentLevel, 0) << "the replay started the user's level";
+}
+
+TEST_F(GameAppTest, TheUsersWindowsAddNameSelectAndClose) {
+  reach(kScreenMainMenu);
+  UsersList* list = ctx().mainMenu->getUsersList();
+  NewUser* naming = ctx().mainMenu->getNewUser();
+  ASSERT_TRUE(naming->isVisible()) << "the first start names its user";
+  EXPECT_FALSE(naming->findChild("mb_btn_cancel")->enable) << "the very first user cannot cancel";
+  naming->showAtOnce(false);
+  auto click = [](kavrion::ui::Widget* window, const char* button) {
+    window->onEvent(kavrion::ui::kEventClick, window->findChild(button));
+  };
+  auto name = [naming](const char16_t* text) {
+    naming->length = 0;
+    for (; text[naming->length]; ++naming->length) naming->nameBuffer[naming->length] = text[naming->length];
+    naming->nameBuffer[naming->length] = 0;
+    naming->refreshState();
+  };
+  list->open();
+  click(list, "btn_newuser");
+  ASSERT_EQ(app_->userCount(), 2);
+  EXPECT_TRUE(naming->isVisible());
+  EXPECT_EQ(naming->userIndex, 1);
+  EXPECT_TRUE(naming->creating);
+  name(u"Mate");
+  EXPECT_TRUE(naming->findChild("mb_btn_ok")->enable);
+  click(naming, "mb_btn_ok");
+  EXPECT_EQ(app_->currentUserIndex(), 1) << "named and made current";
+  EXPECT_EQ(std::u16string(app_->userAt(1).name), u"Mate");
+  EXPECT_LT(list->fadeSpeed, 0.0f) << "the list closes after a confirmed name";
+
+  list->open();
+  EXPECT_EQ(list->selected, 1) << "the list opens on the current user";
+  click(list, "btn_newuser");
+  name(u"mATE");
+  EXPECT_FALSE(naming->findChild("mb_btn_ok")->enable) << "another user's name, other case";
+  click(naming, "mb_btn_ok");
+  EXPECT_EQ(app_->userCount(), 3) << "a disabled OK does nothing";
+  click(naming, "mb_btn_cancel");
+  EXPECT_EQ(app_->userCount(), 2) << "cancel removes the new profile";
+
+  list->selected = 0;
+  click(list, "btn_close");
+  EXPECT_EQ(app_->currentUserIndex(), 0) << "close makes the picked user current";
+  list->open();
+  list->selected = 1;
+  click(list, "btn_deleteuser");
+  ASSERT_TRUE(ctx().messageBox->isVisible()) << "delete asks first";
+  EXPECT_EQ(app_->userCount(), 2);
+  click(ctx().messageBox, "mb_btn_yes");
+  EXPECT_EQ(app_->userCount(), 1) << "Yes deletes the user the list picked";
+  list->update(kStep, kavrion::ui::kFarCursor);
+  EXPECT_EQ(list->selected, 0) << "brought back into range";
+}
+
+TEST_F(GameAppTest, TheMainMenuPlaysItsMusicLoopedAndDoesNotRestartIt) {
+  files_.put("music/menu2_loop.ogg", "music");
+  test::RecordingSound* sound = test::RecordingSound::start();
+  ASSERT_NE(sound, nullptr);
+  reach(kScreenMainMenu);
+  frames(3);
+  ctx().mainMenu->playMusic();
+  ASSERT_EQ(sound->count("music/menu2_loop.ogg"), 1) << "one instance however often it is asked";
+  kavrion::sound::Instance2D* music = sound->sounds[0].instance;
+  EXPECT_EQ(music->group, kavrion::sound::kGroupMusic);
+  EXPECT_EQ(music->loop.load(), 1);
+  EXPECT_EQ(music->playing.load(), 1);
+  music->playing = 0;  // ended: the next update starts it again
+  app_->updateGame(kStep);
+  EXPECT_EQ(sound->count("music/menu2_loop.ogg"), 2);
+  app_->destroyMetaScreens();  // the menu lets its music go before the driver goes
+  test::RecordingSound::stop(sound);
+}
+
 // An object that offers repair, so that the cursor shows it can act.
 class Repairable : public test::TestObject<GameLevelObject> {
  public:
@@ -294,6 +449,24 @@ TEST_F(GameAppLevelTest, AModalWindowHoldsTheClockAndTheInterface) {
   frames(1);
   EXPECT_LT(level.remainingTime, remaining);
   EXPECT_GT(ctx().selectionMarker->phase, phase);
+}
+
+TEST_F(GameAppLevelTest, EscapeOpensTheInGameMenuWhichHoldsTheLevel) {
+  Level& level = *ctx().level;
+  level.settings.playtime = 100.0f;
+  level.remainingTime = 100.0f;
+  level.state = kLevelPlaying;
+  level.tasks[0].code = kTaskCollect | 1;
+  level.tasks[0].target = 1000;
+  ASSERT_FALSE(ctx().inGameMenu->isVisible());
+  kavrion::input::keyboard::pushKeyEvent(0x1B, true);
+  frames(1);
+  EXPECT_TRUE(ctx().inGameMenu->isVisible());
+  const float remaining = level.remainingTime;
+  const float phase = ctx().selectionMarker->phase;
+  frames(5);
+  EXPECT_FLOAT_EQ(level.remainingTime, remaining);
+  EXPECT_FLOAT_EQ(ctx().selectionMarker->phase, phase);
 }
 
 TEST_F(GameAppLevelTest, TheCursorShowsNothingToDoWhileTheContextMenuIsOpen) {

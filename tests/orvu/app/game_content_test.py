@@ -19,7 +19,29 @@ SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 KEYS = ["app_name", "app_error", "low_videocard", "file_notfound", "game_error_text",
         "profile_error", "wnd_warning_hndl", "wnd_cant_set_window_mode_text", "pause_text",
-        "button_ok", "button_yes", "menu_more_games", "menu_player", "load_lvl_handle"]
+        "button_ok", "button_yes", "menu_more_games", "menu_player", "load_lvl_handle",
+        "menu_players", "menu_options", "new_achievement", "wnd_dltuser_hndl", "wnd_dltuser_text",
+        "wnd_replay_hndl", "wnd_replay_text", "wnd_exit_to_map_hndl", "wnd_exit_to_map_text",
+        "wnd_exit_to_menu_hndl", "wnd_exit_to_menu_text"]
+# The game windows' schemes: the widgets their code finds, by name and class.
+WINDOWS = {
+    "messagebox.xml": {"title": "text", "text": "text", "mb_btn_ok": "button",
+                       "mb_btn_yes": "button", "mb_btn_no": "button"},
+    "settings.xml": {"sld_music": "slider", "sld_sounds": "slider", "chk_full_scr": "checkbox",
+                     "chk_cursor": "checkbox", "mb_btn_ok": "button", "mb_btn_cancel": "button"},
+    "ingamemenu.xml": {"btn_continue": "button", "btn_settings": "button", "btn_replay": "button",
+                       "btn_map": "button", "btn_exit_to_menu": "button"},
+    "loading_screen.xml": {"village_handle": "text", "progress": "progress"},
+    "pause_banner.xml": {"pause_text": "text"},
+    "userslist.xml": {**{"user%d" % i: "text" for i in range(1, 6)}, "btn_newuser": "button",
+                      "btn_renameuser": "button", "btn_deleteuser": "button", "btn_close": "button"},
+    "newuser.xml": {"user_name": "text", "cursor": "text", "wnd_newuser_hndl": "text",
+                    "mb_btn_ok": "button", "mb_btn_cancel": "button"},
+}
+# Widgets whose text the code sets, so they need no text of their own.
+SET_BY_CODE = {"title", "text", "village_handle", "pause_text", "user_name", "cursor"} | {
+    "user%d" % i for i in range(1, 6)}
+SOUNDS = ["button_push", "window_appear", "window_disappear", "problem", "achieve", "firework_1"]
 VIEW = (1366, 768)
 
 
@@ -69,6 +91,25 @@ class GameContent(unittest.TestCase):
                            "the arrow's tip is at the top-left corner")
         self.assertTrue(os.path.getsize(os.path.join(STAGING, "sounds", "music",
                                                      "menu2_loop.ogg")) > 0)
+
+    def test_game_windows(self):
+        path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
+        with open(path, encoding="utf-8") as f:
+            keys = {row[0] for row in csv.reader(f, delimiter=";") if row}
+        for scheme, parts in WINDOWS.items():
+            root = ET.parse(os.path.join(STAGING, "data", "interface", "schemes", scheme)).getroot()
+            found = {}
+            for widget in root.iter("widget"):
+                own = widget.find("property[@type='widget']")
+                found[own.get("name")] = widget.get("class")
+            for name, kind in parts.items():
+                self.assertEqual(found.get(name), kind, "%s: %s" % (scheme, name))
+            for name, kind in found.items():
+                if kind in ("button", "text") and name not in SET_BY_CODE:
+                    self.assertIn(name, keys, "%s: the caption of %s" % (scheme, name))
+        for sound in SOUNDS:
+            self.assertTrue(os.path.getsize(os.path.join(STAGING, "sounds", "sound",
+                                                         sound + ".ogg")) > 0, sound)
 
     def test_text_keys(self):
         path = os.path.join(SOURCE, "localization", "localized", "strings.csv")

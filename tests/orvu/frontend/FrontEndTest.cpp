@@ -1,60 +1,140 @@
-// The front-end pieces the game's frame shows so far: the pause banner dims the
-// view, the message box logs and shows its texts until OK, the achievement rows
-// go into a profile block and back, and the dialog presenter registers its tables.
+// The front-end pieces the game's frame shows: the pause banner dims the view,
+// the message box shows the buttons of its mode and logs its texts, the loading
+// screen's bar, the achievement pop-ups' slots and slide, the achievement rows in
+// a profile block and back, and the dialog presenter's tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/video/Video.h"
 #include "orvu/app/GameApp.h"
+#include "kavrion/input/Keyboard.h"
+#include "kavrion/ui/Progress.h"
+#include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/AchievementsSystem.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
+#include "support/GameSchemes.h"
 
 namespace orvu {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class FrontEndTest : public kavrion::game::test::RendererFixture {};
+class FrontEndTest : public kavrion::game::test::RendererFixture {
+ protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    test::putGameSchemes(files_);
+  }
+  static void press(uint32_t key) {
+    kavrion::input::keyboard::pushKeyEvent(key, true);
+  }
+};
 
 TEST_F(FrontEndTest, ThePauseBannerDimsTheViewAsItFadesIn) {
   PauseBanner banner;
-  banner.draw(renderer());
+  banner.draw();
   EXPECT_EQ(renderer().take(), Lines{}) << "hidden: nothing";
   banner.fade(true, 1.0f);
   banner.update(0.5f);
   EXPECT_FLOAT_EQ(banner.getOpacity(), 0.5f);
-  banner.draw(renderer());
+  banner.draw();
   Lines drawn = renderer().take();
   ASSERT_FALSE(drawn.empty());
-  EXPECT_EQ(drawn[0], "fill 4C000000") << "0.5 x 0.6 of black";
+  EXPECT_EQ(drawn[0], "fill 5F000000") << "0.5 x 0.75 of black";
   banner.update(1.0f);
   EXPECT_FLOAT_EQ(banner.getOpacity(), 1.0f);
+  banner.draw();
+  EXPECT_EQ(renderer().take()[0], "fill BF000000") << "at most three quarters black";
   banner.fade(false, 1.0f);
-  banner.update(2.0f);
-  EXPECT_FLOAT_EQ(banner.getOpacity(), 0.0f);
+  for (int i = 0; i < 50; ++i) banner.update(0.02f);
+  EXPECT_FLOAT_EQ(banner.getOpacity(), 0.0f) << "nothing of it stays in the volume";
+  EXPECT_EQ(banner.findChild("pause_text")->width, 1366) << "its text covers the view";
 }
 
-TEST_F(FrontEndTest, TheMessageBoxLogsItsTextsAndClosesWithOk) {
+TEST_F(FrontEndTest, TheMessageBoxShowsTheButtonsOfItsModeAndLogsItsTexts) {
   MessageBoxW box;
+  box.hide();  // as the game creates it
   takeLines();
+  EXPECT_FALSE(box.isVisible());
   box.setup("Notice", "A profile was reset.", MessageBoxW::kModeOk, nullptr);
   EXPECT_EQ(takeLines(), Lines{"orvu::MessageBoxW::setup: Notice: A profile was reset."});
-  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(box.getTitle(), "Notice");
+  EXPECT_TRUE(box.getOkButton()->isVisible());
+  EXPECT_FALSE(box.getYesButton()->isVisible());
+  EXPECT_FALSE(box.getNoButton()->isVisible());
   box.show(4.0f);
   box.update(0.1f, {});
-  EXPECT_TRUE(box.isVisible());
-  EXPECT_FLOAT_EQ(box.getAlpha(), 0.4f);
-  box.draw(renderer());
-  EXPECT_FALSE(renderer().take().empty());
-  kavrion::input::keyboard::pushKeyEvent(0x0D, true);
+  EXPECT_FLOAT_EQ(box.fadeAlpha, 0.4f);
+  box.draw();
+  EXPECT_EQ(renderer().take()[0], "fill 33000000") << "half of its 0.4 in black";
+  press(0x1B);
   box.update(0.1f, {});
-  EXPECT_FALSE(box.isVisible());
+  EXPECT_GT(box.fadeSpeed, 0.0f) << "a notice is not dismissed with Escape";
+  press(0x0D);
+  box.update(0.1f, {});
+  EXPECT_LT(box.fadeSpeed, 0.0f) << "Enter presses OK: the box fades out";
   EXPECT_FALSE(kavrion::input::keyboard::hasEvent(0x800D)) << "OK took the key";
+
+  box.setup("Leave?", "Really?", MessageBoxW::kModeYesNo, nullptr);
+  EXPECT_FALSE(box.getOkButton()->isVisible());
+  EXPECT_TRUE(box.getYesButton()->isVisible());
+  EXPECT_TRUE(box.getNoButton()->isVisible());
+  box.show(4.0f);
+  press(0x1B);
+  box.update(0.1f, {});
+  EXPECT_LT(box.fadeSpeed, 0.0f) << "Escape presses No";
+}
+
+TEST_F(FrontEndTest, TheLoadingScreenClampsItsBarAndShowsTheCaption) {
+  LoadingScreen screen;
+  auto* bar = screen.findPart<kavrion::ui::Progress>("progress");
+  ASSERT_NE(bar, nullptr);
+  for (auto [value, shown] : {std::pair{0.5f, 0.5f}, {1.3f, 1.0f}, {-0.2f, 0.0f}}) {
+    screen.setProgress(value);
+    EXPECT_FLOAT_EQ(screen.getProgress(), shown) << value;
+    EXPECT_FLOAT_EQ(bar->value, shown) << value;
+  }
+  screen.setCaption("Voyage 1: The quiet pier");
+  EXPECT_EQ(screen.getCaption(), "Voyage 1: The quiet pier");
+}
+
+TEST_F(FrontEndTest, PopupsTakeTheFirstFreeSlotAndCountDown) {
+  AchievementPopups popups;
+  for (const AchievementPopup& popup : popups.popups) EXPECT_FALSE(popup.isBusy());
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(popups.show(10 + i)) << i;
+  EXPECT_FALSE(popups.show(14)) << "all four are busy";
+  EXPECT_FLOAT_EQ(popups.cooldown, 0.5f);
+  EXPECT_EQ(popups.popups[2].achievement, 12);
+  popups.update(1.0f);
+  EXPECT_NEAR(popups.popups[0].timer, 3.3f, 1e-5f);
+  EXPECT_NEAR(popups.cooldown, -0.5f, 1e-5f) << "the cooldown may go below 0";
+  popups.update(3.31f);
+  EXPECT_FALSE(popups.popups[3].isBusy()) << "free after 4.3 s";
+  EXPECT_TRUE(popups.show(20));
+  EXPECT_EQ(popups.popups[0].achievement, 20) << "slot 0 again";
+}
+
+TEST_F(FrontEndTest, APopupSlidesInFromAboveAndBackOut) {
+  AchievementPopup popup;
+  int32_t h = popup.backgroundHeight();
+  struct Case {
+    float timer;
+    int32_t y;
+  };
+  for (Case c : {Case{4.3f, -h}, Case{2.0f, h + 75}, Case{0.0f, -h}, Case{0.2f, 0}}) {
+    popup.timer = c.timer;
+    int32_t expected = c.timer == 0.2f ? static_cast<int32_t>((2 * h + 75) * std::sin(0.5f * 1.5707964f)) - h
+                                       : c.y;
+    EXPECT_EQ(popup.slotY(1), expected) << c.timer;
+  }
 }
 
 TEST_F(FrontEndTest, TheCursorRecordIsConvertedIntoTheView) {

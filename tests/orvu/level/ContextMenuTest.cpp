@@ -19,6 +19,7 @@
 #include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelUnit.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "support/UiFixture.h"
@@ -34,7 +35,7 @@ namespace mouse = kavrion::input::mouse;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kStep = kPi / 6.0f;
-constexpr int kButtonSize = 80;  // every test frame: the hit radius is 40
+constexpr int kButtonSize = 60;  // every test frame: the hit radius is 30
 constexpr int32_t kWood = 1;
 
 // A construction that shows the actions it is given.
@@ -58,7 +59,8 @@ class ContextMenuTest : public kavrion::ui::test::UiFixture {
     UiFixture::SetUp();
     putStripAtlas("interface/ingame_new", 135, kButtonSize);
     putStripAtlas("interface/common", 28, 16);
-    ASSERT_TRUE(loadTexts("LANG_ID;EN\nnumbers_magnitude_separator;,\n"));
+    ASSERT_TRUE(loadTexts("LANG_ID;EN\nnumbers_magnitude_separator;,\n"
+                          "tooltip_produce1;Bake bread\n"));
     menu.emplace();
     sound = test::RecordingSound::start();
     ASSERT_NE(sound, nullptr);
@@ -161,6 +163,30 @@ TEST_F(ContextMenuTest, ProductionButtonsLeaveOneStepBeforeTheOthers) {
   EXPECT_FLOAT_EQ(button(8)->rotation, button(8)->angle);
 }
 
+TEST_F(ContextMenuTest, ABakerysProductionShowsBreadIconsBySize) {
+  class Bakery : public test::TestObject<LevelBakery> {
+   public:
+    using TestObject<LevelBakery>::TestObject;
+    uint32_t getAvailableActions() override { return 256 | 512 | 1024 | 8; }
+  };
+  auto* bakery = test::place<Bakery>(level, Point{12, 12});
+  bakery->level = &level;
+  for (uint32_t action : {256u, 512u, 1024u, 8u}) {
+    bakery->costs[action].workers = 1;
+    bakery->costs[action].cost = {{kWood, 1}};
+  }
+  level.stock[kWood] = 1;
+  menu->open(bakery);
+  EXPECT_EQ(menu->countSteps(), 5);
+  const float scales[] = {0.76f, 0.88f, 1.0f};
+  const uint32_t actions[] = {256, 512, 1024};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(button(actions[i])->icon.getFrame(), 65u);
+    EXPECT_FLOAT_EQ(button(actions[i])->icon.scaleX, scales[i]);
+  }
+  EXPECT_EQ(button(8)->icon.getFrame(), 42u);
+}
+
 TEST_F(ContextMenuTest, ButtonPositionsOnTheRing) {
   offer(act::kActionRepair, 1);
   openAt({600, 400});
@@ -229,7 +255,13 @@ TEST_F(ContextMenuTest, IconsByClassAndAction) {
     EXPECT_FLOAT_EQ(icon.scale, c.scale) << int(c.objectClass) << " " << c.action;
   }
   test::TestObject<LevelConstructionPlace> place(Point{3, 3});
+  test::TestObject<LevelBakery> bakery(Point{3, 3});
+  test::TestObject<LevelMarket> market(Point{3, 3});
+  test::TestObject<LevelTemple> temple(Point{3, 3});
   EXPECT_EQ(ContextMenuButton::iconClassOf(&place), IconClass::kConstructionPlace);
+  EXPECT_EQ(ContextMenuButton::iconClassOf(&bakery), IconClass::kBakery);
+  EXPECT_EQ(ContextMenuButton::iconClassOf(&market), IconClass::kMarket);
+  EXPECT_EQ(ContextMenuButton::iconClassOf(&temple), IconClass::kTemple);
   EXPECT_EQ(ContextMenuButton::iconClassOf(object), IconClass::kOther);
 }
 
@@ -297,7 +329,7 @@ TEST_F(ContextMenuTest, OnlyAReleaseOverAnAffordableButtonChooses) {
   kavrion::input::update(0.0f);
   EXPECT_EQ(sound->count("sound/dialog_close.ogg"), 0);
   mouse::pushButtonEvent(0, mouse::kReleased);
-  menu->update(0.0f, {repair.x + 39, repair.y});  // inside the 40-pixel hit circle
+  menu->update(0.0f, {repair.x + 29, repair.y});  // inside the 30-pixel hit circle
   EXPECT_EQ(menu->chosenAction, act::kActionRepair);
   EXPECT_FALSE(mouse::hasEvent(mouse::kReleased));  // taken
   kavrion::input::update(0.0f);
@@ -347,7 +379,9 @@ TEST_F(ContextMenuTest, FarPointersHitNothingAndOverflowNothing) {
     EXPECT_EQ(menu->chosenAction, 0u);
     EXPECT_EQ(menu->object, nullptr);  // a release far away closes
   }
-  EXPECT_FALSE(isWithinRadius({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, INT64_MAX / 4));
+  EXPECT_FALSE(isWithinRadius({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, INT_MAX));
+  EXPECT_TRUE(isWithinRadius({INT_MIN, 0}, {-1, 0}, INT_MAX));
+  EXPECT_FALSE(isWithinRadius({0, 0}, {0, 0}, -1));
   EXPECT_TRUE(isWithinRadius({0, 0}, {3, 4}, 5));
   EXPECT_FALSE(isWithinRadius({0, 0}, {3, 4}, 4));
 }
@@ -405,6 +439,7 @@ TEST_F(ContextMenuTest, TheInfoPanelShowsAConstructionsProduction) {
   EXPECT_EQ(menu->infoBackdrop.colour.value, ContextMenuButton::kAffordableRing);
   EXPECT_EQ(menu->costAmount->colour.value, 0xFFFFFFFFu);
   EXPECT_EQ(menu->title->colour.value, 0xFF00FF00u);
+  EXPECT_EQ(textOf(*menu->title), "Bake bread");
   EXPECT_EQ(textOf(*menu->costAmount), "^I1,200");
   EXPECT_EQ(textOf(*menu->costGlyph), "B");  // wood
   EXPECT_EQ(textOf(*menu->gainAmount), "");

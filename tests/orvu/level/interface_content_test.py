@@ -2,7 +2,7 @@
 """The in-level interface's content as the content build made it: every frame of
 "interface/ingame_new" and "interface/common" the interface shows is drawn (the
 others are the 2 x 2 reserved stand-ins), the ring button's width gives its
-40-pixel hit radius, the completion picture and the end windows' schemes are
+30-pixel hit radius, the completion picture and the end windows' schemes are
 there, the sounds the context menu plays exist and every text key the interface
 shows is in every column of the text table.
 
@@ -36,7 +36,7 @@ class InterfaceContent(unittest.TestCase):
         self.assertGreaterEqual(len(frames), 135)
         for frame in SHOWN:
             self.assertGreater(frames[frame][0] * frames[frame][1], 4, f"frame {frame} is drawn")
-        self.assertEqual(frames[27], (80, 80), "the ring button: a 40-pixel hit radius")
+        self.assertEqual(frames[27], (60, 60), "the ring button: a 30-pixel hit radius, clear of its neighbours")
         self.assertEqual(frames[26], frames[25], "the info frame fits its backdrop")
 
     def test_common_separator(self):

@@ -45,30 +45,46 @@ TEST_F(LevelFromXml, ElementsAndFogFighters) {
     Point radius;
   } cases[] = {
       {"x and y", "<construction type='hut' grade='1' x='6' y='10'/>", {6, 10}, false, {0, 0}},
-      {"x without y: position", "<obstacle type='rockheap' x='3' position='" + position(8, 13) + "'/>",
-       {8, 13}, false, {0, 0}},
+      {"x without y: position",
+       "<obstacle type='rockheap' x='3' position='" + position(8, 13) + "'/>",
+       {8, 13},
+       false,
+       {0, 0}},
       {"intact fog-fighting building",
        "<building type='barrier' x='9' y='11' fogfighter='yes' antifogradiusx='3' "
        "antifogradiusy='2'/>",
-       {9, 11}, true, {3, 2}},
+       {9, 11},
+       true,
+       {3, 2}},
       {"destroyed fog-fighting building",
        "<building type='statue' x='16' y='8' fogfighter='1' destroyed='true' antifogradiusx='3' "
        "antifogradiusy='3'/>",
-       {16, 8}, false, {0, 0}},
+       {16, 8},
+       false,
+       {0, 0}},
       {"intact construction",
        "<construction type='bakery' x='7' y='8' fogfighter='T' antifogradiusx='2' "
        "antifogradiusy='2'/>",
-       {7, 8}, true, {2, 2}},
+       {7, 8},
+       true,
+       {2, 2}},
       {"decoration",
        "<decoration type='reeds' x='12' y='14' decoration='1' fogfighter='y' antifogradiusx='4' "
        "antifogradiusy='1'/>",
-       {12, 14}, true, {4, 1}},
+       {12, 14},
+       true,
+       {4, 1}},
       {"other element",
        "<obstacle type='drytreeh' x='5' y='16' fogfighter='1' antifogradiusx='4' "
        "antifogradiusy='4'/>",
-       {5, 16}, false, {0, 0}},
-      {"radii alone", "<building type='altar' x='14' y='19' antifogradiusx='4' antifogradiusy='4'/>",
-       {14, 19}, false, {0, 0}},
+       {5, 16},
+       false,
+       {0, 0}},
+      {"radii alone",
+       "<building type='altar' x='14' y='19' antifogradiusx='4' antifogradiusy='4'/>",
+       {14, 19},
+       false,
+       {0, 0}},
   };
   std::string body;
   for (const auto& c : cases) body += c.element;
@@ -162,7 +178,8 @@ TEST_F(LevelFromXml, AWorkerClearsARockHeapStepAndChopsAPalm) {
   ASSERT_TRUE(loadLevel(level,
                         "<obstacle type='rockheap' x='12' y='10'/>"
                         "<tree type='palm02' x='8' y='14'/>"
-                        "<units><unit position='" + position(8, 10) + "'/></units>"));
+                        "<units><unit position='" +
+                            position(8, 10) + "'/></units>"));
   level.state = kLevelPlaying;
   auto* heap = dynamic_cast<LevelObstacle*>(at(level, {12, 10}));
   auto* palm = dynamic_cast<LevelTree*>(at(level, {8, 14}));

@@ -192,8 +192,7 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
 
 TEST_F(LevelObjectFactoryTest, CategoriesCompareExactly) {
   for (const char* text : {"<Construction type='hut' x='8' y='10'/>", "<OBSTACLE type='rockheap'/>",
-                           "<castle type='hut'/>", "<building type='altar'/>",
-                           "<totem/>"}) {
+                           "<castle type='hut'/>", "<building type='altar'/>", "<totem/>"}) {
     EXPECT_EQ(fromXml(text), nullptr) << text;  // the game's own elements are not the factory's
   }
   for (const char* category : {"Construction", "tree ", "", "unit"}) {
@@ -291,8 +290,8 @@ TEST_F(LevelObjectFactoryTest, TheGamesOwnElements) {
   }
   EXPECT_TRUE(takeLines().empty());
   for (const char* text : {"<building type='castle'/>", "<building/>", "<decoration/>",
-                           "<building type='altar' x='40' y='3'/>",
-                           "<totem position='468'/>", "<totem position='-1'/>"}) {
+                           "<building type='altar' x='40' y='3'/>", "<totem position='468'/>",
+                           "<totem position='-1'/>"}) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string(text));
     EXPECT_EQ(GameLevelObject::createFromXml(document.first_child()), nullptr) << text;
@@ -365,14 +364,16 @@ class HoverTooltipTest : public LevelObjectFactoryTest {
  protected:
   void SetUp() override {
     LevelObjectFactoryTest::SetUp();
-    const std::string text = "LANG_ID;EN\n"
-                             "tooltip_hut;The hut\n"
-                             "tooltip_bakery_repair;Mend the bakery\n"
-                             "tooltip_repair;Repair it\n"
-                             "tooltip_chest_action_handle;A chest\n"
-                             "tooltip_rockheap;Rocks\n"
-                             "tooltip_rockheap_stage1;Fewer rocks\n"
-                             "tooltip_market;" + std::string(300, 'm') + "\n";
+    const std::string text =
+        "LANG_ID;EN\n"
+        "tooltip_hut;The hut\n"
+        "tooltip_bakery_repair;Mend the bakery\n"
+        "tooltip_repair;Repair it\n"
+        "tooltip_chest_action_handle;A chest\n"
+        "tooltip_rockheap;Rocks\n"
+        "tooltip_rockheap_stage1;Fewer rocks\n"
+        "tooltip_market;" +
+        std::string(300, 'm') + "\n";
     kavrion::test::MemoryTestFile file(text.c_str());
     kavrion::CsvTable table;
     ASSERT_TRUE(table.loadFromFile(&file));

@@ -24,8 +24,8 @@ namespace orvu::test {
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width.
 inline std::string atlasText(int frames, int width = 1024) {
-  std::string text = "<texture_atlas version=\"1\" width=\"" + std::to_string(width) +
-                     "\" height=\"16\">";
+  std::string text =
+      "<texture_atlas version=\"1\" width=\"" + std::to_string(width) + "\" height=\"16\">";
   for (int i = 0; i < frames; ++i) {
     const std::string x = std::to_string(i * 10);
     text += "<image name=\"f" + std::to_string(i) + "\" x=\"" + x +
@@ -36,17 +36,38 @@ inline std::string atlasText(int frames, int width = 1024) {
 }
 
 // The atlases the classes name themselves, beside those of the data rows.
-inline const char* const kClassAtlases[] = {
-    "interface/ingame_new", "buildings/objects1", "buildings/objects1_shadow", "spring/totem",
-    "spring/totem_shadow", "spring/lake", "trees/trees", "trees/trees_shadow",
-    "spring/quest_barrier", "spring/quest_barrier_shadow", "spring/quest_ram",
-    "spring/quest_ram_shadow", "spring/quest_road", "spring/quest_statue",
-    "spring/quest_statue_shadow", "spring/quest_statue2", "spring/quest_statue_shadow2",
-    "buildings/quest_objects1", "buildings/quest_objects1_shadow", "buildings/quest_objects2",
-    "spring/quest_rock", "spring/quest_rock_shadow", "spring/stockade", "spring/stockade_shadow",
-    "spring/altar", "spring/altar_shadow", "spring/grove", "spring/grove_shadow",
-    "spring/love_tree", "spring/love_tree_shadow", "spring/water_pump",
-    "spring/water_pump_shadow"};
+inline const char* const kClassAtlases[] = {"interface/ingame_new",
+                                            "buildings/objects1",
+                                            "buildings/objects1_shadow",
+                                            "spring/totem",
+                                            "spring/totem_shadow",
+                                            "spring/lake",
+                                            "trees/trees",
+                                            "trees/trees_shadow",
+                                            "spring/quest_barrier",
+                                            "spring/quest_barrier_shadow",
+                                            "spring/quest_ram",
+                                            "spring/quest_ram_shadow",
+                                            "spring/quest_road",
+                                            "spring/quest_statue",
+                                            "spring/quest_statue_shadow",
+                                            "spring/quest_statue2",
+                                            "spring/quest_statue_shadow2",
+                                            "buildings/quest_objects1",
+                                            "buildings/quest_objects1_shadow",
+                                            "buildings/quest_objects2",
+                                            "spring/quest_rock",
+                                            "spring/quest_rock_shadow",
+                                            "spring/stockade",
+                                            "spring/stockade_shadow",
+                                            "spring/altar",
+                                            "spring/altar_shadow",
+                                            "spring/grove",
+                                            "spring/grove_shadow",
+                                            "spring/love_tree",
+                                            "spring/love_tree_shadow",
+                                            "spring/water_pump",
+                                            "spring/water_pump_shadow"};
 
 class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
  protected:
@@ -72,8 +93,8 @@ class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
                              "orvu2lvl40miru", "square43", "reeds", "flowerbed"}) {
       if (const auto* d = GameData::findDecorationType(type)) addRow(d->descriptor);
     }
-    for (const char* type : {"chest", "gold_chest", "bandit", "ghost", "giant", "indus",
-                             "lampman", "wizard", "peddler"}) {
+    for (const char* type : {"chest", "gold_chest", "bandit", "ghost", "giant", "indus", "lampman",
+                             "wizard", "peddler"}) {
       if (const auto* e = GameData::findExchangerType(type)) addRow(e->descriptor);
     }
     for (const char* type : {"drytreeh", "drytreev", "rockheap", "crystals", "green_crystall",

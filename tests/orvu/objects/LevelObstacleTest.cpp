@@ -1,9 +1,10 @@
 // Obstacles and trees over the demo data tables, with in-memory atlases of
-// numbered frames: steps and their frames, the fade of the last step, stage
-// tooltip keys, removal once the drops are out, bonuses, the stone dam's stages,
-// crystals and their cross-fade, palm frames and sway.
+// numbered frames, most of them read from small level files: steps and their frames, the fade of
+// the last step, stage tooltip keys, removal once the drops are out, bonuses, the stone dam's
+// stages, crystals and their cross-fade, palm frames and sway.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,11 @@ class ObstacleTest : public kavrion::game::test::RendererFixture {
     RendererFixture::SetUp();
     for (const char* name : test::kDataFiles) files_.put(name, test::demoFile(name));
     ASSERT_TRUE(GameData::load());
-    for (const char* atlas : {"trees/dry_trees", "trees/dry_trees_shadow", "spring/rock_heap",
-                              "spring/rock_heap_shadow", "spring/rock_heap_ground",
-                              "spring/crystals", "spring/crystals_shadow", "spring/stone_dam",
-                              "spring/stone_dam_shadow", "spring/stone_dam_ground", "trees/trees",
-                              "trees/trees_shadow"}) {
+    for (const char* atlas :
+         {"trees/dry_trees", "trees/dry_trees_shadow", "spring/rock_heap",
+          "spring/rock_heap_shadow", "spring/rock_heap_ground", "spring/crystals",
+          "spring/crystals_shadow", "spring/stone_dam", "spring/stone_dam_shadow",
+          "spring/stone_dam_ground", "trees/trees", "trees/trees_shadow"}) {
       files_.put((std::string(atlas) + ".tai").c_str(), test::atlasText(18, 256));
       files_.put((std::string(atlas) + ".png").c_str(), kavrion::video::test::imageFile(256, 16));
     }
@@ -45,6 +46,7 @@ class ObstacleTest : public kavrion::game::test::RendererFixture {
     equip({});
   }
   void TearDown() override {
+    level_.reset();
     equip({});
     GameData::free();
     RendererFixture::TearDown();
@@ -54,6 +56,20 @@ class ObstacleTest : public kavrion::game::test::RendererFixture {
     for (int32_t& slot : user.equipped) slot = -1;
     for (int32_t a : artefacts) user.equipped[a / 4] = a;
   }
+  // The one object of a level loaded from a file of that element at (8, 10).
+  template <typename T>
+  T* loaded(const std::string& element) {
+    level_ = std::make_unique<Level>();
+    files_.replace("levels/test.xml",
+                   "<level name='t'><settings playtime='60'/>" + element + "</level>");
+    EXPECT_TRUE(level_->load("levels/test.xml")) << element;
+    T* object = level_->objects.empty() ? nullptr : dynamic_cast<T*>(level_->objects.front());
+    EXPECT_NE(object, nullptr) << element;
+    if (object) {
+      EXPECT_EQ(object->cell, (kavrion::Point{8, 10})) << element;
+    }
+    return object;
+  }
   // Runs the step to the end and finishes it.
   static void clearStep(LevelObstacle& o) {
     o.startAction(act::kActionDefault);
@@ -61,10 +77,13 @@ class ObstacleTest : public kavrion::game::test::RendererFixture {
     }
     o.finishAction();
   }
+
+  std::unique_ptr<Level> level_;
 };
 
 TEST_F(ObstacleTest, AThreeStepRockHeap) {
-  LevelObstacle heap("rockheap", 1, {8, 10});
+  LevelObstacle& heap =
+      *loaded<LevelObstacle>("<obstacle type='rockheap' subtype='1' x='8' y='10'/>");
   EXPECT_EQ(heap.footprint, (kavrion::Point{2, 2}));
   EXPECT_FALSE(heap.getActionPoints(act::kActionDefault).empty());
   const struct {
@@ -110,15 +129,13 @@ TEST_F(ObstacleTest, BonusesOfDryTreesAndStoneDams) {
     std::vector<int32_t> artefacts;
     int32_t kind, paid;
   } cases[] = {
-      {"drytreeh", {}, 2, 12},
-      {"drytreeh", {4}, 2, 14},
-      {"drytreev", {4}, 2, 14},
-      {"drytreeh", {9}, 2, 12},
-      {"stonedam", {9}, 3, 6},  // int(0.6): no bonus
+      {"drytreeh", {}, 2, 12},  {"drytreeh", {4}, 2, 14}, {"drytreev", {4}, 2, 14},
+      {"drytreeh", {9}, 2, 12}, {"stonedam", {9}, 3, 6},  // int(0.6): no bonus
   };
   for (const auto& c : cases) {
     equip(c.artefacts);
-    LevelObstacle o(c.type, 0, {8, 10});
+    LevelObstacle& o =
+        *loaded<LevelObstacle>(std::string("<obstacle type='") + c.type + "' x='8' y='10'/>");
     clearStep(o);
     ASSERT_NE(o.pendingGain.size(), 0u) << c.type;
     EXPECT_EQ(o.pendingGain.entries.front().amount, c.paid) << c.type;
@@ -162,7 +179,8 @@ TEST_F(ObstacleTest, TheStoneDamShowsFourStagesOfItsStep) {
 }
 
 TEST_F(ObstacleTest, CrystalsAreClearedInOneActionAndCrossFade) {
-  LevelCrystals crystals("crystals", 1, {8, 10});
+  LevelCrystals& crystals =
+      *loaded<LevelCrystals>("<obstacle type='crystals' subtype='1' x='8' y='10'/>");
   EXPECT_EQ(crystals.mainSprite->getFrame(), 1u);
   crystals.startAction(act::kActionDefault);
   crystals.progress = 0.975f;
@@ -188,7 +206,8 @@ TEST_F(ObstacleTest, UnknownTypesAndSubtypes) {
   document.load_string("<obstacle type='nosuch' x='3' y='4'/>");
   EXPECT_EQ(LevelObstacle::createFromXml(document.first_child()), nullptr);
   bool logged = false;
-  for (const std::string& line : takeLines()) logged = logged || line.find("nosuch") != std::string::npos;
+  for (const std::string& line : takeLines())
+    logged = logged || line.find("nosuch") != std::string::npos;
   EXPECT_TRUE(logged);
   LevelObstacle past("drytreeh", 7, {8, 10});  // past the frame records: record 0
   EXPECT_EQ(past.mainSprite->getFrame(), 0u);
@@ -215,7 +234,8 @@ TEST_F(ObstacleTest, PalmFramesBonusesAndSway) {
     uint32_t main, shadow;
   } frames[] = {{"palm02", 2, 13, 1}, {"palm01", 0, 0, 0}, {"oak", 1, 6, 0}, {"palm03", 9, 2, 2}};
   for (const auto& c : frames) {
-    LevelTree tree(c.type, c.substate, false, {8, 10});
+    LevelTree& tree = *loaded<LevelTree>(std::string("<tree type='") + c.type + "' substate='" +
+                                         std::to_string(c.substate) + "' x='8' y='10'/>");
     EXPECT_EQ(tree.mainSprite->getFrame(), c.main) << c.type;
     EXPECT_EQ(tree.shadowSprite->getFrame(), c.shadow) << c.type;
     tree.startAction(act::kActionDefault);

@@ -1,14 +1,16 @@
 // Unit paths: the waypoint steps, the corner cut, walking along them, and the
-// plans to a cell and to an action point on a level's graph.
+// plans to a cell and to an action point on a loaded level's graph.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "LevelObjectsFixture.h"
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelGrid.h"
+#include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {
@@ -120,13 +122,32 @@ TEST(UnitPath, AdvanceWalksDropsPassedWaypointsAndKeepsTheLast) {
   EXPECT_EQ(same.waypoints.back().stepX, 7);
 }
 
-// A level whose whole ground is walkable.
-class UnitWalk : public ::testing::Test {
+// A level whose whole ground is walkable, loaded from a small text with a rock
+// heap on it.
+class UnitWalk : public test::LevelObjectsFixture {
  protected:
-  void SetUp() override { level.rebuildNavigation(); }
+  void SetUp() override {
+    LevelObjectsFixture::SetUp();
+    ASSERT_TRUE(loadLevel(level, "<obstacle type='rockheap' x='14' y='16'/>"));
+  }
 
   Level level;
 };
+
+TEST_F(UnitWalk, PathToTheActionPointsOfALoadedObstacle) {
+  auto* heap = find<LevelObstacle>(level);
+  ASSERT_NE(heap, nullptr);
+  const std::vector<ActionPoint>& points = heap->getActionPoints(1);
+  ASSERT_FALSE(points.empty());
+  LevelUnit unit(LevelGrid::cellIndex(8, 10));
+  unit.level = &level;
+  const ActionPoint* reached = nullptr;
+  ASSERT_TRUE(unit.pathToActionPoint(points, 0, &reached, true));
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(unit.path.waypoints.front().cell, LevelGrid::cellIndex(reached->cell));
+  for (int i = 0; i < 200 && unit.path.size() > 1; ++i) unit.advance(0.3f);
+  EXPECT_EQ(unit.cell, LevelGrid::cellIndex(reached->cell));
+}
 
 TEST_F(UnitWalk, PathToItsOwnCellEndsWhereItStarts) {
   LevelUnit unit(LevelGrid::cellIndex(8, 10));

@@ -1,0 +1,39 @@
+// The screen requests of the game application that need no window or device, so
+// the game's windows can make them in every build.
+#include "orvu/app/GameApp.h"
+#include "orvu/frontend/MainMenu.h"
+
+namespace orvu {
+
+using kavrion::String;
+
+void GameApp::playComicsForLevel(int32_t levelNumber) {
+  GameContext& ctx = gameContext();
+  const String* file = findComicsFile(levelNumber, ctx.comicsFiles);
+  if (!file) return;
+  ctx.nextComicsFile = file;
+  ctx.requestedScreen = kScreenComics;
+}
+
+bool GameApp::startLevel(int32_t levelIndex) {
+  GameContext& ctx = gameContext();
+  if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= ctx.levelFiles.count()) return false;
+  ctx.requestedScreen = kScreenLoading;
+  ctx.nextLevelFile = &ctx.levelFiles[static_cast<uint32_t>(levelIndex)];
+  if (ctx.users.userCount() > 0) ctx.users.currentUser().setCurrentLevel(levelIndex);
+  return true;
+}
+
+bool GameApp::replayCurrentLevel() {
+  GameContext& ctx = gameContext();
+  if (ctx.users.userCount() == 0) return false;
+  return startLevel(ctx.users.currentUser().currentLevel);
+}
+
+int32_t GameApp::selectedUserIndex() {
+  const GameContext& ctx = gameContext();
+  if (ctx.currentScreen == kScreenMainMenu && ctx.mainMenu) return ctx.mainMenu->selectedUser();
+  return ctx.users.currentUserIndex();
+}
+
+}  // namespace orvu

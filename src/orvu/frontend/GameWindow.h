@@ -1,0 +1,57 @@
+#pragma once
+// The base of the game's windows: a kavrion::ui::Window that loads one scheme
+// into itself, opens and closes by the house pattern (a 0.25 s fade, onShow, one
+// update with no time step and the far pointer) and, when modal, dims the whole
+// screen under itself by a share of its own opacity.
+#include <cstdint>
+
+#include "kavrion/ui/Window.h"
+
+namespace orvu {
+
+class GameWindow : public kavrion::ui::Window {
+ public:
+  static constexpr float kOpenSpeed = 4.0f;  // per second: a quarter-second fade
+  static constexpr float kModalDimming = 0.5f;
+
+  // dimming: the share of black under the window at full opacity (0: none).
+  explicit GameWindow(float dimming = 0.0f) : dimming_(dimming) {}
+
+  // False (and one diagnostic from the loader) when the scheme does not load.
+  bool loadScheme(const char* path);
+  // Fades in or out at kOpenSpeed.
+  void open();
+  void close();
+  // Shown or hidden at once.
+  void showAtOnce(bool shown);
+  // The dimming fill, the dock position, then the tree; nothing while hidden.
+  void draw() override;
+  // The child of that name when it is of kind Kind, else null.
+  template <typename Kind>
+  Kind* findPart(const char* partName) {
+    return dynamic_cast<Kind*>(findChild(partName));
+  }
+  // opacity x alpha x the parents', as the last draw worked it out.
+  float getEffectiveOpacity() const { return effectiveOpacity_; }
+
+ protected:
+  static constexpr uint32_t kKeyEnterPressed = 0x800D;
+  static constexpr uint32_t kKeyEscapePressed = 0x801B;
+  static constexpr uint32_t kPadBackPressed = 0x86;     // pad button 6
+  static constexpr uint32_t kPadConfirmPressed = 0x87;  // pad button 7
+
+  // Moves the fade by speed and tells the window, as open and close do.
+  void setShown(bool shown, float speed);
+  // When this frame holds the key event or the first pad's event, both are taken
+  // (nobody else sees them) and the answer is true.
+  static bool takeKeyOrPad(uint32_t key, uint32_t pad);
+  // "sound/button_push.ogg"; the appear or disappear sound of a modal window.
+  static void playClick();
+  static void playShown(bool shown);
+
+ private:
+  float dimming_ = 0.0f;
+  float effectiveOpacity_ = 0.0f;
+};
+
+}  // namespace orvu

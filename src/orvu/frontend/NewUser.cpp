@@ -1,0 +1,160 @@
+#include "orvu/frontend/NewUser.h"
+
+#include <cmath>
+
+#include "kavrion/core/Strings.h"
+#include "kavrion/input/Keyboard.h"
+#include "kavrion/ui/Text.h"
+#include "kavrion/video/render2d/BitmapFont.h"
+#include "kavrion/video/render2d/TextMesh.h"
+#include "orvu/app/GameApp.h"
+#include "orvu/frontend/UsersList.h"
+
+namespace orvu {
+namespace {
+
+// Signs a name may not hold (they would break the file names and texts it goes into).
+constexpr char16_t kRefused[] = u" @#$%^&*()_+=\\|/'\"]}[{:;~`<>.,?";
+constexpr float kBlinkRate = 7.0f;  // radians per second
+
+char16_t lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
+
+// Equal ignoring letter case; both zero-terminated within kNameUnits.
+bool sameName(const char16_t* a, const char16_t* b) {
+  for (int32_t i = 0; i < NewUser::kNameUnits; ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+    if (a[i] == 0) return true;
+  }
+  return true;
+}
+
+void enablePart(kavrion::ui::Widget* part, bool enabled) {
+  if (!part || part->enable == enabled) return;
+  part->enable = enabled;
+  part->updateState();
+}
+
+}  // namespace
+
+NewUser::NewUser() : GameWindow(kModalDimming) {
+  loadScheme("interface/schemes/newuser.xml");
+  nameText = findPart<kavrion::ui::Text>("user_name");
+  cursorText = findPart<kavrion::ui::Text>("cursor");
+  if (cursorText && cursorText->getTextBlock()) cursorText->getTextBlock()->setText("|");
+}
+
+bool NewUser::isAllowedChar(char16_t unit) const {
+  kavrion::video::TextMesh* mesh = nameText ? nameText->getTextBlock() : nullptr;
+  if (!mesh || !mesh->font || mesh->font->glyph(unit).image == kavrion::video::Glyph::kNoImage) {
+    return false;
+  }
+  for (char16_t refused : kRefused) {
+    if (refused != 0 && unit == refused) return false;
+  }
+  return true;
+}
+
+bool NewUser::isNameValid() const {
+  if (length == 0) return false;
+  const ProfileStore& users = gameContext().users;
+  for (int32_t i = 0; i < users.userCount(); ++i) {
+    if (i != userIndex && sameName(gameContext().users.userAt(i).name, nameBuffer)) return false;
+  }
+  return true;
+}
+
+void NewUser::refreshState() {
+  if (nameText && nameText->getTextBlock()) {
+    char text[kNameUnits * 3 + 1] = {};
+    kavrion::strings::utf16ToUtf8(text, sizeof text, nameBuffer);
+    nameText->getTextBlock()->setText(text);
+    nameText->getTextBlock()->layout();
+  }
+  enablePart(findChild("mb_btn_ok"), isNameValid());
+  enablePart(findChild("mb_btn_cancel"), !creating || gameContext().users.userCount() > 1);
+}
+
+void NewUser::onShow(bool shown) {
+  if (shown) {
+    length = 0;
+    ProfileStore& users = gameContext().users;
+    if (userIndex >= 0 && userIndex < users.userCount()) {
+      const char16_t* name = users.userAt(userIndex).name;
+      for (int32_t i = 0; i < kNameUnits && name[i] != 0; ++i) {
+        if (length < kMaxLength && isAllowedChar(name[i])) nameBuffer[length++] = name[i];
+      }
+    }
+    for (int32_t i = length; i < kNameUnits; ++i) nameBuffer[i] = 0;
+    if (kavrion::ui::Widget* heading = findChild("wnd_newuser_hndl")) {
+      heading->fadeAlpha = creating ? 1.0f : 0.0f;
+      heading->fadeSpeed = 0.0f;
+    }
+    refreshState();
+  }
+  playShown(shown);
+}
+
+void NewUser::type(char16_t unit) {
+  if (unit == 0) return;
+  if (unit == 8 || unit == 127) {
+    if (length == 0) return;
+    nameBuffer[--length] = 0;
+  } else {
+    if (length >= kMaxLength || !isAllowedChar(unit)) return;
+    nameBuffer[length++] = unit;
+    nameBuffer[length] = 0;
+  }
+  refreshState();
+}
+
+void NewUser::update(float dt, const kavrion::Point& cursor) {
+  Window::update(dt, cursor);
+  if (!isVisible()) return;
+  namespace keyboard = kavrion::input::keyboard;
+  if (keyboard::hasEvent(kKeyEnterPressed)) {
+    keyboard::takeEvent(kKeyEnterPressed);
+    onEvent(kavrion::ui::kEventClick, findChild("mb_btn_ok"));
+  } else if (keyboard::hasEvent(kKeyEscapePressed)) {
+    keyboard::takeEvent(kKeyEscapePressed);
+    onEvent(kavrion::ui::kEventClick, findChild("mb_btn_cancel"));
+  }
+  cursorPhase += kBlinkRate * dt;
+  if (cursorText) {
+    float blink = 0.5f + 0.5f * std::sin(cursorPhase);
+    cursorText->opacity = blink < 0.0f ? 0.0f : (blink > 1.0f ? 1.0f : blink);
+    cursorText->update(dt, {0, 0});
+  }
+  // One character a frame; the others wait in the queue.
+  type(keyboard::popChar());
+}
+
+bool NewUser::onEvent(int32_t code, kavrion::ui::Widget* sender) {
+  if (code == kavrion::ui::kEventClick && sender && sender->isEnabledInHierarchy()) {
+    if (sender->name == "mb_btn_ok" && userIndex < GameApp::userCount()) {
+      char text[kNameUnits * 3 + 1] = {};
+      kavrion::strings::utf16ToUtf8(text, sizeof text, nameBuffer);
+      GameApp::userAt(userIndex).setName(text);
+      GameApp::selectUser(userIndex);
+      if (usersList) usersList->close();
+    } else if (sender->name == "mb_btn_cancel" && creating) {
+      GameApp::deleteUser(userIndex);
+    }
+    if (sender->name == "mb_btn_ok" || sender->name == "mb_btn_cancel") {
+      close();
+      playClick();
+    }
+  }
+  return Window::onEvent(code, sender);
+}
+
+void NewUser::draw() {
+  if (isVisible() && nameText && cursorText && nameText->getTextBlock()) {
+    const kavrion::video::TextMesh* mesh = nameText->getTextBlock();
+    bool empty = mesh->bounds.right <= mesh->bounds.left;
+    cursorText->x = nameText->x + (empty ? nameText->width / 2 : mesh->bounds.right);
+    cursorText->y = nameText->y;
+  }
+  GameWindow::draw();
+}
+
+}  // namespace orvu

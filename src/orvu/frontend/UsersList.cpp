@@ -1,0 +1,152 @@
+#include "orvu/frontend/UsersList.h"
+
+#include "kavrion/core/Localization.h"
+#include "kavrion/core/Strings.h"
+#include "kavrion/input/GamePad.h"
+#include "kavrion/input/Keyboard.h"
+#include "kavrion/input/Mouse.h"
+#include "kavrion/ui/Text.h"
+#include "kavrion/video/render2d/TextMesh.h"
+#include "orvu/app/GameApp.h"
+#include "orvu/frontend/MessageBoxW.h"
+#include "orvu/frontend/NewUser.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::String;
+
+constexpr uint32_t kLeftDoubleClick = kavrion::input::mouse::kDoubleClick;
+constexpr uint32_t kLeftPress = kavrion::input::mouse::kPressed;
+constexpr uint32_t kPadFirstPressed = 0x80;
+constexpr char kUserNameToken[] = "%USER_NAME%";
+
+String nameOf(const UserProfile& user) {
+  char text[UserProfile::kNameUnits * 3 + 1] = {};
+  kavrion::strings::utf16ToUtf8(text, sizeof text, user.name);
+  return text;
+}
+
+// At once, without a fade.
+void showPart(kavrion::ui::Widget* part, bool shown) {
+  part->fadeAlpha = shown ? 1.0f : 0.0f;
+  part->fadeSpeed = 0.0f;
+  part->onShow(shown);
+  part->update(0.0f, kavrion::ui::kFarCursor);
+}
+
+void enablePart(kavrion::ui::Widget* part, bool enabled) {
+  if (!part || part->enable == enabled) return;
+  part->enable = enabled;
+  part->updateState();
+}
+
+}  // namespace
+
+UsersList::UsersList(NewUser* newUserWindow) : GameWindow(kModalDimming), newUser(newUserWindow) {
+  loadScheme("interface/schemes/userslist.xml");
+  if (newUser) newUser->retain();
+  for (int32_t i = 0; i < kSlots; ++i) {
+    String slotName("user%1");
+    slotName.argInt(i + 1);
+    slots[i] = findPart<kavrion::ui::Text>(slotName.c_str());
+  }
+}
+
+UsersList::~UsersList() {
+  if (newUser) newUser->release();
+}
+
+void UsersList::onShow(bool shown) {
+  if (shown) selected = gameContext().users.currentUserIndex();
+  playShown(shown);
+}
+
+void UsersList::update(float dt, const kavrion::Point& cursor) {
+  Window::update(dt, cursor);
+  if (!isVisible()) return;
+  int32_t count = gameContext().users.userCount();
+  if (selected > count - 1) selected = count - 1;
+  if (selected < 0) selected = 0;
+  namespace mouse = kavrion::input::mouse;
+  kavrion::Point local = toLocal(cursor);
+  if (containsLocalPoint(local)) {
+    bool doubleClick = mouse::hasEvent(kLeftDoubleClick);
+    bool press = false;
+    if (doubleClick) {
+      mouse::takeEvent(kLeftDoubleClick);
+    } else {
+      bool mousePress = mouse::hasEvent(kLeftPress);
+      bool padPress = kavrion::input::gamepad::hasEvent(kPadFirstPressed);
+      if (mousePress) mouse::takeEvent(kLeftPress);
+      if (padPress) kavrion::input::gamepad::takeEvent(kPadFirstPressed);
+      press = mousePress || padPress;
+    }
+    if (doubleClick || press) {
+      for (int32_t i = 0; i < kSlots; ++i) {
+        kavrion::ui::Text* slot = slots[i];
+        if (!slot || !slot->isVisible() || !slot->containsLocalPoint(slot->toLocal(local))) continue;
+        selected = i;
+        if (doubleClick) onEvent(kavrion::ui::kEventClick, findChild("btn_close"));
+        break;
+      }
+    }
+  }
+  if (kavrion::input::keyboard::hasEvent(kKeyEscapePressed)) {
+    kavrion::input::keyboard::takeEvent(kKeyEscapePressed);
+    onEvent(kavrion::ui::kEventClick, findChild("btn_close"));
+  }
+  refresh();
+}
+
+void UsersList::refresh() {
+  const ProfileStore& users = gameContext().users;
+  int32_t count = users.userCount();
+  enablePart(findChild("btn_newuser"), count < users.userCapacity());
+  enablePart(findChild("btn_deleteuser"), count > 1);
+  for (int32_t i = 0; i < kSlots; ++i) {
+    kavrion::ui::Text* slot = slots[i];
+    if (!slot) continue;
+    bool exists = i < count;
+    showPart(slot, exists);
+    if (!exists) continue;
+    if (slot->getTextBlock()) {
+      slot->getTextBlock()->setTextFromString(nameOf(gameContext().users.userAt(i)));
+    }
+    enablePart(slot, i == selected);
+  }
+}
+
+bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
+  if (code == kavrion::ui::kEventClick && sender) {
+    GameContext& ctx = gameContext();
+    if (sender->name == "btn_newuser" && newUser && GameApp::addUser()) {
+      newUser->userIndex = GameApp::userCount() - 1;
+      newUser->creating = true;
+      newUser->usersList = this;
+      newUser->open();
+    } else if (sender->name == "btn_renameuser" && newUser) {
+      newUser->userIndex = selected;
+      newUser->creating = false;
+      newUser->usersList = this;
+      newUser->open();
+    } else if (sender->name == "btn_deleteuser" && ctx.messageBox && selected < GameApp::userCount()) {
+      String text(kavrion::localization::getString("wnd_dltuser_text"));
+      int32_t at = text.find(kUserNameToken);
+      if (at >= 0) {
+        text.replaceString(static_cast<uint32_t>(at), sizeof kUserNameToken - 1,
+                           nameOf(GameApp::userAt(selected)));
+      }
+      ctx.messageBox->setup(kavrion::localization::getString("wnd_dltuser_hndl"), text,
+                            MessageBoxW::kModeYesNo, sender);
+      ctx.messageBox->open();
+    } else if (sender->name == "btn_close") {
+      GameApp::selectUser(selected);
+      close();
+    }
+  }
+  if (code == kavrion::ui::kEventClick && sender) playClick();
+  return Window::onEvent(code, sender);
+}
+
+}  // namespace orvu

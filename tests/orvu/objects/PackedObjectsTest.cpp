@@ -1,0 +1,107 @@
+// The first level's objects as the content build packed them: the hut, the
+// rock heaps, dry trees, crystals and palms come from level-file elements
+// through the factory with every atlas and frame they name, and without a word
+// in the log. The hut's atlases and the interface atlas of the life and progress
+// bars are drawn by their own branches of the content; until the package holds
+// them, an element that needs them is left out and their missing-file lines are
+// all that may be said.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/PackageProvider.h"
+#include "kavrion/game/RecordingRenderer.h"
+#include "kavrion/game/strategy/LevelObject.h"
+#include "kavrion/video/RecordingDriver.h"
+#include "kavrion/video/image/ImageReaders.h"
+#include "kavrion/video/image/PNGImageReader.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "orvu/app/GameData.h"
+#include "orvu/level/LevelGrid.h"
+#include "support/LogLines.h"
+
+namespace orvu {
+namespace {
+
+namespace act = kavrion::game::strategy;
+
+// The facade over the recording driver and renderer with the engine's own image
+// readers, and the program's data package as the only files.
+class PackedObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const kavrion::video::DriverCandidate kRecording[] = {
+        {"recording", [](const kavrion::video::Settings&) -> kavrion::video::IDriver* {
+           return new kavrion::video::test::RecordingDriver();
+         }}};
+    kavrion::video::setDriverCandidates(kRecording, 1);
+    kavrion::video::setRendererMakers(&kavrion::game::test::RecordingRenderer::make,
+                                      &kavrion::game::test::RecordingRenderer::make);
+    ASSERT_TRUE(kavrion::video::init(kavrion::video::Settings()));
+    kavrion::video::addImageReader(&png_);  // the content's atlases are PNG
+    ASSERT_TRUE(kavrion::filesystem::addProvider(&package_));
+    kavrion::test::LogLines::install();
+    ASSERT_TRUE(GameData::load());
+    act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+    kavrion::test::LogLines::take();
+  }
+  void TearDown() override {
+    GameData::free();
+    kavrion::test::LogLines::uninstall();
+    kavrion::filesystem::removeProvider(&package_);
+    kavrion::video::shutdown();
+    kavrion::video::removeImageReader(&png_);
+    kavrion::video::resetRendererMakers();
+    kavrion::video::setDriverCandidates(nullptr, 0);
+  }
+
+  kavrion::filesystem::PackageProvider package_{ORVU_BUILD_DIR "/bin/data.hpkg"};
+  kavrion::video::PNGImageReader png_;
+};
+
+// A line that only says that an atlas the package lacks is missing.
+bool aboutAbsentAtlas(const std::string& line) {
+  for (const char* atlas : {"interface/ingame_new"}) {
+    if (line.find(atlas) != std::string::npos &&
+        !kavrion::filesystem::exists((std::string(atlas) + ".tai").c_str())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(PackedObjects, TheFirstLevelsObjectsLoadWithoutAWord) {
+  const bool hutPacked = kavrion::filesystem::exists("buildings/hut.tai");
+  for (const char* element :
+       {"<construction type='hut' grade='1' x='8' y='10'/>",
+        "<construction type='hut' grade='1' destroyed='true' x='8' y='10'/>",
+        "<obstacle type='rockheap' x='8' y='10'/>", "<obstacle type='drytreeh' x='8' y='10'/>",
+        "<obstacle type='drytreev' x='8' y='10'/>", "<obstacle type='crystals' x='8' y='10'/>",
+        "<tree type='palm01' x='8' y='10'/>", "<tree type='palm02' x='8' y='10'/>",
+        "<tree type='palm03' substate='2' x='8' y='10'/>",
+        "<tree type='palm01' chopped='yes' x='8' y='10'/>"}) {
+    if (!hutPacked && std::string(element).find("'hut'") != std::string::npos) continue;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(element));
+    act::LevelObject* object = act::LevelObject::createFromXml(document.first_child());
+    ASSERT_NE(object, nullptr) << element;
+    ASSERT_NE(object->mainSprite, nullptr) << element;
+    EXPECT_NE(object->mainSprite->currentImage(), nullptr) << element;  // its frame exists
+    for (int32_t layer :
+         {act::kLayerGround, act::kLayerShadow, act::kLayerMain, act::kLayerInterface}) {
+      object->draw(layer);
+    }
+    object->update(0.1f);
+    object->release();
+    std::vector<std::string> said;
+    for (const std::string& line : kavrion::test::LogLines::take()) {
+      if (!aboutAbsentAtlas(line)) said.push_back(line);
+    }
+    EXPECT_TRUE(said.empty()) << element << ": " << said.front();
+  }
+}
+
+}  // namespace
+}  // namespace orvu

@@ -1,0 +1,54 @@
+#pragma once
+// The game windows' schemes for in-process tests: each window with the widgets
+// its code finds, by name and class, in a 720 x 540 window (no art, no fonts),
+// put into a memory provider under "interface/schemes/".
+#include <initializer_list>
+#include <string>
+
+#include "support/MemoryProvider.h"
+
+namespace orvu::test {
+
+struct SchemePart {
+  const char* kind;  // the scheme class
+  const char* name;
+  int x = 0, y = 0, width = 100, height = 40;
+};
+
+inline std::string windowScheme(std::initializer_list<SchemePart> parts) {
+  std::string xml =
+      "<widget class='window'><property type='widget' name='window' x='0' y='0' width='720' "
+      "height='540' enable='true' opacity='1'/><childs>";
+  for (const SchemePart& part : parts) {
+    xml += std::string("<widget class='") + part.kind + "'><property type='widget' name='" +
+           part.name + "' x='" + std::to_string(part.x) + "' y='" + std::to_string(part.y) +
+           "' width='" + std::to_string(part.width) + "' height='" + std::to_string(part.height) +
+           "' enable='true' opacity='1'/></widget>";
+  }
+  return xml + "</childs></widget>";
+}
+
+inline void putGameSchemes(kavrion::test::MemoryProvider& files) {
+  auto put = [&files](const char* name, std::initializer_list<SchemePart> parts) {
+    files.replace((std::string("interface/schemes/") + name).c_str(), windowScheme(parts));
+  };
+  put("messagebox.xml", {{"text", "title"}, {"text", "text"}, {"button", "mb_btn_ok"},
+                         {"button", "mb_btn_yes"}, {"button", "mb_btn_no"}});
+  put("settings.xml", {{"slider", "sld_music"}, {"slider", "sld_sounds"},
+                       {"checkbox", "chk_full_scr"}, {"checkbox", "chk_cursor"},
+                       {"button", "mb_btn_ok"}, {"button", "mb_btn_cancel"}});
+  put("ingamemenu.xml", {{"button", "btn_continue"}, {"button", "btn_settings"},
+                         {"button", "btn_replay"}, {"button", "btn_map"},
+                         {"button", "btn_exit_to_menu"}});
+  put("loading_screen.xml", {{"text", "village_handle"}, {"progress", "progress"}});
+  put("pause_banner.xml", {{"text", "pause_text"}});
+  put("userslist.xml", {{"text", "user1", 100, 50}, {"text", "user2", 100, 100},
+                        {"text", "user3", 100, 150}, {"text", "user4", 100, 200},
+                        {"text", "user5", 100, 250}, {"button", "btn_newuser"},
+                        {"button", "btn_renameuser"}, {"button", "btn_deleteuser"},
+                        {"button", "btn_close"}});
+  put("newuser.xml", {{"text", "user_name"}, {"text", "cursor"}, {"text", "wnd_newuser_hndl"},
+                      {"button", "mb_btn_ok"}, {"button", "mb_btn_cancel"}});
+}
+
+}  // namespace orvu::test
