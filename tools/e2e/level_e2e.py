@@ -174,21 +174,32 @@ def changed_share(shot, golden, box):
     return changed / max(total, 1)
 
 
-def matches_golden(path, shot, name, boxes):
-    """The screenshot's boxes against the golden image of the name; with
-    ORVU_E2E_UPDATE_GOLDEN set the screenshot becomes the golden image."""
+def matches_golden(run, label, name, boxes, timeout=60):
+    """Waits until a screenshot matches the golden image of the name in every box
+    (pixels, not seconds: a worker or a drop passing through a box moves on); with
+    ORVU_E2E_UPDATE_GOLDEN set the first screenshot becomes the golden image."""
     golden_path = os.path.join(GOLDEN, name + ".png")
     if os.environ.get("ORVU_E2E_UPDATE_GOLDEN"):
+        path, _ = run.shot(label)
         os.makedirs(GOLDEN, exist_ok=True)
         subprocess.run(["cp", path, golden_path], check=True)
         return
     e2e.check(os.path.exists(golden_path), "no golden image %s" % golden_path)
     golden = read_rgb(golden_path)
-    e2e.check(golden[:2] == shot[:2], "the golden image %s is %dx%d" % ((name,) + golden[:2]))
-    for box in boxes:
-        share = changed_share(shot, golden, box)
-        e2e.check(share <= SHARE_TOLERANCE, "%s: %.1f %% of the box %s differ from the golden "
-                  "image (%s)" % (name, 100 * share, box, path))
+    run.shots += 1
+    path = os.path.join(run.folder, "%02d-%s.png" % (run.shots, label))
+    worst = [None]
+
+    def matches(shot):
+        e2e.check(golden[:2] == shot[:2], "the golden image %s is %dx%d" % ((name,) + golden[:2]))
+        shares = [changed_share(shot, golden, box) for box in boxes]
+        worst[0] = max(shares)
+        return worst[0] <= SHARE_TOLERANCE
+    try:
+        run.program.wait_screenshot(path, matches, "the screen to match %s" % name, timeout)
+    except e2e.Failure:
+        raise e2e.Failure("%s: %.1f %% of a box differ from the golden image (%s)" %
+                          (name, 100 * (worst[0] or 1), path))
 
 
 def object_box(point, half=(80, 120)):
@@ -231,8 +242,8 @@ def play(run, checkpoints=True):
         run.program.wait_screenshot(os.path.join(run.folder, "fade.png"),
                                     lambda shot: e2e.pixel(shot, 60, 700)[2] > 110,
                                     "the level faded in")
-        path, shot = run.shot("level-shown")
-        matches_golden(path, shot, "lvl00-shown", [object_box(start[c]) for c in sorted(start)])
+        matches_golden(run, "level-shown", "lvl00-shown",
+                       [object_box(start[c]) for c in sorted(start)])
     seen_drops = len([1 for line in run.program.diagnostics() if DROP.search(line)])
     rock_step_shot, clicks = not checkpoints, 0
 
@@ -245,13 +256,14 @@ def play(run, checkpoints=True):
         rock_worked = rock_worked or run.ever_running(rocks[0])
         if not rock_step_shot and rock_worked and rock and rock[3] == 0 and rock[4] == 0:
             # its first step is done: the heap shows its next frame
-            path, shot = run.shot("rock-next-step")
-            matches_golden(path, shot, "lvl00-rock-step", [rock_box(rock)])
+            matches_golden(run, "rock-next-step", "lvl00-rock-step", [rock_box(rock)])
             rock_step_shot = True
         for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:
             # a heap needs two workers at once, everything else one
             if ended() or run.free_workers() < (2 if cell in rocks else 1):
                 continue
+            if cell == rocks[0] and rock_worked and not rock_step_shot:
+                continue  # its checkpoint first
             try:
                 run.hover_object(cell)
             except e2e.Failure:
@@ -271,8 +283,9 @@ def play(run, checkpoints=True):
             or len([1 for line in run.program.diagnostics() if DROP.search(line)]) > seen_drops,
             timeout=240)
     if checkpoints:
-        path, shot = run.shot("cleared")
-        matches_golden(path, shot, "lvl00-cleared", [object_box(start[c]) for c in rocks])
+        # the dry tree gone, the palms stumps: boxes clear of the end windows
+        matches_golden(run, "cleared", "lvl00-cleared",
+                       [object_box(start[c]) for c in ((6, 16), (4, 10))])
     run.wait_state(5, timeout=240)
     run.wait("the statistics window done", lambda: click_until(run, 6), timeout=120)
 
@@ -356,8 +369,8 @@ def case_workshop_menu(exe, folder):
 
     def ring_shown(shot):
         return all(changed_near(shot, bx, by) for bx, by in buttons.values())
-    shot = run.program.wait_screenshot(path, ring_shown, "the ring's three buttons")
-    matches_golden(path, shot, "lvl99-ring", [(centre[0] - 130, centre[1] - 130,
+    run.program.wait_screenshot(path, ring_shown, "the ring's three buttons")
+    matches_golden(run, "ring", "lvl99-ring", [(centre[0] - 130, centre[1] - 130,
                                                centre[0] + 130, centre[1] + 130)])
     # Destroy costs 900 rocks: its button neither chooses nor closes.
     before = run.stock()
