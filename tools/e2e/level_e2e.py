@@ -405,7 +405,16 @@ def case_main_menu(exe, folder):
     product = os.path.join(os.path.dirname(exe), "orvu2game.exe")
     run = e2e.Program(product, os.path.join(folder, "game.log"))
     game.wait_screen(run, 2, timeout=60)
-    run.wait_screenshot(os.path.join(folder, "menu.png"), game.main_menu, "the main menu")
+    # A first start asks for the captain's name over the menu: Enter takes the
+    # account's name.
+    shot_path = os.path.join(folder, "menu.png")
+
+    def menu_free():
+        if game.main_menu(e2e.screenshot(shot_path)):
+            return True
+        e2e.key("Return")
+        return False
+    run.wait_for("the main menu without a window over it", menu_free, 60)
 
     def started():
         return run.find_line(r"orvu::MainMenu::update: the voyage starts")
