@@ -285,7 +285,7 @@ def tai_document(atlas):
     for e in atlas.entries:
         attrs = {"name": e.name, "x": str(e.x), "y": str(e.y),
                  "width": str(e.width), "height": str(e.height)}
-        if e.trimmed:
+        if e.trimmed or e.offset_x or e.offset_y:  # trimmed, or placed by a pivot
             w, h = e.stored.size
             attrs.update(frame_width=str(w), frame_height=str(h),
                          offset_x=str(e.offset_x), offset_y=str(e.offset_y))
