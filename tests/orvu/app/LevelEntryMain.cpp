@@ -14,9 +14,8 @@
 // screen: the level state, the stock, every object with its cell, screen point and
 // shown actions (again whenever the set or an object's actions change), the
 // running actions, whether the level is busy with it, the free workers, the hovered
-// object and every
-// new drop's landing point, the context menu opening and closing, and the pointer
-// wherever it moves.
+// object and every new drop's landing point, the context menu opening and
+// closing, and the pointer wherever it moves.
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -31,8 +30,8 @@
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "kavrion/os/Clock.h"
-#include "kavrion/os/Os.h"
 #include "kavrion/os/CommandLine.h"
+#include "kavrion/os/Os.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
@@ -204,8 +203,10 @@ class LevelEntryApp : public orvu::GameApp {
     if (GetProcessMemoryInfo(GetCurrentProcess(),
                              reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                              sizeof counters)) {
-      kavrion::log("orvu2level: private bytes %lu after %u s",
-                   static_cast<unsigned long>(counters.PrivateUsage), seconds);
+      // Wine leaves PrivateUsage 0; the commit charge is the same figure on Windows.
+      const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+      kavrion::log("orvu2level: private bytes %lu after %u s", static_cast<unsigned long>(bytes),
+                   seconds);
     }
   }
 
