@@ -106,7 +106,9 @@ def make_symbol_lists(out, root):
 
 
 def make(out, root):
-    shutil.rmtree(out, ignore_errors=True)
+    # Only the folders made here: other seed makers write beside them in the same tree.
+    for folder in ("hpkg", "ini", "sym"):
+        shutil.rmtree(os.path.join(out, folder), ignore_errors=True)
     scratch = out + ".scratch"
     shutil.rmtree(scratch, ignore_errors=True)
     make_archives(os.path.join(out, "hpkg"), root, scratch)

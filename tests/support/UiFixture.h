@@ -31,6 +31,7 @@
 #include "support/LogLines.h"
 #include "support/MemoryProvider.h"
 #include "support/RecordingRenderer.h"
+#include "support/RecordingVideo.h"
 
 namespace kavrion::ui::test {
 
@@ -42,14 +43,7 @@ class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     kavrion::test::LogLines::install();
-    static const video::DriverCandidate kRecording[] = {
-        {"recording", [](const video::Settings&) -> video::IDriver* {
-           return new video::test::RecordingDriver();
-         }}};
-    video::setDriverCandidates(kRecording, 1);
-    video::setRendererMakers(&video::test::RecordingRenderer::make,
-                             &video::test::RecordingRenderer::make);
-    ASSERT_TRUE(video::init(video::Settings()));
+    ASSERT_TRUE(video::test::startRecordingVideo());
     filesystem::addProvider(&files);
     readers_ = std::make_unique<video::test::FakeImageReaders>();
     input::Settings settings;
@@ -67,14 +61,10 @@ class UiFixture : public ::testing::Test {
     localization::unload();
     readers_.reset();
     filesystem::removeProvider(&files);
-    video::shutdown();
-    video::resetRendererMakers();
-    video::setDriverCandidates(nullptr, 0);
+    video::test::stopRecordingVideo();
   }
 
-  static video::test::RecordingRenderer& renderer() {
-    return *static_cast<video::test::RecordingRenderer*>(video::getRenderer());
-  }
+  static video::test::RecordingRenderer& renderer() { return video::test::recordingRenderer(); }
 
   // One frame: the mouse moves to pointer and the events arrive (a code is a
   // button plus kPress, or the button alone for its release), the tree updates

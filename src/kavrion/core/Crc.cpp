@@ -1,5 +1,5 @@
-// kavrion::crc32 and kavrion::crc16Ccitt, bitwise-table implementations of the
-// standard parameter sets.
+// kavrion::crc32 and kavrion::crc16Ccitt, table implementations of the standard
+// parameter sets.
 #include "kavrion/core/Crc.h"
 
 #include <array>
@@ -18,14 +18,33 @@ constexpr std::array<uint32_t, 256> makeCrc32Table() {
   return table;
 }
 
-constexpr std::array<uint32_t, 256> kCrc32Table = makeCrc32Table();
+// Table k advances a byte's remainder through k more zero bytes, so that four
+// bytes are taken in one step (every hash-map key goes through here).
+constexpr std::array<std::array<uint32_t, 256>, 4> makeCrc32Slices() {
+  std::array<std::array<uint32_t, 256>, 4> slices{};
+  slices[0] = makeCrc32Table();
+  for (size_t k = 1; k < 4; ++k) {
+    for (size_t i = 0; i < 256; ++i) {
+      const uint32_t previous = slices[k - 1][i];
+      slices[k][i] = (previous >> 8) ^ slices[0][previous & 0xFF];
+    }
+  }
+  return slices;
+}
+
+constexpr std::array<std::array<uint32_t, 256>, 4> kCrc32Slices = makeCrc32Slices();
 
 }  // namespace
 
 uint32_t crc32(const void* bytes, size_t length) {
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
+  const auto& t = kCrc32Slices;
   uint32_t h = 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i) h = (h >> 8) ^ kCrc32Table[(h ^ p[i]) & 0xFF];
+  for (; length >= 4; length -= 4, p += 4) {
+    h ^= uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    h = t[3][h & 0xFF] ^ t[2][(h >> 8) & 0xFF] ^ t[1][(h >> 16) & 0xFF] ^ t[0][h >> 24];
+  }
+  for (; length > 0; --length, ++p) h = (h >> 8) ^ t[0][(h ^ *p) & 0xFF];
   return ~h;
 }
 

@@ -477,10 +477,10 @@ void GameApp::initGame(const String& profileFolder) {
   probe("achievement system", true);
   ctx.inGameMenu = nullptr;
   ctx.messageBox = new MessageBoxW();
-  ctx.messageBox->hide();
+  ctx.messageBox->startHidden();
   probe("message box", true);
   ctx.settingsMenu = new SettingsMenu();
-  ctx.settingsMenu->showAtOnce(false);
+  ctx.settingsMenu->startHidden();
   probe("settings menu", true);
   ctx.tooltip = new Tooltip();
   probe("tooltip", true);

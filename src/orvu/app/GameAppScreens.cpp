@@ -2,7 +2,6 @@
 // each screen's update and draw, and the level loaded in steps.
 #include "kavrion/core/Localization.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/core/Strings.h"
 #include "kavrion/game/SplashShower.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Input.h"
@@ -45,12 +44,6 @@ constexpr float kChangeFadeSpeed = 4.0f;
 constexpr float kLevelShare = 0.9f;  // of the bar while the file loads
 
 bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= kScreenCredits; }
-
-String utf8Name(const UserProfile& user) {
-  char text[UserProfile::kNameUnits * 3 + 1] = {};
-  kavrion::strings::utf16ToUtf8(text, sizeof text, user.name);
-  return text;
-}
 
 }  // namespace
 
@@ -319,7 +312,7 @@ void GameApp::drawScreen() {
       if (ctx.mainMenu) {
         if (ctx.users.userCount() > 0) {
           String line(kavrion::localization::getString("menu_player"));
-          line.arg(utf8Name(ctx.users.currentUser()));
+          line.arg(ctx.users.currentUser().utf8Name());
           ctx.mainMenu->setUserName(line);
         }
         ctx.mainMenu->draw(*renderer);

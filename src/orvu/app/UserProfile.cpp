@@ -115,6 +115,12 @@ void UserProfile::recordLevelResult(int32_t index, const LevelStatistics& result
   }
 }
 
+kavrion::String UserProfile::utf8Name() const {
+  char text[kNameUnits * 3 + 1] = {};
+  kavrion::strings::utf16ToUtf8(text, sizeof text, name);
+  return text;
+}
+
 int32_t UserProfile::artefactCount() const {
   int32_t n = 0;
   for (uint8_t flag : owned) n += flag ? 1 : 0;

@@ -4,6 +4,8 @@
 // "profile_<n>.sav" that ends with the CRC-32 of everything before it.
 #include <cstdint>
 
+#include "kavrion/core/String.h"
+
 namespace kavrion::filesystem {
 class File;
 }
@@ -48,6 +50,8 @@ struct UserProfile {
   // The CRC-16/CCITT-FALSE of the 24 name bytes: the user's id in the settings.
   uint16_t id() const;
   bool hasName() const { return name[0] != 0; }
+  // The name as UTF-8 text.
+  kavrion::String utf8Name() const;
 
   // 4 x rows + 194 bytes.
   static int32_t fileSize();

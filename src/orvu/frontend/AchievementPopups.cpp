@@ -3,22 +3,19 @@
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
-#include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
-#include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/frontend/CommonArt.h"
 
 namespace orvu {
 namespace {
 
 using kavrion::String;
 
-constexpr const char* kAtlas = "interface/common";
-constexpr const char* kAtlasFile = "interface/common.tai";
 constexpr uint32_t kBackgroundFrame = 15;
 constexpr uint32_t kLabelFrame = 16;
 constexpr int32_t kTextWidth = 258;
@@ -27,15 +24,6 @@ constexpr int32_t kTop = 75;
 constexpr int32_t kPlaceholderHeight = 120;  // without the art
 constexpr int32_t kShownAtStart = 35;        // the texts a pop-up holds before its first show
 constexpr float kHalfPi = 1.5707964f;
-
-kavrion::video::Sprite* makePiece(uint32_t frame) {
-  if (!kavrion::filesystem::exists(kAtlasFile)) return nullptr;
-  kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kAtlas);
-  if (!atlas) return nullptr;
-  auto* sprite = new kavrion::video::Sprite(atlas);
-  sprite->setFrame(frame);
-  return sprite;
-}
 
 kavrion::video::TextMesh* makeText(const char* font) {
   kavrion::video::BitmapFont* loaded = kavrion::video::getFont(font);
@@ -49,8 +37,8 @@ kavrion::video::TextMesh* makeText(const char* font) {
 }  // namespace
 
 AchievementPopup::AchievementPopup() {
-  background_ = makePiece(kBackgroundFrame);
-  label_ = makePiece(kLabelFrame);
+  background_ = makeCommonSprite(kBackgroundFrame);
+  label_ = makeCommonSprite(kLabelFrame);
   achievement = kShownAtStart;
 }
 
@@ -62,8 +50,7 @@ AchievementPopup::~AchievementPopup() {
 }
 
 int32_t AchievementPopup::backgroundHeight() const {
-  const kavrion::video::TextureAtlasImage* image = background_ ? background_->currentImage() : nullptr;
-  return image ? image->height : kPlaceholderHeight;
+  return background_ ? spriteHeight(background_) : kPlaceholderHeight;
 }
 
 void AchievementPopup::show(int32_t achievementIndex) {
@@ -99,8 +86,7 @@ int32_t AchievementPopup::slotY(int32_t slotNumber) const {
 void AchievementPopup::draw(int32_t viewWidth, int32_t y) {
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (!renderer || !isBusy()) return;
-  const kavrion::video::TextureAtlasImage* image = background_ ? background_->currentImage() : nullptr;
-  int32_t x = viewWidth / 2 - (image ? image->width : 0) / 2;
+  int32_t x = viewWidth / 2 - spriteWidth(background_) / 2;
   if (!caption_) caption_ = makeText("candarab40_tooltip");
   if (!titleMesh_) titleMesh_ = makeText("candarab32");
   if (background_) {

@@ -24,6 +24,9 @@ class GameWindow : public kavrion::ui::Window {
   void close();
   // Shown or hidden at once.
   void showAtOnce(bool shown);
+  // Hidden at once and laid out, without being told: a window made hidden plays
+  // no disappear sound.
+  void startHidden();
   // The dimming fill, the dock position, then the tree; nothing while hidden.
   void draw() override;
   // The child of that name when it is of kind Kind, else null.
@@ -45,6 +48,10 @@ class GameWindow : public kavrion::ui::Window {
   // When this frame holds the key event or the first pad's event, both are taken
   // (nobody else sees them) and the answer is true.
   static bool takeKeyOrPad(uint32_t key, uint32_t pad);
+  // A part shown or hidden at once, without a fade, and told so.
+  static void showPartAtOnce(kavrion::ui::Widget* part, bool shown);
+  // A part's enable flag, its look following.
+  static void enablePart(kavrion::ui::Widget* part, bool enabled);
   // "sound/button_push.ogg"; the appear or disappear sound of a modal window.
   static void playClick();
   static void playShown(bool shown);

@@ -47,9 +47,9 @@ MainMenu::MainMenu()
     background_ = new kavrion::video::Sprite(atlas);
   }
   newUser_ = new NewUser();
-  newUser_->showAtOnce(false);
+  newUser_->startHidden();
   usersList_ = new UsersList(newUser_);
-  usersList_->showAtOnce(false);
+  usersList_->startHidden();
 }
 
 MainMenu::~MainMenu() {

@@ -19,15 +19,6 @@ void setText(kavrion::ui::Widget* widget, const kavrion::String& text) {
   if (part && part->getTextBlock()) part->getTextBlock()->setTextFromString(text);
 }
 
-// A button of the other mode goes at once, without a fade.
-void showButton(kavrion::ui::Widget* button, bool shown) {
-  if (!button) return;
-  button->fadeAlpha = shown ? 1.0f : 0.0f;
-  button->fadeSpeed = 0.0f;
-  button->onShow(shown);
-  button->update(0.0f, kavrion::ui::kFarCursor);
-}
-
 }  // namespace
 
 MessageBoxW::MessageBoxW() : GameWindow(kModalDimming) {
@@ -44,9 +35,9 @@ void MessageBoxW::setup(const kavrion::String& title, const kavrion::String& tex
   setText(findChild("title"), title);
   setText(findChild("text"), text);
   mode_ = mode;
-  showButton(ok_, mode != kModeYesNo);
-  showButton(yes_, mode == kModeYesNo);
-  showButton(no_, mode == kModeYesNo);
+  showPartAtOnce(ok_, mode != kModeYesNo);
+  showPartAtOnce(yes_, mode == kModeYesNo);
+  showPartAtOnce(no_, mode == kModeYesNo);
   listener_ = listener;
   kavrion::log("%s: %s: %s", "orvu::MessageBoxW::setup", title.c_str(), text.c_str());
 }

@@ -28,12 +28,6 @@ bool sameName(const char16_t* a, const char16_t* b) {
   return true;
 }
 
-void enablePart(kavrion::ui::Widget* part, bool enabled) {
-  if (!part || part->enable == enabled) return;
-  part->enable = enabled;
-  part->updateState();
-}
-
 }  // namespace
 
 NewUser::NewUser() : GameWindow(kModalDimming) {
@@ -63,11 +57,15 @@ bool NewUser::isNameValid() const {
   return true;
 }
 
+kavrion::String NewUser::utf8Name() const {
+  char text[kNameUnits * 3 + 1] = {};
+  kavrion::strings::utf16ToUtf8(text, sizeof text, nameBuffer);
+  return text;
+}
+
 void NewUser::refreshState() {
   if (nameText && nameText->getTextBlock()) {
-    char text[kNameUnits * 3 + 1] = {};
-    kavrion::strings::utf16ToUtf8(text, sizeof text, nameBuffer);
-    nameText->getTextBlock()->setText(text);
+    nameText->getTextBlock()->setTextFromString(utf8Name());
     nameText->getTextBlock()->layout();
   }
   enablePart(findChild("mb_btn_ok"), isNameValid());
@@ -85,10 +83,7 @@ void NewUser::onShow(bool shown) {
       }
     }
     for (int32_t i = length; i < kNameUnits; ++i) nameBuffer[i] = 0;
-    if (kavrion::ui::Widget* heading = findChild("wnd_newuser_hndl")) {
-      heading->fadeAlpha = creating ? 1.0f : 0.0f;
-      heading->fadeSpeed = 0.0f;
-    }
+    showPartAtOnce(findChild("wnd_newuser_hndl"), creating);
     refreshState();
   }
   playShown(shown);
@@ -131,9 +126,7 @@ void NewUser::update(float dt, const kavrion::Point& cursor) {
 bool NewUser::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (code == kavrion::ui::kEventClick && sender && sender->isEnabledInHierarchy()) {
     if (sender->name == "mb_btn_ok" && userIndex < GameApp::userCount()) {
-      char text[kNameUnits * 3 + 1] = {};
-      kavrion::strings::utf16ToUtf8(text, sizeof text, nameBuffer);
-      GameApp::userAt(userIndex).setName(text);
+      GameApp::userAt(userIndex).setName(utf8Name().c_str());
       GameApp::selectUser(userIndex);
       if (usersList) usersList->close();
     } else if (sender->name == "mb_btn_cancel" && creating) {

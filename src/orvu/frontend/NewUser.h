@@ -6,6 +6,7 @@
 // again; the very first user cannot cancel.
 #include <cstdint>
 
+#include "kavrion/core/String.h"
 #include "orvu/frontend/GameWindow.h"
 
 namespace kavrion::ui {
@@ -36,6 +37,7 @@ class NewUser : public GameWindow {
   bool isNameValid() const;
   // The name into its text; OK and Cancel enabled as the rules say.
   void refreshState();
+  kavrion::String utf8Name() const;
   // Appends (when allowed and there is room) or, for 8 and 127, removes the last.
   void type(char16_t unit);
 

@@ -1,7 +1,6 @@
 #include "orvu/frontend/UsersList.h"
 
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/Strings.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
@@ -20,26 +19,6 @@ constexpr uint32_t kLeftDoubleClick = kavrion::input::mouse::kDoubleClick;
 constexpr uint32_t kLeftPress = kavrion::input::mouse::kPressed;
 constexpr uint32_t kPadFirstPressed = 0x80;
 constexpr char kUserNameToken[] = "%USER_NAME%";
-
-String nameOf(const UserProfile& user) {
-  char text[UserProfile::kNameUnits * 3 + 1] = {};
-  kavrion::strings::utf16ToUtf8(text, sizeof text, user.name);
-  return text;
-}
-
-// At once, without a fade.
-void showPart(kavrion::ui::Widget* part, bool shown) {
-  part->fadeAlpha = shown ? 1.0f : 0.0f;
-  part->fadeSpeed = 0.0f;
-  part->onShow(shown);
-  part->update(0.0f, kavrion::ui::kFarCursor);
-}
-
-void enablePart(kavrion::ui::Widget* part, bool enabled) {
-  if (!part || part->enable == enabled) return;
-  part->enable = enabled;
-  part->updateState();
-}
 
 }  // namespace
 
@@ -108,10 +87,10 @@ void UsersList::refresh() {
     kavrion::ui::Text* slot = slots[i];
     if (!slot) continue;
     bool exists = i < count;
-    showPart(slot, exists);
+    showPartAtOnce(slot, exists);
     if (!exists) continue;
     if (slot->getTextBlock()) {
-      slot->getTextBlock()->setTextFromString(nameOf(gameContext().users.userAt(i)));
+      slot->getTextBlock()->setTextFromString(gameContext().users.userAt(i).utf8Name());
     }
     enablePart(slot, i == selected);
   }
@@ -135,7 +114,7 @@ bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
       int32_t at = text.find(kUserNameToken);
       if (at >= 0) {
         text.replaceString(static_cast<uint32_t>(at), sizeof kUserNameToken - 1,
-                           nameOf(GameApp::userAt(selected)));
+                           GameApp::userAt(selected).utf8Name());
       }
       ctx.messageBox->setup(kavrion::localization::getString("wnd_dltuser_hndl"), text,
                             MessageBoxW::kModeYesNo, sender);

@@ -3,6 +3,7 @@ orvu_sources(
   AchievementsSystem.cpp
   Caption.cpp
   Comics.cpp
+  CommonArt.cpp
   CursorPresenter.cpp
   DialogSystemPresenter.cpp
   GameWindow.cpp

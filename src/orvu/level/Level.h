@@ -1,6 +1,7 @@
 #pragma once
 // A level of play: what its file sets, its objects and units, the stock, the
 // tasks and scripts, the navigation. The level owns everything on it.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -131,6 +132,15 @@ class Level {
   // index plus its anchor offset) or, larger than one cell, one of the footprint's
   // cells up and left of it. An object off the grid covers nothing.
   static bool covers(const GameLevelObject* object, int32_t cell);
+  // Covers of every cell in one pass over the list: per cell the topmost object
+  // covering it (objectAtCellExcept(cell, nullptr)) and the topmost other one
+  // (objectAtCellExcept(cell, top)); only colliders when asked.
+  struct CellCover {
+    GameLevelObject* top = nullptr;
+    GameLevelObject* below = nullptr;
+  };
+  using CellCovers = std::array<CellCover, LevelGrid::kCellCount>;
+  void coversByCell(CellCovers& cells, bool collidersOnly) const;
 
   // Lookups. The topmost (last in the list) object covering the cell, other than
   // the excluded one.

@@ -19,6 +19,7 @@
 #include "orvu/level/ObjectContextMenu.h"
 #include "orvu/level/TutorialPointer.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGhost.h"
@@ -242,6 +243,11 @@ void Level::removeObject(size_t index) {
     }
   }
   unlockObject(object);
+  if (auto* place = dynamic_cast<GhostSpawnPlace*>(object)) {
+    for (LevelGhost* ghost : ghosts) {
+      if (ghost->spawnPlace == place) ghost->spawnPlace = nullptr;
+    }
+  }
   if (contextMenu && contextMenu->object == object) contextMenu->close();
   if (TutorialPointer* pointer = situations.pointer; pointer && pointer->object == object) {
     pointer->object = nullptr;

@@ -7,6 +7,7 @@
 #include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelGrove.h"
@@ -84,7 +85,11 @@ void Level::updateGhosts(float dt) {
       ++i;
       continue;
     }
-    if (ghost->lives == 0) ghostsDestroyed += 1;
+    if (ghost->lives == 0) {
+      ghostsDestroyed += 1;
+    } else if (GhostSpawnPlace* place = ghost->spawnPlace; place && place->spawned > 0) {
+      place->spawned -= 1;  // it left: its place may send another
+    }
     ghosts.erase(ghosts.begin() + static_cast<std::ptrdiff_t>(i));
     delete ghost;
   }

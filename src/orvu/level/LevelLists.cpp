@@ -2,6 +2,7 @@
 // of objects and units, and the lock list.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "kavrion/core/Polygon.h"
 #include "kavrion/core/Random.h"
@@ -47,20 +48,35 @@ DrawKey unitKey(const LevelUnit* unit) {
   return {unit->cell, unit->x * unit->x + unit->y * unit->y};
 }
 
+// Each entry's key is worked out once (an object's takes a type test), not per
+// comparison.
 template <typename T, typename Key>
 void keepInOrder(std::vector<T*>& list, Key key) {
-  auto less = [key](const T* a, const T* b) { return key(a) < key(b); };
-  if (!std::is_sorted(list.begin(), list.end(), less)) {
-    std::stable_sort(list.begin(), list.end(), less);
+  if (list.size() < 2) return;
+  DrawKey previous = key(list.front());
+  size_t k = 1;
+  for (; k < list.size(); ++k) {
+    const DrawKey next = key(list[k]);
+    if (next < previous) break;
+    previous = next;
   }
+  if (k == list.size()) return;
+  std::vector<std::pair<DrawKey, T*>> keyed;
+  keyed.reserve(list.size());
+  for (T* entry : list) keyed.emplace_back(key(entry), entry);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
 }
 
-// True when the cell is one of the footprint's cells up and left of (c, r).
-bool inFootprintFrom(const GameLevelObject* object, const kavrion::Point& from, int32_t cell) {
+// Offers the footprint's grid cells up and left of (c, r) to found until it
+// says yes; true when it did.
+template <typename Found>
+bool anyFootprintCellFrom(const GameLevelObject* object, const kavrion::Point& from, Found found) {
   for (int32_t k = 0; k < object->footprint.x; ++k) {
     for (int32_t j = 0; j < object->footprint.y; ++j) {
       const int32_t column = from.x - k, row = from.y - j;
-      if (LevelGrid::isInside(column, row) && LevelGrid::cellIndex(column, row) == cell) {
+      if (LevelGrid::isInside(column, row) && found(LevelGrid::cellIndex(column, row))) {
         return true;
       }
     }
@@ -68,8 +84,27 @@ bool inFootprintFrom(const GameLevelObject* object, const kavrion::Point& from, 
   return false;
 }
 
+// True when the cell is one of the footprint's cells up and left of (c, r).
+bool inFootprintFrom(const GameLevelObject* object, const kavrion::Point& from, int32_t cell) {
+  return anyFootprintCellFrom(object, from, [cell](int32_t at) { return at == cell; });
+}
+
 bool isLarger(const GameLevelObject* object) {
   return object->footprint.x > 1 || object->footprint.y > 1;
+}
+
+// Every cell that Level::covers holds true for, some more than once.
+template <typename Visit>
+void forEachCoveredCell(const GameLevelObject* object, Visit visit) {
+  if (!LevelGrid::isInside(object->cell.x, object->cell.y)) return;
+  const int32_t anchored = LevelGrid::cellIndex(object->cell) + object->dustCellShift;
+  if (anchored < 0 || anchored >= LevelGrid::kCellCount) return;
+  visit(anchored);
+  if (!isLarger(object)) return;
+  anyFootprintCellFrom(object, LevelGrid::cellCoords(anchored), [&visit](int32_t at) {
+    visit(at);
+    return false;
+  });
 }
 
 template <typename T>
@@ -116,6 +151,21 @@ bool Level::covers(const GameLevelObject* object, int32_t cell) {
   if (anchored < 0 || anchored >= LevelGrid::kCellCount) return false;
   if (anchored == cell) return true;
   return isLarger(object) && inFootprintFrom(object, LevelGrid::cellCoords(anchored), cell);
+}
+
+void Level::coversByCell(CellCovers& cells, bool collidersOnly) const {
+  cells.fill({});
+  // Front to back: each cover found is the topmost so far; the one it replaces,
+  // when another object, is the topmost other one.
+  for (GameLevelObject* object : objects) {
+    if (collidersOnly && !object->collider) continue;
+    forEachCoveredCell(object, [&cells, object](int32_t cell) {
+      CellCover& cover = cells[cell];
+      if (cover.top == object) return;
+      cover.below = cover.top;
+      cover.top = object;
+    });
+  }
 }
 
 GameLevelObject* Level::objectAtCellExcept(int32_t cell, const GameLevelObject* excluded) const {

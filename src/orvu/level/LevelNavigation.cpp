@@ -75,14 +75,12 @@ std::vector<int32_t> goalCells(const Level::ActionPoints& points, int32_t pointN
 
 }  // namespace
 
-Level::Level() {
+Level::Level() : graphA(linkedNavigationGraph()), graphB(graphA) {
   objects.reserve(LevelGrid::kCellCount);
   drops.reserve(LevelGrid::kCellCount);
   workers.reserve(32);
   ghosts.reserve(32);
   units.reserve(32);
-  linkNavigationNeighbours(graphA);
-  graphB = graphA;
   // Every level's first worker takes the first look.
   LevelWorker::resetLooks();
 }
@@ -132,11 +130,11 @@ void Level::rebuildNavigation() {
   }
   if (waterLayer) {
     const bool flooded = waterLayer->waterPresent;
+    CellCovers cells;
+    coversByCell(cells, false);
     for (int32_t i = 0; i < LevelGrid::kCellCount; ++i) {
       if (!waterLayer->isWaterCell(i)) continue;
-      GameLevelObject* top = objectAtCellExcept(i, nullptr);
-      GameLevelObject* below = top ? objectAtCellExcept(i, top) : nullptr;
-      for (GameLevelObject* object : {top, below}) {
+      for (GameLevelObject* object : {cells[i].top, cells[i].below}) {
         if (!object || object->hidden == flooded) continue;
         object->hidden = flooded;
         object->revealTimer = flooded ? 0.0f : 1.0f;
@@ -183,6 +181,8 @@ void Level::updateReachability() {
     }
   }
   if (anyStart) runNavigationWave(graphA, distance);
+  CellCovers colliders;
+  bool collidersKnown = false;
   for (GameLevelObject* object : objects) {
     if (object->decoration) continue;
     const ActionPoints& points = object->getActionPoints(action::kActionAll);
@@ -191,13 +191,14 @@ void Level::updateReachability() {
       return cell >= 0 && distance[cell] != 0 && graphA[cell].cost != 0;
     });
     if (reachable && needsFreeActionPoints(object)) {
+      if (!collidersKnown) coversByCell(colliders, true), collidersKnown = true;
+      // Another collider on the point's cell: the topmost one unless that is
+      // the object itself.
       reachable = std::none_of(points.begin(), points.end(), [&](const ActionPoint& point) {
         const int32_t cell = pointCell(point);
         if (cell < 0) return false;
-        for (const GameLevelObject* other : objects) {
-          if (other != object && other->collider && covers(other, cell)) return true;
-        }
-        return false;
+        const CellCover& cover = colliders[cell];
+        return cover.top && (cover.top != object || cover.below);
       });
     }
     if (reachable && object->unreachable) {

@@ -51,19 +51,34 @@ struct WaveBuckets {
 
 bool isCell(int32_t cell) { return cell >= 0 && cell < LevelGrid::kCellCount; }
 
+// The links of the fixed grid, worked out once: every level copies them.
+const NavigationGraph& neighbourLinks() {
+  static const NavigationGraph linked = [] {
+    NavigationGraph graph;
+    const kavrion::Point steps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int32_t i = 0; i < LevelGrid::kCellCount; ++i) {
+      const kavrion::Point c = LevelGrid::cellCoords(i);
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t column = c.x + steps[k].x, row = c.y + steps[k].y;
+        graph[i].neighbours[k] =
+            LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) + 1 : 0;
+      }
+    }
+    return graph;
+  }();
+  return linked;
+}
+
 }  // namespace
 
 void linkNavigationNeighbours(NavigationGraph& graph) {
-  const kavrion::Point steps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  const NavigationGraph& linked = neighbourLinks();
   for (int32_t i = 0; i < LevelGrid::kCellCount; ++i) {
-    const kavrion::Point c = LevelGrid::cellCoords(i);
-    for (int32_t k = 0; k < 4; ++k) {
-      const int32_t column = c.x + steps[k].x, row = c.y + steps[k].y;
-      graph[i].neighbours[k] =
-          LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) + 1 : 0;
-    }
+    std::memcpy(graph[i].neighbours, linked[i].neighbours, sizeof graph[i].neighbours);
   }
 }
+
+NavigationGraph linkedNavigationGraph() { return neighbourLinks(); }
 
 void setNavigationDigit(NavigationNode& node, int32_t digit) {
   node.distance = 0;

@@ -37,6 +37,8 @@ constexpr float kSpeedSlow = 0.35f;
 
 // Sets every node's neighbour links; nothing else changes.
 void linkNavigationNeighbours(NavigationGraph& graph);
+// A graph of default nodes with the links set.
+NavigationGraph linkedNavigationGraph();
 // A node's cost and speed from its navigation digit, distance 0. A digit outside
 // the table is blocked ground.
 void setNavigationDigit(NavigationNode& node, int32_t digit);

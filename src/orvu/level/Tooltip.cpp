@@ -2,22 +2,19 @@
 
 #include <algorithm>
 
-#include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
-#include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/frontend/CommonArt.h"
 
 namespace orvu {
 namespace {
 
 using kavrion::String;
 
-constexpr const char* kAtlas = "interface/common";
-constexpr const char* kAtlasFile = "interface/common.tai";
 constexpr const char* kFont = "candarab40_tooltip";
 constexpr uint32_t kFirstPieceFrame = 17;
 constexpr uint32_t kSeparatorFrame = 26;
@@ -28,25 +25,8 @@ enum Piece { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBo
 constexpr Piece kDrawOrder[] = {kTopLeft, kTop,   kTopRight,    kLeft,      kCentre,
                                 kRight,   kBottomRight, kBottom, kBottomLeft};
 constexpr int32_t kFirstResourceGlyph = 65;
+constexpr int32_t kLastResourceKind = 126 - kFirstResourceGlyph;  // glyphs stay ASCII
 constexpr int32_t kCountedKinds = 7;  // from here on one of a kind shows as its glyph alone
-
-kavrion::video::Sprite* makePiece(uint32_t frame) {
-  kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kAtlas);
-  if (!atlas) return nullptr;
-  auto* sprite = new kavrion::video::Sprite(atlas);
-  sprite->setFrame(frame);
-  return sprite;
-}
-
-int32_t imageWidth(const kavrion::video::Sprite* sprite) {
-  const kavrion::video::TextureAtlasImage* image = sprite ? sprite->currentImage() : nullptr;
-  return image ? image->width : 0;
-}
-
-int32_t imageHeight(const kavrion::video::Sprite* sprite) {
-  const kavrion::video::TextureAtlasImage* image = sprite ? sprite->currentImage() : nullptr;
-  return image ? image->height : 0;
-}
 
 void place(kavrion::video::Sprite* sprite, int32_t px, int32_t py, float sx = 1.0f, float sy = 1.0f) {
   if (!sprite) return;
@@ -58,7 +38,7 @@ void place(kavrion::video::Sprite* sprite, int32_t px, int32_t py, float sx = 1.
 
 // A stretched piece covers w x h from its image size.
 void stretch(kavrion::video::Sprite* sprite, int32_t px, int32_t py, int32_t w, int32_t h) {
-  int32_t iw = imageWidth(sprite), ih = imageHeight(sprite);
+  int32_t iw = spriteWidth(sprite), ih = spriteHeight(sprite);
   place(sprite, px, py, iw > 0 ? static_cast<float>(std::max(w, 0)) / iw : 1.0f,
         ih > 0 ? static_cast<float>(std::max(h, 0)) / ih : 1.0f);
 }
@@ -76,10 +56,8 @@ kavrion::video::TextMesh* makeMesh(int32_t alignment, bool wrap) {
 }  // namespace
 
 Tooltip::Tooltip() {
-  // Without the frame's art the tooltip still shows its texts.
-  if (!kavrion::filesystem::exists(kAtlasFile)) return;
-  for (int32_t i = 0; i < kPieces; ++i) pieces_[i] = makePiece(kFirstPieceFrame + i);
-  separator_ = makePiece(kSeparatorFrame);
+  for (int32_t i = 0; i < kPieces; ++i) pieces_[i] = makeCommonSprite(kFirstPieceFrame + i);
+  separator_ = makeCommonSprite(kSeparatorFrame);
 }
 
 Tooltip::~Tooltip() {
@@ -160,6 +138,8 @@ void Tooltip::showActionCost(const String& heading, const kavrion::game::strateg
 String Tooltip::resourceLines(const kavrion::game::strategy::ResourceList& list) {
   String lines;
   for (const kavrion::game::strategy::Resource& entry : list.entries) {
+    // Only the kinds the fonts have icons for; another would be no character at all.
+    if (entry.kind < 0 || entry.kind > kLastResourceKind) continue;
     if (!lines.isEmpty()) lines += "\n";
     char glyph[2] = {static_cast<char>(kFirstResourceGlyph + entry.kind), 0};
     lines += glyph;
@@ -194,8 +174,8 @@ void Tooltip::showTitleWithPrice(const String& heading,
 }
 
 void Tooltip::setSize(int32_t w, int32_t h) {
-  width = std::max(w, imageWidth(pieces_[kTopLeft]) + imageWidth(pieces_[kTopRight]) + 1);
-  height = std::max(h, imageHeight(pieces_[kTopLeft]) + imageHeight(pieces_[kBottomLeft]) + 1);
+  width = std::max(w, spriteWidth(pieces_[kTopLeft]) + spriteWidth(pieces_[kTopRight]) + 1);
+  height = std::max(h, spriteHeight(pieces_[kTopLeft]) + spriteHeight(pieces_[kBottomLeft]) + 1);
   layoutFrame();
 }
 
@@ -207,8 +187,8 @@ void Tooltip::setPosition(int32_t px, int32_t py) {
 }
 
 void Tooltip::layoutFrame() {
-  int32_t left = imageWidth(pieces_[kTopLeft]), top = imageHeight(pieces_[kTopLeft]);
-  int32_t right = imageWidth(pieces_[kTopRight]), bottom = imageHeight(pieces_[kBottomLeft]);
+  int32_t left = spriteWidth(pieces_[kTopLeft]), top = spriteHeight(pieces_[kTopLeft]);
+  int32_t right = spriteWidth(pieces_[kTopRight]), bottom = spriteHeight(pieces_[kBottomLeft]);
   int32_t innerW = width - left - right, innerH = height - top - bottom;
   place(pieces_[kTopLeft], x, y);
   stretch(pieces_[kTop], x + left, y, innerW, top);
@@ -218,9 +198,9 @@ void Tooltip::layoutFrame() {
   stretch(pieces_[kRight], x + width - right, y + top, right, innerH);
   place(pieces_[kBottomLeft], x, y + height - bottom);
   stretch(pieces_[kBottom], x + left, y + height - bottom, innerW, bottom);
-  place(pieces_[kBottomRight], x + width - imageWidth(pieces_[kBottomRight]),
-        y + height - imageHeight(pieces_[kBottomRight]));
-  int32_t sw = imageWidth(separator_);
+  place(pieces_[kBottomRight], x + width - spriteWidth(pieces_[kBottomRight]),
+        y + height - spriteHeight(pieces_[kBottomRight]));
+  int32_t sw = spriteWidth(separator_);
   place(separator_, x, y + titleHeight() + 2, sw > 0 ? static_cast<float>(width) / sw : 1.0f, 1.0f);
   if (titleMesh_) titleMesh_->setPosition(x + kMarginX + (width - 2 * kMarginX - titleWidth()) / 2, y + kMarginY);
   if (!textMesh_) return;

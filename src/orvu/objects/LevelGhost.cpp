@@ -27,14 +27,6 @@ constexpr float kSlowing = 0.3f;
 constexpr float kFadeInPerSecond = 0.5f;
 constexpr float kFadeOutPerSecond = 2.0f;
 
-const char* facingWord(int32_t x, int32_t y) {
-  if (x == 0 && y == -1) return "up";
-  if (x == 1 && y == 0) return "right";
-  if (x == -1 && y == 0) return "left";
-  if (x == 0 && y == 1) return "down";
-  return nullptr;
-}
-
 bool isIntact(GameLevelObject* object) {
   if (auto* building = dynamic_cast<LevelConstructionNew*>(object)) {
     return dynamic_cast<LevelBuilding*>(object) && !building->destroyed;
@@ -194,6 +186,10 @@ void LevelGhost::update(float dt) {
         state = kGhostChoosing;
         playDirectionalAnimation();
       }
+      break;
+    case kGhostDying:
+      // Without a death animation to end it, a dead ghost would stay forever.
+      if (!sprite->animation) state = kGhostLeaving;
       break;
     default:
       break;

@@ -12,14 +12,6 @@
 namespace orvu {
 namespace {
 
-const char* facingWord(int32_t x, int32_t y) {
-  if (x == 0 && y == -1) return "up";
-  if (x == 1 && y == 0) return "right";
-  if (x == -1 && y == 0) return "left";
-  if (x == 0 && y == 1) return "down";
-  return nullptr;
-}
-
 bool isPlaying(const kavrion::video::Sprite* sprite, const char* name) {
   return sprite->animation && std::strcmp(sprite->animation->name.c_str(), name) == 0;
 }

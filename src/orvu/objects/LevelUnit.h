@@ -37,6 +37,16 @@ struct Waypoint {
   int32_t stepX = 0, stepY = 0;
 };
 
+// The word the units' animations name a facing step by; null for a diagonal or
+// no step, which keeps the animation playing.
+inline const char* facingWord(int32_t stepX, int32_t stepY) {
+  if (stepX == 0 && stepY == -1) return "up";
+  if (stepX == 1 && stepY == 0) return "right";
+  if (stepX == -1 && stepY == 0) return "left";
+  if (stepX == 0 && stepY == 1) return "down";
+  return nullptr;
+}
+
 // The square root the units' walking uses: two refinement steps from a bit-trick
 // guess, in defined unsigned 32-bit arithmetic; 0 for v <= 0.
 float fastSquareRoot(float v);

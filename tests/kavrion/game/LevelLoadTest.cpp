@@ -140,6 +140,22 @@ TEST_F(LevelLoadTest, SaveLoadSaveIsByteIdentical) {
             static_cast<size_t>(kLevelCellCount));
 }
 
+TEST_F(LevelLoadTest, ALargeWaterAreaSavesWhole) {
+  Level first(nullptr, 0);
+  ASSERT_TRUE(loadText(first, levelFromMap(fixtureMap(),
+                                           "<water mask='levels/mask' position_x='-2147483648'"
+                                           " position_y='20' width='300' height='2147483647'/>")));
+  const std::string once = saved(first);
+  EXPECT_NE(once.find("position_x=\"-2147483648\" position_y=\"20\" width=\"300\" "
+                      "height=\"2147483647\""),
+            std::string::npos)
+      << once;
+  files_.replace("levels/again.xml", once);
+  Level second(nullptr, 0);
+  ASSERT_TRUE(second.load("levels/again.xml"));
+  EXPECT_EQ(saved(second), once);
+}
+
 TEST_F(LevelLoadTest, MalformedLevelsEndBoundedWithDiagnostics) {
   struct Case {
     const char* label;

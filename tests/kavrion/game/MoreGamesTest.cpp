@@ -1,12 +1,13 @@
 // The more-games banner over atlases in memory, the recording renderer and an
 // injected link opener: loading with the localised picture, fading, closing by
 // Escape, pad or clicks, overlapping areas, the links it opens and refuses, and
-// what it draws.
+// what it draws; the empty service facade beside it.
 #include <gtest/gtest.h>
 
 #include "RecordingRenderer.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/moregames/MoreGames.h"
+#include "kavrion/moregames/MoreGamesService.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/video/Video.h"
 
@@ -230,6 +231,20 @@ TEST_F(MoreGamesTest, DrawDimsTheViewThenAddsTheHighlightsLastAreaFirst) {
                                       "sprite 283 84 1 FFFFFFFF 0 2 clip 200 0 210 10",
                                       "sprite 283 84 1 FFFFFFFF 76 2 clip 0 0 100 100"}));
   EXPECT_EQ(getBanner()->getSprite()->blendMode, 0);
+}
+
+TEST(MoreGamesService, IsAnEmptyFacadeThatInitAndShutdownClear) {
+  service::clearState();
+  EXPECT_TRUE(service::start());
+  EXPECT_FALSE(service::startOffline());
+  EXPECT_FALSE(service::isActive());
+  EXPECT_EQ(service::pendingCount(), 0u);
+  service::poll();
+  service::stop();
+  service::reset();
+  init();
+  shutdown();
+  EXPECT_FALSE(service::isActive());
 }
 
 }  // namespace

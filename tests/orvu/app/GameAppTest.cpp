@@ -259,6 +259,9 @@ std::vector<std::string>& probed() {
 
 TEST_F(GameAppTest, TheSingletonsAreMadeInOrderAndUnmadeInTheirOwnOrder) {
   app_->destroyGame();
+  files_.put("sound/window_disappear.ogg", "sound");
+  test::RecordingSound* sound = test::RecordingSound::start();
+  ASSERT_NE(sound, nullptr);
   probed().clear();
   ctx().lifecycleProbe = [](const char* singleton, bool created) {
     probed().push_back((created ? "+" : "-") + std::string(singleton));
@@ -273,6 +276,10 @@ TEST_F(GameAppTest, TheSingletonsAreMadeInOrderAndUnmadeInTheirOwnOrder) {
   EXPECT_FALSE(ctx().settingsMenu->isVisible()) << "made hidden";
   EXPECT_FALSE(ctx().pauseBanner->isVisible());
   EXPECT_EQ(ctx().inGameMenu, nullptr) << "the level screen makes it";
+  app_->updateGame(kStep);  // the meta screens with the users windows
+  EXPECT_EQ(sound->count("sound/window_disappear.ogg"), 0) << "made hidden, silently";
+  app_->destroyMetaScreens();
+  test::RecordingSound::stop(sound);
   probed().clear();
   app_->destroyGame();
   EXPECT_EQ(probed(), (std::vector<std::string>{

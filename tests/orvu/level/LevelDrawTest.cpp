@@ -9,14 +9,16 @@
 
 #include "LevelTestObjects.h"
 #include "kavrion/game/strategy/LevelDrop.h"
-#include "kavrion/video/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelFog.h"
+#include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/RecordingRenderer.h"
+#include "support/RecordingVideo.h"
 
 namespace orvu {
 namespace {
@@ -27,14 +29,13 @@ using test::TestObject;
 namespace act = kavrion::game::strategy;
 namespace video = kavrion::video;
 
-video::test::RecordingRenderer& renderer() {
-  return *static_cast<video::test::RecordingRenderer*>(video::getRenderer());
-}
+video::test::RecordingRenderer& renderer() { return video::test::recordingRenderer(); }
 
 // Adds (itself, the layer) to the renderer's records on every draw.
-class Recording : public TestObject<GameLevelObject> {
+template <typename Base>
+class RecordingAs : public TestObject<Base> {
  public:
-  using TestObject::TestObject;
+  using TestObject<Base>::TestObject;
   void draw(int32_t layer) override {
     video::test::DrawRecord record;
     record.call = "object";
@@ -43,29 +44,20 @@ class Recording : public TestObject<GameLevelObject> {
     renderer().draws.push_back(record);
   }
 };
+using Recording = RecordingAs<GameLevelObject>;
 
 class LevelDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const video::DriverCandidate kRecording[] = {
-        {"recording", [](const video::Settings&) -> video::IDriver* {
-           return new video::test::RecordingDriver();
-         }}};
-    video::setDriverCandidates(kRecording, 1);
-    video::setRendererMakers(&video::test::RecordingRenderer::make,
-                             &video::test::RecordingRenderer::make);
-    ASSERT_TRUE(video::init(video::Settings()));
+    ASSERT_TRUE(video::test::startRecordingVideo());
     act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
     LevelWorker::resetLooks();
   }
-  void TearDown() override {
-    video::shutdown();
-    video::resetRendererMakers();
-    video::setDriverCandidates(nullptr, 0);
-  }
+  void TearDown() override { video::test::stopRecordingVideo(); }
 
-  Recording* object(int32_t cell, const std::string& name) {
-    auto* made = test::place<Recording>(level, LevelGrid::cellCoords(cell));
+  template <typename T = Recording>
+  T* object(int32_t cell, const std::string& name) {
+    auto* made = test::place<T>(level, LevelGrid::cellCoords(cell));
     names[made] = name;
     return made;
   }
@@ -165,6 +157,31 @@ TEST_F(LevelDrawTest, TheObjectsPassDrawsEveryEntryOnceByCell) {
       "u467",                                             // the last cell
   };
   EXPECT_EQ(drawn(), expected);
+}
+
+TEST_F(LevelDrawTest, BanditsAndTheIndusShowAboveTheFog) {
+  object(40, "o");
+  object<RecordingAs<LevelBandit>>(60, "bandit");
+  object<RecordingAs<LevelIndus>>(80, "indus");
+  object<RecordingAs<LevelBandit>>(100, "fogged bandit")->inFog = true;
+  object<RecordingAs<LevelIndus>>(120, "decoration indus")->decoration = true;
+  level.sortObjects();
+  // Pass 64 comes with pass 32 (without it the draw ends there); its layer 32.
+  auto afterEffects = [this] {
+    renderer().draws.clear();
+    level.draw(96);
+    std::vector<std::string> layer32;
+    for (const std::string& name : drawn()) {
+      if (name.size() > 3 && name.compare(name.size() - 3, 3, " 32") == 0) layer32.push_back(name);
+    }
+    return layer32;
+  };
+  EXPECT_EQ(afterEffects(), (std::vector<std::string>{"o 32", "bandit 32", "indus 32",
+                                                      "fogged bandit 32", "decoration indus 32"}));
+  level.fog = new LevelFog(level);  // no fog image here: the fog itself draws nothing
+  EXPECT_EQ(afterEffects(), (std::vector<std::string>{"bandit 32", "indus 32", "o 32", "bandit 32",
+                                               "indus 32", "fogged bandit 32",
+                                               "decoration indus 32"}));
 }
 
 }  // namespace

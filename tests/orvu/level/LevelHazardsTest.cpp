@@ -21,6 +21,7 @@
 #include "orvu/level/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/TutorialPointer.h"
+#include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelConstruction.h"
@@ -166,15 +167,25 @@ TEST_F(LevelHazardsTest, AClickHitsTheGhostSlowsItAndTheLastLifeLeavesMana) {
   EXPECT_TRUE(level.hitGhost(g->centre()));
   EXPECT_EQ(level.statistics.ghostsBanished, 1);
   EXPECT_EQ(sound->count("sound/baton_flash.ogg"), 2);
+  // Its death played (here it has no animation), it fades out and is removed.
+  for (int i = 0; i < 100 && !level.ghosts.empty(); ++i) level.updateWorld(0.04f);
+  EXPECT_TRUE(level.ghosts.empty());
+  EXPECT_EQ(level.ghostsDestroyed, 1);
 }
 
 TEST_F(LevelHazardsTest, TheGhostPassRemovesFadedGhostsAndCountsTheBanished) {
+  auto* place = new GhostSpawnPlace();
+  level.addObject(place);
+  place->release();
+  place->spawned = 2;
   LevelGhost* banished = ghost(cellOf(5, 5), 0);
   banished->state = kGhostLeaving;
   banished->fade = 0.0f;
+  banished->spawnPlace = place;
   LevelGhost* left = ghost(cellOf(6, 5), 4);
   left->state = kGhostLeaving;
   left->fade = 0.01f;
+  left->spawnPlace = place;
   LevelGhost* flying = ghost(cellOf(7, 5), 4);
   flying->state = kGhostAttacking;
   level.updateWorld(0.0f);
@@ -184,6 +195,12 @@ TEST_F(LevelHazardsTest, TheGhostPassRemovesFadedGhostsAndCountsTheBanished) {
   level.updateWorld(0.0f);
   EXPECT_EQ(level.ghosts, (std::vector<LevelGhost*>{flying}));
   EXPECT_EQ(level.ghostsDestroyed, 1);  // it left with lives
+  EXPECT_EQ(place->spawned, 1u);        // and freed its place in the count
+  // A spawn place that goes leaves no ghost pointing at it.
+  flying->spawnPlace = place;
+  place->markedForRemoval = true;
+  level.updateWorld(0.0f);
+  EXPECT_EQ(flying->spawnPlace, nullptr);
 }
 
 TEST_F(LevelHazardsTest, TheShieldTakesEveryLifeOfOldGhostsAtFullSpeed) {

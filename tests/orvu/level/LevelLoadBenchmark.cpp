@@ -1,5 +1,6 @@
 // The whole load of a level file served from memory (Level::load: the eleven
-// steps, objects made by a small factory, atlases from the data package) beside a
+// steps, objects made by the game's factory or as small test objects, atlases from
+// the data package read by the game's image readers) beside a
 // bare pugixml parse of the same bytes with the same options, over the first
 // level and a generated large one (full cell strings, hundreds of objects, many
 // sprites and situations). A level kept alive holds the atlases loaded; the cold
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,6 +20,12 @@
 
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
+#include "kavrion/video/image/DDSImageReader.h"
+#include "kavrion/video/image/ImageReaders.h"
+#include "kavrion/video/image/JPGImageReader.h"
+#include "kavrion/video/image/PNGImageReader.h"
+#include "kavrion/video/image/TGAImageReader.h"
+#include "kavrion/video/image/WEBPImageReader.h"
 #include "orvu/app/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
@@ -35,8 +43,11 @@ class SmallObject : public orvu::GameLevelObject {
   uint32_t getAvailableActions() override { return 0; }
 };
 
+// The large level's "object" elements become small test objects; every other
+// element goes to the game's factory, so the first level's objects are real.
 LevelObject* smallFactory(const pugi::xml_node& node) {
-  return std::string(node.name()) == "object" ? new SmallObject() : nullptr;
+  if (std::strcmp(node.name(), "object") == 0) return new SmallObject();
+  return orvu::GameData::createLevelObjectFromXml(node);
 }
 
 std::string readFile(const std::string& path) {
@@ -90,6 +101,8 @@ const char* const kFiles[] = {"levels/lvl00.xml", "levels/large.xml"};
 
 struct Setup {
   Setup() : package(ORVU_BUILD_DIR "/bin/data.hpkg") {
+    // The application's readers in its order: without them no atlas loads.
+    for (kavrion::video::IImageReader* reader : readers) kavrion::video::addImageReader(reader);
     kavrion::filesystem::addProvider(&package);
     orvu::GameData::load();
     LevelObject::setFactoryCallback(smallFactory);
@@ -105,6 +118,10 @@ struct Setup {
                     .count();
     }
   }
+  kavrion::video::IImageReader* readers[5] = {
+      new kavrion::video::DDSImageReader(), new kavrion::video::WEBPImageReader(),
+      new kavrion::video::JPGImageReader(), new kavrion::video::PNGImageReader(),
+      new kavrion::video::TGAImageReader()};
   kavrion::filesystem::PackageProvider package;
   kavrion::test::MemoryProvider files;
   std::string bytes[2];

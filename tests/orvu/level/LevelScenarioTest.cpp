@@ -1,16 +1,22 @@
-// A level played from the first click to the end without drawing: a hut, two
-// parked workers and a tree; the wood task met by the tree's drops.
+// A level played from the first click to the end without drawing, loaded from a
+// tiny level file through the game's factory: a hut, two parked workers, a tree
+// and a wood task met by the tree's drops, which the pointer takes.
 #include <gtest/gtest.h>
 
-#include "LevelTestObjects.h"
+#include <string>
+#include <vector>
+
 #include "ViewPoint.h"
-#include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
-#include "orvu/app/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "kavrion/game/strategy/LevelDrop.h"
+#include "kavrion/input/Input.h"
+#include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelEvent.h"
+#include "orvu/level/LevelGrid.h"
+#include "orvu/level/ObjectContextMenu.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelObjectsFixture.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"
@@ -19,117 +25,149 @@ namespace orvu {
 namespace {
 
 using kavrion::Point;
-using test::actionPoint;
-using test::cellOf;
-using test::TestObject;
 namespace act = kavrion::game::strategy;
 namespace input = kavrion::input;
 
-class Tree : public TestObject<LevelTree> {
- public:
-  using TestObject<LevelTree>::TestObject;
-  uint32_t getAvailableActions() override { return running ? 0u : uint32_t{act::kActionDefault}; }
-};
+constexpr float kFrame = 0.04f;
 
-class LevelScenarioTest : public test::GameDataTest {
+class LevelScenarioTest : public test::LevelObjectsFixture {
  protected:
   void SetUp() override {
-    GameDataTest::SetUp();
-    putDemoData();
-    ASSERT_TRUE(GameData::load()) << log();
+    LevelObjectsFixture::SetUp();
+    files_.replace("interface/drops.tai", test::atlasText(80));
+    files_.replace("interface/drops.png", kavrion::video::test::imageFile(1024, 16));
     input::Settings settings;
     settings.devices = input::kMouse;
     settings.mouseDriver = &mouse_;
     ASSERT_TRUE(input::init(settings));
-    act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
-    kavrion::random::setSeed(7);
-    LevelWorker::resetLooks();
-    levelEvents().clear();
+    // Two wood a drop, thrown out faster than the pointer may take them.
+    act::LevelObject::setDropPacing(2, 5, 0.02f);
   }
   void TearDown() override {
+    const Tuning& tuning = GameData::tuning();
+    act::LevelObject::setDropPacing(tuning.dropMaxItemsCount, tuning.dropMaxStepCount,
+                                    tuning.dropNextWaitTime);
     input::shutdown();
-    levelEvents().clear();
-    GameDataTest::TearDown();
+    LevelObjectsFixture::TearDown();
+  }
+
+  // A view point over the first drop still lying there, or none.
+  static bool pointOverADrop(const Level& level, Point* view) {
+    const Point origin = level.camera.getViewOrigin();
+    for (const act::LevelDrop* drop : level.drops) {
+      if (drop->taken || drop->frozen || !drop->sprite) continue;
+      for (int32_t dy = -24; dy <= 24; ++dy) {
+        for (int32_t dx = -24; dx <= 24; ++dx) {
+          const Point p{drop->sprite->positionX + dx, drop->sprite->positionY + dy};
+          if (level.dropAt(p) == drop) {
+            *view = {p.x - origin.x, p.y - origin.y};
+            return true;
+          }
+        }
+      }
+    }
+    return false;
   }
 
   input::FakeMouse mouse_;
 };
 
-TEST_F(LevelScenarioTest, FromTheClickToTheEnd) {
-  int destroyedWorkers = 0;
+TEST_F(LevelScenarioTest, FromTheFileToTheEnd) {
+  const int32_t nearCell = LevelGrid::cellIndex(12, 11);
+  const int32_t farCell = LevelGrid::cellIndex(6, 16);
+  LevelTree* tree = nullptr;
+  std::vector<act::LevelDrop*> seenDrops;  // each retained, to see them released
   {
     Level level;
-    level.settings.playtime = 300.0f;
-    level.settings.goldtime = 0.5f;
-    level.remainingTime = 300.0f;
-    level.tasks[0].code = kTaskCollect | 1;  // wood
-    level.tasks[0].target = 6;
+    ObjectContextMenu menu;
+    level.contextMenu = &menu;
+    ASSERT_TRUE(loadLevel(level,
+                          "<construction type='hut' x='8' y='13' grade='1'/>"
+                          "<tree type='palm' x='10' y='10'/>"
+                          "<units><worker position='" + std::to_string(nearCell) +
+                              "'/><worker position='" + std::to_string(farCell) + "'/></units>"
+                          "<tasks><resource_collect type='wood' count='8'/></tasks>",
+                          "goldtime='0.5'"))
+        << (lines().empty() ? "" : lines().front());
+    ASSERT_EQ(level.objects.size(), 2u);
+    tree = test::LevelObjectsFixture::find<LevelTree>(level);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(test::LevelObjectsFixture::find<LevelHut>(level), nullptr);
+    tree->retain();
+    ASSERT_EQ(level.workers.size(), 2u);
+    LevelWorker* near = level.workers[0]->cell == nearCell ? level.workers[0] : level.workers[1];
+    for (LevelWorker* worker : level.workers) EXPECT_FALSE(worker->isParked());  // the hut is reachable
+    level.startPlay();
+    EXPECT_EQ(level.state, kLevelWaiting);
+    const int32_t woodAtStart = level.stock[1];
 
-    auto* hut = new TestObject<LevelHut>(Point{8, 13});
-    hut->pointsByAction[act::kActionDefault].push_back(actionPoint(9, 13, 1));
-    hut->pointsByAction[act::kActionDefault].back().shift = {1, 0};
-    hut->actionPoints = hut->pointsByAction[act::kActionDefault];
-    level.addObject(hut);
-    hut->release();
-    auto* tree = new Tree(Point{10, 10});
-    tree->costs[act::kActionDefault].speed = 0.5f;
-    tree->costs[act::kActionDefault].drop = {{1, 6}};
-    tree->pointsByAction[act::kActionDefault].push_back(actionPoint(11, 10, 1));
-    tree->pointsByAction[act::kActionDefault].back().shift = {1, 0};
-    tree->actionPoints = tree->pointsByAction[act::kActionDefault];
-    level.addObject(tree);
-    tree->release();
-    LevelWorker* near = new LevelWorker(cellOf(12, 11));
-    LevelWorker* far = new LevelWorker(cellOf(6, 16));
-    for (LevelWorker* w : {near, far}) level.addWorker(w);
-    ASSERT_EQ(near->state, kWorkerParked);
-
-    level.rebuildNavigation();  // the workers can reach the hut: released
-    EXPECT_NE(near->state, kWorkerParked);
-    EXPECT_NE(far->state, kWorkerParked);
-    level.rebuildNavigation();  // what the released workers reach
-    EXPECT_FALSE(tree->unreachable);
-    level.state = kLevelWaiting;
-
+    // The click on the tree orders its only affordable action: no menu.
     const Point away{-5000, -5000};
     input::mouse::pushButtonEvent(0, input::mouse::kReleased);
-    level.update(0.04f, test::viewPointOver(level, tree->cell));
-    input::update(0.04f);
-    EXPECT_EQ(tree->runningAction, act::kActionDefault);  // no menu: ordered at once
-    EXPECT_EQ(level.pendingActions.size(), 1u);
+    level.update(kFrame, test::viewPointOver(level, tree->cell));
+    input::update(kFrame);
+    EXPECT_EQ(tree->runningAction, act::kActionDefault);
+    EXPECT_EQ(menu.object, nullptr);
     EXPECT_EQ(level.state, kLevelWaiting);
-    level.update(0.04f, away);
+    level.update(kFrame, away);
     EXPECT_EQ(level.state, kLevelPlaying);  // the first order starts the clock
-    level.updateWorld(0.04f);
+    level.updateWorld(kFrame);
     EXPECT_EQ(near->target, tree);
-    EXPECT_EQ(far->target, nullptr);
 
+    // The job, then the drops: the pointer follows the next one lying there.
+    std::vector<float> takes;
+    std::vector<float> appearances;
+    float now = 0.0f;
     bool sawCompleted = false;
-    int frames = 0;
-    for (; frames < 10000 && level.state != kLevelStatistics; ++frames) {
-      level.update(0.04f, away);
-      if (level.state != kLevelWaiting && level.state != kLevelDone) level.updateWorld(0.04f);
-      input::update(0.04f);
+    for (int frame = 0; frame < 5000 && level.state != kLevelStatistics; ++frame) {
+      Point cursor = away;
+      pointOverADrop(level, &cursor);
+      size_t lyingBefore = 0;
+      for (act::LevelDrop* drop : level.drops) {
+        lyingBefore += !drop->taken;
+        bool known = false;
+        for (act::LevelDrop* seen : seenDrops) known |= seen == drop;
+        if (!known) drop->retain(), seenDrops.push_back(drop), appearances.push_back(now);
+      }
+      level.update(kFrame, cursor);
+      size_t lyingAfter = 0;
+      for (act::LevelDrop* drop : level.drops) lyingAfter += !drop->taken;
+      if (lyingAfter < lyingBefore && level.state != kLevelCompleted) takes.push_back(now);
+      if (level.state != kLevelWaiting && level.state != kLevelDone) level.updateWorld(kFrame);
+      input::update(kFrame);
+      now += kFrame;
       if (level.state == kLevelCompleted && !sawCompleted) {
         sawCompleted = true;
         EXPECT_EQ(level.statistics.treesCut, 1);
-        level.bannerFade = -1.0f;  // the banner has shown
+        EXPECT_GE(level.tasks[0].progress, level.tasks[0].target);
+        level.bannerFade = -1.0f;  // the completion banner has shown
       }
     }
-    EXPECT_TRUE(sawCompleted);
+    ASSERT_TRUE(sawCompleted);
     ASSERT_EQ(level.state, kLevelStatistics);
-    EXPECT_GE(level.stock[1], 6);  // the tree's cut adds its own wood to the action's
+    ASSERT_EQ(appearances.size(), 4u);  // 8 wood, paced out two at a time
+    EXPECT_LT(appearances.front(), appearances.back());
+    ASSERT_EQ(takes.size(), 4u);  // all by the pointer, none by age
+    for (size_t i = 1; i < takes.size(); ++i) EXPECT_GE(takes[i] - takes[i - 1], 0.1f - 1e-4f);
+    EXPECT_GE(level.stock[1], woodAtStart + 8);
     EXPECT_TRUE(level.drops.empty());
-    EXPECT_LT(level.remainingTime, 300.0f);
     EXPECT_EQ(level.statistics.grade, 5);
+    int32_t stockPoints = level.stock[5] + 2 * level.stock[2] + 2 * level.stock[0] +
+                          3 * level.stock[1] + 3 * level.stock[4];
     EXPECT_EQ(level.statistics.totalScore,
-              10000 + int32_t(level.remainingTime * 100.0f) + level.stock[1] * 3);
+              10000 + int32_t(level.remainingTime * 100.0f) + stockPoints);
     level.statisticsWindowShown = false;
-    level.update(0.04f, away);
+    level.update(kFrame, away);
     EXPECT_EQ(level.state, kLevelDone);
-    destroyedWorkers = static_cast<int>(level.workers.size());
   }
-  EXPECT_EQ(destroyedWorkers, 2);  // the level's end released them with the rest
+  // The level released the drops and the objects it held: ours are the last
+  // references (each drop holds one on the tree, its owner).
+  for (act::LevelDrop* drop : seenDrops) {
+    EXPECT_EQ(drop->refCount(), 1);
+    drop->release();
+  }
+  EXPECT_EQ(tree->refCount(), 1);
+  tree->release();
 }
 
 }  // namespace

@@ -173,6 +173,8 @@ TEST_F(TooltipTest, APriceOfNothingIsTheTitleAloneAndACostShowsItsTitle) {
   EXPECT_EQ(tooltip.text, "B^9601200^C") << "the wood glyph and the amount";
   tooltip.showTitleWithResourceList("Gift", {{16, 1}, {0, 1}});
   EXPECT_EQ(tooltip.text, "Q\nA^9601^C") << "one artefact shows as its glyph alone";
+  tooltip.showTitleWithResourceList("Odd", {{-1, 5}, {200, 5}, {2, 3}});
+  EXPECT_EQ(tooltip.text, "C^9603^C") << "kinds without an icon are left out";
   tooltip.showActionCost("Chop", nullptr);
   EXPECT_TRUE(tooltip.titleShown);
   EXPECT_FALSE(tooltip.textShown);

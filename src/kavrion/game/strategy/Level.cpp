@@ -276,10 +276,11 @@ bool Level::saveXML(pugi::xml_node& node) {
   if (water) {
     pugi::xml_node e = node.append_child("water");
     e.append_attribute("mask").set_value(waterMask.c_str());
-    setNumber(e, "position_x", water->position.x);
-    setNumber(e, "position_y", water->position.y);
-    setNumber(e, "width", water->area.x);
-    setNumber(e, "height", water->area.y);
+    // Whole numbers as such: the number format would round large ones.
+    e.append_attribute("position_x").set_value(water->position.x);
+    e.append_attribute("position_y").set_value(water->position.y);
+    e.append_attribute("width").set_value(water->area.x);
+    e.append_attribute("height").set_value(water->area.y);
     setNumber(e, "scaling", water->scaling);
     setNumber(e, "opacity", water->opacity);
     setNumber(e, "speed", water->speed);

@@ -47,6 +47,7 @@ Sprite::Sprite(TextureAtlas* atlas) {
 
 Sprite* Sprite::fromAtlases(TextureAtlas* const* atlases, uint32_t n) {
   auto* sprite = new Sprite();
+  sprite->atlases_.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     if (atlases[i]) sprite->atlases_.push_back(atlases[i]);
   }

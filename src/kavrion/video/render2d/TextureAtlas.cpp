@@ -8,9 +8,11 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "kavrion/core/HashMap.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/TexturesManager.h"
@@ -20,6 +22,10 @@
 namespace kavrion::video {
 
 namespace {
+
+// Lines logged while reading descriptions: a layout that logged anything is read
+// again on every load, so that each load reports it.
+uint32_t g_layoutLines = 0;
 
 // The first four bytes of a description the engine does not read.
 constexpr uint8_t kSkippedMarker[4] = {0x00, 0x54, 0x41, 0x49};
@@ -34,18 +40,20 @@ bool startsWithSkippedMarker(filesystem::File* file) {
 // that are not there cost no missing-file line; one line names the atlas when no
 // extension has a file.
 Texture* loadImageFile(String& path) {
-  String first;
+  const char* first = nullptr;
   for (uint32_t r = 0; r < getImageReaderCount(); ++r) {
     const IImageReader* reader = getImageReader(r);
     for (uint32_t e = 0; const char* extension = reader->getExtension(e); ++e) {
       filesystem::replaceExtension(path, extension);
-      if (first.isEmpty()) first = path;
+      if (!first) first = extension;
       if (!filesystem::exists(path)) continue;
       if (Texture* texture = texturesmanager::load(path)) return texture;
     }
   }
+  if (!first) return nullptr;
   // The manager's own line for the first name tried.
-  return first.isEmpty() ? nullptr : texturesmanager::load(first);
+  filesystem::replaceExtension(path, first);
+  return texturesmanager::load(path);
 }
 
 constexpr const char* kLoadXml = "kavrion::video::TextureAtlas::loadXML";
@@ -120,6 +128,7 @@ int32_t clampedSum(int32_t a, int32_t b) {
 int32_t requiredInt(const pugi::xml_node& node, const char* attribute, const char* path) {
   pugi::xml_attribute value = node.attribute(attribute);
   if (!value) {
+    ++g_layoutLines;
     log("%s: no '%s' attribute in <image> node in 'tai' file '%s'", kLoadXml, attribute, path);
   }
   return value.as_int();
@@ -136,6 +145,7 @@ bool readPair(const pugi::xml_node& node, const char* first, const char* second,
     return true;
   }
   if (one || two) {
+    ++g_layoutLines;
     log("%s: invalid offset attributes in <image> node in 'tai' file '%s'", kLoadXml, path);
   }
   return false;
@@ -164,6 +174,7 @@ TextureAtlas::Animation* readAnimation(const pugi::xml_node& node, const char* p
   TextureAtlas::Animation* animation = TextureAtlas::Animation::create(framesCount, tagsCount);
   const char* animationName = node.attribute("name").as_string();
   if (!animation) {
+    ++g_layoutLines;
     log("%s: animation '%s' with %u frames and %u tags is too large in 'tai' file '%s'", kLoadXml,
         animationName, framesCount, tagsCount, path);
     return nullptr;
@@ -247,16 +258,80 @@ void TextureAtlas::Animation::destroy(Animation* animation) {
   ::operator delete(animation);
 }
 
+// One package description's layout, shared by the atlases loaded from it while
+// any of them lives. A package's files never change; other providers' may, so
+// their descriptions are read on every load.
+struct SharedAtlasLayout {
+  String path;                                     // the description's; the map's key
+  TextureAtlas* layout = nullptr;                  // a copy holding no texture use
+  Texture* texture = nullptr;                      // the loads' texture, held by every user
+  const filesystem::Provider* provider = nullptr;  // the package that served it
+  uint32_t users = 0;
+  HashMap<SharedAtlasLayout*, limits::kTexturesBuckets>::Node* node = nullptr;
+};
+
+namespace {
+
+using SharedLayouts = HashMap<SharedAtlasLayout*, limits::kTexturesBuckets>;
+
+// Never destroyed: atlases held by static objects may be deleted after it.
+SharedLayouts& sharedLayouts() {
+  static auto* map = new SharedLayouts();
+  return *map;
+}
+
+// The provider that filesystem::open asks first among those holding the name.
+const filesystem::Provider* answeringProvider(const String& path) {
+  for (uint32_t i = filesystem::getProviderCount(); i > 0; --i) {
+    const filesystem::Provider* provider = filesystem::getProvider(i - 1);
+    if (provider->exists(path.c_str())) return provider;
+  }
+  return nullptr;
+}
+
+// The layout of an earlier load still serves this one: no names wanted, the same
+// texture, and the same package would serve the description.
+bool stillServes(const SharedAtlasLayout& shared, const Texture* texture,
+                 TextureAtlasNames** names) {
+  return !names && shared.texture == texture && answeringProvider(shared.path) == shared.provider;
+}
+
+}  // namespace
+
 TextureAtlas* TextureAtlas::load(const char* name, TextureAtlasNames** names) {
   if (names) *names = nullptr;
-  String path(name);
+  // Room for any extension: the image names tried and the description's reuse
+  // one buffer.
+  String path;
+  path.reserve(static_cast<uint32_t>(name ? std::strlen(name) : 0) + 8);
+  path.assign(name);
   filesystem::fixSlashes(path);
   Texture* texture = loadImageFile(path);
   if (!texture) return nullptr;
   filesystem::replaceExtension(path, "tai");
+  SharedLayouts::Node* node = sharedLayouts().find(path.c_str());
+  if (node && stillServes(*node->value, texture, names)) {
+    auto* atlas = new TextureAtlas(*node->value->layout, texture);
+    atlas->shared_ = node->value;
+    ++node->value->users;
+    return atlas;
+  }
   filesystem::File* description = filesystem::open(path);
+  const uint32_t linesBefore = g_layoutLines;
   auto* atlas = new TextureAtlas(texture, description, names);
+  const filesystem::Provider* provider = description ? description->getProvider() : nullptr;
   filesystem::close(description);
+  if (!node && atlas->described_ && g_layoutLines == linesBefore &&
+      dynamic_cast<const filesystem::PackageProvider*>(provider)) {
+    auto* shared = new SharedAtlasLayout;
+    shared->path = path;
+    shared->layout = new TextureAtlas(*atlas, nullptr);
+    shared->texture = texture;
+    shared->provider = provider;
+    shared->users = 1;
+    shared->node = sharedLayouts().add(shared->path.c_str(), shared);
+    atlas->shared_ = shared;
+  }
   return atlas;
 }
 
@@ -266,7 +341,7 @@ TextureAtlas::TextureAtlas(Texture* texture, filesystem::File* description,
   if (names) *names = nullptr;
   if (description) {
     if (!startsWithSkippedMarker(description) && description->seek(0)) {
-      loadXML(description, names);
+      described_ = loadXML(description, names);
     }
     name = description->getName();
   }
@@ -274,29 +349,76 @@ TextureAtlas::TextureAtlas(Texture* texture, filesystem::File* description,
 }
 
 TextureAtlas::TextureAtlas(const TextureAtlas& other)
-    : texture(texturesmanager::acquire(other.texture)),
+    : TextureAtlas(other, texturesmanager::acquire(other.texture)) {}
+
+namespace {
+
+size_t alignedUp(size_t bytes) {
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  return (bytes + kAlign - 1) / kAlign * kAlign;
+}
+
+size_t animationBytes(const TextureAtlas::Animation& animation) {
+  return sizeof(TextureAtlas::Animation) +
+         (static_cast<size_t>(animation.framesCount) + animation.tagsCount) * sizeof(int32_t);
+}
+
+}  // namespace
+
+// A copy's layout is one allocation: the animation list, the images, then each
+// animation record with its numbers. Sprites copy atlases by the dozen.
+TextureAtlas::TextureAtlas(const TextureAtlas& other, Texture* heldTexture)
+    : texture(heldTexture),
       texelWidth(other.texelWidth),
       texelHeight(other.texelHeight),
-      images(new TextureAtlasImage[other.imageCount]),
       imageCount(other.imageCount),
-      animations(new Animation*[other.animationCount]),
       animationCount(other.animationCount),
       name(other.name) {
-  std::memcpy(images, other.images, sizeof(TextureAtlasImage) * imageCount);
+  const size_t listBytes = alignedUp(sizeof(Animation*) * animationCount);
+  const size_t imageBytes = alignedUp(sizeof(TextureAtlasImage) * imageCount);
+  size_t bytes = listBytes + imageBytes;
+  for (uint32_t i = 0; i < animationCount; ++i)
+    bytes += alignedUp(animationBytes(*other.animations[i]));
+  auto* block = static_cast<uint8_t*>(::operator new(bytes > 0 ? bytes : 1));
+  layoutBlock_ = block;
+  animations = reinterpret_cast<Animation**>(block);
+  images = reinterpret_cast<TextureAtlasImage*>(block + listBytes);
+  if (imageCount > 0) std::memcpy(images, other.images, sizeof(TextureAtlasImage) * imageCount);
+  uint8_t* at = block + listBytes + imageBytes;
   for (uint32_t i = 0; i < animationCount; ++i) {
-    animations[i] = Animation::copy(*other.animations[i]);
+    const Animation& source = *other.animations[i];
+    auto* animation = new (at) Animation();
+    animation->name = source.name;
+    animation->fps = source.fps;
+    animation->framesCount = source.framesCount;
+    animation->tagsCount = source.tagsCount;
+    const size_t values = static_cast<size_t>(source.framesCount) + source.tagsCount;
+    if (values > 0) std::memcpy(animation->frames(), source.frames(), values * sizeof(int32_t));
+    animations[i] = animation;
+    at += alignedUp(animationBytes(source));
   }
 }
 
 TextureAtlas::~TextureAtlas() {
   freeLayout();
   texturesmanager::release(texture);
+  if (shared_ && --shared_->users == 0) {
+    sharedLayouts().erase(shared_->node);
+    delete shared_->layout;
+    delete shared_;
+  }
 }
 
 void TextureAtlas::freeLayout() {
-  for (uint32_t i = 0; i < animationCount; ++i) Animation::destroy(animations[i]);
-  delete[] animations;
-  delete[] images;
+  if (layoutBlock_) {
+    for (uint32_t i = 0; i < animationCount; ++i) animations[i]->~Animation();
+    ::operator delete(layoutBlock_);
+    layoutBlock_ = nullptr;
+  } else {
+    for (uint32_t i = 0; i < animationCount; ++i) Animation::destroy(animations[i]);
+    delete[] animations;
+    delete[] images;
+  }
   animations = nullptr;
   images = nullptr;
   animationCount = 0;

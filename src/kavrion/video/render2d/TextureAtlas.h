@@ -4,6 +4,8 @@
 // extension: the image file under the first image-reader extension that loads,
 // and an optional ".tai" description beside it; without a description the whole
 // texture is image 0. Atlases are plain objects owned by whoever loaded them.
+// While an atlas loaded by name lives, further loads of that name over the same
+// texture copy its layout instead of reading the description again.
 // Main thread only.
 #include <cstdint>
 
@@ -18,6 +20,7 @@ namespace kavrion::video {
 
 class Texture;
 class TextureAtlasNames;
+struct SharedAtlasLayout;  // the loader's record of a layout shared by its loads
 
 struct TextureAtlasImage {
   // The stored rectangle in reference pixels: x1, y1 inclusive, x2, y2 exclusive.
@@ -88,9 +91,16 @@ class TextureAtlas {
   String name;
 
  private:
+  // A copy of other's layout holding the given use of a texture (may be null).
+  TextureAtlas(const TextureAtlas& other, Texture* heldTexture);
+
   void setSingleImage();
   void setReferenceSize(int32_t width, int32_t height);
   void freeLayout();
+
+  void* layoutBlock_ = nullptr;          // a copy's images and animations in one
+  SharedAtlasLayout* shared_ = nullptr;  // the layout this load shares, if any
+  bool described_ = false;               // the layout came whole from a description
 };
 
 }  // namespace kavrion::video

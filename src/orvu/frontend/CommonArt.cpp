@@ -1,0 +1,29 @@
+#include "orvu/frontend/CommonArt.h"
+
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+
+namespace orvu {
+
+kavrion::video::Sprite* makeCommonSprite(uint32_t frame) {
+  // Looked up first, so that a missing atlas logs nothing.
+  if (!kavrion::filesystem::exists("interface/common.tai")) return nullptr;
+  kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load("interface/common");
+  if (!atlas) return nullptr;
+  auto* sprite = new kavrion::video::Sprite(atlas);
+  sprite->setFrame(frame);
+  return sprite;
+}
+
+int32_t spriteWidth(const kavrion::video::Sprite* sprite) {
+  const kavrion::video::TextureAtlasImage* image = sprite ? sprite->currentImage() : nullptr;
+  return image ? image->width : 0;
+}
+
+int32_t spriteHeight(const kavrion::video::Sprite* sprite) {
+  const kavrion::video::TextureAtlasImage* image = sprite ? sprite->currentImage() : nullptr;
+  return image ? image->height : 0;
+}
+
+}  // namespace orvu

@@ -1,0 +1,19 @@
+#pragma once
+// The shared interface pieces of "interface/common" (the tooltip frame, the
+// pop-ups' plates): a sprite showing one frame, or null while the content has
+// no such atlas, so that a window without its art still shows its texts.
+#include <cstdint>
+
+namespace kavrion::video {
+class Sprite;
+}
+
+namespace orvu {
+
+// Owned by the caller.
+kavrion::video::Sprite* makeCommonSprite(uint32_t frame);
+// The size of the frame a sprite shows; 0 for none.
+int32_t spriteWidth(const kavrion::video::Sprite* sprite);
+int32_t spriteHeight(const kavrion::video::Sprite* sprite);
+
+}  // namespace orvu
