@@ -8,6 +8,7 @@ file(GLOB_RECURSE ORVU_CONTENT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/localization/*
   ${CMAKE_CURRENT_LIST_DIR}/art/*
   ${CMAKE_CURRENT_LIST_DIR}/ui/*
+  ${CMAKE_CURRENT_LIST_DIR}/levels/*
   ${CMAKE_CURRENT_LIST_DIR}/particles/*
   ${CMAKE_CURRENT_LIST_DIR}/sound-sources/*)
 # The atlases and fonts made from art/ (tools/art-build), and the UI schemes made
@@ -28,6 +29,7 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/tools/atlas-pack ${PROJECT_SOURCE_DIR}/tools/font-bake
           ${PROJECT_SOURCE_DIR}/tools/check-glyphs ${PROJECT_SOURCE_DIR}/tools/dds-write
           ${PROJECT_SOURCE_DIR}/tools/emt-write ${PROJECT_SOURCE_DIR}/tools/scheme-build
+          ${PROJECT_SOURCE_DIR}/tools/level-make
           ${ORVU_ART_TOOLS}
   COMMENT "Packing the content into ${ORVU_PROGRAM_DIR}"
   VERBATIM)

@@ -230,10 +230,13 @@ def extruded(image, amount):
 
 
 def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations=(),
-         background=(0, 0, 0, 0)):
-    """Packs (name, PIL image[, trim]) items; image n of the atlas is the n-th item.
+         background=(0, 0, 0, 0), pivot=(0, 0)):
+    """Packs (name, PIL image[, trim[, pivot]]) items; image n of the atlas is the
+    n-th item.
     The background may give transparent texels a colour (white for glyphs, so
-    filtering at their edges does not darken them)."""
+    filtering at their edges does not darken them). The pivot is the point of
+    every image (an item's own pivot first) that lands on a sprite's position:
+    the offsets are counted from it (and may be negative)."""
     if not 0 <= padding <= MAX_PADDING:
         raise AtlasError(f"padding {padding} is outside 0..{MAX_PADDING}")
     if not 0 <= extrude <= padding:
@@ -247,6 +250,10 @@ def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations
     if len(animations) > MAX_ANIMATIONS:
         raise AtlasError(f"{len(animations)} animations are more than {MAX_ANIMATIONS}")
     entries = [Entry(item[0], item[1], item[2] if len(item) > 2 else trim) for item in images]
+    for e, item in zip(entries, images):
+        own = item[3] if len(item) > 3 and item[3] is not None else pivot
+        e.offset_x -= own[0]
+        e.offset_y -= own[1]
     names = [e.name for e in entries]
     parsed = [make_animation(a, names) for a in animations]
     seen = set()
@@ -278,7 +285,7 @@ def tai_document(atlas):
     for e in atlas.entries:
         attrs = {"name": e.name, "x": str(e.x), "y": str(e.y),
                  "width": str(e.width), "height": str(e.height)}
-        if e.trimmed:
+        if e.trimmed or e.offset_x or e.offset_y:  # trimmed, or placed by a pivot
             w, h = e.stored.size
             attrs.update(frame_width=str(w), frame_height=str(h),
                          offset_x=str(e.offset_x), offset_y=str(e.offset_y))

@@ -5,7 +5,9 @@
   "extrude": 0,        of those, how many repeat the image's edge pixels
   "trim": false,       store only the non-transparent part (frame and offset)
   "max_size": 2048,
-  "images": ["walk_0", {"name": "panel", "file": "panel.png", "trim": false}],
+  "pivot": [80, 120],  the image point that lands on a sprite's position (0, 0)
+  "images": ["walk_0", {"name": "panel", "file": "panel.png", "trim": false,
+                        "pivot": [10, 20]}],
   "animations": [{"name": "walk", "fps": 8, "frames": ["walk_0", "1-3"], "tags": [2]}]
 }
 
@@ -19,7 +21,7 @@ from PIL import Image
 
 from . import atlas
 
-KEYS = {"padding", "extrude", "trim", "max_size", "images", "animations"}
+KEYS = {"padding", "extrude", "trim", "max_size", "images", "animations", "pivot"}
 
 
 def load(path, images_folder=None):
@@ -49,7 +51,16 @@ def load(path, images_folder=None):
     for key in ("padding", "extrude", "max_side"):
         if not isinstance(options[key], int) or isinstance(options[key], bool):
             raise atlas.AtlasError(f"'{path}': '{key}' must be an integer")
+    options["pivot"] = read_pivot(decl.get("pivot", [0, 0]), path)
     return options, images
+
+
+def read_pivot(pivot, where):
+    if not (isinstance(pivot, list) and len(pivot) == 2 and
+            all(isinstance(v, int) and not isinstance(v, bool) and abs(v) <= atlas.MAX_SIDE
+                for v in pivot)):
+        raise atlas.AtlasError(f"'{where}': 'pivot' must be two integers")
+    return tuple(pivot)
 
 
 def read_image(folder, item, trim):
@@ -64,4 +75,5 @@ def read_image(folder, item, trim):
         raise atlas.AtlasError(f"image '{name}': file '{file}' must stay inside its folder")
     with Image.open(os.path.join(folder, file)) as image:
         image.load()
-        return name, image.convert("RGBA"), bool(item.get("trim", trim))
+        pivot = read_pivot(item["pivot"], name) if "pivot" in item else None
+        return name, image.convert("RGBA"), bool(item.get("trim", trim)), pivot

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the strategy sample's level object and its interface pieces.
+"""Draws the huts: the strategy sample's level object with its interface pieces,
+and the level's hut in its grades and ruins.
 
   draw.py OUTPUT_FOLDER    writes hut_ground.png (a trodden patch of earth),
                            hut_shadow.png (the hut's shadow, cast to the
@@ -65,6 +66,63 @@ def hut():
     return down(image)
 
 
+ROOFS = (((214, 176, 70, 255), (178, 140, 48, 255), (150, 115, 40, 255)),
+         ((190, 120, 70, 255), (156, 92, 50, 255), (128, 74, 40, 255)))
+
+
+def village_hut(grade, roof, ruined):
+    """The level's hut: a site of poles at grade 0, then a hut that grows a
+    lean-to (grade 2) and a loft (grade 3); a ruin keeps the walls of its grade
+    under a fallen, charred roof."""
+    image, d = canvas()
+    if grade == 0:
+        for x, y in ((40, 118), (72, 104), (104, 112), (124, 126), (56, 132)):
+            d.line(s(x, y, x + 4, y - 46), fill=OUTLINE, width=6 * SS)
+            d.line(s(x, y, x + 4, y - 46), fill=(170, 124, 76, 255), width=4 * SS)
+        d.line(s(40, 80, 108, 68), fill=(150, 106, 60, 255), width=4 * SS)
+        return down(image)
+    light, dark, straw = ROOFS[roof]
+    if ruined:
+        light, dark, straw = (96, 80, 60, 255), (60, 48, 36, 255), (40, 32, 26, 255)
+    if grade >= 2:  # the lean-to on the right, behind the hut
+        d.rectangle(s(112, 86, 150, 126), fill=(160, 118, 72, 255), outline=OUTLINE, width=2 * SS)
+        d.polygon(s(104, 90, 132, 60, 156, 90), fill=dark, outline=OUTLINE, width=2 * SS)
+    top = 16 if grade < 3 else 6
+    d.rounded_rectangle(s(34, 70, 126, 126), radius=10 * SS, fill=(196, 150, 96, 255),
+                        outline=OUTLINE, width=3 * SS)
+    d.rectangle(s(92, 73, 123, 123), fill=(160, 118, 72, 255))
+    d.rounded_rectangle(s(68, 92, 92, 126), radius=10 * SS, fill=(80, 50, 26, 255),
+                        outline=OUTLINE, width=2 * SS)
+    if ruined:
+        d.polygon(s(22, 84, 60, 50, 118, 74, 138, 90), fill=light, outline=OUTLINE, width=3 * SS)
+        d.polygon(s(60, 50, 118, 74, 96, 84), fill=dark)
+        for x in range(40, 130, 14):
+            d.line(s(x, 60 + (x - 40) // 6, x + 6, 86), fill=straw, width=2 * SS)
+        return down(image)
+    d.polygon(s(18, 80, 80, top, 142, 80), fill=light, outline=OUTLINE, width=3 * SS)
+    d.polygon(s(80, top, 142, 80, 100, 80), fill=dark)
+    for x in range(30, 136, 12):
+        d.line(s(80, top + 4, x, 78), fill=straw, width=1 * SS)
+    if grade >= 3:  # the loft's window under the ridge
+        d.rectangle(s(72, 40, 88, 54), fill=(80, 50, 26, 255), outline=OUTLINE, width=2 * SS)
+    d.line(s(18, 80, 142, 80), fill=OUTLINE, width=3 * SS)
+    return down(image)
+
+
+def village_hut_frames():
+    """buildings/hut and its shadow and ground: per look (the two roofs), grades
+    0 to 3, then the ruins of grades 1 to 3."""
+    out = {}
+    for roof in range(2):
+        looks = [(g, False) for g in range(4)] + [(g, True) for g in range(1, 4)]
+        for k, (grade, ruined) in enumerate(looks):
+            n = roof * len(looks) + k
+            out["village_hut_%d" % n] = village_hut(grade, roof, ruined)
+            out["village_hut_shadow_%d" % n] = shadow()
+            out["village_hut_ground_%d" % n] = ground()
+    return out
+
+
 def action_button():
     size = (44, 44)
     image, d = canvas(size)
@@ -89,7 +147,7 @@ def pieces():
     return {"hut_ground": ground(), "hut_shadow": shadow(), "hut": hut(),
             "action_button": action_button(),
             "bar_back": bar((40, 30, 20, 200), OUTLINE),
-            "bar_fill": bar((110, 200, 90, 255), (50, 110, 40, 255))}
+            "bar_fill": bar((110, 200, 90, 255), (50, 110, 40, 255)), **village_hut_frames()}
 
 
 if __name__ == "__main__":

@@ -252,6 +252,10 @@ void GameApp::updateScreen(float dt) {
       } else {
         ctx.mainMenu->update(dt, cursor);
       }
+      if (ctx.mainMenu->startRequested) {
+        ctx.mainMenu->startRequested = false;
+        startLevel(0);
+      }
       break;
     case kScreenWorldMap:
       if (ctx.dialogs) ctx.dialogs->update(dt);

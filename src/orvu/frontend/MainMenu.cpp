@@ -23,6 +23,7 @@ using kavrion::video::Rectangle;
 
 constexpr const char* kBackground = "interface/menu_background";
 constexpr const char* kMusic = "music/menu2_loop.ogg";
+constexpr const char* kButtonSound = "sound/button_push.ogg";
 constexpr uint32_t kLeftButtonReleased = 0;
 constexpr Color kGold = Color(0xFFD7AA46u);
 constexpr Color kParchment = Color(0xFFF5E8C8u);
@@ -40,7 +41,8 @@ MainMenu::MainMenu()
       user_("candarab32", kavrion::video::kAlignCentre),
       moreGames_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
       users_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
-      settings_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
+      settings_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle),
+      play_("candarab32", kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle) {
   if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kBackground)) {
     background_ = new kavrion::video::Sprite(atlas);
   }
@@ -62,6 +64,11 @@ MainMenu::~MainMenu() {
 
 Rectangle MainMenu::moreGamesButton(const Rectangle& view) {
   return {view.right - 300, view.top + 30, view.right - 30, view.top + 100};
+}
+
+Rectangle MainMenu::playButton(const Rectangle& view) {
+  const int32_t centre = view.left + view.width() / 2;
+  return {centre - 180, view.top + 400, centre + 180, view.top + 470};
 }
 
 Rectangle MainMenu::usersButton(const Rectangle& view) {
@@ -101,6 +108,11 @@ void MainMenu::update(float dt, const kavrion::Point& cursor) {
   } else if (kavrion::moregames::isAvailable() && inside(cursor, moreGamesButton(view_))) {
     mouse::takeEvent(kLeftButtonReleased);
     kavrion::moregames::show();
+  } else if (!startRequested && inside(cursor, playButton(view_))) {
+    kavrion::input::mouse::takeEvent(kLeftButtonReleased);
+    kavrion::sound::play(kButtonSound, 1.0f, 0.0f, 0.0f);
+    startRequested = true;
+    kavrion::log("%s: the voyage starts", "orvu::MainMenu::update");
   }
 }
 
@@ -125,6 +137,7 @@ void MainMenu::draw(kavrion::video::IRender2D& renderer) {
   title_.setText(kavrion::localization::getString("app_name"));
   title_.draw(renderer, {view_.left, view_.top + 150, view_.right, view_.top + 260}, kGold);
   user_.draw(renderer, {view_.left, view_.top + 270, view_.right, view_.top + 330}, kParchment);
+  drawButton(renderer, playButton(view_), play_, "menu_play");
   drawButton(renderer, usersButton(view_), users_, "menu_players");
   drawButton(renderer, settingsButton(view_), settings_, "menu_options");
   if (kavrion::moregames::isAvailable()) {

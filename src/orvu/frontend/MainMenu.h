@@ -31,7 +31,8 @@ class MainMenu {
   MainMenu& operator=(const MainMenu&) = delete;
 
   // An open users window takes the frame; otherwise a left click on a button
-  // opens the users list, the settings menu or the more-games banner.
+  // opens the users list, the settings menu or the more-games banner, or, on the
+  // play button, asks for the first level (the world map's place until it exists).
   void update(float dt, const kavrion::Point& cursor);
   void draw(kavrion::video::IRender2D& renderer);
   // Starts "music/menu2_loop.ogg" looping unless it plays already.
@@ -49,6 +50,11 @@ class MainMenu {
   static kavrion::video::Rectangle moreGamesButton(const kavrion::video::Rectangle& view);
   static kavrion::video::Rectangle usersButton(const kavrion::video::Rectangle& view);
   static kavrion::video::Rectangle settingsButton(const kavrion::video::Rectangle& view);
+  // The play button in view coordinates (centred below the captain's name).
+  static kavrion::video::Rectangle playButton(const kavrion::video::Rectangle& view);
+
+  // Set by a click on the play button; the application starts the level.
+  bool startRequested = false;
 
  private:
   static void drawButton(kavrion::video::IRender2D& renderer, const kavrion::video::Rectangle& button,
@@ -61,6 +67,7 @@ class MainMenu {
   Caption moreGames_;
   Caption users_;
   Caption settings_;
+  Caption play_;
   NewUser* newUser_ = nullptr;      // one reference each
   UsersList* usersList_ = nullptr;
   kavrion::video::Rectangle view_ = {0, 0, 1366, 768};

@@ -106,7 +106,7 @@ struct Setup {
     kavrion::filesystem::addProvider(&package);
     orvu::GameData::load();
     LevelObject::setFactoryCallback(smallFactory);
-    bytes[0] = readFile(std::string(ORVU_TEST_SOURCE_DIR) + "/content/data/levels/lvl00.xml");
+    bytes[0] = readFile(std::string(ORVU_BUILD_DIR) + "/content-generated/data/levels/lvl00.xml");
     bytes[1] = largeLevel();
     for (int k = 0; k < 2; ++k) files.put(kFiles[k], bytes[k]);
     kavrion::filesystem::addProvider(&files);

@@ -3,6 +3,7 @@
 // malformed table, and the start of play over a driver that keeps its instances.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -544,7 +545,10 @@ TEST_F(LevelLoaderTest, ThePackedFirstLevel) {
     EXPECT_TRUE(whole.load("levels/lvl00.xml"));
 
     pugi::xml_document plain;
-    ASSERT_TRUE(plain.load_string(test::demoFile("levels/lvl00.xml").c_str()));
+    // The file the level tool made from the first level's map, as it was packed.
+    const std::string made =
+        test::readHostFile(ORVU_BUILD_DIR "/content-generated/data/levels/lvl00.xml");
+    ASSERT_TRUE(plain.load_string(made.c_str()));
     const pugi::xml_node root = plain.child("level");
     std::vector<std::string> children;
     for (pugi::xml_node child : root.children()) children.push_back(child.name());
@@ -560,15 +564,29 @@ TEST_F(LevelLoaderTest, ThePackedFirstLevel) {
         EXPECT_NE(expected.code, 0);
         EXPECT_EQ(loaded->tasks[index++].code, expected.code);
       }
-      EXPECT_EQ(loaded->workers.size(), 2u);
-      EXPECT_EQ(loaded->situations.situations.size(), 1u);
+      EXPECT_EQ(loaded->workers.size(),
+                static_cast<size_t>(std::distance(root.child("units").children().begin(),
+                                                  root.child("units").children().end())));
+      EXPECT_EQ(loaded->workers.size(), 3u);
+      // The map's navigation digits, and every cell it blocks is blocked on the level.
+      const std::string navigation = root.child_value("navigation");
+      ASSERT_EQ(navigation.size(), static_cast<size_t>(LevelGrid::kCellCount));
+      for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
+        EXPECT_EQ(loaded->navigationDigits[cell], navigation[cell] - '0') << cell;
+        if (navigation[cell] == '1') {
+          EXPECT_EQ(loaded->graphA[cell].cost, 0) << cell;
+        }
+      }
       EXPECT_FALSE(loaded->musicFile.isEmpty());
       EXPECT_FALSE(loaded->ambientSounds[0].fileName.isEmpty());
     }
     // Every file the level names is in the package.
     for (const char* named : {level.musicFile.c_str(), level.ambientSounds[0].fileName.c_str(),
-                              "levels/lvl00_background.tai", "levels/lvl00_glow.tai",
-                              "roads/sands.tai", "roads/sands.png"}) {
+                              "levels/lvl00_background.tai", "roads/sands.tai",
+                              "roads/sands.png", "buildings/hut.tai", "buildings/hut_shadow.tai",
+                              "buildings/hut_ground.tai", "trees/trees.tai",
+                              "spring/rock_heap.tai", "spring/crystals.tai",
+                              "trees/dry_trees.tai"}) {
       kavrion::filesystem::File* file = kavrion::filesystem::open(named);
       EXPECT_NE(file, nullptr) << named;
       kavrion::filesystem::close(file);

@@ -93,6 +93,17 @@ class TrimTest(unittest.TestCase):
         self.assertNotIn("frame_width", images[1])
         self.assertNotIn("offset_x", images[1])
 
+    def test_a_pivot_counts_the_offsets_from_it(self):
+        # the atlas's pivot for every image, an item's own first; untrimmed images too
+        result = atlas.pack([("t", self.image()), ("own", self.image(), True, (2, 40)),
+                             ("whole", solid(5, 5), False)], trim=True, pivot=(20, 30))
+        offsets = [(e.offset_x, e.offset_y) for e in result.entries]
+        self.assertEqual(offsets, [(7 - 20, 5 - 30), (7 - 2, 5 - 40), (-20, -30)])
+        with tempfile.TemporaryDirectory() as folder:
+            atlas.write(result, os.path.join(folder, "a"))
+            _, images, _ = support.read_tai(os.path.join(folder, "a.tai"))
+        self.assertEqual((images[2]["offset_x"], images[2]["offset_y"]), ("-20", "-30"))
+
     def test_fully_transparent_image_keeps_one_texel(self):
         result = atlas.pack([("empty", Image.new("RGBA", (9, 9)))], trim=True)
         e = result.entries[0]
@@ -223,6 +234,9 @@ class CommandTest(unittest.TestCase):
             ("file outside its folder", {"images": [{"name": "a", "file": "../a.png"}]},
              "inside its folder"),
             ("unknown key", {"images": ["a"], "size": 4}, "unknown keys"),
+            ("pivot of one number", {"images": ["a"], "pivot": [3]}, "'pivot' must be two"),
+            ("item pivot of text", {"images": [{"name": "a", "pivot": ["x", 1]}]},
+             "'pivot' must be two"),
         ]
         for what, decl, message in cases:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:

@@ -1,0 +1,248 @@
+// orvu2level: the game started at the loading screen of a level the test chooses,
+// for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
+//
+//   orvu2level <level file> [--mount <folder>] [--soak] [--frames N]
+//
+// The level file is one of the game's ("levels/lvl00.xml") or one that the
+// mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
+// packages, and its levels may place the test object kind "test_workshop". The
+// game's own command line ("--frames") works as in orvu2game. With "--soak" the
+// level starts again whenever it has ended, and the process's private memory is
+// logged every ten seconds ("orvu2level: private bytes N after S s").
+//
+// For the harness it logs, as "orvu2level: ..." lines, what changes on the level
+// screen: the level state, the stock, every object with its cell, screen point and
+// shown actions (again whenever the set or an object's actions change), the
+// running actions, whether the level is busy with it, the free workers, the hovered
+// object and every new drop's landing point, the context menu opening and
+// closing, and the pointer wherever it moves.
+#include <windows.h>  // the soak reads the process's private memory
+// psapi.h needs windows.h first.
+#include <psapi.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/StorageProvider.h"
+#include "kavrion/game/strategy/LevelDrop.h"
+#include "kavrion/game/strategy/LevelObject.h"
+#include "kavrion/os/Clock.h"
+#include "kavrion/os/CommandLine.h"
+#include "kavrion/os/Os.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "orvu/app/GameApp.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/app/TestWorkshop.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelGrid.h"
+#include "orvu/level/ObjectContextMenu.h"
+
+namespace {
+
+using kavrion::game::strategy::LevelObject;
+
+LevelObject::FactoryCallback g_gameFactory = nullptr;
+
+LevelObject* entryFactory(const pugi::xml_node& node) {
+  if (LevelObject* made = orvu::test::TestWorkshop::createFromXml(node)) return made;
+  return g_gameFactory ? g_gameFactory(node) : nullptr;
+}
+
+// What the harness has been told of the level, to log only what changed.
+struct LevelWatch {
+  const orvu::Level* level = nullptr;
+  int32_t state = -1;
+  std::string stock;
+  std::vector<std::string> objects;
+  std::vector<const void*> drops;
+  const orvu::GameLevelObject* hover = nullptr;
+  int32_t freeWorkers = -1;
+
+  void look(const orvu::Level& now) {
+    if (&now != level) {
+      *this = LevelWatch();
+      level = &now;
+    }
+    if (now.state != state) {
+      state = now.state;
+      kavrion::log("orvu2level: state %d", state);
+    }
+    std::string amounts;
+    for (int32_t kind = 0; kind < orvu::Level::kResourceKinds; ++kind) {
+      if (now.stock[kind] == 0) continue;
+      amounts += " " + std::to_string(kind) + "=" + std::to_string(now.stock[kind]);
+    }
+    if (amounts != stock) {
+      stock = amounts;
+      kavrion::log("orvu2level: stock%s", stock.c_str());
+    }
+    // One line per object: the debugger output keeps only so much of a line.
+    std::vector<std::string> list;
+    for (orvu::GameLevelObject* object : now.objects) {
+      const kavrion::video::Sprite* sprite = object->mainSprite;
+      list.push_back("object " + std::to_string(object->cell.x) + "," +
+                     std::to_string(object->cell.y) + " at " +
+                     std::to_string(sprite ? sprite->positionX : 0) + "," +
+                     std::to_string(sprite ? sprite->positionY : 0) + " actions " +
+                     std::to_string(object->getShownActions()) + " running " +
+                     std::to_string(object->running ? object->runningAction : 0) + " busy " +
+                     std::to_string(now.isObjectBusy(object) ? 1 : 0));
+    }
+    if (list != objects) {
+      objects = list;
+      kavrion::log("orvu2level: objects %u", static_cast<uint32_t>(list.size()));
+      for (const std::string& line : list) kavrion::log("orvu2level: %s", line.c_str());
+    }
+    const int32_t free = now.freeWorkerCount();
+    if (free != freeWorkers) {
+      freeWorkers = free;
+      kavrion::log("orvu2level: free workers %d", free);
+    }
+    const orvu::GameLevelObject* hovered = now.hoveredObject;
+    if (hovered != hover) {
+      hover = hovered;
+      if (hovered) {
+        kavrion::log("orvu2level: hover %d,%d", hovered->cell.x, hovered->cell.y);
+      } else {
+        kavrion::log("orvu2level: hover none");
+      }
+    }
+    std::vector<const void*> seen;
+    for (const kavrion::game::strategy::LevelDrop* drop : now.drops) {
+      seen.push_back(drop);
+      bool known = false;
+      for (const void* old : drops) known = known || old == drop;
+      if (!known) {
+        kavrion::log("orvu2level: drop %d of %d at %d,%d", drop->resource.amount,
+                     drop->resource.kind, drop->position.x, drop->position.y);
+      }
+    }
+    drops = seen;
+  }
+};
+
+class LevelEntryApp : public orvu::GameApp {
+ public:
+  bool frame() override {
+    const bool going = GameApp::frame();
+    const orvu::GameContext& ctx = orvu::gameContext();
+    if (ctx.level && ctx.currentScreen == orvu::kScreenLevel) {
+      const kavrion::Point pointer = cursorViewPosition();
+      if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
+        pointer_ = pointer;
+        kavrion::log("orvu2level: pointer %d,%d", pointer.x, pointer.y);
+      }
+      watch_.look(*ctx.level);
+      const bool open = ctx.contextMenu && ctx.contextMenu->object;
+      if (open != menuOpen_) {
+        menuOpen_ = open;
+        kavrion::log("orvu2level: menu %s", open ? "open" : "closed");
+      }
+    }
+    if (soak_) soakStep();
+    return going;
+  }
+
+  bool init() override {
+    if (!GameApp::init()) return false;
+    const char* level = argc > 1 ? argv[1] : "";
+    for (int32_t i = 2; i < argc; ++i) {
+      if (i + 1 < argc && std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
+      if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
+    }
+    started_ = kavrion::os::getTimeMs();
+    // The main menu names a first user after the account; the entry skips it.
+    if (hasNoNamedUser() && userCount() > 0) {
+      kavrion::String account;
+      if (kavrion::os::getUserName(account)) userAt(0).setName(account.c_str());
+    }
+    g_gameFactory = LevelObject::getFactoryCallback();
+    LevelObject::setFactoryCallback(entryFactory);
+    scanLevelFiles();
+    const orvu::GameContext& ctx = orvu::gameContext();
+    for (uint32_t k = 0; k < ctx.levelFiles.count(); ++k) {
+      if (std::strcmp(ctx.levelFiles[k].c_str(), level) == 0) {
+        kavrion::log("%s: level '%s', index %u", "LevelEntryApp::init", level, k);
+        levelIndex_ = static_cast<int32_t>(k);
+        return startLevel(levelIndex_);
+      }
+    }
+    kavrion::log("%s: no level '%s'", "LevelEntryApp::init", level);
+    shutdown();
+    exitCode = 2;
+    return false;
+  }
+
+  bool shutdown() override {
+    const bool done = GameApp::shutdown();
+    if (folder_) {
+      kavrion::filesystem::removeProvider(folder_);
+      delete folder_;
+      folder_ = nullptr;
+    }
+    return done;
+  }
+
+ private:
+  // The level again once it has ended; the private memory every ten seconds.
+  void soakStep() {
+    const orvu::GameContext& ctx = orvu::gameContext();
+    if (ctx.currentScreen == orvu::kScreenWorldMap &&
+        ctx.requestedScreen == orvu::kScreenWorldMap) {
+      kavrion::log("orvu2level: replay");
+      startLevel(levelIndex_);
+    }
+    const uint32_t seconds = (kavrion::os::getTimeMs() - started_) / 1000;
+    if (seconds < nextMemoryLog_) return;
+    nextMemoryLog_ = seconds + 10;
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(GetCurrentProcess(),
+                             reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                             sizeof counters)) {
+      // Wine leaves PrivateUsage 0; the commit charge is the same figure on Windows.
+      const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+      kavrion::log("orvu2level: private bytes %lu after %u s", static_cast<unsigned long>(bytes),
+                   seconds);
+    }
+  }
+
+  void mount(const char* folder) {
+    if (folder_) return;
+    folder_ = new kavrion::filesystem::StorageProvider(folder);
+    if (!kavrion::filesystem::addProvider(folder_)) {
+      kavrion::log("%s: cannot mount '%s'", "LevelEntryApp::mount", folder);
+      delete folder_;
+      folder_ = nullptr;
+    }
+  }
+
+  kavrion::filesystem::Provider* folder_ = nullptr;
+  LevelWatch watch_;
+  bool menuOpen_ = false;
+  kavrion::Point pointer_ = {-1, -1};
+  bool soak_ = false;
+  int32_t levelIndex_ = 0;
+  uint32_t started_ = 0;
+  uint32_t nextMemoryLog_ = 0;
+};
+
+}  // namespace
+
+int main() {
+  int32_t argc = 0;
+  char** argv = nullptr;
+  if (!kavrion::os::getCommandLineArgs(argc, argv)) return 1;
+  int code = 0;
+  {
+    LevelEntryApp game;
+    game.setVersion(1, 0, 0, 0);
+    game.start(argc, argv);
+    code = game.exitCode;
+  }
+  kavrion::os::releaseCommandLineArgs(argc, argv);
+  return code;
+}

@@ -1,0 +1,108 @@
+#include "orvu/app/TestWorkshop.h"
+
+#include <cstring>
+
+#include "kavrion/core/Log.h"
+#include "kavrion/core/Polygon.h"
+#include "kavrion/game/strategy/Action.h"
+#include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+
+namespace orvu::test {
+namespace {
+
+namespace act = kavrion::game::strategy;
+using kavrion::Point;
+
+constexpr const char* kElement = "test_workshop";
+// The hut's second look stands in for the workshop: grade 1 is frame 8.
+constexpr uint32_t kFirstFrame = 7;
+constexpr int32_t kWood = 1;
+constexpr int32_t kRocks = 2;
+constexpr int32_t kFood = 0;
+
+kavrion::video::Sprite* sprite(const char* atlas, bool shadow) {
+  auto* made = new kavrion::video::Sprite(kavrion::video::TextureAtlas::load(atlas));
+  if (shadow) made->blendMode = kavrion::video::kBlendModeMultiply;
+  return made;
+}
+
+act::ActionCost cost(float seconds, act::ResourceList list) {
+  act::ActionCost made;
+  made.speed = 1.0f / seconds;
+  made.workers = 1;
+  made.cost = list;
+  return made;
+}
+
+// Points are numbered from 1: a worker takes the point of its record's number.
+act::ActionPoint point(int32_t dx, int32_t dy, int32_t number, const char* animation) {
+  act::ActionPoint made;
+  made.priority = number;
+  made.shift = {dx, dy};
+  made.inTileShift = {dx > 0 ? 0.25f : 0.5f, dy > 0 ? 0.25f : 0.5f};
+  made.direction = {dx > 0 ? -1 : 0, dy > 0 ? -1 : 0};
+  made.animationName = animation;
+  return made;
+}
+
+}  // namespace
+
+TestWorkshop::TestWorkshop(const Point& at) : GameLevelObject(at, {2, 2}) {
+  // Repair is cheap, upgrade affordable at the test level's start, destroy never.
+  repair_ = cost(2.0f, {{kFood, 5}});
+  upgrade_ = cost(3.0f, {{kWood, 10}});
+  destroy_ = cost(2.0f, {{kRocks, 900}});
+  groundSprite = sprite("buildings/hut_ground", false);
+  shadowSprite = sprite("buildings/hut_shadow", true);
+  mainSprite = sprite("buildings/hut", false);
+  boundPolygon = new kavrion::Polygon();
+  boundPolygon->setPoints({{-64, -96}, {64, -96}, {64, 24}, {-64, 24}});
+  const act::ActionPoint points[] = {point(1, 0, 1, "construct_up"), point(0, 1, 2, "construct_up")};
+  addActionPoints(points, 2);
+  buttonOffset = {2, -90};
+  updateVisualState();
+  setCellPosition(at);
+}
+
+uint32_t TestWorkshop::getAvailableActions() {
+  return act::kActionRepair | act::kActionUpgrade | act::kActionDestroy;
+}
+
+const act::ActionCost* TestWorkshop::getActionCost(uint32_t action) {
+  switch (action) {
+    case act::kActionRepair: return &repair_;
+    case act::kActionUpgrade: return &upgrade_;
+    case act::kActionDestroy: return &destroy_;
+    default: return nullptr;
+  }
+}
+
+void TestWorkshop::startAction(uint32_t action) {
+  GameLevelObject::startAction(action);
+  kavrion::log("%s: action %u starts", "orvu::test::TestWorkshop::startAction", action);
+}
+
+void TestWorkshop::finishAction() {
+  const uint32_t action = runningAction;
+  GameLevelObject::finishAction();
+  if (action == act::kActionUpgrade && grade < 3) ++grade;
+  updateVisualState();
+  kavrion::log("%s: action %u done, grade %d", "orvu::test::TestWorkshop::finishAction", action,
+               grade);
+}
+
+void TestWorkshop::updateVisualState() {
+  const uint32_t frame = kFirstFrame + static_cast<uint32_t>(grade);
+  for (kavrion::video::Sprite* each : {groundSprite, shadowSprite, mainSprite}) {
+    if (each) each->setFrame(frame);
+  }
+}
+
+TestWorkshop* TestWorkshop::createFromXml(const pugi::xml_node& node) {
+  if (std::strcmp(node.name(), kElement) != 0) return nullptr;
+  return new TestWorkshop({0, 0});
+}
+
+}  // namespace orvu::test

@@ -1,0 +1,228 @@
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+TOOL = os.path.join(ROOT, "tools", "level-make")
+DATA = os.path.join(ROOT, "content", "data")
+FIRST = os.path.join(ROOT, "content", "levels", "lvl00.map")
+DRAW = os.path.join(ROOT, "content", "art", "level00", "draw.py")
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from artkit import levelmap  # noqa: E402
+
+HEADER = """name: test
+playtime: 100
+goldtime: 0.5
+task: quest remove_obstructions
+map:
+"""
+
+
+def grass_rows(edit=None):
+    """The 27 rows, all grass, each indented to its first column; edit(rows) may
+    change them as lists of characters indexed by column."""
+    rows = [[" "] * first + ["."] * cells for _, _, cells, first in levelmap.ROWS]
+    if edit:
+        edit(rows)
+    return "\n".join("".join(r).rstrip() for r in rows) + "\n"
+
+
+def put(column, row, char):
+    def edit(rows):
+        while len(rows[row]) <= column:
+            rows[row].append(" ")
+        rows[row][column] = char
+    return edit
+
+
+def several(*edits):
+    def edit(rows):
+        for e in edits:
+            e(rows)
+    return edit
+
+
+def run(text, folder):
+    path = os.path.join(folder, "test.map")
+    with open(path, "w") as f:
+        f.write(text)
+    out = os.path.join(folder, "out")
+    done = subprocess.run(["/usr/bin/python3", TOOL, "--data", DATA, "--out", out, path],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+    return done, os.path.join(out, "test.xml")
+
+
+class FirstLevelTest(unittest.TestCase):
+    """The first level's map against the file made from it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        out = os.path.join(cls.folder.name, "out")
+        subprocess.run(["/usr/bin/python3", TOOL, "--data", DATA, "--out", out, FIRST],
+                       check=True, timeout=60)
+        cls.root = ET.parse(os.path.join(out, "lvl00.xml")).getroot()
+        cls.map = levelmap.read(FIRST, DATA)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_strings_cover_the_grid_and_follow_the_terrain(self):
+        navigation = self.root.find("navigation").text
+        roads = self.root.find("roads").text
+        self.assertEqual(len(navigation), levelmap.CELL_COUNT)
+        self.assertEqual(len(roads), levelmap.CELL_COUNT)
+        digits = {"grass": "0", "sand": "0", "road": "0", "mud": "2", "water": "1", "cliff": "1"}
+        for index, look in enumerate(self.map.terrain):
+            self.assertEqual(navigation[index], digits[look], "cell %d (%s)" % (index, look))
+            self.assertEqual(roads[index], "1" if look == "road" else "0", "cell %d" % index)
+        self.assertIn("1", navigation)
+        self.assertIn("1", roads)
+
+    def test_a_hut_three_workers_and_what_they_clear(self):
+        kinds = [(e.tag, e.get("type")) for e in self.root
+                 if e.tag in ("construction", "obstacle", "tree")]
+        self.assertEqual(kinds.count(("construction", "hut")), 1)
+        for wanted in (("obstacle", "rockheap"), ("obstacle", "crystals"), ("tree", "palm01")):
+            self.assertIn(wanted, kinds)
+        self.assertTrue(any(t in ("drytreeh", "drytreev") for _, t in kinds))
+        self.assertEqual(len(self.root.find("units").findall("worker")), 3)
+        # objects in draw order: by the index of their own cell
+        cells = [levelmap.cell_index(int(e.get("x")), int(e.get("y"))) for e in self.root
+                 if e.get("x") is not None]
+        self.assertEqual(cells, sorted(cells))
+
+    def test_three_tasks_of_clearing_and_gathering(self):
+        tasks = [(t.tag, t.get("type")) for t in self.root.find("tasks")]
+        self.assertEqual(len(tasks), 3)
+        self.assertIn(("quest", "remove_obstructions"), tasks)
+        self.assertIn(("quest", "chop_trees"), tasks)
+        self.assertEqual(tasks[2][0], "resource")
+
+    def test_footprints_stand_on_walkable_ground_inside_the_grid(self):
+        for char, column, row, width, height in self.map.objects:
+            for j in range(width):
+                for k in range(height):
+                    self.assertTrue(levelmap.inside(column - j, row - k))
+                    index = levelmap.cell_index(column - j, row - k)
+                    self.assertEqual(self.map.navigation[index], 0, (char, column, row))
+
+    def test_the_drawing_shows_what_the_navigation_blocks(self):
+        from PIL import Image
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run(["/usr/bin/python3", DRAW, folder], check=True, timeout=120)
+            image = Image.open(os.path.join(folder, "lvl00_background.png")).convert("RGB")
+        looks = {"water": lambda p: p[2] > p[0] + 40,
+                 "cliff": lambda p: max(p) - min(p) < 40 and p[2] <= p[0] + 10,
+                 "grass": lambda p: p[1] > p[0] + 20 and p[1] > p[2] + 20,
+                 "sand": lambda p: p[0] > p[2] + 40 and p[0] > 125,
+                 "mud": lambda p: p[0] > p[2] and p[0] < 125}
+        wrong = []
+        for index, look in enumerate(self.map.terrain):
+            x, y = levelmap.cell_centre(*levelmap.cell_coords(index))
+            if not (0 <= x < image.width and 0 <= y < image.height):
+                continue
+            pixel = image.getpixel((int(x), int(y)))
+            if look in looks and not looks[look](pixel):
+                wrong.append((index, look, pixel))
+        self.assertLessEqual(len(wrong), 3, wrong[:10])
+
+
+class MalformedMapTest(unittest.TestCase):
+    """A map with a problem writes nothing and names the line and the problem."""
+
+    CASES = [
+        ("outside the grid", HEADER + grass_rows(put(5, 0, ".")),
+         r"test.map:6: column 5 of row 0 is outside the grid \(row 0 holds columns 17 to 19\)"),
+        ("past the row's end", HEADER + grass_rows(put(20, 0, "~")),
+         r"test.map:6: column 20 of row 0 is outside"),
+        ("a short row", HEADER + grass_rows(lambda rows: rows[3].pop()),
+         r"test.map:9: row 3 stops at column 19; it runs to column 20"),
+        ("a missing row", HEADER + "\n".join(grass_rows().splitlines()[:26]) + "\n",
+         r"the map has 26 rows; the grid has 27"),
+        ("an unknown character", HEADER + grass_rows(put(10, 10, "x")),
+         r"test.map:16: column 10: 'x' is no terrain"),
+        ("a footprint cell of nobody", HEADER + grass_rows(put(10, 10, "r")),
+         r"'r' at \(10, 10\) belongs to no 'R'"),
+        ("a footprint left unmarked", HEADER + grass_rows(put(10, 10, "R")),
+         r"the rockheap at column 10, row 10 covers \(9, 9\): mark it 'r'"),
+        ("a footprint outside the grid", HEADER + grass_rows(put(0, 8, "H")),
+         r"the hut at column 0, row 8 needs the cell \(-1, 7\), which is outside the grid"),
+        ("two objects on a cell", HEADER + grass_rows(several(
+            put(10, 10, "R"), put(9, 10, "r"), put(10, 9, "r"), put(9, 9, "C"))),
+         r"the cell \(9, 9\) is under two objects"),
+        ("a worker under an object", HEADER + grass_rows(several(
+            put(10, 10, "R"), put(9, 10, "r"), put(10, 9, "r"), put(9, 9, "W"))),
+         r"mark it 'r'"),
+        ("no map line", HEADER.replace("map:\n", ""), r"no 'map:' line"),
+        ("an unknown key", "colour: red\n" + HEADER + grass_rows(),
+         r"test.map:1: unknown header key 'colour'"),
+        ("a key twice", "name: x\n" + HEADER + grass_rows(), r"test.map:2: 'name' is given twice"),
+        ("no name", HEADER.replace("name: test\n", "") + grass_rows(), r"the header has no 'name'"),
+        ("a name that is a path", HEADER.replace("name: test", "name: ../test") + grass_rows(),
+         r"'\.\./test' is not a level name"),
+        ("a bad play time", HEADER.replace("playtime: 100", "playtime: -3") + grass_rows(),
+         r"'playtime' must be a number"),
+        ("an unknown resource", "resources: gold=3\n" + HEADER + grass_rows(),
+         r"'gold' is not a name the game knows here"),
+        ("a bad amount", "resources: food=lots\n" + HEADER + grass_rows(),
+         r"'food=lots' is not name=amount"),
+        ("four tasks", "task: quest chop_trees\n" * 3 + HEADER + grass_rows(),
+         r"a level has at most 3 tasks"),
+        ("an unknown quest", HEADER.replace("remove_obstructions", "sail_away") + grass_rows(),
+         r"'sail_away' is not a quest"),
+        ("a task without its count", HEADER.replace("quest remove_obstructions", "resource wood")
+         + grass_rows(), r"'resource wood' has the wrong number of values"),
+        ("five sounds", "sound: sound/a.ogg 0 1\n" * 5 + HEADER + grass_rows(),
+         r"test.map:5: a level has at most 4 sounds"),
+        ("a sound without volume", "sound: sound/a.ogg 0\n" + HEADER + grass_rows(),
+         r"a sound is 'file panning volume'"),
+        ("a path with a space", "music: my music.ogg\n" + HEADER + grass_rows(),
+         r"'my music.ogg' is not a content path"),
+    ]
+
+    def test_each_problem_is_refused_with_its_line(self):
+        for label, text, message in self.CASES:
+            with self.subTest(label), tempfile.TemporaryDirectory() as folder:
+                done, out = run(text, folder)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertRegex(done.stderr, message)
+                self.assertFalse(os.path.exists(out))
+
+    def test_a_good_map_is_written(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = HEADER + grass_rows(several(put(10, 10, "R"), put(9, 10, "r"),
+                                               put(10, 9, "r"), put(9, 9, "r"), put(5, 5, "W")))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            self.assertEqual(root.get("name"), "test")
+            self.assertEqual(root.get("background"), "levels/test_background.tai")
+            self.assertEqual(root.find("obstacle").attrib, {"type": "rockheap", "x": "10", "y": "10"})
+            self.assertEqual(root.find("units/worker").get("position"),
+                             str(levelmap.cell_index(5, 5)))
+            self.assertEqual(root.find("navigation").text, "0" * levelmap.CELL_COUNT)
+
+
+class GridTest(unittest.TestCase):
+    def test_indexes_and_corners_agree_with_the_game(self):
+        self.assertEqual(levelmap.CELL_COUNT, 468)
+        self.assertEqual(levelmap.cell_index(17, 0), 0)
+        self.assertEqual(levelmap.cell_index(8, 26), 466)
+        self.assertEqual(levelmap.cell_coords(467), (9, 26))
+        self.assertEqual(levelmap.cell_corner(0, 8), (40, 37))
+        for index in range(levelmap.CELL_COUNT):
+            column, row = levelmap.cell_coords(index)
+            self.assertEqual(levelmap.cell_index(column, row), index)
+            # the lattice formula of the corners
+            self.assertEqual(levelmap.cell_corner(column, row),
+                             (264 + 60 * column - 28 * row, -243 + 15 * column + 35 * row))
+
+
+if __name__ == "__main__":
+    unittest.main()

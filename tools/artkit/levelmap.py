@@ -1,0 +1,249 @@
+"""Level maps: a level written as text, one line per grid row, read into cells,
+objects and workers. The level tool (tools/level-make) turns a map into the level
+file the game loads; the level's drawing script paints its terrain from the same
+map, so that what looks blocked is what the navigation blocks.
+
+A map file is a header of "key: value" lines ("#" starts a comment line), then a
+line "map:" and the grid's 27 rows. A row line puts the cell of column c at
+character c, so each line is indented to its row's first column; a character
+outside the row's columns other than a space is refused.
+
+Terrain characters (navigation digit, look):
+  .  grass          0   walkable
+  ,  sand           0   walkable
+  :  mud            2   slow ground
+  =  road           0   a sandy road (the road string marks it)
+  ~  water          1   blocked
+  ^  cliff          1   blocked
+Objects stand on grass. An object's own cell is the one with the greatest column
+and row of its footprint (the navigation counts a footprint back from it); that
+cell holds the object's upper-case letter, the others of its footprint the same
+letter in lower case:
+  H hut  O construction place  R rock heap  D dry tree (lying along a row)
+  V dry tree (lying along a column)  C crystals  G green crystals
+  P Q U palms of the three kinds  W a worker standing on grass
+"""
+
+import os
+import re
+import xml.etree.ElementTree as ET
+
+# corner x, corner y, cells, first column: the game's grid, row by row.
+ROWS = (
+    (1284, 12, 3, 17), (1076, 2, 6, 14), (928, 7, 9, 12), (780, 12, 11, 10), (572, 2, 15, 7),
+    (424, 7, 17, 5), (276, 12, 20, 3), (68, 2, 23, 0), (40, 37, 24, 0), (12, 72, 24, 0),
+    (-16, 107, 24, 0), (16, 157, 24, 1), (-12, 192, 24, 1), (20, 242, 24, 2), (-8, 277, 24, 2),
+    (24, 327, 24, 3), (-4, 362, 24, 3), (28, 412, 24, 4), (0, 447, 24, 4), (-28, 482, 23, 4),
+    (4, 532, 19, 5), (-24, 567, 17, 5), (8, 617, 14, 6), (-20, 652, 11, 6), (12, 702, 8, 7),
+    (-16, 737, 6, 7), (16, 787, 2, 8),
+)
+ROW_COUNT = len(ROWS)
+CELL_COUNT = sum(r[2] for r in ROWS)
+COLUMN_STEP = (60, 15)
+ROW_STEP = (-28, 35)
+
+TERRAIN = {".": ("grass", 0), ",": ("sand", 0), ":": ("mud", 2), "=": ("road", 0),
+           "~": ("water", 1), "^": ("cliff", 1)}
+# letter: (element, type, fixed footprint or None for the data table's)
+OBJECTS = {
+    "H": ("construction", "hut", None),
+    "O": ("construction_place", "", (2, 2)),
+    "R": ("obstacle", "rockheap", None),
+    "D": ("obstacle", "drytreeh", None),
+    "V": ("obstacle", "drytreev", None),
+    "C": ("obstacle", "crystals", None),
+    "G": ("obstacle", "green_crystall", None),
+    "P": ("tree", "palm01", (1, 1)),
+    "Q": ("tree", "palm02", (1, 1)),
+    "U": ("tree", "palm03", (1, 1)),
+}
+WORKER = "W"
+MAX_SOUNDS = 4
+TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 1, "building": 3, "drop": 1}
+HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
+               "maximum_grade", "music", "sound", "roads", "task")
+REPEATED = ("sound", "task")
+
+
+class MapError(Exception):
+    """Every problem of a map, one "file:line: message" per line."""
+
+
+def inside(column, row):
+    if not 0 <= row < ROW_COUNT:
+        return False
+    first, cells = ROWS[row][3], ROWS[row][2]
+    return first <= column < first + cells
+
+
+def cell_index(column, row):
+    return sum(r[2] for r in ROWS[:row]) + column - ROWS[row][3]
+
+
+def cell_coords(index):
+    for row, (_, _, cells, first) in enumerate(ROWS):
+        if index < cells:
+            return first + index, row
+        index -= cells
+    raise ValueError("cell index outside the grid")
+
+
+def cell_corner(column, row):
+    """The corner point of a cell; its area spans back by one column and one row step."""
+    x, y, _, first = ROWS[row]
+    k = column - first
+    return x + k * COLUMN_STEP[0], y + k * COLUMN_STEP[1]
+
+
+def cell_polygon(column, row):
+    cx, cy = cell_corner(column, row)
+    return [(cx, cy), (cx - COLUMN_STEP[0], cy - COLUMN_STEP[1]),
+            (cx - COLUMN_STEP[0] - ROW_STEP[0], cy - COLUMN_STEP[1] - ROW_STEP[1]),
+            (cx - ROW_STEP[0], cy - ROW_STEP[1])]
+
+
+def cell_centre(column, row):
+    cx, cy = cell_corner(column, row)
+    return cx - (COLUMN_STEP[0] + ROW_STEP[0]) / 2, cy - (COLUMN_STEP[1] + ROW_STEP[1]) / 2
+
+
+def footprints(data_folder):
+    """Footprints (width, height) by object type from the game's data tables."""
+    sizes = {}
+    for name, element in (("obstacles.xml", "obstacle"), ("buildings.xml", "building")):
+        with open(os.path.join(data_folder, name), encoding="utf-8") as f:
+            text = re.sub(r"^<\?xml[^>]*\?>", "", f.read().lstrip("\ufeff").lstrip())
+        for node in ET.fromstring("<root>" + text + "</root>").iter(element):
+            sizes[node.get("name")] = (int(node.get("width", "1")), int(node.get("height", "1")))
+    return sizes
+
+
+class LevelMap:
+    """A parsed map: header values, terrain by cell index, objects and workers."""
+
+    def __init__(self):
+        self.header = {}
+        self.terrain = ["grass"] * CELL_COUNT
+        self.navigation = [0] * CELL_COUNT
+        self.roads = [0] * CELL_COUNT
+        # (letter, column, row, width, height) in cell index order of their own cell
+        self.objects = []
+        self.workers = []
+        self.footprint = {}  # cell index -> letter of the object covering it
+
+
+def _header_line(level, key, value, where, problems):
+    if key not in HEADER_KEYS:
+        problems.append("%s: unknown header key '%s'" % (where, key))
+    elif key in REPEATED:
+        level.header.setdefault(key, []).append((value, where))
+    elif key in level.header:
+        problems.append("%s: '%s' is given twice" % (where, key))
+    else:
+        level.header[key] = (value, where)
+
+
+def parse(text, path, sizes):
+    """The LevelMap of a map's text; MapError with every problem found."""
+    level = LevelMap()
+    problems = []
+    lines = text.splitlines()
+    number = 0
+    while number < len(lines):
+        line = lines[number].strip()
+        number += 1
+        if line == "map:":
+            break
+        if not line or line.startswith("#"):
+            continue
+        key, colon, value = line.partition(":")
+        if not colon:
+            problems.append("%s:%d: a header line is 'key: value', not '%s'" % (path, number, line))
+            continue
+        _header_line(level, key.strip(), value.strip(), "%s:%d" % (path, number), problems)
+    else:
+        problems.append("%s: no 'map:' line" % path)
+        raise MapError("\n".join(problems))
+    rows = lines[number:]
+    while rows and not rows[-1].strip():
+        rows.pop()
+    if len(rows) != ROW_COUNT:
+        problems.append("%s:%d: the map has %d rows; the grid has %d" %
+                        (path, number + 1, len(rows), ROW_COUNT))
+    anchors = {}
+    for row, line in enumerate(rows[:ROW_COUNT]):
+        where = "%s:%d" % (path, number + 1 + row)
+        line = line.rstrip()
+        _, _, cells, first = ROWS[row]
+        last = first + cells - 1
+        for column, char in enumerate(line):
+            if char == " " and not inside(column, row):
+                continue
+            if not inside(column, row):
+                problems.append("%s: column %d of row %d is outside the grid (row %d holds "
+                                "columns %d to %d)" % (where, column, row, row, first, last))
+                continue
+            index = cell_index(column, row)
+            if char in TERRAIN:
+                level.terrain[index], level.navigation[index] = TERRAIN[char]
+                level.roads[index] = 1 if char == "=" else 0
+            elif char == WORKER:
+                level.workers.append(index)
+            elif char.upper() in OBJECTS:
+                if char.isupper():
+                    anchors[index] = (char, column, row)
+                else:
+                    level.footprint[index] = char.upper()
+            else:
+                problems.append("%s: column %d: '%s' is no terrain, object or worker" %
+                                (where, column, char))
+        if len(line) <= last:
+            problems.append("%s: row %d stops at column %d; it runs to column %d" %
+                            (where, row, len(line) - 1, last))
+    covered = {}
+    for index in sorted(anchors):
+        char, column, row = anchors[index]
+        element, kind, fixed = OBJECTS[char]
+        size = fixed or sizes.get(kind)
+        if size is None:
+            problems.append("%s: the data tables have no object type '%s' (%s at column %d, "
+                            "row %d)" % (path, kind, char, column, row))
+            continue
+        width, height = size
+        for j in range(width):
+            for k in range(height):
+                c, r = column - j, row - k
+                if not inside(c, r):
+                    problems.append("%s: the %s at column %d, row %d needs the cell (%d, %d), "
+                                    "which is outside the grid" % (path, kind or element, column,
+                                                                   row, c, r))
+                    continue
+                i = cell_index(c, r)
+                if i in covered:
+                    problems.append("%s: the cell (%d, %d) is under two objects" % (path, c, r))
+                covered[i] = char
+                if (j or k) and level.footprint.get(i) != char:
+                    problems.append("%s: the %s at column %d, row %d covers (%d, %d): mark it "
+                                    "'%s'" % (path, kind or element, column, row, c, r,
+                                              char.lower()))
+        level.objects.append((char, column, row, width, height))
+    for index, char in level.footprint.items():
+        if covered.get(index) != char:
+            c, r = cell_coords(index)
+            problems.append("%s: '%s' at (%d, %d) belongs to no '%s'" %
+                            (path, char.lower(), c, r, char))
+    for index in level.workers:
+        c, r = cell_coords(index)
+        if index in covered:
+            problems.append("%s: the worker at (%d, %d) stands under an object" % (path, c, r))
+    level.footprint = covered
+    if "name" not in level.header:
+        problems.append("%s: the header has no 'name'" % path)
+    if problems:
+        raise MapError("\n".join(problems))
+    return level
+
+
+def read(path, data_folder):
+    with open(path, encoding="utf-8") as f:
+        return parse(f.read(), path, footprints(data_folder))

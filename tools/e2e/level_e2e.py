@@ -1,0 +1,439 @@
+#!/usr/bin/python3
+"""End-to-end cases of a level: the first level played to its end, the test
+workshop's context menu, and the main menu's way into the first level.
+
+usage: level_e2e.py <orvu2level.exe> <case> [<artifact folder>]
+Runs inside tools/wine-env. The program is the test entry (orvu2level.exe, beside
+orvu2game.exe in the program folder): it starts the game at the loading screen of
+the level its command line names and logs, as "orvu2level: ..." lines, the level's
+state, stock, objects (cell, screen point, shown actions, running action, busy),
+the hovered object, new drops and the context menu. The cases act on those lines
+and on screenshots only; every wait has a timeout and none waits on seconds of
+game time (dt is capped at 0.04 s, so game time trails the wall clock).
+
+Golden images live in tools/e2e/golden/level/; ORVU_E2E_UPDATE_GOLDEN=1 writes
+them from the run instead of comparing (look at them before committing).
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_e2e as game  # noqa: E402
+import kavrion_e2e as e2e  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+GOLDEN = os.path.join(HERE, "golden", "level")
+TEST_LEVELS = os.path.join(ROOT, "tests", "orvu", "app", "entry")
+OBJECT = re.compile(r"^object (-?\d+),(-?\d+) at (-?\d+),(-?\d+) actions (\d+) running (\d+) "
+                    r"busy (\d)$")
+DROP = re.compile(r"orvu2level: drop (-?\d+) of (\d+) at (-?\d+),(-?\d+)")
+MENU_BUTTONS = re.compile(r"orvu::ObjectContextMenu::open: at (-?\d+) (-?\d+);(.*)$")
+# A click on an object aims above its sprite's foot point, inside every bound polygon.
+AIM = -40
+# Pixels whose channels differ by more than this count as changed; a checkpoint
+# allows this share of changed pixels in its box (workers walk through boxes).
+PIXEL_TOLERANCE = 48
+SHARE_TOLERANCE = 0.10
+LEVEL_SCREEN = 9
+WORLD_MAP = 3
+GRADE_OFFSET = 30  # the profile's grade of level 0
+
+
+def wine_path(path):
+    return "Z:" + os.path.abspath(path)
+
+
+class LevelRun:
+    """One run of the test entry on a level, read through its log lines."""
+
+    def __init__(self, exe, folder, level, mount=None, soak=False):
+        args = [level] + (["--mount", wine_path(mount)] if mount else [])
+        args += ["--soak"] if soak else []
+        self.folder = folder
+        self.program = e2e.Program(exe, os.path.join(folder, "level.log"), args)
+        self.shots = 0
+
+    def lines(self, prefix="orvu2level: "):
+        return [line[len(prefix):] for line in self.program.diagnostics() if line.startswith(prefix)]
+
+    def last(self, pattern):
+        found = None
+        for line in self.program.diagnostics():
+            m = re.search(pattern, line)
+            if m:
+                found = m
+        return found
+
+    def state(self):
+        m = self.last(r"^orvu2level: state (\d+)$")
+        return int(m.group(1)) if m else None
+
+    def stock(self):
+        m = self.last(r"^orvu2level: stock(.*)$")
+        out = {}
+        for item in (m.group(1).split() if m else []):
+            kind, amount = item.split("=")
+            out[int(kind)] = int(amount)
+        return out
+
+    def objects(self):
+        """{(column, row): (x, y, actions, running, busy)} from the last listing."""
+        lines = self.program.diagnostics()
+        start = None
+        for i, line in enumerate(lines):
+            if re.match(r"^orvu2level: objects \d+$", line):
+                start = i
+        out = {}
+        if start is None:
+            return out
+        count = int(lines[start].split()[-1])
+        for line in lines[start + 1:start + 1 + count]:
+            m = OBJECT.match(line[len("orvu2level: "):])
+            if m:
+                v = [int(g) for g in m.groups()]
+                out[(v[0], v[1])] = tuple(v[2:])
+        return out
+
+    def ever_running(self, cell):
+        """Whether any object listing so far shows an action running on the cell's object."""
+        for line in self.lines():
+            m = OBJECT.match(line)
+            if m and (int(m.group(1)), int(m.group(2))) == cell and int(m.group(6)):
+                return True
+        return False
+
+    def free_workers(self):
+        m = self.last(r"^orvu2level: free workers (-?\d+)$")
+        return int(m.group(1)) if m else 0
+
+    def hovered(self):
+        m = self.last(r"^orvu2level: hover (.*)$")
+        return m.group(1) if m else "none"
+
+    def menu_open(self):
+        m = self.last(r"^orvu2level: menu (open|closed)$")
+        return bool(m) and m.group(1) == "open"
+
+    def wait(self, what, probe, timeout=60):
+        return self.program.wait_for(what, probe, timeout)
+
+    def wait_state(self, state, timeout=120):
+        self.wait("level state %d" % state, lambda: (self.state() or 0) >= state, timeout)
+
+    def pointer(self):
+        m = self.last(r"^orvu2level: pointer (-?\d+),(-?\d+)$")
+        return (int(m.group(1)), int(m.group(2))) if m else None
+
+    def point_at(self, x, y, seen=lambda: True):
+        """The pointer at (x, y) as the program sees it, and then seen()."""
+        return e2e.point_until_seen(self.program, x, y,
+                                    lambda: self.pointer() == (x, y) and seen())
+
+    def hover_object(self, cell):
+        objects = self.objects()
+        e2e.check(cell in objects, "the object at %d,%d is gone" % cell)
+        x, y = objects[cell][:2]
+        label = "%d,%d" % cell
+        self.point_at(x, y + AIM, lambda: self.hovered() == label)
+        return x, y + AIM
+
+    def shot(self, name):
+        self.shots += 1
+        path = os.path.join(self.folder, "%02d-%s.png" % (self.shots, name))
+        return path, e2e.screenshot(path)
+
+    def close(self):
+        if self.program.process.poll() is None:
+            game.close(self.program)
+
+
+# --- screenshots against golden images -------------------------------------------------
+
+def read_rgb(path):
+    raw = subprocess.run(["convert", path, "-depth", "8", "RGB:-"], stdout=subprocess.PIPE,
+                         check=True, timeout=30).stdout
+    size = subprocess.run(["identify", "-format", "%w %h", path], stdout=subprocess.PIPE,
+                          check=True, timeout=30, text=True).stdout.split()
+    return int(size[0]), int(size[1]), raw
+
+
+def changed_share(shot, golden, box):
+    """The share of pixels in box (x0, y0, x1, y1) that differ beyond the tolerance."""
+    x0, y0, x1, y1 = box
+    changed = total = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            a, b = e2e.pixel(shot, x, y), e2e.pixel(golden, x, y)
+            total += 1
+            if max(abs(p - q) for p, q in zip(a, b)) > PIXEL_TOLERANCE:
+                changed += 1
+    return changed / max(total, 1)
+
+
+def matches_golden(run, label, name, boxes, timeout=60):
+    """Waits until a screenshot matches the golden image of the name in every box
+    (pixels, not seconds: a worker or a drop passing through a box moves on); with
+    ORVU_E2E_UPDATE_GOLDEN set the first screenshot becomes the golden image."""
+    golden_path = os.path.join(GOLDEN, name + ".png")
+    if os.environ.get("ORVU_E2E_UPDATE_GOLDEN"):
+        path, _ = run.shot(label)
+        os.makedirs(GOLDEN, exist_ok=True)
+        subprocess.run(["cp", path, golden_path], check=True)
+        return
+    e2e.check(os.path.exists(golden_path), "no golden image %s" % golden_path)
+    golden = read_rgb(golden_path)
+    run.shots += 1
+    path = os.path.join(run.folder, "%02d-%s.png" % (run.shots, label))
+    worst = [None]
+
+    def matches(shot):
+        e2e.check(golden[:2] == shot[:2], "the golden image %s is %dx%d" % ((name,) + golden[:2]))
+        shares = [changed_share(shot, golden, box) for box in boxes]
+        worst[0] = max(shares)
+        return worst[0] <= SHARE_TOLERANCE
+    try:
+        run.program.wait_screenshot(path, matches, "the screen to match %s" % name, timeout)
+    except e2e.Failure:
+        raise e2e.Failure("%s: %.1f %% of a box differ from the golden image (%s)" %
+                          (name, 100 * (worst[0] or 1), path))
+
+
+def object_box(point, half=(80, 120)):
+    x, y = point[:2]
+    return (max(x - half[0], 0), max(y - half[1], 0), min(x + half[0], 1366), min(y + 40, 768))
+
+
+def rock_box(point):
+    """The heap's own stones, narrower than the cells its workers stand on."""
+    x, y = point[:2]
+    return (max(x - 50, 0), max(y - 90, 0), min(x + 50, 1366), min(y + 10, 768))
+
+
+# --- the first level --------------------------------------------------------------------------
+
+def take_drops(run, seen_drops):
+    """Moves the pointer over every drop that landed since the last call."""
+    drops = [DROP.search(line) for line in run.program.diagnostics()]
+    drops = [m for m in drops if m]
+    for m in drops[seen_drops:]:
+        x, y = int(m.group(3)), int(m.group(4))
+        e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y - 9)], check_rc=True)
+        e2e.run_tool(["xdotool", "mousemove", str(x), str(y - 10)], check_rc=True)
+    return len(drops)
+
+
+def play(run, checkpoints=True):
+    """Plays the level on screen to its end: every object that offers an action is
+    ordered whenever the level is free of it, every drop is taken by moving the
+    pointer over it, and the statistics window is closed by a click. With
+    checkpoints the screen is compared with the golden images: the level shown, a
+    rock heap at its next step's frame and the cleared level."""
+    run.wait_state(1, timeout=90)
+    run.wait("the objects", lambda: len(run.objects()) >= 10)
+    start = run.objects()
+    rocks = [cell for cell, v in start.items() if v[2] == 1 and cell in ((15, 9), (11, 19))]
+    e2e.check(len(rocks) == 2, "the rock heaps are not where the map puts them: %s" % start)
+    if checkpoints:
+        # the fade into the level is over: the sea at the bottom-left is bright
+        run.program.wait_screenshot(os.path.join(run.folder, "fade.png"),
+                                    lambda shot: e2e.pixel(shot, 60, 700)[2] > 110,
+                                    "the level faded in")
+        matches_golden(run, "level-shown", "lvl00-shown",
+                       [object_box(start[c]) for c in sorted(start)])
+    seen_drops = len([1 for line in run.program.diagnostics() if DROP.search(line)])
+    rock_step_shot, clicks = not checkpoints, 0
+
+    def ended():
+        return (run.state() or 0) >= 3
+
+    rock_worked = False
+    while not ended():
+        rock = run.objects().get(rocks[0])
+        rock_worked = rock_worked or run.ever_running(rocks[0])
+        if not rock_step_shot and rock_worked and rock and rock[3] == 0 and rock[4] == 0:
+            # its first step is done: the heap shows its next frame
+            matches_golden(run, "rock-next-step", "lvl00-rock-step", [rock_box(rock)])
+            rock_step_shot = True
+        for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:
+            # a heap needs two workers at once, everything else one
+            if ended() or run.free_workers() < (2 if cell in rocks else 1):
+                continue
+            if cell == rocks[0] and rock_worked and not rock_step_shot:
+                continue  # its checkpoint first
+            try:
+                run.hover_object(cell)
+            except e2e.Failure:
+                continue  # a worker or a drop in the way; the next round tries again
+            e2e.click(1)
+            clicks += 1
+            try:
+                run.wait("the level busy with %d,%d" % cell,
+                         lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or ended(),
+                         timeout=20)
+            except e2e.Failure:
+                pass  # the click met a drop or a moving worker; the next round tries again
+        seen_drops = take_drops(run, seen_drops)
+        e2e.check(clicks < 400, "the level did not end after %d clicks" % clicks)
+        run.wait("a free object and worker, a drop or the end", lambda: ended() or (
+            run.free_workers() > 0 and any(v[2] != 0 and not v[4] for v in run.objects().values()))
+            or len([1 for line in run.program.diagnostics() if DROP.search(line)]) > seen_drops,
+            timeout=240)
+    if checkpoints:
+        # the dry tree gone, the palms stumps: boxes clear of the end windows
+        matches_golden(run, "cleared", "lvl00-cleared",
+                       [object_box(start[c]) for c in ((6, 16), (4, 10))])
+    run.wait_state(5, timeout=240)
+    run.wait("the statistics window done", lambda: click_until(run, 6), timeout=120)
+
+
+def case_first_level(exe, folder):
+    game.fresh_profile()
+    run = LevelRun(exe, folder, "levels/lvl00.xml")
+    play(run)
+    game.wait_screen(run.program, WORLD_MAP, timeout=60)
+    users = os.path.join(game.profile_folder(), "users", "profile_1.sav")
+    run.wait("the profile with level 0", lambda: os.path.exists(users) and len(
+        game.read(users)) == game.PROFILE_SIZE and game.read(users)[GRADE_OFFSET] in (2, 5))
+    game.profile_check(game.read(users))
+    e2e.check(not run.program.find_line(r"loadByIterations: "),
+              "the level load reported a problem")
+    run.close()
+
+
+def private_bytes(run, after):
+    """The first private-memory figure logged at or after the given second."""
+    for line in run.program.diagnostics():
+        m = re.search(r"orvu2level: private bytes (\d+) after (\d+) s", line)
+        if m and int(m.group(2)) >= after:
+            return int(m.group(1)), int(m.group(2))
+    return None
+
+
+def case_soak(exe, folder):
+    """The first level played again and again for ORVU_SOAK_MINUTES (10) minutes;
+    the private memory at 1 minute and at the end."""
+    minutes = float(os.environ.get("ORVU_SOAK_MINUTES", "10"))
+    run = LevelRun(exe, folder, "levels/lvl00.xml", soak=True)
+    plays = 0
+    while not private_bytes(run, int(minutes * 60)):
+        play(run, checkpoints=False)
+        plays += 1
+        run.wait("the level again", lambda: run.lines().count("replay") >= plays, timeout=120)
+        run.wait("a new level", lambda: run.state() == 1 or run.state() == 0, timeout=120)
+    first, last = private_bytes(run, 60), private_bytes(run, int(minutes * 60))
+    growth = (last[0] - first[0]) / first[0]
+    print("soak: %d plays; private memory %.1f MB after %d s, %.1f MB after %d s (%+.1f %%)" %
+          (plays, first[0] / 2 ** 20, first[1], last[0] / 2 ** 20, last[1], 100 * growth))
+    e2e.check(growth < 0.05, "the private memory grew by %.1f %%" % (100 * growth))
+    run.close()
+
+
+def click_until(run, state):
+    if (run.state() or 0) >= state:
+        return True
+    e2e.run_tool(["xdotool", "mousemove", "683", "700"], check_rc=True)
+    e2e.click(1)
+    return (run.state() or 0) >= state
+
+
+# --- the test workshop's menu -----------------------------------------------------------------
+
+def case_workshop_menu(exe, folder):
+    run = LevelRun(exe, folder, "levels/lvl99.xml", mount=TEST_LEVELS)
+    run.wait_state(1, timeout=90)
+    workshop = (13, 12)
+    run.wait("the workshop", lambda: workshop in run.objects())
+    x, y = run.hover_object(workshop)
+    _, before = run.shot("before-menu")
+    e2e.click(1)
+    run.wait("the menu open", run.menu_open)
+    opened = run.program.wait_line(MENU_BUTTONS.pattern, timeout=10)
+    centre = (int(opened.group(1)), int(opened.group(2)))
+    buttons = {}
+    for item in opened.group(3).split():
+        action, at = item.split("@")
+        bx, by = at.split(",")
+        buttons[int(action)] = (int(bx), int(by))
+    e2e.check(sorted(buttons) == [4, 8, 16], "the ring shows %s" % sorted(buttons))
+    # The ring grows in for a quarter of a second; then its buttons show.
+    path = os.path.join(run.folder, "ring.png")
+
+    def changed_near(shot, bx, by):
+        return sum(1 for dx in range(-24, 25, 4) for dy in range(-24, 25, 4) if max(
+            abs(p - q) for p, q in zip(e2e.pixel(shot, bx + dx, by + dy),
+                                       e2e.pixel(before, bx + dx, by + dy))) > 60) >= 15
+
+    def ring_shown(shot):
+        return all(changed_near(shot, bx, by) for bx, by in buttons.values())
+    run.program.wait_screenshot(path, ring_shown, "the ring's three buttons")
+    matches_golden(run, "ring", "lvl99-ring", [(centre[0] - 130, centre[1] - 130,
+                                               centre[0] + 130, centre[1] + 130)])
+    # Destroy costs 900 rocks: its button neither chooses nor closes.
+    before = run.stock()
+    run.point_at(*buttons[16])
+    e2e.click(1)
+    # The program sees the next move only after the click: the click has been judged.
+    run.point_at(*buttons[8])
+    e2e.check(run.menu_open(), "the unaffordable button closed the menu")
+    e2e.check(run.objects()[workshop][4] == 0, "the unaffordable button ordered the action")
+    e2e.check(run.stock() == before, "the unaffordable button spent %s" % run.stock())
+    # Upgrade (10 wood) is affordable: chosen, paid, worked, done.
+    e2e.click(1)
+    run.wait("the menu closed by the choice", lambda: not run.menu_open())
+    run.wait("the upgrade paid", lambda: run.stock().get(1, 0) == before.get(1, 0) - 10)
+    run.program.wait_line(r"TestWorkshop::finishAction: action 8 done, grade 2", timeout=120)
+    # A click 121 pixels from the menu's point closes it.
+    x, y = run.hover_object(workshop)
+    e2e.click(1)
+    run.wait("the menu open again", run.menu_open)
+    opened = run.last(MENU_BUTTONS.pattern)
+    centre = (int(opened.group(1)), int(opened.group(2)))
+    outside = (centre[0], centre[1] + 121) if centre[1] + 121 < 768 else (centre[0], centre[1] - 121)
+    run.point_at(*outside)
+    e2e.click(1)
+    run.wait("the menu closed by the far click", lambda: not run.menu_open())
+    run.close()
+
+
+# --- the product's way in ---------------------------------------------------------------------
+
+def case_main_menu(exe, folder):
+    product = os.path.join(os.path.dirname(exe), "orvu2game.exe")
+    run = e2e.Program(product, os.path.join(folder, "game.log"))
+    game.wait_screen(run, 2, timeout=60)
+    # A first start asks for the captain's name over the menu: Enter takes the
+    # account's name.
+    shot_path = os.path.join(folder, "menu.png")
+
+    def menu_free():
+        if game.main_menu(e2e.screenshot(shot_path)):
+            return True
+        e2e.key("Return")
+        return False
+    run.wait_for("the main menu without a window over it", menu_free, 60)
+
+    def started():
+        return run.find_line(r"orvu::MainMenu::update: the voyage starts")
+    # The play button: centred, 400 to 470 pixels from the top.
+    e2e.point_until_seen(run, 683, 435, lambda: True)
+    run.wait_for("the play button taken", lambda: started() or e2e.click(1) or started(), 30)
+    game.wait_screen(run, 8, timeout=30)
+    game.wait_screen(run, LEVEL_SCREEN, timeout=120)
+    e2e.screenshot(os.path.join(folder, "level.png"))
+    e2e.check(not run.find_line(r"loadByIterations: "), "the level load reported a problem")
+    game.close(run)
+
+
+CASES = {
+    "first_level": case_first_level,
+    "workshop_menu": case_workshop_menu,
+    "main_menu": case_main_menu,
+    "soak": case_soak,
+}
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))
