@@ -100,6 +100,8 @@ void GameApp::destroyComics() {
 
 void GameApp::destroyLevel() {
   GameContext& ctx = gameContext();
+  // A load left between its steps still holds its parsed document.
+  if (ctx.level) ctx.level->releaseLoadDocument(&ctx.levelDocument);
   destroy(ctx.level);
   ctx.levelDocument = nullptr;
   ctx.levelProgress = 0.0f;

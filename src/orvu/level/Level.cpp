@@ -40,9 +40,8 @@ pugi::xml_document* parseFile(const char* fileName) {
 bool Level::loadByIterations(const char* fileName, void** document, float& progress) {
   state = kLevelLoading;
   if (!fileName || !document) return false;
-  auto dropDocument = [document]() {
-    delete static_cast<pugi::xml_document*>(*document);
-    *document = nullptr;
+  auto dropDocument = [this, document]() {
+    releaseLoadDocument(document);
     return false;
   };
   if (progress > 0.9f) {
@@ -50,7 +49,7 @@ bool Level::loadByIterations(const char* fileName, void** document, float& progr
     return true;
   }
   if (!*document || progress <= 0.0f) {
-    delete static_cast<pugi::xml_document*>(*document);
+    releaseLoadDocument(document);
     *document = parseFile(fileName);
     if (!*document) return false;
     progress = 0.1f;
@@ -103,8 +102,14 @@ bool Level::load(const char* fileName) {
   float progress = 0.0f;
   bool loaded = true;
   while (loaded && progress < 1.0f) loaded = loadByIterations(fileName, &document, progress);
-  delete static_cast<pugi::xml_document*>(document);
+  releaseLoadDocument(&document);
   return loaded;
+}
+
+void Level::releaseLoadDocument(void** document) {
+  if (!document) return;
+  delete static_cast<pugi::xml_document*>(*document);
+  *document = nullptr;
 }
 
 }  // namespace orvu

@@ -91,6 +91,9 @@ class Level {
   // progress persist between calls. State is 0 during a step and stays 0 when it
   // fails (false, the document freed); past 0.9 a call changes nothing.
   virtual bool loadByIterations(const char* fileName, void** document, float& progress);
+  // Frees what loadByIterations keeps in the holder and empties it: for a load
+  // abandoned between steps.
+  virtual void releaseLoadDocument(void** document);
   // Before the first frame of play: the stock, the clock, the start-up dialog,
   // the music and ambient loops, then "level_start" as the only queued event.
   void startPlay();

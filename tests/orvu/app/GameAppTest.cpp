@@ -48,7 +48,6 @@ constexpr float kStep = 0.02f;
 class SteppedLevel : public Level {
  public:
   bool loadByIterations(const char*, void** document, float& progress) override {
-    static int token;
     if (fail) return false;
     progress = progress == 0.0f ? 0.1f : progress + 0.3f;
     *document = &token;
@@ -58,8 +57,16 @@ class SteppedLevel : public Level {
     }
     return true;
   }
+  void releaseLoadDocument(void** document) override {
+    if (*document == &token) ++released;
+    *document = nullptr;
+  }
+  static int token;
+  static int released;
   static bool fail;
 };
+int SteppedLevel::token = 0;
+int SteppedLevel::released = 0;
 bool SteppedLevel::fail = false;
 
 class GameAppTest : public kavrion::testing::FolderFixture {
@@ -215,6 +222,19 @@ TEST_F(GameAppTest, ALoaderFailureRequestsTheWorldMap) {
   ASSERT_TRUE(app_->startLevel(0));
   reach(kScreenLoading);
   reach(kScreenWorldMap);
+  EXPECT_EQ(ctx().level, nullptr);
+  EXPECT_EQ(ctx().levelDocument, nullptr);
+}
+
+TEST_F(GameAppTest, ALoadAbandonedBetweenItsStepsReleasesItsDocumentOnce) {
+  reach(kScreenMainMenu);
+  ASSERT_TRUE(app_->startLevel(0));
+  reach(kScreenLoading);
+  for (int i = 0; i < 200 && !ctx().levelDocument; ++i) app_->updateGame(kStep);
+  ASSERT_EQ(ctx().levelDocument, &SteppedLevel::token);
+  SteppedLevel::released = 0;
+  app_->destroyLevel();
+  EXPECT_EQ(SteppedLevel::released, 1);
   EXPECT_EQ(ctx().level, nullptr);
   EXPECT_EQ(ctx().levelDocument, nullptr);
 }
