@@ -263,7 +263,7 @@ void Level::loadScripts(const pugi::xml_node& root) {
 void Level::loadUnits(const pugi::xml_node& root) {
   for (pugi::xml_node element : root.child("units").children()) {
     if (element.type() != pugi::node_element) continue;
-    addWorker(new LevelWorker(DataValues::readInt(element, "position", 0)));
+    addWorker(LevelWorker::createFromXml(element));  // null (logged) off the grid
   }
   for (pugi::xml_node element : root.child("soldiers").children()) {
     if (element.type() != pugi::node_element) continue;

@@ -116,10 +116,7 @@ LevelWorker* LevelWorker::createFromXml(const pugi::xml_node& node) {
     kavrion::log("%s: position %d is off the grid", "orvu::LevelWorker::createFromXml", position);
     return nullptr;
   }
-  auto* worker = new LevelWorker(0);
-  worker->setCell(position);
-  worker->updateAnimation(0.0f);
-  return worker;
+  return new LevelWorker(position);
 }
 
 void LevelWorker::setCell(int32_t index) {

@@ -288,6 +288,19 @@ TEST_F(LevelLoaderTest, CloudsCameraDialogsUnitsAndTasks) {
   EXPECT_EQ(level.tasks[2].code, 0x50000);
 }
 
+TEST_F(LevelLoaderTest, AWorkerOffTheGridIsNotAdded) {
+  Level level;
+  ASSERT_TRUE(loadText(level, R"(<level name="w"><units>
+    <worker position="-1"/><worker position="468"/><worker position="467"/>
+  </units></level>)"));
+  ASSERT_EQ(level.workers.size(), 1u);
+  EXPECT_EQ(level.workers[0]->cell, 467);
+  int told = 0;
+  for (const std::string& line : capture_.lines())
+    told += line.find("off the grid") != std::string::npos;
+  EXPECT_EQ(told, 2) << log();
+}
+
 TEST_F(LevelLoaderTest, TheFactorySeesEveryChildInOrder) {
   Level level;
   ASSERT_TRUE(loadText(level, R"(<level name="f"><settings/><probe/><tree/><!-- note -->
