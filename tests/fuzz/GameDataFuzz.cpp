@@ -14,7 +14,7 @@
 
 #include "FuzzSupport.h"
 #include "kavrion/filesystem/FileSystem.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "support/MemoryProvider.h"
 
 namespace kavrion::fuzz {

@@ -8,9 +8,9 @@
 
 #include "FuzzSupport.h"
 #include "kavrion/filesystem/FileSystem.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
+#include "orvu/objects/LevelEvent.h"
 #include "support/MemoryProvider.h"
 
 namespace kavrion::fuzz {

@@ -7,8 +7,8 @@
 #include "kavrion/core/FixedArray.h"
 #include "kavrion/core/String.h"
 #include "kavrion/game/CursorState.h"
-#include "orvu/app/ProfileStore.h"
-#include "orvu/app/ScreenState.h"
+#include "orvu/data/ProfileStore.h"
+#include "orvu/frontend/ScreenState.h"
 
 namespace kavrion::game {
 class SplashShower;

@@ -13,7 +13,7 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/frontend/NewUser.h"
 #include "orvu/frontend/UsersList.h"
-#include "orvu/level/SettingsMenu.h"
+#include "orvu/frontend/SettingsMenu.h"
 
 namespace orvu {
 namespace {

@@ -1,6 +1,5 @@
 orvu_sources(
   AchievementPopups.cpp
-  AchievementsSystem.cpp
   Caption.cpp
   Comics.cpp
   CommonArt.cpp
@@ -12,5 +11,6 @@ orvu_sources(
   MessageBoxW.cpp
   NewUser.cpp
   PauseBanner.cpp
+  SettingsMenu.cpp
   UsersList.cpp
 )

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "orvu/app/GameContext.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 
 namespace orvu {

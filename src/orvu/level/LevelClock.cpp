@@ -5,7 +5,7 @@
 
 #include "kavrion/sound/Sound.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/hud/ObjectContextMenu.h"
 
 namespace orvu {
 

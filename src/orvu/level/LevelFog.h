@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "orvu/level/CellFlags.h"
+#include "orvu/data/CellFlags.h"
 
 namespace kavrion::video {
 class GridMesh;

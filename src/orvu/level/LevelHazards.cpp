@@ -2,7 +2,7 @@
 // of the production buildings, the fog of war, the ghosts and the soldiers.
 #include <algorithm>
 
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelFog.h"

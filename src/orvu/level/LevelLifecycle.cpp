@@ -7,9 +7,9 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameContext.h"
-#include "orvu/level/FireworksShow.h"
+#include "orvu/hud/FireworksShow.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
 

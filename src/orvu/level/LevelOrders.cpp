@@ -7,7 +7,7 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstruction.h"

@@ -6,9 +6,9 @@
 #include "kavrion/game/strategy/LevelDropVolumeShower.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu {

@@ -7,7 +7,7 @@
 
 #include "kavrion/core/Log.h"
 #include "kavrion/sound/Sound.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 
 namespace orvu {
 namespace {

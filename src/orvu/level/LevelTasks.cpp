@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "orvu/app/GameContext.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelAltar.h"

@@ -4,7 +4,7 @@
 // flooded; once pumped out the overlay fades away over two seconds.
 #include "kavrion/core/Geometry.h"
 #include "kavrion/core/String.h"
-#include "orvu/level/CellFlags.h"
+#include "orvu/data/CellFlags.h"
 
 namespace kavrion::game::strategy {
 class WaterCaustics;

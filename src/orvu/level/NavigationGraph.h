@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 
 namespace orvu {
 

@@ -5,7 +5,7 @@
 // through six variants along the road so that long roads do not repeat one tile.
 #include <cstdint>
 
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 
 namespace orvu {
 

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "kavrion/core/FixedString.h"
-#include "orvu/level/LevelEvent.h"
+#include "orvu/objects/LevelEvent.h"
 
 namespace kavrion::game::strategy {
 struct DialogSystem;

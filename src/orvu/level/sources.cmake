@@ -1,20 +1,10 @@
 orvu_sources(
-  ActionButton.cpp
-  ContextMenuButton.cpp
-  DropVolumeShower.cpp
-  FireworksShow.cpp
-  Hud.cpp
-  InGameMenu.cpp
   Level.cpp
-  LevelBanners.cpp
   LevelBooster.cpp
   LevelBusyObjects.cpp
   LevelClock.cpp
-  LevelEndWindows.cpp
-  LevelEvent.cpp
   LevelFog.cpp
   LevelFrame.cpp
-  LevelGrid.cpp
   LevelHazards.cpp
   LevelLifecycle.cpp
   LevelLists.cpp
@@ -26,14 +16,7 @@ orvu_sources(
   LevelTask.cpp
   LevelTasks.cpp
   LevelWaterLayer.cpp
-  MainBar.cpp
   NavigationGraph.cpp
-  ObjectContextMenu.cpp
-  PendingActionMark.cpp
   RoadFrames.cpp
-  SelectionMarker.cpp
-  SettingsMenu.cpp
   Situations.cpp
-  Tooltip.cpp
-  TutorialPointer.cpp
 )

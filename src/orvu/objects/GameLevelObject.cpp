@@ -13,8 +13,8 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/objects/LevelEvent.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LifeProgressShower.h"
 #include "orvu/objects/ObjectSprites.h"
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "kavrion/core/Log.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelBuilding.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kavrion/core/XmlPairs.h"
-#include "orvu/app/BuildingType.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/BuildingType.h"
+#include "orvu/data/GameData.h"
 #include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/BuildingType.h"
-#include "orvu/app/GameData.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/BuildingType.h"
+#include "orvu/data/GameData.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelSimpleBuildings.h"

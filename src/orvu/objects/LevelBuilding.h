@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "kavrion/core/FixedString.h"
-#include "orvu/app/Tuning.h"
+#include "orvu/data/Tuning.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelBuildingProblem.h"
 

@@ -5,7 +5,7 @@
 #include "kavrion/core/Random.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Color.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu {

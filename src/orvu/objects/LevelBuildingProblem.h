@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "kavrion/core/Geometry.h"
-#include "orvu/app/Tuning.h"
+#include "orvu/data/Tuning.h"
 
 namespace orvu {
 

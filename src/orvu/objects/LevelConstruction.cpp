@@ -11,8 +11,8 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/BuildingType.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/BuildingType.h"
+#include "orvu/data/GameData.h"
 #include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {

@@ -7,7 +7,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/core/XmlPairs.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {

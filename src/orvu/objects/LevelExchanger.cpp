@@ -9,7 +9,7 @@
 #include "kavrion/core/Polygon.h"
 #include "kavrion/core/XmlPairs.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "kavrion/core/Geometry.h"
-#include "orvu/app/Tuning.h"
+#include "orvu/data/Tuning.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -1,6 +1,6 @@
 #include "orvu/objects/LevelSimpleBuildings.h"
 
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 
 namespace orvu {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/DataValues.h"
-#include "orvu/app/GameData.h"
-#include "orvu/level/LevelEvent.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/DataValues.h"
+#include "orvu/data/GameData.h"
+#include "orvu/objects/LevelEvent.h"
+#include "orvu/data/LevelGrid.h"
 
 namespace orvu {
 namespace {

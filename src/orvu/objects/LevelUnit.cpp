@@ -1,7 +1,7 @@
 #include "orvu/objects/LevelUnit.h"
 
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {

@@ -6,9 +6,9 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/app/GameContext.h"
-#include "orvu/app/ObjectTypes.h"
-#include "orvu/app/ProfileStore.h"
-#include "orvu/app/UserProfile.h"
+#include "orvu/data/ObjectTypes.h"
+#include "orvu/data/ProfileStore.h"
+#include "orvu/data/UserProfile.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu {

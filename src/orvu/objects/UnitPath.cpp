@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -1,4 +1,5 @@
 orvu_sources(
+  GameDataFactory.cpp
   GameLevelObject.cpp
   GameLevelObjectFactory.cpp
   GhostSpawnPlace.cpp
@@ -8,6 +9,7 @@ orvu_sources(
   LevelConstruction.cpp
   LevelConstructionPlace.cpp
   LevelDecoration.cpp
+  LevelEvent.cpp
   LevelExchanger.cpp
   LevelGhost.cpp
   LevelGrove.cpp

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "GameDataTestSupport.h"
-#include "orvu/app/BuildingType.h"
+#include "orvu/data/BuildingType.h"
 
 namespace orvu::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kavrion/filesystem/FileSystem.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "support/MemoryProvider.h"
 #include "support/RatioReporter.h"
 

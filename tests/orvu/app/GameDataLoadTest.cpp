@@ -10,8 +10,8 @@
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/LevelObject.h"
-#include "orvu/app/GameDataTables.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/GameDataTables.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelObstacle.h"
 
 namespace orvu::test {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "orvu/app/DataValues.h"
+#include "orvu/data/DataValues.h"
 
 namespace orvu::test {
 namespace {

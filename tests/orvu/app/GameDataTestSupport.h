@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kavrion/filesystem/FileSystem.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "support/LogCapture.h"
 #include "support/MemoryProvider.h"
 

@@ -11,7 +11,7 @@
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/video/VideoTypes.h"
 #include "orvu/app/GameApp.h"
-#include "orvu/app/ScreenState.h"
+#include "orvu/frontend/ScreenState.h"
 #include "support/MemoryProvider.h"
 
 namespace orvu {

@@ -37,8 +37,8 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/app/TestWorkshop.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelGrid.h"
-#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/data/LevelGrid.h"
+#include "orvu/hud/ObjectContextMenu.h"
 
 namespace {
 

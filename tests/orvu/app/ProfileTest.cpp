@@ -13,11 +13,11 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FolderFixture.h"
 #include "kavrion/filesystem/StorageFile.h"
-#include "orvu/app/ProfileStore.h"
-#include "orvu/app/SettingsKeys.h"
-#include "orvu/app/UserProfile.h"
-#include "orvu/frontend/AchievementsSystem.h"
-#include "orvu/level/LevelStatistics.h"
+#include "orvu/data/ProfileStore.h"
+#include "orvu/data/SettingsKeys.h"
+#include "orvu/data/UserProfile.h"
+#include "orvu/data/AchievementsSystem.h"
+#include "orvu/data/LevelStatistics.h"
 
 namespace orvu {
 namespace {

@@ -15,7 +15,7 @@
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/ui/Progress.h"
 #include "orvu/frontend/AchievementPopups.h"
-#include "orvu/frontend/AchievementsSystem.h"
+#include "orvu/data/AchievementsSystem.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MessageBoxW.h"

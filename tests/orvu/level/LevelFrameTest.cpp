@@ -13,8 +13,8 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
-#include "orvu/level/ObjectContextMenu.h"
+#include "orvu/objects/LevelEvent.h"
+#include "orvu/hud/ObjectContextMenu.h"
 
 namespace orvu {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kavrion/core/Log.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 
 namespace orvu {
 namespace {

@@ -26,7 +26,7 @@
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/image/TGAImageReader.h"
 #include "kavrion/video/image/WEBPImageReader.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "support/MemoryProvider.h"

@@ -13,7 +13,7 @@
 #include "kavrion/game/strategy/Action.h"
 #include "support/LogCapture.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/level/NavigationGraph.h"
 
 namespace orvu::test {

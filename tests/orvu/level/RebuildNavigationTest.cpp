@@ -6,9 +6,9 @@
 
 #include "LevelTestObjects.h"
 #include "kavrion/game/strategy/Action.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelBuilding.h"

@@ -7,7 +7,7 @@
 #include "LevelTestObjects.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/TutorialPointer.h"
+#include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"

@@ -2,7 +2,7 @@
 // Where to put the pointer in the view to be over a grid cell of the level.
 #include "kavrion/core/Geometry.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 
 namespace orvu::test {
 

@@ -11,8 +11,8 @@
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/objects/LevelEvent.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelUnit.h"
 

@@ -12,11 +12,11 @@
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "orvu/app/GameContext.h"
-#include "orvu/app/GameData.h"
+#include "orvu/data/GameData.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelEvent.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/objects/LevelEvent.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kavrion/game/strategy/ActionCost.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelUnit.h"
 

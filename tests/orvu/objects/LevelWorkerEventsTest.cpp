@@ -13,7 +13,7 @@
 #include "kavrion/sound/Instance.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"

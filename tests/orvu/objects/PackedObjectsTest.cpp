@@ -18,8 +18,8 @@
 #include "kavrion/video/image/ImageReaders.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameData.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/GameData.h"
+#include "orvu/data/LevelGrid.h"
 #include "support/LogLines.h"
 
 namespace orvu {

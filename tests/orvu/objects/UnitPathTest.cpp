@@ -9,7 +9,7 @@
 #include "LevelObjectsFixture.h"
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "orvu/level/Level.h"
-#include "orvu/level/LevelGrid.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
 

@@ -63,7 +63,7 @@ class CheckLayoutTest(unittest.TestCase):
     def test_allowed_includes_pass(self):
         self.plant("kavrion/game/GameWindow.cpp", '#include "kavrion/video/Video.h"')
         self.plant("kavrion/windowsystem/WindowFit.cpp", '#include "kavrion/app/Settings.h"')
-        self.plant("orvu/app/GameData.cpp", '#include "kavrion/game/GameWindow.h"')
+        self.plant("orvu/data/GameData.cpp", '#include "kavrion/game/GameWindow.h"')
         result = self.run_check()
         self.assertEqual(result.returncode, 0, result.stderr)
 

@@ -1,0 +1,148 @@
+#include "orvu/data/ProfileStore.h"
+
+#include <cstdlib>
+
+#include "kavrion/app/Settings.h"
+#include "kavrion/core/Log.h"
+#include "kavrion/filesystem/Path.h"
+#include "kavrion/filesystem/StorageFile.h"
+#include "kavrion/os/Os.h"
+#include "orvu/data/SettingsKeys.h"
+#include "orvu/data/AchievementsSystem.h"
+
+namespace orvu {
+namespace {
+
+using kavrion::String;
+namespace settings = kavrion::app::settings;
+namespace fs = kavrion::filesystem;
+
+constexpr const char* kTemporarySuffix = ".tmp";
+
+}  // namespace
+
+String ProfileStore::getProfilePath(int32_t number) const {
+  String name("profile_%1.sav");
+  name.argInt(number);
+  String path(folder_);
+  fs::joinPath(path, name.c_str());
+  return path;
+}
+
+bool ProfileStore::addUser() {
+  if (userCount() >= kCapacity) return false;
+  users_.emplace_back();
+  UserSettings options;
+  options.musicVolume = settings::getFloat(settingskeys::kMusicVolume);
+  options.soundVolume = settings::getFloat(settingskeys::kSoundVolume);
+  options.windowed = settings::getBool(settingskeys::kWindowed) ? 1 : 0;
+  options.gameCursor = settings::getBool(settingskeys::kGameCursor) ? 1 : 0;
+  users_.back().setSettings(options);
+  return true;
+}
+
+bool ProfileStore::deleteUser(int32_t index) {
+  if (userCount() < 2 || index < 0 || index >= userCount()) return false;
+  users_.erase(users_.begin() + index);
+  int32_t last = userCount() - 1;
+  selectUser(current_ < last ? current_ : last);
+  kavrion::os::deleteFile(getProfilePath(userCount() + 1).c_str());
+  saveProfiles(true);
+  return true;
+}
+
+bool ProfileStore::selectUser(int32_t index) {
+  if (index < 0 || index >= userCount()) return false;
+  current_ = index;
+  UserProfile& user = users_[static_cast<size_t>(index)];
+  settings::setUserProfile(user.id());
+  settings::setFloat(settingskeys::kMusicVolume, user.musicVolume);
+  settings::setFloat(settingskeys::kSoundVolume, user.soundVolume);
+  settings::setBool(settingskeys::kWindowed, user.windowed != 0);
+  settings::setBool(settingskeys::kGameCursor, user.gameCursor != 0);
+  if (applySettings_) applySettings_();
+  if (achievements_) achievements_->load(user.achievementBlock);
+  return true;
+}
+
+bool ProfileStore::saveUser(int32_t index) {
+  UserProfile& user = users_[static_cast<size_t>(index)];
+  String path = getProfilePath(index + 1);
+  if (!user.hasName()) {
+    // Not written until named; an older file under this number would be called
+    // corrupt at the next start.
+    kavrion::os::deleteFile(path.c_str());
+    return false;
+  }
+  String temporary = path + kTemporarySuffix;
+  fs::StorageFile* file = fs::openStorageFile(temporary.c_str(), fs::StorageMode::Write);
+  if (!file) {
+    kavrion::log("%s: cannot write '%s'", "orvu::ProfileStore::saveUser", temporary.c_str());
+    return false;
+  }
+  AchievementsSystem* rows = index == current_ ? achievements_ : nullptr;
+  bool written = user.save(file, rows) && file->flush();
+  delete file;
+  if (!written || !kavrion::os::moveFile(temporary.c_str(), path.c_str())) {
+    kavrion::log("%s: cannot save '%s'", "orvu::ProfileStore::saveUser", path.c_str());
+    kavrion::os::deleteFile(temporary.c_str());
+    user.changed = 1;
+    return false;
+  }
+  return true;
+}
+
+void ProfileStore::saveProfiles(bool force) {
+  bool rowsChanged = achievements_ && achievements_->isDirty();
+  for (int32_t i = 0; i < userCount(); ++i) {
+    if (users_[static_cast<size_t>(i)].changed || rowsChanged || force) saveUser(i);
+  }
+}
+
+bool ProfileStore::loadProfiles() {
+  kavrion::os::createDirectory(folder_);
+  bool bad = false;
+  for (int32_t number = 1; number <= kCapacity; ++number) {
+    String path = getProfilePath(number);
+    fs::StorageFile* file = fs::openStorageFile(path.c_str(), fs::StorageMode::Read);
+    if (!file) continue;
+    if (!UserProfile::isValidFile(file)) {
+      delete file;
+      bad = true;
+      kavrion::log("%s: removed the damaged profile '%s'", "orvu::ProfileStore::loadProfiles",
+                   path.c_str());
+      kavrion::os::deleteFile(path.c_str());
+      continue;
+    }
+    if (addUser()) users_.back().load(file);
+    delete file;
+    if (userCount() != number) {
+      kavrion::os::moveFile(path.c_str(), getProfilePath(userCount()).c_str());
+    }
+  }
+  const String* stored = settings::getValue(settingskeys::kUserProfile);
+  int32_t wanted = stored ? static_cast<int32_t>(std::strtol(stored->c_str(), nullptr, 10)) : 0;
+  current_ = 0;
+  for (int32_t i = 0; i < userCount(); ++i) {
+    if (users_[static_cast<size_t>(i)].id() == wanted) {
+      selectUser(i);
+      return !bad;
+    }
+  }
+  if (!users_.empty()) selectUser(0);
+  return !bad;
+}
+
+bool ProfileStore::hasNoNamedUser() const {
+  for (const UserProfile& user : users_) {
+    if (user.hasName()) return false;
+  }
+  return true;
+}
+
+void ProfileStore::clear() {
+  users_.clear();
+  current_ = 0;
+}
+
+}  // namespace orvu

@@ -1,0 +1,66 @@
+#pragma once
+// The users list: up to five profiles, one file each ("profile_<n>.sav", n = index
+// + 1) in the users folder, the current user, and the settings that follow the
+// selected user. A file is replaced only through a finished temporary file beside
+// it, so a failed save keeps the previous profile.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "kavrion/core/String.h"
+#include "orvu/data/UserProfile.h"
+
+namespace orvu {
+
+class AchievementsSystem;
+
+class ProfileStore {
+ public:
+  static constexpr int32_t kCapacity = 5;
+
+  ProfileStore() { users_.reserve(kCapacity); }
+
+  // The folder the files live in (ends with "/").
+  void setUsersFolder(const kavrion::String& folder) { folder_ = folder; }
+  const kavrion::String& getUsersFolder() const { return folder_; }
+  // Not owned; its rows go into the current user's block on save and come from it
+  // on selection.
+  void setAchievements(AchievementsSystem* achievements) { achievements_ = achievements; }
+  // Called after a selection has written the user's options into the settings.
+  void setApplySettings(void (*apply)()) { applySettings_ = apply; }
+
+  kavrion::String getProfilePath(int32_t number) const;
+
+  // A reset record given the options of the settings; false when full.
+  bool addUser();
+  // False with fewer than two users; renumbers the files.
+  bool deleteUser(int32_t index);
+  bool selectUser(int32_t index);
+  // Every changed record (all of them when forced or when the achievements
+  // changed); a record without a name is skipped and its old file removed.
+  void saveProfiles(bool force);
+  // Reads files 1 to 5: valid ones become users (renumbered without gaps), bad
+  // ones are deleted; selects the user of "user_profile". False when a file was bad.
+  bool loadProfiles();
+  bool hasNoNamedUser() const;
+  void clear();
+
+  UserProfile& currentUser() { return users_[static_cast<size_t>(current_)]; }
+  UserProfile& userAt(int32_t index) { return users_[static_cast<size_t>(index)]; }
+  int32_t currentUserIndex() const { return current_; }
+  int32_t userCount() const { return static_cast<int32_t>(users_.size()); }
+  int32_t userCapacity() const { return kCapacity; }
+
+ private:
+  // The temporary file written, flushed and moved over the profile; false (the
+  // old file untouched) when any step fails.
+  bool saveUser(int32_t index);
+
+  std::vector<UserProfile> users_;
+  int32_t current_ = 0;
+  kavrion::String folder_;
+  AchievementsSystem* achievements_ = nullptr;
+  void (*applySettings_)() = nullptr;
+};
+
+}  // namespace orvu

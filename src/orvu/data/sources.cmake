@@ -1,0 +1,15 @@
+orvu_sources(
+  AchievementsSystem.cpp
+  BuildingType.cpp
+  DataDocument.cpp
+  DataValues.cpp
+  GameData.cpp
+  GameDataBuildings.cpp
+  GameDataReaders.cpp
+  GameDataSubtypes.cpp
+  GameDataTuning.cpp
+  LevelGrid.cpp
+  ObjectTypes.cpp
+  ProfileStore.cpp
+  UserProfile.cpp
+)

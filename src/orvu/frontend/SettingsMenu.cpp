@@ -1,0 +1,95 @@
+#include "orvu/frontend/SettingsMenu.h"
+
+#include "kavrion/app/Settings.h"
+#include "kavrion/sound/Sound.h"
+#include "kavrion/ui/CheckBox.h"
+#include "kavrion/ui/Slider.h"
+#include "orvu/app/GameContext.h"
+#include "orvu/data/SettingsKeys.h"
+
+namespace orvu {
+namespace {
+
+namespace settings = kavrion::app::settings;
+namespace keys = settingskeys;
+
+float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+}  // namespace
+
+SettingsMenu::SettingsMenu() : GameWindow(kModalDimming) {
+  loadScheme("interface/schemes/settings.xml");
+  music_ = findPart<kavrion::ui::Slider>("sld_music");
+  sounds_ = findPart<kavrion::ui::Slider>("sld_sounds");
+  fullScreen_ = findPart<kavrion::ui::CheckBox>("chk_full_scr");
+  cursor_ = findPart<kavrion::ui::CheckBox>("chk_cursor");
+  ok_ = findChild("mb_btn_ok");
+  cancel_ = findChild("mb_btn_cancel");
+}
+
+void SettingsMenu::update(float dt, const kavrion::Point& cursor) {
+  Window::update(dt, cursor);
+  if (!isVisible()) return;
+  if (takeKeyOrPad(kKeyEnterPressed, kPadConfirmPressed)) {
+    onEvent(kavrion::ui::kEventClick, ok_);
+  } else if (takeKeyOrPad(kKeyEscapePressed, kPadBackPressed)) {
+    onEvent(kavrion::ui::kEventClick, cancel_);
+  }
+}
+
+void SettingsMenu::accept() {
+  if (music_) settings::setFloat(keys::kMusicVolume, music_->getValue());
+  if (sounds_) settings::setFloat(keys::kSoundVolume, sounds_->getValue());
+  bool windowed = fullScreen_ && !fullScreen_->checked;
+  bool changed = windowed != settings::getBool(keys::kWindowed);
+  settings::setBool(keys::kWindowed, windowed);
+  settings::setBool(keys::kGameCursor, cursor_ && cursor_->checked);
+  if (gameContext().applySettings) gameContext().applySettings();
+  // A mode switch rebuilds the screen: the menu goes at once rather than fading.
+  if (changed) {
+    fadeAlpha = 0.0f;
+    setShown(false, 0.0f);
+  } else {
+    close();
+  }
+}
+
+void SettingsMenu::cancel() {
+  kavrion::sound::setVolume(kavrion::sound::kGroupMusic, clamp01(musicVolumeAtOpening));
+  kavrion::sound::setVolume(kavrion::sound::kGroupEffects, clamp01(soundVolumeAtOpening));
+  close();
+}
+
+bool SettingsMenu::onEvent(int32_t code, kavrion::ui::Widget* sender) {
+  if (sender && code == kavrion::ui::kEventClick) {
+    if (sender == ok_) accept();
+    if (sender == cancel_) cancel();
+    playClick();
+  } else if (sender && code == kavrion::ui::kEventValueChanged) {
+    if (sender == music_) {
+      kavrion::sound::setVolume(kavrion::sound::kGroupMusic, clamp01(music_->getValue()));
+    }
+    if (sender == sounds_) {
+      kavrion::sound::setVolume(kavrion::sound::kGroupEffects, clamp01(sounds_->getValue()));
+    }
+  } else if (sender && code == kavrion::ui::kEventDragEnded && sender == sounds_) {
+    kavrion::sound::play("sound/problem.ogg", 1.0f, 0.0f, 0.0f);
+  }
+  return Window::onEvent(code, sender);
+}
+
+void SettingsMenu::onShow(bool shown) {
+  if (shown) {
+    musicVolumeAtOpening = settings::getFloat(keys::kMusicVolume);
+    soundVolumeAtOpening = settings::getFloat(keys::kSoundVolume);
+    // A slider that moves raises its value change, so its group follows the
+    // setting, unscaled.
+    if (music_) music_->setValue(clamp01(musicVolumeAtOpening));
+    if (sounds_) sounds_->setValue(clamp01(soundVolumeAtOpening));
+    if (fullScreen_) fullScreen_->checked = !settings::getBool(keys::kWindowed);
+    if (cursor_) cursor_->checked = settings::getBool(keys::kGameCursor);
+  }
+  playShown(shown);
+}
+
+}  // namespace orvu

@@ -1,0 +1,88 @@
+#include "orvu/hud/LevelBanners.h"
+
+#include "kavrion/core/Localization.h"
+#include "kavrion/ui/Text.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/video/render2d/TextMesh.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/data/GameData.h"
+#include "orvu/frontend/Caption.h"
+#include "orvu/hud/Hud.h"
+
+namespace orvu {
+namespace {
+
+constexpr int32_t kDesignWidth = 1366, kDesignHeight = 768;
+constexpr int32_t kTextMargin = 256;
+
+kavrion::video::Rectangle viewRect() {
+  if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
+    const kavrion::video::Rectangle view = renderer->getViewRect();
+    if (view.left < view.right) return view;
+  }
+  return {0, 0, kDesignWidth, kDesignHeight};
+}
+
+}  // namespace
+
+LevelStartBanner::LevelStartBanner() {
+  dockFlags = 15;
+  const kavrion::video::Rectangle view = viewRect();
+  auto* text = new kavrion::ui::Text(kavrion::video::getFont("adlibbt64"));
+  text->alignment = kavrion::video::kAlignCentre;
+  text->pitchX = 2;
+  text->width = view.width();
+  text->height = view.height() - kTextMargin;
+  if (kavrion::video::TextMesh* block = text->getTextBlock()) {
+    block->setTextFromString(kavrion::localization::getString("start_level"));
+  }
+  text->updateState();
+  text->setParent(this);
+  text->release();
+  width = text->width;
+  height = text->height;
+  fade(false, 0.0f);
+}
+
+LevelCompleteBanner::LevelCompleteBanner()
+    : Sprite(kavrion::video::TextureAtlas::load(
+          kavrion::localization::getLocalizedPath("level_complette").c_str())) {
+  hud::showCentredFrame(*this, 0);
+}
+
+void LevelCompleteBanner::update(float dt) {
+  const float time = GameData::tuning().completeLevelTime;
+  fade -= time > 0.0f ? dt / time : 1.0f;
+  if (fade < 0.0f) return;
+  float k = 1.0f;
+  if (fade > 0.8f) {
+    k = 1.0f - (fade - 0.8f) / 0.2f;
+  } else if (fade <= 0.1f) {
+    k = fade / 0.1f;
+  }
+  scaleX = scaleY = k;
+  alpha = channelByte(k * 255.0f);
+  Sprite::update(0.0f);
+}
+
+void LevelCompleteBanner::skip() {
+  if (fade > 0.8f) {
+    fade = (fade - 0.8f) * 0.5f;
+  } else if (fade > 0.1f) {
+    fade = 0.1f;
+  }
+}
+
+void LevelCompleteBanner::draw() {
+  if (fade < 0.0f) return;
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  const kavrion::video::Rectangle view = viewRect();
+  positionX = (view.left + view.right) / 2;
+  positionY = (view.top + view.bottom) / 2;
+  renderer->drawSprite(*this);
+}
+
+}  // namespace orvu

@@ -1,0 +1,20 @@
+#include "orvu/hud/MainBar.h"
+
+#include "orvu/app/GameContext.h"
+#include "orvu/level/Level.h"
+
+namespace orvu {
+
+MainBar::MainBar() {
+  dockFlags = 1 | 4;  // left and top
+  width = kWidth;
+  height = kHeight;
+}
+
+void MainBar::updateFromLevel(float dt, const kavrion::Point& pointer) {
+  const Level* level = gameContext().level;
+  const bool live = level && (level->state == kLevelWaiting || level->state == kLevelPlaying);
+  update(dt, live ? pointer : kavrion::ui::kFarCursor);
+}
+
+}  // namespace orvu

@@ -1,0 +1,16 @@
+orvu_sources(
+  ActionButton.cpp
+  ContextMenuButton.cpp
+  DropVolumeShower.cpp
+  FireworksShow.cpp
+  Hud.cpp
+  InGameMenu.cpp
+  LevelBanners.cpp
+  LevelEndWindows.cpp
+  MainBar.cpp
+  ObjectContextMenu.cpp
+  PendingActionMark.cpp
+  SelectionMarker.cpp
+  Tooltip.cpp
+  TutorialPointer.cpp
+)
