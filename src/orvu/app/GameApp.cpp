@@ -402,13 +402,13 @@ void GameApp::applySettings() {
   bool gameCursor = settings::getBool(keys::kGameCursor);
   if (ctx.cursorPresenter) ctx.cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
-  if (ctx.users.userCount() > 0) {
+  if (profileStore().userCount() > 0) {
     UserSettings options;
     options.musicVolume = settings::getFloat(keys::kMusicVolume);
     options.soundVolume = settings::getFloat(keys::kSoundVolume);
     options.windowed = windowed ? 1 : 0;
     options.gameCursor = gameCursor ? 1 : 0;
-    ctx.users.currentUser().setSettings(options);
+    profileStore().currentUser().setSettings(options);
   }
 }
 
@@ -499,19 +499,19 @@ void GameApp::initGame(const String& profileFolder) {
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
   ctx.cursor->presenter = ctx.cursorPresenter;
 
-  ctx.users.clear();
-  ctx.users.setUsersFolder(ctx.usersFolder);
-  ctx.users.setAchievements(ctx.achievements);
-  ctx.users.setApplySettings(&applyCurrentSettings);
+  profileStore().clear();
+  profileStore().setUsersFolder(ctx.usersFolder);
+  profileStore().setAchievements(ctx.achievements);
+  profileStore().setApplySettings(&applyCurrentSettings);
   ctx.applySettings = &applyCurrentSettings;
-  if (!ctx.users.loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
-  if (ctx.users.hasNoNamedUser()) ctx.users.addUser();
+  if (!profileStore().loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
+  if (profileStore().hasNoNamedUser()) profileStore().addUser();
   ctx.running = true;
 }
 
 void GameApp::destroyGame() {
   GameContext& ctx = gameContext();
-  ctx.users.clear();
+  profileStore().clear();
   retire(ctx.fireworks, "fireworks show");
   destroyComics();
   destroyLevelInterface();
@@ -523,7 +523,7 @@ void GameApp::destroyGame() {
   retire(ctx.tooltip, "tooltip");
   releaseWindow(ctx.settingsMenu, "settings menu");
   releaseWindow(ctx.messageBox, "message box");
-  ctx.users.setAchievements(nullptr);
+  profileStore().setAchievements(nullptr);
   retire(ctx.achievements, "achievement system");
   levelEvents().clear();
   retire(ctx.achievementPopups, "achievement popups");

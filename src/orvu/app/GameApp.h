@@ -86,22 +86,22 @@ class GameApp : public kavrion::game::Application {
   // The loading progress 0..1 after one step.
   float loadLevelStep();
   void updateCursorState(float dt);
-  static bool hasNoNamedUser() { return gameContext().users.hasNoNamedUser(); }
+  static bool hasNoNamedUser() { return profileStore().hasNoNamedUser(); }
   static int32_t selectedUserIndex();
 
   // The users and their profile files.
-  static bool addUser() { return gameContext().users.addUser(); }
-  static bool deleteUser(int32_t index) { return gameContext().users.deleteUser(index); }
-  static bool selectUser(int32_t index) { return gameContext().users.selectUser(index); }
-  static UserProfile& currentUser() { return gameContext().users.currentUser(); }
-  static UserProfile& userAt(int32_t index) { return gameContext().users.userAt(index); }
-  static int32_t currentUserIndex() { return gameContext().users.currentUserIndex(); }
-  static int32_t userCount() { return gameContext().users.userCount(); }
-  static int32_t userCapacity() { return gameContext().users.userCapacity(); }
-  static void saveProfiles(bool force) { gameContext().users.saveProfiles(force); }
-  static bool loadProfiles() { return gameContext().users.loadProfiles(); }
+  static bool addUser() { return profileStore().addUser(); }
+  static bool deleteUser(int32_t index) { return profileStore().deleteUser(index); }
+  static bool selectUser(int32_t index) { return profileStore().selectUser(index); }
+  static UserProfile& currentUser() { return profileStore().currentUser(); }
+  static UserProfile& userAt(int32_t index) { return profileStore().userAt(index); }
+  static int32_t currentUserIndex() { return profileStore().currentUserIndex(); }
+  static int32_t userCount() { return profileStore().userCount(); }
+  static int32_t userCapacity() { return profileStore().userCapacity(); }
+  static void saveProfiles(bool force) { profileStore().saveProfiles(force); }
+  static bool loadProfiles() { return profileStore().loadProfiles(); }
   static kavrion::String getProfilePath(int32_t number) {
-    return gameContext().users.getProfilePath(number);
+    return profileStore().getProfilePath(number);
   }
 
   // The game's singletons (null while not created).

@@ -191,9 +191,9 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
   const bool start = takePad(kPadPressed | gamepad::kButtonStart);
   if ((escape || start) && ctx.inGameMenu) ctx.inGameMenu->open();
   if (ctx.requestedScreen == kScreenLevel && level->state == kLevelDone) {
-    const int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
-    if (ctx.users.userCount() > 0) {
-      ctx.users.currentUser().recordLevelResult(index, level->statistics, level->stockByKind(),
+    const int32_t index = profileStore().userCount() > 0 ? profileStore().currentUser().currentLevel : 0;
+    if (profileStore().userCount() > 0) {
+      profileStore().currentUser().recordLevelResult(index, level->statistics, level->stockByKind(),
                                                 Level::kResourceKinds);
     }
     if (ctx.achievements) ctx.achievements->addLevelStatistics(index, level->statistics);

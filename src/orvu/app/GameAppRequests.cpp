@@ -20,20 +20,19 @@ bool GameApp::startLevel(int32_t levelIndex) {
   if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= ctx.levelFiles.count()) return false;
   ctx.requestedScreen = kScreenLoading;
   ctx.nextLevelFile = &ctx.levelFiles[static_cast<uint32_t>(levelIndex)];
-  if (ctx.users.userCount() > 0) ctx.users.currentUser().setCurrentLevel(levelIndex);
+  if (profileStore().userCount() > 0) profileStore().currentUser().setCurrentLevel(levelIndex);
   return true;
 }
 
 bool GameApp::replayCurrentLevel() {
-  GameContext& ctx = gameContext();
-  if (ctx.users.userCount() == 0) return false;
-  return startLevel(ctx.users.currentUser().currentLevel);
+  if (profileStore().userCount() == 0) return false;
+  return startLevel(profileStore().currentUser().currentLevel);
 }
 
 int32_t GameApp::selectedUserIndex() {
   const GameContext& ctx = gameContext();
   if (ctx.currentScreen == kScreenMainMenu && ctx.mainMenu) return ctx.mainMenu->selectedUser();
-  return ctx.users.currentUserIndex();
+  return profileStore().currentUserIndex();
 }
 
 }  // namespace orvu

@@ -50,8 +50,8 @@ bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= 
 void GameApp::showArtefacts() {
   GameContext& ctx = gameContext();
   ctx.requestedScreen = kScreenArtefacts;
-  if (ctx.artefactsWindow && ctx.users.userCount() > 0) {
-    ctx.artefactsWindow->refresh(ctx.users.currentUser().artefactCount());
+  if (ctx.artefactsWindow && profileStore().userCount() > 0) {
+    ctx.artefactsWindow->refresh(profileStore().currentUser().artefactCount());
   }
 }
 
@@ -138,9 +138,9 @@ void GameApp::changeScreen() {
         destroyComics();
         createMetaScreens();
       }
-      if (to == kScreenMainMenu && hasNoNamedUser() && ctx.users.userCount() > 0) {
+      if (to == kScreenMainMenu && hasNoNamedUser() && profileStore().userCount() > 0) {
         String account;
-        if (kavrion::os::getUserName(account)) ctx.users.userAt(0).setName(account.c_str());
+        if (kavrion::os::getUserName(account)) profileStore().userAt(0).setName(account.c_str());
         ctx.mainMenu->showNewUser();
       }
       if (to == kScreenWorldMap) ctx.worldMap->open();
@@ -149,8 +149,8 @@ void GameApp::changeScreen() {
                                         : from == kScreenMainMenu ? AchievementsWindow::kToMainMenu
                                                                   : AchievementsWindow::kKeep);
       }
-      if (to == kScreenArtefacts && ctx.users.userCount() > 0) {
-        ctx.artefactsWindow->refresh(ctx.users.currentUser().artefactCount());
+      if (to == kScreenArtefacts && profileStore().userCount() > 0) {
+        ctx.artefactsWindow->refresh(profileStore().currentUser().artefactCount());
       }
       if (to == kScreenCredits) ctx.credits->open();
       if (to != kScreenMainMenu) ctx.mainMenu->playMusic();
@@ -166,7 +166,7 @@ void GameApp::changeScreen() {
       destroyComics();
       destroyMetaScreens();
       if (ctx.loadingScreen) {
-        int32_t index = ctx.users.userCount() > 0 ? ctx.users.currentUser().currentLevel : 0;
+        int32_t index = profileStore().userCount() > 0 ? profileStore().currentUser().currentLevel : 0;
         ctx.loadingScreen->setCaption(loadingCaption(index));
         ctx.loadingScreen->setProgress(0.0f);
       }
@@ -299,7 +299,7 @@ void GameApp::updateScreen(float dt) {
     default:
       break;
   }
-  ctx.users.saveProfiles(false);
+  profileStore().saveProfiles(false);
 }
 
 void GameApp::drawScreen() {
@@ -312,9 +312,9 @@ void GameApp::drawScreen() {
       break;
     case kScreenMainMenu:
       if (ctx.mainMenu) {
-        if (ctx.users.userCount() > 0) {
+        if (profileStore().userCount() > 0) {
           String line(kavrion::localization::getString("menu_player"));
-          line.arg(ctx.users.currentUser().utf8Name());
+          line.arg(profileStore().currentUser().utf8Name());
           ctx.mainMenu->setUserName(line);
         }
         ctx.mainMenu->draw(*renderer);

@@ -109,7 +109,6 @@ struct GameContext {
   const kavrion::String* nextLevelFile = nullptr;
   const kavrion::String* nextComicsFile = nullptr;
 
-  ProfileStore users;
   // Makes the level a loading screen fills; tests put their own loaders here.
   Level* (*makeLevel)() = nullptr;
   // The application's applySettings, for the settings menu.

@@ -145,4 +145,9 @@ void ProfileStore::clear() {
   current_ = 0;
 }
 
+ProfileStore& profileStore() {
+  static ProfileStore store;
+  return store;
+}
+
 }  // namespace orvu

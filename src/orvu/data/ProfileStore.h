@@ -63,4 +63,7 @@ class ProfileStore {
   void (*applySettings_)() = nullptr;
 };
 
+// The process's one users list: the game's start fills it, every floor reads it.
+ProfileStore& profileStore();
+
 }  // namespace orvu

@@ -7,6 +7,7 @@
 #include "kavrion/game/strategy/DialogSystemPresenter.h"
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/app/GameApp.h"
 
 namespace orvu {
@@ -77,7 +78,7 @@ void MessageBoxW::onShow(bool shown) { playShown(shown); }
 void MessageBoxW::answerYes(const char* listenerName) {
   GameContext& ctx = gameContext();
   if (std::strcmp(listenerName, "btn_exit") == 0) {
-    ctx.users.saveProfiles(true);
+    profileStore().saveProfiles(true);
     ctx.running = false;
   } else if (std::strcmp(listenerName, "btn_replay") == 0) {
     GameApp::replayCurrentLevel();

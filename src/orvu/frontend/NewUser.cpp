@@ -50,9 +50,9 @@ bool NewUser::isAllowedChar(char16_t unit) const {
 
 bool NewUser::isNameValid() const {
   if (length == 0) return false;
-  const ProfileStore& users = gameContext().users;
+  const ProfileStore& users = profileStore();
   for (int32_t i = 0; i < users.userCount(); ++i) {
-    if (i != userIndex && sameName(gameContext().users.userAt(i).name, nameBuffer)) return false;
+    if (i != userIndex && sameName(profileStore().userAt(i).name, nameBuffer)) return false;
   }
   return true;
 }
@@ -69,13 +69,13 @@ void NewUser::refreshState() {
     nameText->getTextBlock()->layout();
   }
   enablePart(findChild("mb_btn_ok"), isNameValid());
-  enablePart(findChild("mb_btn_cancel"), !creating || gameContext().users.userCount() > 1);
+  enablePart(findChild("mb_btn_cancel"), !creating || profileStore().userCount() > 1);
 }
 
 void NewUser::onShow(bool shown) {
   if (shown) {
     length = 0;
-    ProfileStore& users = gameContext().users;
+    ProfileStore& users = profileStore();
     if (userIndex >= 0 && userIndex < users.userCount()) {
       const char16_t* name = users.userAt(userIndex).name;
       for (int32_t i = 0; i < kNameUnits && name[i] != 0; ++i) {

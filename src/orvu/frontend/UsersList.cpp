@@ -6,6 +6,7 @@
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/app/GameApp.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/NewUser.h"
@@ -37,14 +38,14 @@ UsersList::~UsersList() {
 }
 
 void UsersList::onShow(bool shown) {
-  if (shown) selected = gameContext().users.currentUserIndex();
+  if (shown) selected = profileStore().currentUserIndex();
   playShown(shown);
 }
 
 void UsersList::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
   if (!isVisible()) return;
-  int32_t count = gameContext().users.userCount();
+  int32_t count = profileStore().userCount();
   if (selected > count - 1) selected = count - 1;
   if (selected < 0) selected = 0;
   namespace mouse = kavrion::input::mouse;
@@ -79,7 +80,7 @@ void UsersList::update(float dt, const kavrion::Point& cursor) {
 }
 
 void UsersList::refresh() {
-  const ProfileStore& users = gameContext().users;
+  const ProfileStore& users = profileStore();
   int32_t count = users.userCount();
   enablePart(findChild("btn_newuser"), count < users.userCapacity());
   enablePart(findChild("btn_deleteuser"), count > 1);
@@ -90,7 +91,7 @@ void UsersList::refresh() {
     showPartAtOnce(slot, exists);
     if (!exists) continue;
     if (slot->getTextBlock()) {
-      slot->getTextBlock()->setTextFromString(gameContext().users.userAt(i).utf8Name());
+      slot->getTextBlock()->setTextFromString(profileStore().userAt(i).utf8Name());
     }
     enablePart(slot, i == selected);
   }

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 
 namespace orvu {
 
 bool currentUserWears(int32_t artefact) {
-  ProfileStore& users = gameContext().users;
+  ProfileStore& users = profileStore();
   const int32_t index = users.currentUserIndex();
   if (index < 0 || index >= users.userCount() || artefact < 0) return false;
   return users.currentUser().equipped[artefact / 4] == artefact;

@@ -11,7 +11,7 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
@@ -181,7 +181,7 @@ void Level::updateWorld(float dt) {
 void Level::updateEndSequence() {
   if (bannerFade >= 0.0f || !drops.empty()) return;
   computeScore();
-  ProfileStore& users = gameContext().users;
+  ProfileStore& users = profileStore();
   const int32_t index = users.currentUserIndex();
   const UserProfile* user = index >= 0 && index < users.userCount() ? &users.currentUser() : nullptr;
   for (int32_t kind = kFirstArtefactKind; kind < kResourceKinds; ++kind) {

@@ -2,7 +2,7 @@
 // objects, and the quest targets that the level computes when it loads.
 #include <cstring>
 
-#include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
@@ -29,7 +29,7 @@ int32_t clampedAmount(const int32_t* amounts, int32_t kind) {
 }
 
 bool wearsCureArtefact() {
-  ProfileStore& users = gameContext().users;
+  ProfileStore& users = profileStore();
   const int32_t index = users.currentUserIndex();
   if (index < 0 || index >= users.userCount()) return false;
   return users.currentUser().equipped[kCureArtefact / 4] == kCureArtefact;

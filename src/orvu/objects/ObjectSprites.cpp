@@ -5,7 +5,7 @@
 #include "kavrion/video/render2d/BlendMode.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/data/ObjectTypes.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/data/UserProfile.h"
@@ -43,7 +43,7 @@ void showObjectFrame(GameLevelObject& object, const ObjectFrame& frame, uint32_t
 }
 
 bool isArtefactEquipped(int32_t artefact) {
-  ProfileStore& users = gameContext().users;
+  ProfileStore& users = profileStore();
   const int32_t index = users.currentUserIndex();
   if (index < 0 || index >= users.userCount()) return false;  // no user yet: no artefacts
   const UserProfile& user = users.currentUser();

@@ -11,7 +11,7 @@
 #include "kavrion/game/strategy/WaterCaustics.h"
 #include "kavrion/sound/ISoundReader.h"
 #include "kavrion/sound/Sound.h"
-#include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
@@ -524,7 +524,7 @@ TEST_F(LevelLoaderTest, ANewLevelAndItsReleaseInEveryState) {
   put("levels/full.xml", R"(<level name="r"><settings fog="true"/><probe/><probe/>
     <waterlayer><tiles>1</tiles></waterlayer><units><worker position="3"/></units>
     <soldiers><soldier position="9"/></soldiers></level>)");
-  const int32_t users = gameContext().users.userCount();
+  const int32_t users = profileStore().userCount();
   for (int32_t state : {kLevelLoading, kLevelWaiting, kLevelPlaying, kLevelCompleted,
                         kLevelNewArtefact, kLevelStatistics, kLevelDone}) {
     SCOPED_TRACE(state);
@@ -538,7 +538,7 @@ TEST_F(LevelLoaderTest, ANewLevelAndItsReleaseInEveryState) {
     EXPECT_EQ(ProbeObject::destroyed, 2);
   }
   levelEvents().clear();
-  EXPECT_EQ(gameContext().users.userCount(), users);
+  EXPECT_EQ(profileStore().userCount(), users);
 }
 
 // The first level as the content build packs it, against a plain read of the file.

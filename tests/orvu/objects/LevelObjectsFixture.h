@@ -11,7 +11,7 @@
 #include "kavrion/core/Random.h"
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/LevelObject.h"
-#include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
@@ -107,7 +107,7 @@ class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
     }
     kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
     kavrion::random::setSeed(1234);
-    ProfileStore& users = gameContext().users;
+    ProfileStore& users = profileStore();
     if (users.userCount() == 0) users.addUser();
     for (int32_t& slot : users.currentUser().equipped) slot = -1;
     levelEvents().clear();

@@ -12,7 +12,7 @@
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
@@ -41,7 +41,7 @@ class ObstacleTest : public kavrion::game::test::RendererFixture {
       files_.put((std::string(atlas) + ".png").c_str(), kavrion::video::test::imageFile(256, 16));
     }
     act::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
-    ProfileStore& users = gameContext().users;
+    ProfileStore& users = profileStore();
     if (users.userCount() == 0) users.addUser();
     equip({});
   }
@@ -52,7 +52,7 @@ class ObstacleTest : public kavrion::game::test::RendererFixture {
     RendererFixture::TearDown();
   }
   static void equip(std::vector<int32_t> artefacts) {
-    UserProfile& user = gameContext().users.currentUser();
+    UserProfile& user = profileStore().currentUser();
     for (int32_t& slot : user.equipped) slot = -1;
     for (int32_t a : artefacts) user.equipped[a / 4] = a;
   }
