@@ -46,6 +46,9 @@
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/Tooltip.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -104,7 +107,7 @@ void* windowHandle() {
 }
 
 void showMessage(const char* titleKey, const char* textKey) {
-  MessageBoxW* box = gameContext().messageBox;
+  MessageBoxW* box = frontendContext().messageBox;
   if (!box) return;
   box->setup(kavrion::localization::getString(titleKey), kavrion::localization::getString(textKey),
              MessageBoxW::kModeOk, nullptr);
@@ -321,10 +324,10 @@ void GameApp::updateGame(float dt) {
     kavrion::input::update(dt);
   }
   float pause = 0.0f;
-  if (ctx.pauseBanner) {
-    ctx.pauseBanner->fade(!active, kPauseFadeSeconds);
-    ctx.pauseBanner->update(dt);
-    pause = ctx.pauseBanner->getOpacity();
+  if (frontendContext().pauseBanner) {
+    frontendContext().pauseBanner->fade(!active, kPauseFadeSeconds);
+    frontendContext().pauseBanner->update(dt);
+    pause = frontendContext().pauseBanner->getOpacity();
   }
   float fade = ctx.fade ? ctx.fade->alpha : 0.0f;
   kavrion::sound::setVolume(kavrion::sound::kMaster, clamp01((1.0f - pause) * (1.0f - fade)));
@@ -400,7 +403,7 @@ void GameApp::applySettings() {
   }
   applyViewSize();
   bool gameCursor = settings::getBool(keys::kGameCursor);
-  if (ctx.cursorPresenter) ctx.cursorPresenter->useSystemCursor = !gameCursor;
+  if (frontendContext().cursorPresenter) frontendContext().cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
   if (profileStore().userCount() > 0) {
     UserSettings options;
@@ -455,55 +458,55 @@ void GameApp::initGame(const String& profileFolder) {
     ctx.mainWindow->setTitle(title.c_str());
   }
   applyViewSize();
-  ctx.level = nullptr;
-  ctx.comics = nullptr;
+  levelContext().level = nullptr;
+  frontendContext().comics = nullptr;
   scanLevelFiles();
   scanComicsFiles();
   ctx.currentScreen = kScreenNone;
   ctx.requestedScreen = kScreenSplash;
   ctx.fade = new ScreenFade();
 
-  ctx.loadingScreen = new LoadingScreen();
+  frontendContext().loadingScreen = new LoadingScreen();
   probe("loading screen", true);
-  ctx.dialogs = new kavrion::game::strategy::DialogSystem();
+  levelContext().dialogs = new kavrion::game::strategy::DialogSystem();
   probe("dialog system", true);
-  ctx.dialogPresenter = new DialogSystemPresenter(*ctx.dialogs);
+  frontendContext().dialogPresenter = new DialogSystemPresenter(*levelContext().dialogs);
   probe("dialog presenter", true);
-  ctx.achievementPopups = new AchievementPopups();
+  frontendContext().achievementPopups = new AchievementPopups();
   probe("achievement popups", true);
   levelEvents().clear();
-  ctx.achievements = new AchievementsSystem();
-  ctx.achievements->reset();
+  frontendContext().achievements = new AchievementsSystem();
+  frontendContext().achievements->reset();
   probe("achievement system", true);
-  ctx.inGameMenu = nullptr;
-  ctx.messageBox = new MessageBoxW();
-  ctx.messageBox->startHidden();
+  hudContext().inGameMenu = nullptr;
+  frontendContext().messageBox = new MessageBoxW();
+  frontendContext().messageBox->startHidden();
   probe("message box", true);
-  ctx.settingsMenu = new SettingsMenu();
-  ctx.settingsMenu->startHidden();
+  frontendContext().settingsMenu = new SettingsMenu();
+  frontendContext().settingsMenu->startHidden();
   probe("settings menu", true);
-  ctx.tooltip = new Tooltip();
+  hudContext().tooltip = new Tooltip();
   probe("tooltip", true);
-  ctx.tutorialPointer = nullptr;
-  ctx.fireworks = new FireworksShow();
+  hudContext().tutorialPointer = nullptr;
+  hudContext().fireworks = new FireworksShow();
   probe("fireworks show", true);
-  ctx.pauseBanner = new PauseBanner();
+  frontendContext().pauseBanner = new PauseBanner();
   probe("pause banner", true);
-  ctx.cursor = new kavrion::game::CursorState();
-  ctx.cursor->visible = true;
-  ctx.cursor->kind = 0;
-  ctx.cursorPresenter = new CursorPresenter(ctx.mainWindow);
+  frontendContext().cursor = new kavrion::game::CursorState();
+  frontendContext().cursor->visible = true;
+  frontendContext().cursor->kind = 0;
+  frontendContext().cursorPresenter = new CursorPresenter(ctx.mainWindow);
   probe("cursor presenter", true);
   bool gameCursor = settings::getBool(keys::kGameCursor);
-  ctx.cursorPresenter->useSystemCursor = !gameCursor;
+  frontendContext().cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
-  ctx.cursor->presenter = ctx.cursorPresenter;
+  frontendContext().cursor->presenter = frontendContext().cursorPresenter;
 
   profileStore().clear();
   profileStore().setUsersFolder(ctx.usersFolder);
-  profileStore().setAchievements(ctx.achievements);
+  profileStore().setAchievements(frontendContext().achievements);
   profileStore().setApplySettings(&applyCurrentSettings);
-  ctx.applySettings = &applyCurrentSettings;
+  frontendContext().applySettings = &applyCurrentSettings;
   if (!profileStore().loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
   if (profileStore().hasNoNamedUser()) profileStore().addUser();
   ctx.running = true;
@@ -512,34 +515,34 @@ void GameApp::initGame(const String& profileFolder) {
 void GameApp::destroyGame() {
   GameContext& ctx = gameContext();
   profileStore().clear();
-  retire(ctx.fireworks, "fireworks show");
+  retire(hudContext().fireworks, "fireworks show");
   destroyComics();
   destroyLevelInterface();
   destroyLevel();
-  retire(ctx.cursorPresenter, "cursor presenter");
-  releaseWindow(ctx.pauseBanner, "pause banner");
-  destroy(ctx.cursor);
+  retire(frontendContext().cursorPresenter, "cursor presenter");
+  releaseWindow(frontendContext().pauseBanner, "pause banner");
+  destroy(frontendContext().cursor);
   destroyMetaScreens();
-  retire(ctx.tooltip, "tooltip");
-  releaseWindow(ctx.settingsMenu, "settings menu");
-  releaseWindow(ctx.messageBox, "message box");
+  retire(hudContext().tooltip, "tooltip");
+  releaseWindow(frontendContext().settingsMenu, "settings menu");
+  releaseWindow(frontendContext().messageBox, "message box");
   profileStore().setAchievements(nullptr);
-  retire(ctx.achievements, "achievement system");
+  retire(frontendContext().achievements, "achievement system");
   levelEvents().clear();
-  retire(ctx.achievementPopups, "achievement popups");
-  retire(ctx.dialogPresenter, "dialog presenter");
-  retire(ctx.dialogs, "dialog system");
+  retire(frontendContext().achievementPopups, "achievement popups");
+  retire(frontendContext().dialogPresenter, "dialog presenter");
+  retire(levelContext().dialogs, "dialog system");
   destroyLevelInterface();
-  releaseWindow(ctx.loadingScreen, "loading screen");
+  releaseWindow(frontendContext().loadingScreen, "loading screen");
   destroy(ctx.fade);
-  destroy(ctx.splash);
+  destroy(frontendContext().splash);
   ctx.levelFiles.clear();
   ctx.comicsFiles.clear();
   GameData::free();
   ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
   kavrion::localization::unload();
   ctx.usersFolder.clear();
-  ctx.applySettings = nullptr;
+  frontendContext().applySettings = nullptr;
   ctx.running = false;
 }
 

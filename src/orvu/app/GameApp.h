@@ -11,6 +11,10 @@
 #include "kavrion/core/String.h"
 #include "kavrion/game/GameApplication.h"
 #include "orvu/app/GameContext.h"
+#include "orvu/data/ProfileStore.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace kavrion::filesystem {
 class Provider;
@@ -105,15 +109,15 @@ class GameApp : public kavrion::game::Application {
   }
 
   // The game's singletons (null while not created).
-  static MessageBoxW* messageBox() { return gameContext().messageBox; }
-  static SettingsMenu* settingsMenu() { return gameContext().settingsMenu; }
-  static InGameMenu* inGameMenu() { return gameContext().inGameMenu; }
-  static FireworksShow* fireworksShow() { return gameContext().fireworks; }
-  static AchievementPopups* achievementPopups() { return gameContext().achievementPopups; }
-  static TutorialPointer* tutorialPointer() { return gameContext().tutorialPointer; }
-  static Tooltip* tooltip() { return gameContext().tooltip; }
-  static AchievementsSystem* achievementSystem() { return gameContext().achievements; }
-  static kavrion::game::strategy::DialogSystem* dialogSystem() { return gameContext().dialogs; }
+  static MessageBoxW* messageBox() { return frontendContext().messageBox; }
+  static SettingsMenu* settingsMenu() { return frontendContext().settingsMenu; }
+  static InGameMenu* inGameMenu() { return hudContext().inGameMenu; }
+  static FireworksShow* fireworksShow() { return hudContext().fireworks; }
+  static AchievementPopups* achievementPopups() { return frontendContext().achievementPopups; }
+  static TutorialPointer* tutorialPointer() { return hudContext().tutorialPointer; }
+  static Tooltip* tooltip() { return hudContext().tooltip; }
+  static AchievementsSystem* achievementSystem() { return frontendContext().achievements; }
+  static kavrion::game::strategy::DialogSystem* dialogSystem() { return levelContext().dialogs; }
 
   static bool isRunning() { return gameContext().running; }
   static bool isLevelScreen() { return gameContext().currentScreen == kScreenLevel; }

@@ -29,6 +29,9 @@
 #include "orvu/hud/TaskPanel.h"
 #include "orvu/hud/Tooltip.h"
 #include "orvu/hud/TutorialPointer.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -77,93 +80,90 @@ bool takePad(uint32_t code) {
 }  // namespace
 
 void GameApp::createLevelInterface() {
-  GameContext& ctx = gameContext();
-  if (!ctx.mainBar) ctx.mainBar = new MainBar();
-  if (!ctx.taskPanel) ctx.taskPanel = new TaskPanel();
-  if (!ctx.inGameMenu) {
-    ctx.inGameMenu = new InGameMenu();
-    ctx.inGameMenu->showAtOnce(false);
+  if (!hudContext().mainBar) hudContext().mainBar = new MainBar();
+  if (!hudContext().taskPanel) hudContext().taskPanel = new TaskPanel();
+  if (!hudContext().inGameMenu) {
+    hudContext().inGameMenu = new InGameMenu();
+    hudContext().inGameMenu->showAtOnce(false);
   }
-  if (!ctx.selectionMarker) ctx.selectionMarker = new SelectionMarker();
-  if (!ctx.pendingActionMark) ctx.pendingActionMark = new PendingActionMark();
-  if (!ctx.contextMenu) ctx.contextMenu = new ObjectContextMenu();
-  if (!ctx.tutorialPointer) ctx.tutorialPointer = new TutorialPointer();
-  if (!ctx.dropShower) {
-    ctx.dropShower = new DropVolumeShower();
-    kavrion::game::strategy::setDropVolumeShower(ctx.dropShower);
+  if (!hudContext().selectionMarker) hudContext().selectionMarker = new SelectionMarker();
+  if (!hudContext().pendingActionMark) hudContext().pendingActionMark = new PendingActionMark();
+  if (!hudContext().contextMenu) hudContext().contextMenu = new ObjectContextMenu();
+  if (!hudContext().tutorialPointer) hudContext().tutorialPointer = new TutorialPointer();
+  if (!hudContext().dropShower) {
+    hudContext().dropShower = new DropVolumeShower();
+    kavrion::game::strategy::setDropVolumeShower(hudContext().dropShower);
   }
-  if (!ctx.startBanner) ctx.startBanner = new LevelStartBanner();
-  if (!ctx.completeBanner) ctx.completeBanner = new LevelCompleteBanner();
-  if (!ctx.statisticsWindow) ctx.statisticsWindow = new LevelStatisticsWindow();
-  if (!ctx.newArtefactWindow) ctx.newArtefactWindow = new LevelNewArtefactWindow();
-  hideAtOnce(ctx.statisticsWindow);
-  hideAtOnce(ctx.newArtefactWindow);
-  if (ctx.level) {
-    ctx.level->contextMenu = ctx.contextMenu;
-    ctx.level->situations.pointer = ctx.tutorialPointer;
+  if (!hudContext().startBanner) hudContext().startBanner = new LevelStartBanner();
+  if (!hudContext().completeBanner) hudContext().completeBanner = new LevelCompleteBanner();
+  if (!hudContext().statisticsWindow) hudContext().statisticsWindow = new LevelStatisticsWindow();
+  if (!hudContext().newArtefactWindow) hudContext().newArtefactWindow = new LevelNewArtefactWindow();
+  hideAtOnce(hudContext().statisticsWindow);
+  hideAtOnce(hudContext().newArtefactWindow);
+  if (levelContext().level) {
+    levelContext().level->contextMenu = hudContext().contextMenu;
+    levelContext().level->situations.pointer = hudContext().tutorialPointer;
   }
 }
 
 void GameApp::destroyLevelInterface() {
-  GameContext& ctx = gameContext();
-  if (ctx.level) {
-    ctx.level->contextMenu = nullptr;
-    ctx.level->situations.pointer = nullptr;
+  if (levelContext().level) {
+    levelContext().level->contextMenu = nullptr;
+    levelContext().level->situations.pointer = nullptr;
   }
-  releaseWidget(ctx.mainBar);
-  releaseWidget(ctx.taskPanel);
-  releaseWidget(ctx.inGameMenu);
-  destroy(ctx.selectionMarker);
-  destroy(ctx.pendingActionMark);
-  destroy(ctx.contextMenu);
-  destroy(ctx.tutorialPointer);
-  if (ctx.dropShower && kavrion::game::strategy::getDropVolumeShower() == ctx.dropShower) {
+  releaseWidget(hudContext().mainBar);
+  releaseWidget(hudContext().taskPanel);
+  releaseWidget(hudContext().inGameMenu);
+  destroy(hudContext().selectionMarker);
+  destroy(hudContext().pendingActionMark);
+  destroy(hudContext().contextMenu);
+  destroy(hudContext().tutorialPointer);
+  if (hudContext().dropShower && kavrion::game::strategy::getDropVolumeShower() == hudContext().dropShower) {
     kavrion::game::strategy::setDropVolumeShower(nullptr);
   }
-  destroy(ctx.dropShower);
-  releaseWidget(ctx.newArtefactWindow);
-  releaseWidget(ctx.statisticsWindow);
-  destroy(ctx.completeBanner);
-  releaseWidget(ctx.startBanner);
+  destroy(hudContext().dropShower);
+  releaseWidget(hudContext().newArtefactWindow);
+  releaseWidget(hudContext().statisticsWindow);
+  destroy(hudContext().completeBanner);
+  releaseWidget(hudContext().startBanner);
 }
 
 int32_t GameApp::levelCursorKind(const kavrion::Point& view) {
-  const GameContext& ctx = gameContext();
-  if (!ctx.level || Level::isDialogShown()) return 0;
-  if (ctx.inGameMenu && ctx.inGameMenu->isVisible()) return 0;
-  if (ctx.contextMenu && ctx.contextMenu->object) return 0;
-  return ctx.level->cursorKindAt(view);
+  if (!levelContext().level || Level::isDialogShown()) return 0;
+  if (hudContext().inGameMenu && hudContext().inGameMenu->isVisible()) return 0;
+  if (hudContext().contextMenu && hudContext().contextMenu->object) return 0;
+  return levelContext().level->cursorKindAt(view);
 }
 
 void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
   GameContext& ctx = gameContext();
   // A modal window advances alone: no interface, clock or rule moves under it.
-  if (ctx.messageBox && ctx.messageBox->isVisible()) {
-    ctx.messageBox->update(dt, cursor);
+  if (frontendContext().messageBox && frontendContext().messageBox->isVisible()) {
+    frontendContext().messageBox->update(dt, cursor);
     return;
   }
-  if (ctx.settingsMenu && ctx.settingsMenu->isVisible()) {
-    ctx.settingsMenu->update(dt, cursor);
+  if (frontendContext().settingsMenu && frontendContext().settingsMenu->isVisible()) {
+    frontendContext().settingsMenu->update(dt, cursor);
     return;
   }
-  if (ctx.inGameMenu && ctx.inGameMenu->isVisible()) {
-    ctx.inGameMenu->update(dt, cursor);
+  if (hudContext().inGameMenu && hudContext().inGameMenu->isVisible()) {
+    hudContext().inGameMenu->update(dt, cursor);
     return;
   }
-  Level* level = ctx.level;
-  if (ctx.dialogs) ctx.dialogs->update(dt);
-  if (ctx.achievementPopups) ctx.achievementPopups->update(dt);
+  Level* level = levelContext().level;
+  if (levelContext().dialogs) levelContext().dialogs->update(dt);
+  if (frontendContext().achievementPopups) frontendContext().achievementPopups->update(dt);
   const bool dialog = Level::isDialogShown();
   const int32_t state = level ? level->state : kLevelLoading;
-  hud::showWidgetFaded(ctx.startBanner, dt, state == kLevelWaiting && !dialog, !dialog);
-  if (ctx.mainBar) ctx.mainBar->updateFromLevel(dt, cursor);
-  if (ctx.taskPanel) ctx.taskPanel->update(dt, kavrion::ui::kFarCursor);
-  if (ctx.selectionMarker && level) {
-    ctx.selectionMarker->update(level->hoveredObject, level->hoverColour, dt);
+  hud::showWidgetFaded(hudContext().startBanner, dt, state == kLevelWaiting && !dialog, !dialog);
+  if (hudContext().mainBar) hudContext().mainBar->updateFromLevel(dt, cursor);
+  if (hudContext().taskPanel) hudContext().taskPanel->update(dt, kavrion::ui::kFarCursor);
+  if (hudContext().selectionMarker && level) {
+    hudContext().selectionMarker->update(level->hoveredObject, level->hoverColour, dt);
   }
-  if (ctx.contextMenu) ctx.contextMenu->update(dt, cursor);
-  if (ctx.dropShower) ctx.dropShower->update(dt);
-  if (level && state == kLevelCompleted && ctx.completeBanner) {
+  if (hudContext().contextMenu) hudContext().contextMenu->update(dt, cursor);
+  if (hudContext().dropShower) hudContext().dropShower->update(dt);
+  if (level && state == kLevelCompleted && hudContext().completeBanner) {
     const bool enter = takeKey(kEnterReleased);
     const bool click = takeMouse(mouse::kReleased);
     const bool pad = gamepad::hasEvent(0) || gamepad::hasEvent(7);
@@ -171,68 +171,67 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
       takePad(0);
       takePad(7);
     }
-    ctx.completeBanner->fade = level->bannerFade;
-    if (enter || click || pad) ctx.completeBanner->skip();
-    ctx.completeBanner->update(dt);
-    level->bannerFade = ctx.completeBanner->fade;
+    hudContext().completeBanner->fade = level->bannerFade;
+    if (enter || click || pad) hudContext().completeBanner->skip();
+    hudContext().completeBanner->update(dt);
+    level->bannerFade = hudContext().completeBanner->fade;
   }
-  if (ctx.statisticsWindow) ctx.statisticsWindow->updateFromLevel(dt, cursor);
-  if (ctx.newArtefactWindow) ctx.newArtefactWindow->updateFromLevel(dt, cursor);
+  if (hudContext().statisticsWindow) hudContext().statisticsWindow->updateFromLevel(dt, cursor);
+  if (hudContext().newArtefactWindow) hudContext().newArtefactWindow->updateFromLevel(dt, cursor);
   if (!level) return;
   level->update(dt, cursor);
   levelEvents().clear();
-  if (ctx.achievements) ctx.achievements->update(dt);
+  if (frontendContext().achievements) frontendContext().achievements->update(dt);
   if (level->state != kLevelWaiting && level->state != kLevelDone) level->updateWorld(dt);
-  if (ctx.fireworks) {
-    ctx.fireworks->setActive(level->fireworksActive);
-    ctx.fireworks->update(dt);
+  if (hudContext().fireworks) {
+    hudContext().fireworks->setActive(level->fireworksActive);
+    hudContext().fireworks->update(dt);
   }
   const bool escape = takeKey(kEscapePressed);
   const bool start = takePad(kPadPressed | gamepad::kButtonStart);
-  if ((escape || start) && ctx.inGameMenu) ctx.inGameMenu->open();
+  if ((escape || start) && hudContext().inGameMenu) hudContext().inGameMenu->open();
   if (ctx.requestedScreen == kScreenLevel && level->state == kLevelDone) {
     const int32_t index = profileStore().userCount() > 0 ? profileStore().currentUser().currentLevel : 0;
     if (profileStore().userCount() > 0) {
       profileStore().currentUser().recordLevelResult(index, level->statistics, level->stockByKind(),
                                                 Level::kResourceKinds);
     }
-    if (ctx.achievements) ctx.achievements->addLevelStatistics(index, level->statistics);
+    if (frontendContext().achievements) frontendContext().achievements->addLevelStatistics(index, level->statistics);
     playComicsForLevel(index + 1);
     if (ctx.requestedScreen != kScreenComics) ctx.requestedScreen = kScreenWorldMap;
   }
 }
 
 void GameApp::drawLevelScreen() {
-  GameContext& ctx = gameContext();
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (!renderer) return;
-  if (Level* level = ctx.level) {
+  if (Level* level = levelContext().level) {
     const kavrion::Point origin = level->camera.getViewOrigin();
     renderer->setOffset(origin.x, origin.y);
     level->draw(kLevelPassesGround);
-    if (ctx.selectionMarker) renderer->drawSprite(*ctx.selectionMarker);
+    if (hudContext().selectionMarker) renderer->drawSprite(*hudContext().selectionMarker);
     level->draw(kLevelPassesObjects);
-    if (ctx.pendingActionMark) ctx.pendingActionMark->drawOver(*level);
+    if (hudContext().pendingActionMark) hudContext().pendingActionMark->drawOver(*level);
     renderer->setOffset(0, 0);
   }
-  if (ctx.fireworks && ctx.fireworks->isActive()) ctx.fireworks->draw();
-  if (ctx.mainBar) ctx.mainBar->draw();
-  if (ctx.dropShower) ctx.dropShower->draw();
-  if (ctx.taskPanel) ctx.taskPanel->draw();
-  if (ctx.contextMenu) ctx.contextMenu->draw();
-  if (ctx.tooltip) ctx.tooltip->draw();
-  if (ctx.dialogPresenter) ctx.dialogPresenter->draw();
-  if (ctx.achievementPopups) ctx.achievementPopups->draw();
-  if (ctx.startBanner) ctx.startBanner->draw();
-  if (ctx.completeBanner && ctx.level) {
-    ctx.completeBanner->fade = ctx.level->bannerFade;
-    ctx.completeBanner->draw();
+  if (hudContext().fireworks && hudContext().fireworks->isActive()) hudContext().fireworks->draw();
+  if (hudContext().mainBar) hudContext().mainBar->draw();
+  if (hudContext().dropShower) hudContext().dropShower->draw();
+  if (hudContext().taskPanel) hudContext().taskPanel->draw();
+  if (hudContext().contextMenu) hudContext().contextMenu->draw();
+  if (hudContext().tooltip) hudContext().tooltip->draw();
+  if (frontendContext().dialogPresenter) frontendContext().dialogPresenter->draw();
+  if (frontendContext().achievementPopups) frontendContext().achievementPopups->draw();
+  if (hudContext().startBanner) hudContext().startBanner->draw();
+  if (hudContext().completeBanner && levelContext().level) {
+    hudContext().completeBanner->fade = levelContext().level->bannerFade;
+    hudContext().completeBanner->draw();
   }
-  if (ctx.statisticsWindow) ctx.statisticsWindow->draw();
-  if (ctx.newArtefactWindow) ctx.newArtefactWindow->draw();
-  if (ctx.inGameMenu) ctx.inGameMenu->draw();
-  if (ctx.settingsMenu) ctx.settingsMenu->draw();
-  if (ctx.messageBox) ctx.messageBox->draw();
+  if (hudContext().statisticsWindow) hudContext().statisticsWindow->draw();
+  if (hudContext().newArtefactWindow) hudContext().newArtefactWindow->draw();
+  if (hudContext().inGameMenu) hudContext().inGameMenu->draw();
+  if (frontendContext().settingsMenu) frontendContext().settingsMenu->draw();
+  if (frontendContext().messageBox) frontendContext().messageBox->draw();
 }
 
 }  // namespace orvu

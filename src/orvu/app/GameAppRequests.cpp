@@ -2,6 +2,7 @@
 // the game's windows can make them in every build.
 #include "orvu/app/GameApp.h"
 #include "orvu/frontend/MainMenu.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 
@@ -31,7 +32,7 @@ bool GameApp::replayCurrentLevel() {
 
 int32_t GameApp::selectedUserIndex() {
   const GameContext& ctx = gameContext();
-  if (ctx.currentScreen == kScreenMainMenu && ctx.mainMenu) return ctx.mainMenu->selectedUser();
+  if (ctx.currentScreen == kScreenMainMenu && frontendContext().mainMenu) return frontendContext().mainMenu->selectedUser();
   return profileStore().currentUserIndex();
 }
 

@@ -2,11 +2,13 @@
 // the adapter test, the double-resolution choice, the loading caption, the file
 // scans, the cursor's view position and the crash log text.
 #include "kavrion/core/Localization.h"
+#include "kavrion/game/CursorState.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/video/VideoTypes.h"
 #include "kavrion/video/ViewConversion.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -54,7 +56,7 @@ bool GameApp::useDoubleResolutionAssets(float monitorScale, int32_t monitorHeigh
 }
 
 kavrion::Point GameApp::cursorViewPosition() {
-  const kavrion::game::CursorState* cursor = gameContext().cursor;
+  const kavrion::game::CursorState* cursor = frontendContext().cursor;
   if (!cursor) return {};
   return kavrion::video::windowToView({cursor->x, cursor->y});
 }

@@ -33,6 +33,9 @@
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/Tooltip.h"
 #include "orvu/hud/TutorialPointer.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -50,61 +53,58 @@ bool isMetaScreen(int32_t screen) { return screen >= kScreenSplash && screen <= 
 void GameApp::showArtefacts() {
   GameContext& ctx = gameContext();
   ctx.requestedScreen = kScreenArtefacts;
-  if (ctx.artefactsWindow && profileStore().userCount() > 0) {
-    ctx.artefactsWindow->refresh(profileStore().currentUser().artefactCount());
+  if (frontendContext().artefactsWindow && profileStore().userCount() > 0) {
+    frontendContext().artefactsWindow->refresh(profileStore().currentUser().artefactCount());
   }
 }
 
 void GameApp::createMetaScreens() {
-  GameContext& ctx = gameContext();
-  if (ctx.cursor) ctx.cursor->visible = false;
+  if (frontendContext().cursor) frontendContext().cursor->visible = false;
   kavrion::sound::stopAll();
   destroyLevelInterface();
   destroyMetaScreens();
-  ctx.mainMenu = new MainMenu();
-  ctx.worldMap = new WorldMap();
-  ctx.achievementsWindow = new AchievementsWindow();
-  ctx.artefactsWindow = new ArtefactsWindow();
-  ctx.credits = new CreditsScreen();
-  ctx.tutorialPointer = new TutorialPointer();
-  if (ctx.cursor) {
-    ctx.cursor->kind = 0;
-    ctx.cursor->visible = true;
+  frontendContext().mainMenu = new MainMenu();
+  frontendContext().worldMap = new WorldMap();
+  frontendContext().achievementsWindow = new AchievementsWindow();
+  frontendContext().artefactsWindow = new ArtefactsWindow();
+  frontendContext().credits = new CreditsScreen();
+  hudContext().tutorialPointer = new TutorialPointer();
+  if (frontendContext().cursor) {
+    frontendContext().cursor->kind = 0;
+    frontendContext().cursor->visible = true;
   }
 }
 
 void GameApp::destroyMetaScreens() {
-  GameContext& ctx = gameContext();
-  destroy(ctx.tutorialPointer);
-  destroy(ctx.credits);
-  destroy(ctx.artefactsWindow);
-  destroy(ctx.achievementsWindow);
-  destroy(ctx.worldMap);
-  destroy(ctx.mainMenu);
+  destroy(hudContext().tutorialPointer);
+  destroy(frontendContext().credits);
+  destroy(frontendContext().artefactsWindow);
+  destroy(frontendContext().achievementsWindow);
+  destroy(frontendContext().worldMap);
+  destroy(frontendContext().mainMenu);
 }
 
 void GameApp::createComics() {
   GameContext& ctx = gameContext();
   if (!ctx.nextComicsFile) return;
-  ctx.comics = new Comics();
-  if (!ctx.comics->load(ctx.nextComicsFile->c_str())) {
+  frontendContext().comics = new Comics();
+  if (!frontendContext().comics->load(ctx.nextComicsFile->c_str())) {
     destroyComics();
     ctx.requestedScreen = kScreenWorldMap;
   }
 }
 
 void GameApp::destroyComics() {
-  delete gameContext().comics;
-  gameContext().comics = nullptr;
+  delete frontendContext().comics;
+  frontendContext().comics = nullptr;
 }
 
 void GameApp::destroyLevel() {
-  GameContext& ctx = gameContext();
   // A load left between its steps still holds its parsed document.
-  if (ctx.level) ctx.level->releaseLoadDocument(&ctx.levelDocument);
-  destroy(ctx.level);
-  ctx.levelDocument = nullptr;
-  ctx.levelProgress = 0.0f;
+  if (levelContext().level) levelContext().level->releaseLoadDocument(&levelContext().levelDocument);
+  destroy(levelContext().level);
+  levelContext().levelDocument = nullptr;
+  levelContext().levelProgress = 0.0f;
 }
 
 void GameApp::changeScreen() {
@@ -118,13 +118,13 @@ void GameApp::changeScreen() {
   int32_t from = ctx.currentScreen;
   int32_t to = ctx.requestedScreen;
   if (from == kScreenSplash) {
-    destroy(ctx.splash);
+    destroy(frontendContext().splash);
   }
   if (from == kScreenLevel) destroyLevel();
   switch (to) {
     case kScreenSplash:
-      delete ctx.splash;
-      ctx.splash = new kavrion::game::SplashShower();
+      delete frontendContext().splash;
+      frontendContext().splash = new kavrion::game::SplashShower();
       createMetaScreens();
       break;
     case kScreenMainMenu:
@@ -141,46 +141,46 @@ void GameApp::changeScreen() {
       if (to == kScreenMainMenu && hasNoNamedUser() && profileStore().userCount() > 0) {
         String account;
         if (kavrion::os::getUserName(account)) profileStore().userAt(0).setName(account.c_str());
-        ctx.mainMenu->showNewUser();
+        frontendContext().mainMenu->showNewUser();
       }
-      if (to == kScreenWorldMap) ctx.worldMap->open();
+      if (to == kScreenWorldMap) frontendContext().worldMap->open();
       if (to == kScreenAchievements) {
-        ctx.achievementsWindow->refresh(from == kScreenWorldMap  ? AchievementsWindow::kToWorldMap
+        frontendContext().achievementsWindow->refresh(from == kScreenWorldMap  ? AchievementsWindow::kToWorldMap
                                         : from == kScreenMainMenu ? AchievementsWindow::kToMainMenu
                                                                   : AchievementsWindow::kKeep);
       }
       if (to == kScreenArtefacts && profileStore().userCount() > 0) {
-        ctx.artefactsWindow->refresh(profileStore().currentUser().artefactCount());
+        frontendContext().artefactsWindow->refresh(profileStore().currentUser().artefactCount());
       }
-      if (to == kScreenCredits) ctx.credits->open();
-      if (to != kScreenMainMenu) ctx.mainMenu->playMusic();
+      if (to == kScreenCredits) frontendContext().credits->open();
+      if (to != kScreenMainMenu) frontendContext().mainMenu->playMusic();
       break;
     case kScreenComics:
       destroyLevelInterface();
       destroyLevel();
       destroyMetaScreens();
       createComics();
-      if (ctx.comics) ctx.comics->start();
+      if (frontendContext().comics) frontendContext().comics->start();
       break;
     case kScreenLoading:
       destroyComics();
       destroyMetaScreens();
-      if (ctx.loadingScreen) {
+      if (frontendContext().loadingScreen) {
         int32_t index = profileStore().userCount() > 0 ? profileStore().currentUser().currentLevel : 0;
-        ctx.loadingScreen->setCaption(loadingCaption(index));
-        ctx.loadingScreen->setProgress(0.0f);
+        frontendContext().loadingScreen->setCaption(loadingCaption(index));
+        frontendContext().loadingScreen->setProgress(0.0f);
       }
       break;
     case kScreenLevel:
       // The pointer aims at nothing of an earlier level or of the map.
-      if (ctx.tutorialPointer) {
-        ctx.tutorialPointer->object = nullptr;
-        ctx.tutorialPointer->drop = nullptr;
+      if (hudContext().tutorialPointer) {
+        hudContext().tutorialPointer->object = nullptr;
+        hudContext().tutorialPointer->drop = nullptr;
       }
-      if (ctx.level) {
-        ctx.level->bannerFade = -1.0f;
-        ctx.level->situations.pointer = ctx.tutorialPointer;
-        ctx.level->startPlay();
+      if (levelContext().level) {
+        levelContext().level->bannerFade = -1.0f;
+        levelContext().level->situations.pointer = hudContext().tutorialPointer;
+        levelContext().level->startPlay();
       }
       break;
     default:
@@ -194,40 +194,40 @@ void GameApp::changeScreen() {
 float GameApp::loadLevelStep() {
   GameContext& ctx = gameContext();
   if (!ctx.nextLevelFile) return 1.0f;
-  if (ctx.level && !ctx.levelDocument && ctx.levelProgress >= 1.0f) {
-    if (ctx.contextMenu && ctx.contextMenu->object) ctx.contextMenu->close();
-    if (ctx.tutorialPointer && ctx.tutorialPointer->shown) ctx.tutorialPointer->hide();
+  if (levelContext().level && !levelContext().levelDocument && levelContext().levelProgress >= 1.0f) {
+    if (hudContext().contextMenu && hudContext().contextMenu->object) hudContext().contextMenu->close();
+    if (hudContext().tutorialPointer && hudContext().tutorialPointer->shown) hudContext().tutorialPointer->hide();
     createLevelInterface();
-    if (ctx.dropShower) ctx.dropShower->clear();
-    if (ctx.inGameMenu) ctx.inGameMenu->showAtOnce(false);
+    if (hudContext().dropShower) hudContext().dropShower->clear();
+    if (hudContext().inGameMenu) hudContext().inGameMenu->showAtOnce(false);
     return 1.0f;
   }
-  if (!ctx.level) {
-    ctx.level = ctx.makeLevel ? ctx.makeLevel() : new Level();
-    ctx.levelDocument = nullptr;
-    ctx.levelProgress = 0.0f;
+  if (!levelContext().level) {
+    levelContext().level = ctx.makeLevel ? ctx.makeLevel() : new Level();
+    levelContext().levelDocument = nullptr;
+    levelContext().levelProgress = 0.0f;
   }
-  if (!ctx.level->loadByIterations(ctx.nextLevelFile->c_str(), &ctx.levelDocument,
-                                   ctx.levelProgress)) {
+  if (!levelContext().level->loadByIterations(ctx.nextLevelFile->c_str(), &levelContext().levelDocument,
+                                   levelContext().levelProgress)) {
     destroyLevel();
     ctx.requestedScreen = kScreenWorldMap;
   }
-  return ctx.levelProgress * kLevelShare;
+  return levelContext().levelProgress * kLevelShare;
 }
 
 void GameApp::updateCursorState(float dt) {
   GameContext& ctx = gameContext();
-  if (!ctx.cursor) return;
+  if (!frontendContext().cursor) return;
   if (const kavrion::input::Pointer* pointer = kavrion::input::getPointer()) {
-    ctx.cursor->x = pointer->x;
-    ctx.cursor->y = pointer->y;
-    ctx.cursor->visible = pointer->inside;
+    frontendContext().cursor->x = pointer->x;
+    frontendContext().cursor->y = pointer->y;
+    frontendContext().cursor->visible = pointer->inside;
     if (pointer->inside) {
-      ctx.cursor->kind = 0;
-      if (ctx.currentScreen == kScreenLevel) ctx.cursor->kind = levelCursorKind(cursorViewPosition());
+      frontendContext().cursor->kind = 0;
+      if (ctx.currentScreen == kScreenLevel) frontendContext().cursor->kind = levelCursorKind(cursorViewPosition());
     }
   }
-  kavrion::game::updateCursor(*ctx.cursor, dt);
+  kavrion::game::updateCursor(*frontendContext().cursor, dt);
 }
 
 void GameApp::updateScreen(float dt) {
@@ -237,61 +237,61 @@ void GameApp::updateScreen(float dt) {
   kavrion::Point cursor = cursorViewPosition();
   switch (ctx.currentScreen) {
     case kScreenSplash:
-      if (ctx.splash) {
-        ctx.splash->update(dt);
-        if (ctx.splash->isFinished()) ctx.requestedScreen = kScreenMainMenu;
+      if (frontendContext().splash) {
+        frontendContext().splash->update(dt);
+        if (frontendContext().splash->isFinished()) ctx.requestedScreen = kScreenMainMenu;
       }
       break;
     case kScreenMainMenu:
-      if (!ctx.mainMenu) break;
-      if (kavrion::moregames::isShown()) ctx.mainMenu->update(dt, kOffScreen);
-      if (ctx.messageBox && ctx.messageBox->isVisible()) {
-        ctx.messageBox->update(dt, cursor);
-        ctx.mainMenu->update(dt, kOffScreen);
-      } else if (ctx.settingsMenu && ctx.settingsMenu->isVisible()) {
-        ctx.settingsMenu->update(dt, cursor);
-        ctx.mainMenu->update(dt, kOffScreen);
+      if (!frontendContext().mainMenu) break;
+      if (kavrion::moregames::isShown()) frontendContext().mainMenu->update(dt, kOffScreen);
+      if (frontendContext().messageBox && frontendContext().messageBox->isVisible()) {
+        frontendContext().messageBox->update(dt, cursor);
+        frontendContext().mainMenu->update(dt, kOffScreen);
+      } else if (frontendContext().settingsMenu && frontendContext().settingsMenu->isVisible()) {
+        frontendContext().settingsMenu->update(dt, cursor);
+        frontendContext().mainMenu->update(dt, kOffScreen);
       } else {
-        ctx.mainMenu->update(dt, cursor);
+        frontendContext().mainMenu->update(dt, cursor);
       }
-      if (ctx.mainMenu->startRequested) {
-        ctx.mainMenu->startRequested = false;
+      if (frontendContext().mainMenu->startRequested) {
+        frontendContext().mainMenu->startRequested = false;
         startLevel(0);
       }
       break;
     case kScreenWorldMap:
-      if (ctx.dialogs) ctx.dialogs->update(dt);
-      if (ctx.achievementPopups) ctx.achievementPopups->update(dt);
-      if (ctx.achievements) ctx.achievements->update(dt);
-      if (ctx.worldMap) ctx.worldMap->update(dt, cursor);
+      if (levelContext().dialogs) levelContext().dialogs->update(dt);
+      if (frontendContext().achievementPopups) frontendContext().achievementPopups->update(dt);
+      if (frontendContext().achievements) frontendContext().achievements->update(dt);
+      if (frontendContext().worldMap) frontendContext().worldMap->update(dt, cursor);
       break;
     case kScreenAchievements:
-      if (ctx.achievementsWindow) ctx.achievementsWindow->update(dt, cursor);
+      if (frontendContext().achievementsWindow) frontendContext().achievementsWindow->update(dt, cursor);
       break;
     case kScreenArtefacts:
-      if (ctx.artefactsWindow) ctx.artefactsWindow->update(dt, cursor);
+      if (frontendContext().artefactsWindow) frontendContext().artefactsWindow->update(dt, cursor);
       break;
     case kScreenCredits:
-      if (ctx.credits) ctx.credits->update(dt, cursor);
+      if (frontendContext().credits) frontendContext().credits->update(dt, cursor);
       break;
     case kScreenComics:
       // A comics that failed to load is gone; the world map follows.
-      if (ctx.comics) {
-        ctx.comics->update(dt);
-        if (ctx.comics->finished) ctx.requestedScreen = kScreenWorldMap;
+      if (frontendContext().comics) {
+        frontendContext().comics->update(dt);
+        if (frontendContext().comics->finished) ctx.requestedScreen = kScreenWorldMap;
       }
       break;
     case kScreenLoading:
       if (ctx.fade && ctx.fade->speed <= 0.0f && ctx.fade->alpha <= ScreenFade::kClear &&
           ctx.requestedScreen == kScreenLoading) {
         float progress = loadLevelStep();
-        if (ctx.loadingScreen) ctx.loadingScreen->setProgress(progress);
+        if (frontendContext().loadingScreen) frontendContext().loadingScreen->setProgress(progress);
         if (progress >= 1.0f && ctx.requestedScreen == kScreenLoading) {
           ctx.nextLevelFile = nullptr;
           ctx.requestedScreen = kScreenLevel;
         }
       }
-      if (ctx.loadingScreen) ctx.loadingScreen->update(dt, kOffScreen);
+      if (frontendContext().loadingScreen) frontendContext().loadingScreen->update(dt, kOffScreen);
       break;
     case kScreenLevel:
       updateLevelScreen(dt, cursor);
@@ -308,48 +308,48 @@ void GameApp::drawScreen() {
   if (!renderer) return;
   switch (ctx.currentScreen) {
     case kScreenSplash:
-      if (ctx.splash) ctx.splash->drawCurrent(*renderer);
+      if (frontendContext().splash) frontendContext().splash->drawCurrent(*renderer);
       break;
     case kScreenMainMenu:
-      if (ctx.mainMenu) {
+      if (frontendContext().mainMenu) {
         if (profileStore().userCount() > 0) {
           String line(kavrion::localization::getString("menu_player"));
           line.arg(profileStore().currentUser().utf8Name());
-          ctx.mainMenu->setUserName(line);
+          frontendContext().mainMenu->setUserName(line);
         }
-        ctx.mainMenu->draw(*renderer);
+        frontendContext().mainMenu->draw(*renderer);
       }
-      if (ctx.settingsMenu) ctx.settingsMenu->draw();
-      if (ctx.messageBox) ctx.messageBox->draw();
+      if (frontendContext().settingsMenu) frontendContext().settingsMenu->draw();
+      if (frontendContext().messageBox) frontendContext().messageBox->draw();
       kavrion::moregames::draw(*renderer);
       break;
     case kScreenWorldMap:
-      if (ctx.worldMap) ctx.worldMap->draw();
-      if (ctx.tooltip) ctx.tooltip->draw();
-      if (ctx.dialogs && ctx.dialogs->presenter) ctx.dialogs->draw();
-      if (ctx.achievementPopups) ctx.achievementPopups->draw();
+      if (frontendContext().worldMap) frontendContext().worldMap->draw();
+      if (hudContext().tooltip) hudContext().tooltip->draw();
+      if (levelContext().dialogs && levelContext().dialogs->presenter) levelContext().dialogs->draw();
+      if (frontendContext().achievementPopups) frontendContext().achievementPopups->draw();
       break;
     case kScreenAchievements:
-      if (ctx.achievementsWindow) ctx.achievementsWindow->draw();
-      if (ctx.tooltip) ctx.tooltip->draw();
+      if (frontendContext().achievementsWindow) frontendContext().achievementsWindow->draw();
+      if (hudContext().tooltip) hudContext().tooltip->draw();
       break;
     case kScreenArtefacts:
-      if (ctx.artefactsWindow) ctx.artefactsWindow->draw();
-      if (ctx.tooltip) ctx.tooltip->draw();
+      if (frontendContext().artefactsWindow) frontendContext().artefactsWindow->draw();
+      if (hudContext().tooltip) hudContext().tooltip->draw();
       break;
     case kScreenCredits:
-      if (ctx.credits) ctx.credits->draw();
+      if (frontendContext().credits) frontendContext().credits->draw();
       break;
     case kScreenComics:
-      if (ctx.comics) {
-        kavrion::Point origin = ctx.comics->viewOrigin();
+      if (frontendContext().comics) {
+        kavrion::Point origin = frontendContext().comics->viewOrigin();
         renderer->setOffset(origin.x, origin.y);
-        ctx.comics->draw();
+        frontendContext().comics->draw();
         renderer->setOffset(0, 0);
       }
       break;
     case kScreenLoading:
-      if (ctx.loadingScreen) ctx.loadingScreen->draw();
+      if (frontendContext().loadingScreen) frontendContext().loadingScreen->draw();
       break;
     case kScreenLevel:
       drawLevelScreen();
@@ -357,9 +357,9 @@ void GameApp::drawScreen() {
     default:
       break;
   }
-  if (ctx.pauseBanner) ctx.pauseBanner->draw();
+  if (frontendContext().pauseBanner) frontendContext().pauseBanner->draw();
   if (ctx.fade) hud::drawScreenFade(*ctx.fade);
-  if (ctx.cursorPresenter) ctx.cursorPresenter->draw(*renderer);
+  if (frontendContext().cursorPresenter) frontendContext().cursorPresenter->draw(*renderer);
 }
 
 }  // namespace orvu

@@ -10,10 +10,10 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/frontend/NewUser.h"
 #include "orvu/frontend/UsersList.h"
 #include "orvu/frontend/SettingsMenu.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -102,9 +102,9 @@ void MainMenu::update(float dt, const kavrion::Point& cursor) {
   if (inside(cursor, usersButton(view_))) {
     mouse::takeEvent(kLeftButtonReleased);
     usersList_->open();
-  } else if (inside(cursor, settingsButton(view_)) && gameContext().settingsMenu) {
+  } else if (inside(cursor, settingsButton(view_)) && frontendContext().settingsMenu) {
     mouse::takeEvent(kLeftButtonReleased);
-    gameContext().settingsMenu->open();
+    frontendContext().settingsMenu->open();
   } else if (kavrion::moregames::isAvailable() && inside(cursor, moreGamesButton(view_))) {
     mouse::takeEvent(kLeftButtonReleased);
     kavrion::moregames::show();

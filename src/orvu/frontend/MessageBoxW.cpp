@@ -9,6 +9,7 @@
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -62,9 +63,8 @@ bool MessageBoxW::onEvent(int32_t code, kavrion::ui::Widget* sender) {
       close();
     } else if (sender == yes_) {
       close();
-      GameContext& ctx = gameContext();
-      if (ctx.dialogs && ctx.dialogs->presenter && ctx.dialogs->presenter->isActive()) {
-        ctx.dialogs->stop();
+      if (levelContext().dialogs && levelContext().dialogs->presenter && levelContext().dialogs->presenter->isActive()) {
+        levelContext().dialogs->stop();
       }
       if (listener_) answerYes(listener_->name.c_str());
     }

@@ -4,8 +4,8 @@
 #include "kavrion/sound/Sound.h"
 #include "kavrion/ui/CheckBox.h"
 #include "kavrion/ui/Slider.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/data/SettingsKeys.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -44,7 +44,7 @@ void SettingsMenu::accept() {
   bool changed = windowed != settings::getBool(keys::kWindowed);
   settings::setBool(keys::kWindowed, windowed);
   settings::setBool(keys::kGameCursor, cursor_ && cursor_->checked);
-  if (gameContext().applySettings) gameContext().applySettings();
+  if (frontendContext().applySettings) frontendContext().applySettings();
   // A mode switch rebuilds the screen: the menu goes at once rather than fading.
   if (changed) {
     fadeAlpha = 0.0f;

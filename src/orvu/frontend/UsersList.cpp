@@ -10,6 +10,7 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/NewUser.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -99,7 +100,6 @@ void UsersList::refresh() {
 
 bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (code == kavrion::ui::kEventClick && sender) {
-    GameContext& ctx = gameContext();
     if (sender->name == "btn_newuser" && newUser && GameApp::addUser()) {
       newUser->userIndex = GameApp::userCount() - 1;
       newUser->creating = true;
@@ -110,16 +110,16 @@ bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
       newUser->creating = false;
       newUser->usersList = this;
       newUser->open();
-    } else if (sender->name == "btn_deleteuser" && ctx.messageBox && selected < GameApp::userCount()) {
+    } else if (sender->name == "btn_deleteuser" && frontendContext().messageBox && selected < GameApp::userCount()) {
       String text(kavrion::localization::getString("wnd_dltuser_text"));
       int32_t at = text.find(kUserNameToken);
       if (at >= 0) {
         text.replaceString(static_cast<uint32_t>(at), sizeof kUserNameToken - 1,
                            GameApp::userAt(selected).utf8Name());
       }
-      ctx.messageBox->setup(kavrion::localization::getString("wnd_dltuser_hndl"), text,
+      frontendContext().messageBox->setup(kavrion::localization::getString("wnd_dltuser_hndl"), text,
                             MessageBoxW::kModeYesNo, sender);
-      ctx.messageBox->open();
+      frontendContext().messageBox->open();
     } else if (sender->name == "btn_close") {
       GameApp::selectUser(selected);
       close();

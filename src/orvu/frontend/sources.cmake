@@ -5,6 +5,7 @@ orvu_sources(
   CommonArt.cpp
   CursorPresenter.cpp
   DialogSystemPresenter.cpp
+  FrontendContext.cpp
   GameWindow.cpp
   LoadingScreen.cpp
   MainMenu.cpp

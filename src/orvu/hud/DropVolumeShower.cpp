@@ -8,11 +8,11 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/Caption.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -30,7 +30,7 @@ constexpr Counter kCounters[] = {
     {2, {180, 32}}, {0, {280, 32}}, {1, {375, 32}}, {5, {471, 32}}, {4, {568, 32}}};
 
 kavrion::Point viewOrigin() {
-  const Level* level = gameContext().level;
+  const Level* level = levelContext().level;
   return level ? level->camera.getViewOrigin() : kavrion::Point{};
 }
 

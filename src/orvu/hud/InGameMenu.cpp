@@ -4,6 +4,7 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/SettingsMenu.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -32,15 +33,14 @@ void InGameMenu::update(float dt, const kavrion::Point& cursor) {
 
 bool InGameMenu::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (sender && code == kavrion::ui::kEventClick) {
-    GameContext& ctx = gameContext();
     if (sender->name == "btn_continue") close();
-    if (sender->name == "btn_settings" && ctx.settingsMenu) ctx.settingsMenu->open();
+    if (sender->name == "btn_settings" && frontendContext().settingsMenu) frontendContext().settingsMenu->open();
     for (const Question& question : kQuestions) {
-      if (sender->name != question.button || !ctx.messageBox) continue;
-      ctx.messageBox->setup(kavrion::localization::getString(question.title),
+      if (sender->name != question.button || !frontendContext().messageBox) continue;
+      frontendContext().messageBox->setup(kavrion::localization::getString(question.title),
                             kavrion::localization::getString(question.text),
                             MessageBoxW::kModeYesNo, sender);
-      ctx.messageBox->open();
+      frontendContext().messageBox->open();
     }
     playClick();
   }

@@ -3,8 +3,8 @@
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Scheme.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -21,7 +21,7 @@ bool take(bool (*has)(uint32_t), void (*remove)(uint32_t), uint32_t code) {
 }  // namespace
 
 bool LevelEndWindow::updateFromLevel(float dt, const kavrion::Point& pointer) {
-  Level* level = gameContext().level;
+  Level* level = levelContext().level;
   const bool shown = level && shownFlag(*level);
   if (shown != (fadeAlpha >= 1.0f || fadeSpeed > 0.0f)) fade(shown, 0.0f);
   if (!shown) return false;

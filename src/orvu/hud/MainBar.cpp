@@ -1,7 +1,7 @@
 #include "orvu/hud/MainBar.h"
 
-#include "orvu/app/GameContext.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 
@@ -12,7 +12,7 @@ MainBar::MainBar() {
 }
 
 void MainBar::updateFromLevel(float dt, const kavrion::Point& pointer) {
-  const Level* level = gameContext().level;
+  const Level* level = levelContext().level;
   const bool live = level && (level->state == kLevelWaiting || level->state == kLevelPlaying);
   update(dt, live ? pointer : kavrion::ui::kFarCursor);
 }

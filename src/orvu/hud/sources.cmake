@@ -4,6 +4,7 @@ orvu_sources(
   DropVolumeShower.cpp
   FireworksShow.cpp
   Hud.cpp
+  HudContext.cpp
   InGameMenu.cpp
   LevelBanners.cpp
   LevelEndWindows.cpp

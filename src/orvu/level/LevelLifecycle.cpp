@@ -6,12 +6,13 @@
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -50,9 +51,9 @@ void Level::startPlay() {
   exchangersStarted = false;
   statistics = LevelStatistics();
   // The fireworks of a level completed before stop with the new start.
-  if (FireworksShow* fireworks = gameContext().fireworks) fireworks->setActive(false);
+  if (FireworksShow* fireworks = hudContext().fireworks) fireworks->setActive(false);
   askHelpCooldown = 5.0f;
-  kavrion::game::strategy::DialogSystem* dialogs = gameContext().dialogs;
+  kavrion::game::strategy::DialogSystem* dialogs = levelContext().dialogs;
   if (!startupDialog.isEmpty() && dialogs) dialogs->start(startupDialog.c_str());
   for (LevelBooster& booster : boosters) booster.clear();
   update(0.0f, {0, 0});

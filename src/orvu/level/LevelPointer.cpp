@@ -7,7 +7,6 @@
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/sound/Sound.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
@@ -22,6 +21,7 @@
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelWaterObjects.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -55,7 +55,7 @@ bool actionButtonActive(const GameLevelObject* object) {
 }  // namespace
 
 bool Level::isDialogShown() {
-  DialogSystemPresenter* presenter = gameContext().dialogPresenter;
+  DialogSystemPresenter* presenter = frontendContext().dialogPresenter;
   return presenter && presenter->isActive();
 }
 

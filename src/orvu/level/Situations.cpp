@@ -10,7 +10,6 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/level/Situation.h"
@@ -18,6 +17,7 @@
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -190,7 +190,7 @@ bool SituationList::runCommand(const char* name, const char* text) {
   };
 
   if (std::strcmp(name, "start_dialog") == 0) {
-    kavrion::game::strategy::DialogSystem* system = dialogs ? dialogs : gameContext().dialogs;
+    kavrion::game::strategy::DialogSystem* system = dialogs ? dialogs : levelContext().dialogs;
     if (system) system->start(text);
     return true;
   }

@@ -3,6 +3,7 @@ orvu_sources(
   LevelBooster.cpp
   LevelBusyObjects.cpp
   LevelClock.cpp
+  LevelContext.cpp
   LevelFog.cpp
   LevelFrame.cpp
   LevelHazards.cpp

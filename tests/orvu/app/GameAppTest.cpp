@@ -34,6 +34,9 @@
 #include "orvu/hud/SelectionMarker.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/level/ViewPoint.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 #include "support/GameSchemes.h"
 #include "support/MemoryProvider.h"
 
@@ -129,13 +132,13 @@ TEST_F(GameAppTest, TheFirstFrameBuildsWhileBlackThenClears) {
   EXPECT_FLOAT_EQ(ctx().fade->alpha, 1.0f);
   app_->updateGame(kStep);
   EXPECT_EQ(ctx().currentScreen, kScreenSplash) << "built in the first frame";
-  EXPECT_NE(ctx().splash, nullptr);
-  EXPECT_NE(ctx().mainMenu, nullptr);
+  EXPECT_NE(frontendContext().splash, nullptr);
+  EXPECT_NE(frontendContext().mainMenu, nullptr);
   EXPECT_FLOAT_EQ(ctx().fade->speed, -4.0f);
   // No logos in this content: the splash finishes and the main menu follows.
   reach(kScreenMainMenu);
-  EXPECT_EQ(ctx().splash, nullptr);
-  EXPECT_TRUE(ctx().mainMenu->isNewUserShown()) << "no user had a name";
+  EXPECT_EQ(frontendContext().splash, nullptr);
+  EXPECT_TRUE(frontendContext().mainMenu->isNewUserShown()) << "no user had a name";
   EXPECT_FALSE(app_->hasNoNamedUser()) << "user 0 got the account name";
 }
 
@@ -176,13 +179,13 @@ TEST_F(GameAppTest, AMinimisedFrameAdvancesNothingAndThePauseBannerSilences) {
   frames(10);
   EXPECT_FLOAT_EQ(ctx().fade->alpha, alpha) << "the fade stands";
   EXPECT_EQ(ctx().currentScreen, kScreenMainMenu);
-  float pause = ctx().pauseBanner->getOpacity();
+  float pause = frontendContext().pauseBanner->getOpacity();
   EXPECT_NEAR(pause, 10 * kStep, 1e-5f) << "fades in over 1 s";
   EXPECT_NEAR(kavrion::sound::getVolume(kavrion::sound::kMaster), (1.0f - pause) * (1.0f - alpha),
               1e-5f);
   window_->onSize(false, false);
   frames(60);
-  EXPECT_FLOAT_EQ(ctx().pauseBanner->getOpacity(), 0.0f);
+  EXPECT_FLOAT_EQ(frontendContext().pauseBanner->getOpacity(), 0.0f);
 }
 
 TEST_F(GameAppTest, TheMasterVolumeFollowsTheFade) {
@@ -200,9 +203,9 @@ TEST_F(GameAppTest, ALevelLoadsInStepsToNinetyPercentThenTheInterfaceMakesItWhol
   reach(kScreenLoading);
   std::vector<float> progress;
   for (int i = 0; i < 200 && ctx().requestedScreen == kScreenLoading; ++i) {
-    float before = ctx().loadingScreen->getProgress();
+    float before = frontendContext().loadingScreen->getProgress();
     app_->updateGame(kStep);
-    float after = ctx().loadingScreen->getProgress();
+    float after = frontendContext().loadingScreen->getProgress();
     if (after != before) progress.push_back(after);
   }
   ASSERT_EQ(progress.size(), 5u);
@@ -212,8 +215,8 @@ TEST_F(GameAppTest, ALevelLoadsInStepsToNinetyPercentThenTheInterfaceMakesItWhol
   EXPECT_NEAR(progress[3], 0.9f, 1e-5f);
   EXPECT_FLOAT_EQ(progress[4], 1.0f);
   reach(kScreenLevel);
-  ASSERT_NE(ctx().level, nullptr);
-  EXPECT_EQ(ctx().level->state, kLevelWaiting);
+  ASSERT_NE(levelContext().level, nullptr);
+  EXPECT_EQ(levelContext().level->state, kLevelWaiting);
 }
 
 TEST_F(GameAppTest, ALoaderFailureRequestsTheWorldMap) {
@@ -222,21 +225,21 @@ TEST_F(GameAppTest, ALoaderFailureRequestsTheWorldMap) {
   ASSERT_TRUE(app_->startLevel(0));
   reach(kScreenLoading);
   reach(kScreenWorldMap);
-  EXPECT_EQ(ctx().level, nullptr);
-  EXPECT_EQ(ctx().levelDocument, nullptr);
+  EXPECT_EQ(levelContext().level, nullptr);
+  EXPECT_EQ(levelContext().levelDocument, nullptr);
 }
 
 TEST_F(GameAppTest, ALoadAbandonedBetweenItsStepsReleasesItsDocumentOnce) {
   reach(kScreenMainMenu);
   ASSERT_TRUE(app_->startLevel(0));
   reach(kScreenLoading);
-  for (int i = 0; i < 200 && !ctx().levelDocument; ++i) app_->updateGame(kStep);
-  ASSERT_EQ(ctx().levelDocument, &SteppedLevel::token);
+  for (int i = 0; i < 200 && !levelContext().levelDocument; ++i) app_->updateGame(kStep);
+  ASSERT_EQ(levelContext().levelDocument, &SteppedLevel::token);
   SteppedLevel::released = 0;
   app_->destroyLevel();
   EXPECT_EQ(SteppedLevel::released, 1);
-  EXPECT_EQ(ctx().level, nullptr);
-  EXPECT_EQ(ctx().levelDocument, nullptr);
+  EXPECT_EQ(levelContext().level, nullptr);
+  EXPECT_EQ(levelContext().levelDocument, nullptr);
 }
 
 TEST_F(GameAppTest, ReplayRefusesAUserWithoutLevel) {
@@ -253,11 +256,11 @@ TEST_F(GameAppTest, AComicsThatFailsToLoadShowsNothingUntilTheWorldMap) {
   app_->playComicsForLevel(2);
   EXPECT_EQ(ctx().requestedScreen, kScreenComics);
   reach(kScreenComics);
-  EXPECT_EQ(ctx().comics, nullptr);
+  EXPECT_EQ(frontendContext().comics, nullptr);
   EXPECT_EQ(ctx().requestedScreen, kScreenWorldMap);
   frames(2);  // updated and drawn without a comics
   reach(kScreenWorldMap);
-  EXPECT_NE(ctx().worldMap, nullptr);
+  EXPECT_NE(frontendContext().worldMap, nullptr);
 }
 
 TEST_F(GameAppTest, AltEnterTogglesTheWindowedSetting) {
@@ -292,10 +295,10 @@ TEST_F(GameAppTest, TheSingletonsAreMadeInOrderAndUnmadeInTheirOwnOrder) {
                           "+achievement popups", "+achievement system", "+message box",
                           "+settings menu", "+tooltip", "+fireworks show", "+pause banner",
                           "+cursor presenter"}));
-  EXPECT_FALSE(ctx().messageBox->isVisible()) << "made hidden";
-  EXPECT_FALSE(ctx().settingsMenu->isVisible()) << "made hidden";
-  EXPECT_FALSE(ctx().pauseBanner->isVisible());
-  EXPECT_EQ(ctx().inGameMenu, nullptr) << "the level screen makes it";
+  EXPECT_FALSE(frontendContext().messageBox->isVisible()) << "made hidden";
+  EXPECT_FALSE(frontendContext().settingsMenu->isVisible()) << "made hidden";
+  EXPECT_FALSE(frontendContext().pauseBanner->isVisible());
+  EXPECT_EQ(hudContext().inGameMenu, nullptr) << "the level screen makes it";
   app_->updateGame(kStep);  // the meta screens with the users windows
   EXPECT_EQ(sound->count("sound/window_disappear.ogg"), 0) << "made hidden, silently";
   app_->destroyMetaScreens();
@@ -316,7 +319,7 @@ TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
   app_->currentUser().setCurrentLevel(0);
   ASSERT_TRUE(app_->addUser());
   app_->userAt(1).setName("Mate");
-  MessageBoxW* box = ctx().messageBox;
+  MessageBoxW* box = frontendContext().messageBox;
   struct Case {
     const char* asker;
     int32_t screen;  // requested afterwards; credits when nothing was requested
@@ -334,7 +337,7 @@ TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asker);
     ctx().requestedScreen = kScreenCredits;
-    ctx().mainMenu->getUsersList()->selected = 1;  // the user the list picked
+    frontendContext().mainMenu->getUsersList()->selected = 1;  // the user the list picked
     kavrion::ui::Widget asker;
     asker.name = c.asker;
     box->setup("Sure?", "Really?", MessageBoxW::kModeYesNo, &asker);
@@ -353,8 +356,8 @@ TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
 
 TEST_F(GameAppTest, TheUsersWindowsAddNameSelectAndClose) {
   reach(kScreenMainMenu);
-  UsersList* list = ctx().mainMenu->getUsersList();
-  NewUser* naming = ctx().mainMenu->getNewUser();
+  UsersList* list = frontendContext().mainMenu->getUsersList();
+  NewUser* naming = frontendContext().mainMenu->getNewUser();
   ASSERT_TRUE(naming->isVisible()) << "the first start names its user";
   EXPECT_FALSE(naming->findChild("mb_btn_cancel")->enable) << "the very first user cannot cancel";
   naming->showAtOnce(false);
@@ -396,9 +399,9 @@ TEST_F(GameAppTest, TheUsersWindowsAddNameSelectAndClose) {
   list->open();
   list->selected = 1;
   click(list, "btn_deleteuser");
-  ASSERT_TRUE(ctx().messageBox->isVisible()) << "delete asks first";
+  ASSERT_TRUE(frontendContext().messageBox->isVisible()) << "delete asks first";
   EXPECT_EQ(app_->userCount(), 2);
-  click(ctx().messageBox, "mb_btn_yes");
+  click(frontendContext().messageBox, "mb_btn_yes");
   EXPECT_EQ(app_->userCount(), 1) << "Yes deletes the user the list picked";
   list->update(kStep, kavrion::ui::kFarCursor);
   EXPECT_EQ(list->selected, 0) << "brought back into range";
@@ -410,7 +413,7 @@ TEST_F(GameAppTest, TheMainMenuPlaysItsMusicLoopedAndDoesNotRestartIt) {
   ASSERT_NE(sound, nullptr);
   reach(kScreenMainMenu);
   frames(3);
-  ctx().mainMenu->playMusic();
+  frontendContext().mainMenu->playMusic();
   ASSERT_EQ(sound->count("music/menu2_loop.ogg"), 1) << "one instance however often it is asked";
   kavrion::sound::Instance2D* music = sound->sounds[0].instance;
   EXPECT_EQ(music->group, kavrion::sound::kGroupMusic);
@@ -438,24 +441,24 @@ class GameAppLevelTest : public GameAppTest {
     ASSERT_TRUE(app_->startLevel(0));
     reach(kScreenLevel);
     cleared();
-    ASSERT_NE(ctx().level, nullptr);
+    ASSERT_NE(levelContext().level, nullptr);
   }
 };
 
 TEST_F(GameAppLevelTest, TheLevelInterfaceIsMadeWithTheLevelAndWiredToIt) {
-  EXPECT_NE(ctx().mainBar, nullptr);
-  EXPECT_NE(ctx().selectionMarker, nullptr);
-  ASSERT_NE(ctx().contextMenu, nullptr);
-  EXPECT_EQ(ctx().level->contextMenu, ctx().contextMenu);
-  EXPECT_EQ(ctx().level->situations.pointer, ctx().tutorialPointer);
+  EXPECT_NE(hudContext().mainBar, nullptr);
+  EXPECT_NE(hudContext().selectionMarker, nullptr);
+  ASSERT_NE(hudContext().contextMenu, nullptr);
+  EXPECT_EQ(levelContext().level->contextMenu, hudContext().contextMenu);
+  EXPECT_EQ(levelContext().level->situations.pointer, hudContext().tutorialPointer);
   app_->showWorldMap();
   reach(kScreenWorldMap);
-  EXPECT_EQ(ctx().contextMenu, nullptr);
-  EXPECT_EQ(ctx().mainBar, nullptr);
+  EXPECT_EQ(hudContext().contextMenu, nullptr);
+  EXPECT_EQ(hudContext().mainBar, nullptr);
 }
 
 TEST_F(GameAppLevelTest, AModalWindowHoldsTheClockAndTheInterface) {
-  Level& level = *ctx().level;
+  Level& level = *levelContext().level;
   level.settings.playtime = 100.0f;
   level.remainingTime = 100.0f;
   level.state = kLevelPlaying;
@@ -463,50 +466,50 @@ TEST_F(GameAppLevelTest, AModalWindowHoldsTheClockAndTheInterface) {
   level.tasks[0].target = 1000;
   frames(2);
   const float remaining = level.remainingTime;
-  const float phase = ctx().selectionMarker->phase;
+  const float phase = hudContext().selectionMarker->phase;
   EXPECT_LT(remaining, 100.0f);
   EXPECT_GT(phase, 0.0f);
-  ctx().messageBox->setup("title", "text", MessageBoxW::kModeOk, nullptr);
-  ctx().messageBox->show(4.0f);
+  frontendContext().messageBox->setup("title", "text", MessageBoxW::kModeOk, nullptr);
+  frontendContext().messageBox->show(4.0f);
   frames(5);
   EXPECT_FLOAT_EQ(level.remainingTime, remaining);
-  EXPECT_FLOAT_EQ(ctx().selectionMarker->phase, phase);
-  ctx().messageBox->hide();
-  for (int i = 0; i < 100 && ctx().messageBox->isVisible(); ++i) frames(1);
+  EXPECT_FLOAT_EQ(hudContext().selectionMarker->phase, phase);
+  frontendContext().messageBox->hide();
+  for (int i = 0; i < 100 && frontendContext().messageBox->isVisible(); ++i) frames(1);
   frames(1);
   EXPECT_LT(level.remainingTime, remaining);
-  EXPECT_GT(ctx().selectionMarker->phase, phase);
+  EXPECT_GT(hudContext().selectionMarker->phase, phase);
 }
 
 TEST_F(GameAppLevelTest, EscapeOpensTheInGameMenuWhichHoldsTheLevel) {
-  Level& level = *ctx().level;
+  Level& level = *levelContext().level;
   level.settings.playtime = 100.0f;
   level.remainingTime = 100.0f;
   level.state = kLevelPlaying;
   level.tasks[0].code = kTaskCollect | 1;
   level.tasks[0].target = 1000;
-  ASSERT_FALSE(ctx().inGameMenu->isVisible());
+  ASSERT_FALSE(hudContext().inGameMenu->isVisible());
   kavrion::input::keyboard::pushKeyEvent(0x1B, true);
   frames(1);
-  EXPECT_TRUE(ctx().inGameMenu->isVisible());
+  EXPECT_TRUE(hudContext().inGameMenu->isVisible());
   const float remaining = level.remainingTime;
-  const float phase = ctx().selectionMarker->phase;
+  const float phase = hudContext().selectionMarker->phase;
   frames(5);
   EXPECT_FLOAT_EQ(level.remainingTime, remaining);
-  EXPECT_FLOAT_EQ(ctx().selectionMarker->phase, phase);
+  EXPECT_FLOAT_EQ(hudContext().selectionMarker->phase, phase);
 }
 
 TEST_F(GameAppLevelTest, TheCursorShowsNothingToDoWhileTheContextMenuIsOpen) {
-  Level& level = *ctx().level;
+  Level& level = *levelContext().level;
   level.state = kLevelPlaying;
   kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
   auto* object = test::place<Repairable>(level, kavrion::Point{10, 10});
   object->level = &level;
   const kavrion::Point view = test::viewPointOver(level, object->cell);
   EXPECT_EQ(GameApp::levelCursorKind(view), 1);
-  ctx().contextMenu->open(object);
+  hudContext().contextMenu->open(object);
   EXPECT_EQ(GameApp::levelCursorKind(view), 0);
-  ctx().contextMenu->close();
+  hudContext().contextMenu->close();
   EXPECT_EQ(GameApp::levelCursorKind(view), 1);
 }
 

@@ -39,6 +39,8 @@
 #include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace {
 
@@ -129,14 +131,14 @@ class LevelEntryApp : public orvu::GameApp {
   bool frame() override {
     const bool going = GameApp::frame();
     const orvu::GameContext& ctx = orvu::gameContext();
-    if (ctx.level && ctx.currentScreen == orvu::kScreenLevel) {
+    if (orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel) {
       const kavrion::Point pointer = cursorViewPosition();
       if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
         pointer_ = pointer;
         kavrion::log("orvu2level: pointer %d,%d", pointer.x, pointer.y);
       }
-      watch_.look(*ctx.level);
-      const bool open = ctx.contextMenu && ctx.contextMenu->object;
+      watch_.look(*orvu::levelContext().level);
+      const bool open = orvu::hudContext().contextMenu && orvu::hudContext().contextMenu->object;
       if (open != menuOpen_) {
         menuOpen_ = open;
         kavrion::log("orvu2level: menu %s", open ? "open" : "closed");

@@ -23,6 +23,7 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/level/LevelContext.h"
 
 namespace {
 
@@ -158,12 +159,12 @@ class BenchApp : public orvu::GameApp {
 
   bool frame() override {
     orvu::GameContext& ctx = orvu::gameContext();
-    const bool shown = ctx.currentScreen == orvu::kScreenLevel && ctx.level && ctx.fade &&
+    const bool shown = ctx.currentScreen == orvu::kScreenLevel && orvu::levelContext().level && ctx.fade &&
                        ctx.fade->alpha <= orvu::ScreenFade::kClear;
     if (!shown || ++frames_ < kSettleFrames) return GameApp::frame();
-    if (frames_ == kSettleFrames) orderAll(*ctx.level);
+    if (frames_ == kSettleFrames) orderAll(*orvu::levelContext().level);
     if (frames_ < kSettleFrames + kBusyFrames) return GameApp::frame();
-    measure(*ctx.level);
+    measure(*orvu::levelContext().level);
     return false;
   }
 

@@ -11,6 +11,7 @@
 #include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/game/CursorState.h"
 #include "orvu/app/GameApp.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/ui/Progress.h"
@@ -20,6 +21,7 @@
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "support/GameSchemes.h"
 
 namespace orvu {
@@ -139,7 +141,7 @@ TEST_F(FrontEndTest, APopupSlidesInFromAboveAndBackOut) {
 
 TEST_F(FrontEndTest, TheCursorRecordIsConvertedIntoTheView) {
   kavrion::game::CursorState cursor;
-  gameContext().cursor = &cursor;
+  frontendContext().cursor = &cursor;
   cursor.x = 960;
   cursor.y = 1079;
   kavrion::video::setScreenSize(1920, 1080);
@@ -147,7 +149,7 @@ TEST_F(FrontEndTest, TheCursorRecordIsConvertedIntoTheView) {
   EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{683, 767}));
   renderer().setViewSize(1920, 1080);
   EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{960, 1079})) << "the view is the screen";
-  gameContext().cursor = nullptr;
+  frontendContext().cursor = nullptr;
   EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{}));
 }
 

@@ -10,11 +10,11 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -163,7 +163,7 @@ TEST_F(LevelFrameTest, SpendingDuringADialogReachesTheNextCheck) {
   act::DialogSystem dialogs;
   DialogSystemPresenter presenter(dialogs);
   presenter.showLine(0, 0, "key", "text");
-  gameContext().dialogPresenter = &presenter;
+  frontendContext().dialogPresenter = &presenter;
   level.tasks[0].code = kTaskUse | 1;
   level.tasks[0].target = 100;
   level.spendResources({{1, 4}});
@@ -171,7 +171,7 @@ TEST_F(LevelFrameTest, SpendingDuringADialogReachesTheNextCheck) {
   EXPECT_EQ(level.spentThisFrame[1], 4);
   presenter.close();
   level.updateWorld(0.02f);
-  gameContext().dialogPresenter = nullptr;
+  frontendContext().dialogPresenter = nullptr;
   EXPECT_EQ(level.tasks[0].progress, 4);
   EXPECT_EQ(level.spentThisFrame[1], 0);
 }

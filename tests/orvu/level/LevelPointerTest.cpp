@@ -14,7 +14,6 @@
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
 #include "kavrion/video/Render2DTestAtlas.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
@@ -23,6 +22,7 @@
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelUnit.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "support/FakeDrivers.h"
 
 namespace orvu {
@@ -194,11 +194,11 @@ TEST_F(LevelPointerTest, LockedObjectsDialogsAndOtherStatesIgnoreTheClick) {
   act::DialogSystem dialogs;
   DialogSystemPresenter presenter(dialogs);
   presenter.showLine(0, 0, "key", "text");
-  gameContext().dialogPresenter = &presenter;
+  frontendContext().dialogPresenter = &presenter;
   input::mouse::update();
   click();
   level.updatePointerInput(0.02f, overObject());
-  gameContext().dialogPresenter = nullptr;
+  frontendContext().dialogPresenter = nullptr;
   EXPECT_EQ(object->runningAction, 0u);
   EXPECT_EQ(level.hoveredObject, nullptr);
   EXPECT_TRUE(input::mouse::hasEvent(input::mouse::kReleased));  // not the level's

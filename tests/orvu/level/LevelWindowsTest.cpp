@@ -11,13 +11,14 @@
 #include "kavrion/sound/Sound.h"
 #include "kavrion/ui/CheckBox.h"
 #include "kavrion/ui/Slider.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/InGameMenu.h"
 #include "orvu/level/Level.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/Tooltip.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/HudContext.h"
 #include "support/GameSchemes.h"
 #include "support/UiFixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(LevelWindowsTest, SettingsOkStoresTheValuesAndAModeSwitchHidesAtOnce) {
   int applied = 0;
   static int* counter = nullptr;
   counter = &applied;
-  gameContext().applySettings = [] { ++*counter; };
+  frontendContext().applySettings = [] { ++*counter; };
   SettingsMenu menu;
   menu.showAtOnce(false);
   struct Case {
@@ -97,14 +98,14 @@ TEST_F(LevelWindowsTest, SettingsOkStoresTheValuesAndAModeSwitchHidesAtOnce) {
     EXPECT_EQ(c.fades, menu.fadeAlpha > 0.0f) << c.fullScreen;
   }
   EXPECT_EQ(applied, 2) << "the application applies them each time";
-  gameContext().applySettings = nullptr;
+  frontendContext().applySettings = nullptr;
 }
 
 TEST_F(LevelWindowsTest, TheInGameMenuAsksItsQuestionsThroughTheMessageBox) {
   loadTexts("LANG_ID;EN\nwnd_replay_hndl;Again?\nwnd_replay_text;Start over?\n");
   MessageBoxW box;
   box.hide();
-  gameContext().messageBox = &box;
+  frontendContext().messageBox = &box;
   InGameMenu menu;
   menu.showAtOnce(false);
   menu.open();
@@ -116,7 +117,7 @@ TEST_F(LevelWindowsTest, TheInGameMenuAsksItsQuestionsThroughTheMessageBox) {
   press(0x1B);
   released(menu);
   EXPECT_LT(menu.fadeSpeed, 0.0f) << "Escape closes the menu";
-  gameContext().messageBox = nullptr;
+  frontendContext().messageBox = nullptr;
   box.hide();
 }
 
@@ -229,12 +230,12 @@ TEST_F(FireworksTest, InactiveItLaunchesNothingActiveEveryRocketWithinThreeSecon
 TEST_F(FireworksTest, ALevelStartStopsTheShow) {
   FireworksShow show;
   show.setActive(true);
-  gameContext().fireworks = &show;
+  hudContext().fireworks = &show;
   {
     Level level;
     level.startPlay();
   }
-  gameContext().fireworks = nullptr;
+  hudContext().fireworks = nullptr;
   EXPECT_FALSE(show.isActive());
 }
 

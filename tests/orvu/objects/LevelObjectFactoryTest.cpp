@@ -17,7 +17,6 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/BuildingType.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/data/GameData.h"
 #include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"

@@ -1,0 +1,53 @@
+#pragma once
+// The front end's singletons: the windows and banners the game creates at its start,
+// the achievements, the cursor, and the meta screens, created together.
+namespace kavrion::game {
+class SplashShower;
+struct CursorState;
+}  // namespace kavrion::game
+
+namespace orvu {
+
+class AchievementPopups;
+class AchievementsSystem;
+class AchievementsWindow;
+class ArtefactsWindow;
+class Comics;
+class CreditsScreen;
+class CursorPresenter;
+class DialogSystemPresenter;
+class LoadingScreen;
+class MainMenu;
+class MessageBoxW;
+class PauseBanner;
+class SettingsMenu;
+class WorldMap;
+
+struct FrontendContext {
+  PauseBanner* pauseBanner = nullptr;
+  LoadingScreen* loadingScreen = nullptr;
+  DialogSystemPresenter* dialogPresenter = nullptr;
+  AchievementPopups* achievementPopups = nullptr;
+  AchievementsSystem* achievements = nullptr;
+  MessageBoxW* messageBox = nullptr;
+  SettingsMenu* settingsMenu = nullptr;
+  CursorPresenter* cursorPresenter = nullptr;
+  kavrion::game::CursorState* cursor = nullptr;
+
+  // The meta screens, created together.
+  MainMenu* mainMenu = nullptr;
+  WorldMap* worldMap = nullptr;
+  AchievementsWindow* achievementsWindow = nullptr;
+  ArtefactsWindow* artefactsWindow = nullptr;
+  CreditsScreen* credits = nullptr;
+
+  kavrion::game::SplashShower* splash = nullptr;
+  Comics* comics = nullptr;
+  // The application's applySettings, for the settings menu.
+  void (*applySettings)() = nullptr;
+};
+
+// The process's record.
+FrontendContext& frontendContext();
+
+}  // namespace orvu
