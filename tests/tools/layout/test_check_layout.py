@@ -51,6 +51,18 @@ class CheckLayoutTest(unittest.TestCase):
              "src/kavrion/sound/Sound.cpp includes orvu/app/Orvu.h"),
             ("kavrion/core/Strings.cpp", '#include "kavrion/filesystem/File.h"',
              "src/kavrion/core/Strings.cpp includes kavrion/filesystem/File.h"),
+            # The game's floors: data < objects < level < frontend < hud < app.
+            ("orvu/data/GameData.cpp", '#include "orvu/objects/LevelWorker.h"',
+             "src/orvu/data/GameData.cpp includes orvu/objects/LevelWorker.h, but orvu/data may "
+             "include only: kavrion"),
+            ("orvu/objects/LevelWorker.cpp", '#include "orvu/level/Level.h"',
+             "but orvu/objects may include only: kavrion orvu/data"),
+            ("orvu/level/LevelFrame.cpp", '#include "orvu/hud/ObjectContextMenu.h"',
+             "but orvu/level may include only: kavrion orvu/data orvu/objects"),
+            ("orvu/frontend/MainMenu.cpp", '#include "orvu/app/GameApp.h"',
+             "but orvu/frontend may include only: kavrion orvu/data orvu/objects orvu/level"),
+            ("orvu/hud/MainBar.cpp", '#include "orvu/app/GameContext.h"',
+             "src/orvu/hud/MainBar.cpp includes orvu/app/GameContext.h"),
         ]
         for path, line, message in cases:
             with self.subTest(path=path, line=line):
@@ -64,6 +76,10 @@ class CheckLayoutTest(unittest.TestCase):
         self.plant("kavrion/game/GameWindow.cpp", '#include "kavrion/video/Video.h"')
         self.plant("kavrion/windowsystem/WindowFit.cpp", '#include "kavrion/app/Settings.h"')
         self.plant("orvu/data/GameData.cpp", '#include "kavrion/game/GameWindow.h"')
+        self.plant("orvu/app/GameApp.cpp", '#include "orvu/hud/MainBar.h"')
+        self.plant("orvu/hud/MainBar.cpp", '#include "orvu/frontend/Caption.h"')
+        self.plant("orvu/level/LevelFrame.cpp", '#include "orvu/objects/LevelWorker.h"')
+        self.plant("orvu/objects/LevelWorker.cpp", '#include "orvu/data/GameData.h"')
         result = self.run_check()
         self.assertEqual(result.returncode, 0, result.stderr)
 
@@ -72,6 +88,12 @@ class CheckLayoutTest(unittest.TestCase):
         result = self.run_check()
         self.assertEqual(result.returncode, 1)
         self.assertIn("the area 'extras' is not in the include table", result.stderr)
+
+    def test_a_game_area_outside_the_table_fails(self):
+        self.plant("orvu/extras/Extra.h", '#include "orvu/data/GameData.h"')
+        result = self.run_check()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("the area 'orvu/extras' is not in the include table", result.stderr)
 
 
 if __name__ == "__main__":
