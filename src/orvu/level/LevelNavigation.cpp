@@ -228,6 +228,14 @@ bool Level::findPathToCell(int32_t start, int32_t goal, std::vector<int32_t>* pa
   return findPathToActionPoints(start, {point}, 0, path, true);
 }
 
+float Level::cellSpeedFactor(int32_t cell) const {
+  return cell >= 0 && cell < LevelGrid::kCellCount ? graphA[cell].speedFactor : 1.0f;
+}
+
+bool Level::isRoadCell(int32_t cell) const {
+  return cell >= 0 && cell < LevelGrid::kCellCount && roads[cell] != 0;
+}
+
 uint32_t Level::reachableActionsMask(GameLevelObject* object, uint32_t mask) {
   static constexpr uint32_t kCounted[] = {
       action::kActionDefault,  action::kActionProduce1, action::kActionProduce2,
