@@ -219,6 +219,7 @@ void Level::updateObjects(float dt) {
     if (successor) {
       objects.push_back(successor);
       successor->level = this;
+      successor->setLevelServices(this);
       successor->onAttachToLevel();
       applyLevelProblem(successor, settings.problem);
       appended = changed = true;

@@ -105,6 +105,7 @@ void Level::rebuildNavigation() {
   for (GameLevelObject* object : objects) {
     if (object->level != this) {
       object->level = this;
+      object->setLevelServices(this);
       object->onAttachToLevel();
     }
     if (!object->collider) continue;
