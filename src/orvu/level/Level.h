@@ -20,6 +20,7 @@
 #include "orvu/level/LevelTask.h"
 #include "orvu/level/NavigationGraph.h"
 #include "orvu/level/Situation.h"
+#include "orvu/objects/LevelServices.h"
 
 namespace kavrion::game::strategy {
 class LevelDrop;
@@ -44,16 +45,6 @@ class LevelWaterLayer;
 class LevelWorker;
 class ObjectContextMenu;
 
-enum LevelState : int32_t {
-  kLevelLoading = 0,
-  kLevelWaiting = 1,  // loaded, waiting for the first action
-  kLevelPlaying = 2,
-  kLevelCompleted = 3,
-  kLevelNewArtefact = 4,
-  kLevelStatistics = 5,
-  kLevelDone = 6,
-};
-
 // What the level file sets for the whole level.
 struct LevelSettings {
   // The highest grade the level allows for the building type of that name; 0 for
@@ -73,10 +64,20 @@ struct LevelSettings {
   std::vector<int32_t> maximumGrades;
 };
 
-class Level {
+class Level : public LevelServices {
  public:
   static constexpr int32_t kResourceKinds = 40;
-  using ActionPoints = std::vector<kavrion::game::strategy::ActionPoint>;
+
+  // What the objects and units ask of the level (LevelServices.h has the contracts).
+  LevelState levelState() const override;
+  float cellSpeedFactor(int32_t cell) const override;
+  bool isRoadCell(int32_t cell) const override;
+  void pumpOutWater() override;
+  bool isHovered(const GameLevelObject* object) const override;
+  kavrion::Point pointerPosition() const override;
+  void setAskHelpCooldown(float seconds) override;
+  const std::vector<GameLevelObject*>& objectList() const override;
+  const std::vector<LevelWorker*>& workerList() const override;
 
   // Links the navigation graphs' neighbours.
   Level();
@@ -124,9 +125,9 @@ class Level {
   int32_t findPath(const std::vector<int32_t>& starts, const ActionPoints& points,
                    int32_t pointNumber, std::vector<int32_t>* path, bool useGraphA);
   bool findPathToActionPoints(int32_t start, const ActionPoints& points, int32_t pointNumber,
-                              std::vector<int32_t>* path, bool useGraphA);
+                              std::vector<int32_t>* path, bool useGraphA) override;
   // On graph A to the middle of the goal cell.
-  bool findPathToCell(int32_t start, int32_t goal, std::vector<int32_t>* path);
+  bool findPathToCell(int32_t start, int32_t goal, std::vector<int32_t>* path) override;
   // The actions of the mask with as many usable action points of distinct numbers
   // as their cost needs workers. Build and stop-fire are never in it.
   uint32_t reachableActionsMask(GameLevelObject* object, uint32_t mask);
@@ -173,7 +174,7 @@ class Level {
 
   // A pending action or a walking or working worker has the object as its
   // target.
-  bool isObjectBusy(const GameLevelObject* object) const;
+  bool isObjectBusy(const GameLevelObject* object) const override;
 
   // The objects that ignore the player.
   bool isLocked(const GameLevelObject* object) const;
@@ -246,7 +247,7 @@ class Level {
   std::vector<LevelUnit*> units;                // owned
   std::vector<GameLevelObject*> lockedObjects;  // not counted
   // Playing, and no sick worker called for help lately.
-  bool canAskForHelp() const { return state == kLevelPlaying && askHelpCooldown <= 0.0f; }
+  bool canAskForHelp() const override { return state == kLevelPlaying && askHelpCooldown <= 0.0f; }
   float askHelpCooldown = 5.0f;  // seconds
   GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
   kavrion::Point pointer;                       // the pointer in level pixels
@@ -359,7 +360,7 @@ class Level {
   // soldiers.
   // The fog cleared anew around the active fog fighters, then the navigation
   // rebuilt; nothing on a level without fog.
-  void recomputeFog();
+  void recomputeFog() override;
   // Part of updateWorld while playing: now and then an idle healthy worker falls
   // sick, as long as enough workers stay free.
   void updateSickness(float dt);

@@ -146,6 +146,8 @@ void Level::update(float dt, const kavrion::Point& cursor) {
   askHelpCooldown -= dt;
 }
 
+void Level::setAskHelpCooldown(float seconds) { askHelpCooldown = seconds; }
+
 void Level::clampCamera() {
   const int32_t w = viewWidth();
   const int32_t h = w / 2;
@@ -217,6 +219,7 @@ void Level::updateObjects(float dt) {
     if (successor) {
       objects.push_back(successor);
       successor->level = this;
+      successor->setLevelServices(this);
       successor->onAttachToLevel();
       applyLevelProblem(successor, settings.problem);
       appended = changed = true;

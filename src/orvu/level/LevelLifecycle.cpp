@@ -37,6 +37,8 @@ void stopAndRelease(kavrion::sound::Instance2D*& instance) {
 
 }  // namespace
 
+LevelState Level::levelState() const { return LevelState(state); }
+
 void Level::startPlay() {
   respawn(music, musicFile, kavrion::sound::kGroupMusic);
   for (AmbientSound& sound : ambientSounds) {

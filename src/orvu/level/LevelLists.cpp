@@ -229,6 +229,10 @@ void Level::addObject(GameLevelObject* object) {
   applyLevelProblem(object, settings.problem);
 }
 
+const std::vector<GameLevelObject*>& Level::objectList() const { return objects; }
+
+const std::vector<LevelWorker*>& Level::workerList() const { return workers; }
+
 void Level::addWorker(LevelWorker* worker) {
   if (!worker) return;
   worker->level = this;

@@ -105,6 +105,7 @@ void Level::rebuildNavigation() {
   for (GameLevelObject* object : objects) {
     if (object->level != this) {
       object->level = this;
+      object->setLevelServices(this);
       object->onAttachToLevel();
     }
     if (!object->collider) continue;
@@ -226,6 +227,14 @@ bool Level::findPathToCell(int32_t start, int32_t goal, std::vector<int32_t>* pa
   point.cell = LevelGrid::cellCoords(goal);
   point.inTileShift = {0.5f, 0.5f};
   return findPathToActionPoints(start, {point}, 0, path, true);
+}
+
+float Level::cellSpeedFactor(int32_t cell) const {
+  return cell >= 0 && cell < LevelGrid::kCellCount ? graphA[cell].speedFactor : 1.0f;
+}
+
+bool Level::isRoadCell(int32_t cell) const {
+  return cell >= 0 && cell < LevelGrid::kCellCount && roads[cell] != 0;
 }
 
 uint32_t Level::reachableActionsMask(GameLevelObject* object, uint32_t mask) {

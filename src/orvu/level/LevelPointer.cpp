@@ -176,6 +176,12 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
   setHoveredObject(candidate);
 }
 
+bool Level::isHovered(const GameLevelObject* object) const {
+  return object && hoveredObject == object;
+}
+
+kavrion::Point Level::pointerPosition() const { return pointer; }
+
 void Level::setHoveredObject(GameLevelObject* object) {
   hoveredObject = object;
   hoverColour = 0;

@@ -31,6 +31,10 @@ void LevelWaterLayer::pumpOut(Level& owner) {
   fade = 1.0f;
 }
 
+void Level::pumpOutWater() {
+  if (waterLayer) waterLayer->pumpOut(*this);
+}
+
 void LevelWaterLayer::update(Level& owner, float dt) {
   if (!isShown() || !sprite) return;
   float a = 1.0f;

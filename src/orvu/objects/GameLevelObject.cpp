@@ -12,9 +12,9 @@
 #include "kavrion/video/render2d/BlendMode.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/objects/LevelEvent.h"
+#include "orvu/objects/LevelServices.h"
 #include "orvu/objects/LifeProgressShower.h"
 #include "orvu/objects/ObjectSprites.h"
 
@@ -34,10 +34,6 @@ constexpr float kHoverFadeRate = 4.0f;  // a quarter of a second either way
 
 int32_t clampExtent(int32_t v, int32_t low) {
   return std::clamp(v, low, kAntiFogExtent);
-}
-
-Level* levelOf(const GameLevelObject* object) {
-  return static_cast<Level*>(object->level);
 }
 
 void widen(ScreenRect& rect, const kavrion::video::Sprite* sprite) {
@@ -93,12 +89,12 @@ bool GameLevelObject::saveXML(pugi::xml_node& node) {
 }
 
 void GameLevelObject::update(float dt) {
-  Level* owner = levelOf(this);
-  const bool hovered = owner && !decoration && !running && owner->hoveredObject == this;
+  LevelServices* owner = levelServices();
+  const bool hovered = owner && !decoration && !running && owner->isHovered(this);
   hoverFade += (hovered ? kHoverFadeRate : -kHoverFadeRate) * dt;
   hoverFade = std::clamp(hoverFade, 0.0f, 1.0f);
   LevelObject::update(dt);
-  if (actionButton) actionButton->update(dt, owner ? owner->pointer : Point{});
+  if (actionButton) actionButton->update(dt, owner ? owner->pointerPosition() : Point{});
 }
 
 void GameLevelObject::tick(float dt) {
@@ -107,7 +103,7 @@ void GameLevelObject::tick(float dt) {
     const float f = std::clamp(1.0f - antiFogGrowthTimer, 0.0f, 1.0f);
     currentAntiFogRadius = {int32_t(float(antiFogRadius.x) * f),
                             int32_t(float(antiFogRadius.y) * f)};
-    if (Level* owner = levelOf(this)) owner->recomputeFog();
+    if (LevelServices* owner = levelServices()) owner->recomputeFog();
   }
   LevelObject::tick(dt);
 }
@@ -147,7 +143,7 @@ void GameLevelObject::setFogFighterActive(bool immediately) {
   fogFighter = fogFighterAttribute;
   if (immediately) {
     currentAntiFogRadius = antiFogRadius;
-    if (Level* owner = levelOf(this)) owner->recomputeFog();
+    if (LevelServices* owner = levelServices()) owner->recomputeFog();
   } else {
     currentAntiFogRadius = {0, 0};
     antiFogGrowthTimer = 1.0f;
@@ -226,7 +222,7 @@ ScreenRect GameLevelObject::getSpriteBounds() const {
 }
 
 bool GameLevelObject::getHoverTooltipAnchor(Point* anchor) const {
-  const Level* owner = levelOf(this);
+  const LevelServices* owner = levelServices();
   if (decoration || (owner && owner->isObjectBusy(this))) return false;
   const ScreenRect bounds = getSpriteBounds();
   // Empty bounds anchor at the button itself.

@@ -14,6 +14,8 @@ class Sprite;
 
 namespace orvu {
 
+class LevelServices;
+
 // Level pixels, all four edges inclusive.
 struct ScreenRect {
   int32_t left, top, right, bottom;
@@ -49,6 +51,12 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // Ghosts hurt objects through it; an object that cannot be hurt ignores it.
   virtual bool damage(float amount);
 
+  // The level that holds the object, as objects may reach it; null until a level
+  // takes the object in. The level sets it together with the engine's untyped
+  // level field, which objects leave alone.
+  LevelServices* levelServices() const { return levelServices_; }
+  void setLevelServices(LevelServices* services) { levelServices_ = services; }
+
   // The game's own object elements ("building", "ghostspawnplace", "totem") that
   // the engine's factory left; null for any other element.
   static GameLevelObject* createFromXml(const pugi::xml_node& node);
@@ -82,6 +90,9 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   kavrion::Point antiFogRadius;         // full half-axes
   kavrion::Point currentAntiFogRadius;  // in effect now
   float antiFogGrowthTimer = 0.0f;      // seconds; negative when idle
+
+ private:
+  LevelServices* levelServices_ = nullptr;  // not owned
 };
 
 }  // namespace orvu

@@ -10,11 +10,11 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/BuildingType.h"
 #include "orvu/data/GameData.h"
-#include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelServices.h"
 
 namespace orvu {
 namespace {
@@ -133,10 +133,10 @@ bool LevelGhost::mayAttack(GameLevelObject* object) const {
 
 void LevelGhost::chooseTarget() {
   state = kGhostLeaving;
-  if (!level || level->state != kLevelPlaying) return;
+  if (!level || level->levelState() != kLevelPlaying) return;
   GameLevelObject* best = nullptr;
   float bestLength = 0.0f;
-  for (GameLevelObject* object : level->objects) {
+  for (GameLevelObject* object : level->objectList()) {
     if (!mayAttack(object)) continue;
     const std::vector<act::ActionPoint>& points = object->getActionPoints(act::kActionDestroy);
     if (!pathToActionPoint(points, 0, nullptr, useUnitsNavigation)) continue;
@@ -154,7 +154,7 @@ void LevelGhost::chooseTarget() {
 
 bool LevelGhost::isTargetAttackable() const {
   if (!target || target->running) return false;
-  if (level && level->state != kLevelPlaying) return false;
+  if (level && level->levelState() != kLevelPlaying) return false;
   return isIntact(target);
 }
 

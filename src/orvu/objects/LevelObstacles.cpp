@@ -17,9 +17,8 @@
 #include "orvu/data/GameData.h"
 #include "orvu/data/ObjectTypes.h"
 #include "orvu/data/Tuning.h"
-#include "orvu/level/Level.h"
-#include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/LevelServices.h"
 #include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
@@ -229,8 +228,7 @@ void LevelCrystals::draw(int32_t layer) {
 
 void LevelQuestRocksDam::finishAction() {
   LevelObstacle::finishAction();
-  auto* owner = static_cast<Level*>(level);
-  if (markedForRemoval && owner && owner->waterLayer) owner->waterLayer->pumpOut(*owner);
+  if (markedForRemoval && levelServices()) levelServices()->pumpOutWater();
 }
 
 bool LevelStoneDam::progressAction(uint32_t a, float dt) {

@@ -22,7 +22,7 @@ struct SpriteEvent;
 namespace orvu {
 
 class GameLevelObject;
-class Level;
+class LevelServices;
 
 class BaseUnit {
  public:
@@ -105,7 +105,7 @@ class LevelUnit : public BaseUnit {
   int32_t actionPointNumber = 0;
   kavrion::FixedString<32> actionAnimation;  // named by the reached action point
   UnitPath path;
-  Level* level = nullptr;                          // not owned
+  LevelServices* level = nullptr;                  // not owned; set by the level
   kavrion::video::Sprite* sprite = nullptr;        // owned by the unit classes
   kavrion::video::Sprite* shadowSprite = nullptr;  // owned by the unit classes
 };

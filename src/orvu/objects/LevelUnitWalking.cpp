@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/objects/LevelServices.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -14,13 +14,13 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/data/GameData.h"
-#include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelBuilding.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/LevelServices.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
@@ -205,7 +205,7 @@ void LevelWorker::setSick(bool s) {
   standFacingDown();
   playOnce("ask_help");
   play("sound/worker_ask_help.ogg", 0.5f);
-  if (level) level->askHelpCooldown = kAskHelpCooldown;
+  if (level) level->setAskHelpCooldown(kAskHelpCooldown);
   updateAnimation(0.0f);
 }
 
@@ -213,7 +213,7 @@ void LevelWorker::startWandering() {
   state = kWorkerWandering;
   GameLevelObject* altar = nullptr;
   if (sick && level) {
-    for (GameLevelObject* object : level->objects) {
+    for (GameLevelObject* object : level->objectList()) {
       if (dynamic_cast<LevelAltar*>(object) && !object->decoration && !object->unreachable) {
         altar = object;
         break;
@@ -238,7 +238,7 @@ void LevelWorker::startWandering() {
 }
 
 void LevelWorker::update(float dt) {
-  if (level && cell >= 0 && cell < LevelGrid::kCellCount) dt *= level->graphA[cell].speedFactor;
+  if (level) dt *= level->cellSpeedFactor(cell);
   const Tuning& t = GameData::tuning();
   auto walk = [&](float speed) {
     const int32_t fx = facingX, fy = facingY;
@@ -263,7 +263,8 @@ void LevelWorker::update(float dt) {
       }
       if (leaving) {
         leaveTimer -= dt;
-      } else if (level && level->state >= kLevelCompleted && level->state <= kLevelDone) {
+      } else if (level && level->levelState() >= kLevelCompleted &&
+                 level->levelState() <= kLevelDone) {
         state = kWorkerLevelOver;
         facingX = 0;
         facingY = 1;
@@ -314,7 +315,7 @@ void LevelWorker::update(float dt) {
       object->finishAction();
       if (uint32_t(action) & kBuildingBits) {
         if (level) {
-          for (LevelWorker* other : level->workers) {
+          for (LevelWorker* other : level->workerList()) {
             if (other == this || other->target != object) continue;
             if (other->state == kWorkerWorking) other->endJobWithThanks();
             else if (other->state == kWorkerWalkingToJob) other->restAfterJob();
@@ -369,7 +370,7 @@ void LevelWorker::chooseAnimation() {
       dir = "down";
     }
   } else if (!sick && state == kWorkerIdle && !facingUp) {
-    const bool road = level && cell >= 0 && cell < LevelGrid::kCellCount && level->roads[cell] != 0;
+    const bool road = level && level->isRoadCell(cell);
     if (kavrion::random::nextFloat() >= 0.5f && idleTimer > kSitIdleTime && !road) {
       state = kWorkerSeated;
       seated = true;
@@ -427,7 +428,7 @@ void LevelWorker::chooseAnimation() {
           } else if (kavrion::random::nextFloat() <= 0.5f && level && level->canAskForHelp()) {
             name = "ask_help";
             play("sound/worker_ask_help.ogg", 0.5f);
-            level->askHelpCooldown = kAskHelpCooldown;
+            level->setAskHelpCooldown(kAskHelpCooldown);
           } else {
             name = "idle_down";
           }

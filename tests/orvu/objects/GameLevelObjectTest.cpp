@@ -189,7 +189,7 @@ TEST(GameLevelObjectHover, FadesOnlyForHoveredObjectsThatCanAct) {
   };
   for (const auto& c : cases) {
     Thing thing;
-    thing.level = &level;
+    thing.setLevelServices(&level);
     thing.decoration = c.decoration;
     thing.running = c.running;
     thing.hoverFade = 0.5f;
@@ -205,7 +205,7 @@ TEST(GameLevelObjectHover, FadesOnlyForHoveredObjectsThatCanAct) {
 TEST(GameLevelObjectTooltip, AnchorAndBusyObjects) {
   Level level;
   Thing thing;
-  thing.level = &level;
+  thing.setLevelServices(&level);
   Point anchor{-1, -1};
   ASSERT_TRUE(thing.getHoverTooltipAnchor(&anchor));  // no sprites: the button itself
   EXPECT_EQ(anchor, thing.getActionButtonPosition());

@@ -154,7 +154,7 @@ TEST_F(ObstacleTest, TheRocksDamDrainsTheFloodWithItsLastStep) {
   level.waterLayer = new LevelWaterLayer();
   level.waterLayer->tiles.set(LevelGrid::cellIndex(9, 12), true);
   LevelQuestRocksDam dam("questrocksdam", 0, {8, 10});
-  dam.level = &level;
+  dam.setLevelServices(&level);
   for (int step = 0; step < 2; ++step) clearStep(dam);
   EXPECT_TRUE(level.waterLayer->waterPresent);
   clearStep(dam);

@@ -1,0 +1,78 @@
+#pragma once
+// What the level's objects and units may ask of the level that holds them: paths,
+// the fog, the flood, the pointer and hover, the help calls, its state and lists.
+// The level implements it; the objects sit a floor below the level and see no more.
+#include <cstdint>
+#include <vector>
+
+#include "kavrion/core/Geometry.h"
+#include "kavrion/game/strategy/ActionPoint.h"
+
+namespace orvu {
+
+class GameLevelObject;
+class LevelWorker;
+
+enum LevelState : int32_t {
+  kLevelLoading = 0,
+  kLevelWaiting = 1,  // loaded, waiting for the first action
+  kLevelPlaying = 2,
+  kLevelCompleted = 3,
+  kLevelNewArtefact = 4,
+  kLevelStatistics = 5,
+  kLevelDone = 6,
+};
+
+class LevelServices {
+ public:
+  using ActionPoints = std::vector<kavrion::game::strategy::ActionPoint>;
+
+  // Where the level is in its run.
+  virtual LevelState levelState() const = 0;
+
+  // Paths. From the start cell to the middle of the goal cell on the workers'
+  // walking graph (graph A); false for a goal off the grid or without a way.
+  virtual bool findPathToCell(int32_t start, int32_t goal, std::vector<int32_t>* path) = 0;
+  // From the start cell to one of the action points of that number (0 takes every
+  // point), on graph A or on graph B (buildings and construction places only). The
+  // path, when asked for, runs from the reached point's cell back to the cell next
+  // to the start; false without a way.
+  virtual bool findPathToActionPoints(int32_t start, const ActionPoints& points,
+                                      int32_t pointNumber, std::vector<int32_t>* path,
+                                      bool useGraphA) = 0;
+  // Graph A's walking speed factor of the cell (0 where it cannot be walked); 1 for
+  // a cell off the grid.
+  virtual float cellSpeedFactor(int32_t cell) const = 0;
+  // A road runs over the cell; false off the grid.
+  virtual bool isRoadCell(int32_t cell) const = 0;
+
+  // The fog cleared anew around the active fog fighters, then the navigation
+  // rebuilt; nothing on a level without fog.
+  virtual void recomputeFog() = 0;
+  // The flood drains: its cells become walkable and its overlay fades out; nothing
+  // on a level without water or once it is drained.
+  virtual void pumpOutWater() = 0;
+
+  // The pointer hovers the object (null never is hovered).
+  virtual bool isHovered(const GameLevelObject* object) const = 0;
+  // The pointer in level pixels.
+  virtual kavrion::Point pointerPosition() const = 0;
+  // A pending action or a walking or working worker has the object as its target.
+  virtual bool isObjectBusy(const GameLevelObject* object) const = 0;
+
+  // Playing, and no worker called for help lately.
+  virtual bool canAskForHelp() const = 0;
+  // A worker called for help: no other call for that many seconds.
+  virtual void setAskHelpCooldown(float seconds) = 0;
+
+  // The level's objects in draw order and its workers; objects and units read them
+  // and must not add or remove entries.
+  virtual const std::vector<GameLevelObject*>& objectList() const = 0;
+  virtual const std::vector<LevelWorker*>& workerList() const = 0;
+
+ protected:
+  // Objects never own the level.
+  ~LevelServices() = default;
+};
+
+}  // namespace orvu
