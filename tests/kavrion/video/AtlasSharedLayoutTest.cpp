@@ -48,7 +48,11 @@ class CountingPackage : public filesystem::PackageProvider {
   std::map<std::string, int> opened;
 };
 
-std::string packagePath() { return std::string(ORVU_TEST_BINARY_DIR) + "/shared_layout.hpkg"; }
+// One file per case: CTest runs the cases as parallel processes.
+std::string packagePath() {
+  return std::string(ORVU_TEST_BINARY_DIR) + "/shared_layout_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".hpkg";
+}
 
 bool writePackage() {
   return writeLoose(packagePath(),
