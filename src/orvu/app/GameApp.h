@@ -11,6 +11,7 @@
 #include "kavrion/core/String.h"
 #include "kavrion/game/GameApplication.h"
 #include "orvu/app/GameContext.h"
+#include "orvu/data/DesignSize.h"
 
 namespace kavrion::filesystem {
 class Provider;
@@ -23,8 +24,6 @@ namespace orvu {
 
 class GameApp : public kavrion::game::Application {
  public:
-  static constexpr int32_t kDesignWidth = 1366;
-  static constexpr int32_t kDesignHeight = 768;
   static constexpr int32_t kMinViewWidth = 1024;
   static constexpr float kMaxFrameStep = 0.04f;
   static constexpr float kScreenFadeSeconds = 0.25f;

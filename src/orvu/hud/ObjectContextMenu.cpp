@@ -16,6 +16,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
 #include "orvu/hud/TutorialPointer.h"
@@ -39,7 +40,6 @@ constexpr float kSeparatorScale = 0.8f;
 constexpr uint8_t kBackdropAlpha = 191;  // 0.75
 constexpr uint32_t kTitleAffordable = 0xFF00FF00u;
 constexpr uint32_t kShort = 0xFFFF0000u;
-constexpr int32_t kDesignViewWidth = 1366;
 
 int32_t frameWidth(const Sprite& sprite) {
   const kavrion::video::TextureAtlasImage* image = sprite.currentImage();
@@ -68,7 +68,7 @@ int32_t viewWidth() {
     const kavrion::video::Rectangle view = renderer->getViewRect();
     if (view.left < view.right) return view.width();
   }
-  return kDesignViewWidth;
+  return kDesignWidth;
 }
 
 // The first entry of a list that has an amount; false when none has.

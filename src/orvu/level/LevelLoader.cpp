@@ -11,6 +11,7 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/data/DataValues.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char* kWhere = "orvu::Level::loadByIterations";
 constexpr const char* kDefaultRoads = "roads/sands.tai";
-constexpr int32_t kLevelWidth = 1366;
-constexpr int32_t kLevelHeight = 768;
 
 kavrion::video::Sprite* loadSprite(const kavrion::String& atlasName) {
   if (atlasName.isEmpty()) return nullptr;
@@ -197,7 +196,7 @@ void Level::loadPictures(const pugi::xml_node& root) {
 }
 
 void Level::loadCameraAndRoads(const pugi::xml_node& root) {
-  camera.setLevelSize(kLevelWidth, kLevelHeight);
+  camera.setLevelSize(kDesignWidth, kDesignHeight);
   if (root.attribute("camera_position")) {
     camera.setInitialPosition(DataValues::readFloat(root, "camera_position", 0.5f), 0.5f);
   }

@@ -84,7 +84,7 @@ class GameAppTest : public kavrion::testing::FolderFixture {
     files_.put("levels/lvl01.xml", "<level/>");
     files_.put("comics/lvl02.xml", "<comics/>");
     test::putGameSchemes(files_);
-    window_ = new kavrion::game::Window(GameApp::kDesignWidth, GameApp::kDesignHeight);
+    window_ = new kavrion::game::Window(kDesignWidth, kDesignHeight);
     window_->onActivate(true);
     ctx().mainWindow = window_;
     ctx().makeLevel = [] { return static_cast<Level*>(new SteppedLevel()); };
