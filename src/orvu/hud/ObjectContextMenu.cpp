@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kavrion/core/Log.h"
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/input/GamePad.h"
@@ -35,7 +36,7 @@ constexpr const char* kAtlas = "interface/ingame_new";
 constexpr const char* kCommonAtlas = "interface/common";
 constexpr const char* kTitleFont = "candara38_context";
 constexpr const char* kGlyphFont = "candara55_tooltip";
-constexpr float kPi = 3.14159265f;
+using kavrion::math::kPi;
 constexpr float kSeparatorScale = 0.8f;
 constexpr uint8_t kBackdropAlpha = 191;  // 0.75
 constexpr uint32_t kTitleAffordable = 0xFF00FF00u;

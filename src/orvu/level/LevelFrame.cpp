@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "kavrion/game/strategy/WaterCaustics.h"
@@ -31,7 +32,7 @@ namespace {
 
 namespace act = kavrion::game::strategy;
 
-constexpr float kTwoPi = 6.2831853f;
+using kavrion::math::kTwoPi;
 constexpr int32_t kLayerGroundInterface = 1;
 constexpr int32_t kLayerAfterEffects = 32;
 constexpr int32_t kFirstArtefactKind = 16;
