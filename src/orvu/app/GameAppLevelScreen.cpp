@@ -39,8 +39,8 @@ namespace gamepad = kavrion::input::gamepad;
 
 constexpr uint32_t kLevelPassesGround = 15;
 constexpr uint32_t kLevelPassesObjects = 112;
-constexpr uint32_t kEnterReleased = 13;
-constexpr uint32_t kEscapePressed = keyboard::kKeyPressed | 0x1B;
+constexpr uint32_t kEnterReleased = keyboard::kKeyEnter;  // a key going up is its bare code
+using keyboard::kKeyEscapePressed;
 constexpr uint32_t kPadPressed = 0x80;
 
 // Widgets go by their count; their children first.
@@ -187,7 +187,7 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
     ctx.fireworks->setActive(level->fireworksActive);
     ctx.fireworks->update(dt);
   }
-  const bool escape = takeKey(kEscapePressed);
+  const bool escape = takeKey(kKeyEscapePressed);
   const bool start = takePad(kPadPressed | gamepad::kButtonStart);
   if ((escape || start) && ctx.inGameMenu) ctx.inGameMenu->open();
   if (ctx.requestedScreen == kScreenLevel && level->state == kLevelDone) {

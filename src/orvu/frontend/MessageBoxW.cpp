@@ -5,6 +5,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/DialogSystemPresenter.h"
+#include "kavrion/input/Keyboard.h"
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/ProfileStore.h"
@@ -12,6 +13,9 @@
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEnterPressed;
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 constexpr const char* kScheme = "interface/schemes/messagebox.xml";
 

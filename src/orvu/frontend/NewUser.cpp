@@ -13,6 +13,9 @@
 namespace orvu {
 namespace {
 
+using kavrion::input::keyboard::kKeyEnterPressed;
+using kavrion::input::keyboard::kKeyEscapePressed;
+
 // Signs a name may not hold (they would break the file names and texts it goes into).
 constexpr char16_t kRefused[] = u" @#$%^&*()_+=\\|/'\"]}[{:;~`<>.,?";
 constexpr float kBlinkRate = 7.0f;  // radians per second

@@ -1,6 +1,7 @@
 #include "orvu/frontend/SettingsMenu.h"
 
 #include "kavrion/app/Settings.h"
+#include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/ui/CheckBox.h"
 #include "kavrion/ui/Slider.h"
@@ -9,6 +10,9 @@
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEnterPressed;
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 namespace settings = kavrion::app::settings;
 namespace keys = settingskeys;

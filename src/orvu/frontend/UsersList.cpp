@@ -14,6 +14,8 @@
 namespace orvu {
 namespace {
 
+using kavrion::input::keyboard::kKeyEscapePressed;
+
 using kavrion::String;
 
 constexpr uint32_t kLeftDoubleClick = kavrion::input::mouse::kDoubleClick;

@@ -1,12 +1,15 @@
 #include "orvu/hud/InGameMenu.h"
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/input/Keyboard.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/SettingsMenu.h"
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 // The buttons that ask a question, with its title and text keys.
 struct Question {

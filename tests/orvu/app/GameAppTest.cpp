@@ -265,10 +265,10 @@ TEST_F(GameAppTest, AltEnterTogglesTheWindowedSetting) {
   kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyAlt, true);
   app_->updateGame(kStep);  // the key table follows at the input update
   ASSERT_TRUE(kavrion::input::keyboard::isAltDown());
-  kavrion::input::keyboard::pushKeyEvent(0x0D, true);
+  kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyEnter, true);
   app_->updateGame(kStep);
   EXPECT_TRUE(settings::getBool("scr_windowed"));
-  EXPECT_FALSE(kavrion::input::keyboard::hasEvent(0x800D));
+  EXPECT_FALSE(kavrion::input::keyboard::hasEvent(kavrion::input::keyboard::kKeyEnterPressed));
   EXPECT_EQ(app_->currentUser().windowed, 1) << "the user's options follow";
 }
 
@@ -339,7 +339,7 @@ TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
     asker.name = c.asker;
     box->setup("Sure?", "Really?", MessageBoxW::kModeYesNo, &asker);
     box->open();
-    kavrion::input::keyboard::pushKeyEvent(0x0D, true);
+    kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyEnter, true);
     box->update(kStep, kavrion::ui::kFarCursor);
     EXPECT_LT(box->fadeSpeed, 0.0f) << "Enter is Yes: the box closes";
     EXPECT_EQ(ctx().requestedScreen, c.screen);
@@ -486,7 +486,7 @@ TEST_F(GameAppLevelTest, EscapeOpensTheInGameMenuWhichHoldsTheLevel) {
   level.tasks[0].code = kTaskCollect | 1;
   level.tasks[0].target = 1000;
   ASSERT_FALSE(ctx().inGameMenu->isVisible());
-  kavrion::input::keyboard::pushKeyEvent(0x1B, true);
+  kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyEscape, true);
   frames(1);
   EXPECT_TRUE(ctx().inGameMenu->isVisible());
   const float remaining = level.remainingTime;
