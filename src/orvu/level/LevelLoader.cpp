@@ -85,7 +85,8 @@ bool Level::loadHeader(const pugi::xml_node& root, const char* fileName) {
   const pugi::xml_node levelSettings = root.child("settings");
   settings.playtime = DataValues::readFloat(levelSettings, "playtime", 0.0f);
   settings.goldtime = DataValues::readFloat(levelSettings, "goldtime", 0.0f);
-  settings.problem = DataValues::readInt(levelSettings, "problem", 0);
+  settings.problem =
+      static_cast<BuildingProblemKind>(DataValues::readInt(levelSettings, "problem", kProblemNone));
   settings.unitsSick = DataValues::readBool(levelSettings, "units_sick", false);
   settings.fog = DataValues::readBool(levelSettings, "fog", false);
   if (settings.fog) {
