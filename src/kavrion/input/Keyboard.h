@@ -21,6 +21,7 @@ constexpr uint32_t kKeyEnter = 0x0D;   // VK_RETURN
 constexpr uint32_t kKeyEscape = 0x1B;  // VK_ESCAPE
 constexpr uint32_t kKeyEnterPressed = kKeyPressed | kKeyEnter;
 constexpr uint32_t kKeyEscapePressed = kKeyPressed | kKeyEscape;
+constexpr uint32_t kKeyEnterReleased = kKeyEnter;  // a key going up is its bare code
 
 class Driver : public Unknown {
  public:

@@ -39,7 +39,7 @@ namespace gamepad = kavrion::input::gamepad;
 
 constexpr uint32_t kLevelPassesGround = 15;
 constexpr uint32_t kLevelPassesObjects = 112;
-constexpr uint32_t kEnterReleased = keyboard::kKeyEnter;  // a key going up is its bare code
+using keyboard::kKeyEnterReleased;
 using keyboard::kKeyEscapePressed;
 constexpr uint32_t kPadPressed = 0x80;
 
@@ -164,7 +164,7 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
   if (ctx.contextMenu) ctx.contextMenu->update(dt, cursor);
   if (ctx.dropShower) ctx.dropShower->update(dt);
   if (level && state == kLevelCompleted && ctx.completeBanner) {
-    const bool enter = takeKey(kEnterReleased);
+    const bool enter = takeKey(kKeyEnterReleased);
     const bool click = takeMouse(mouse::kReleased);
     const bool pad = gamepad::hasEvent(0) || gamepad::hasEvent(7);
     if (pad) {

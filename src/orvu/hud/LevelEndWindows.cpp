@@ -9,7 +9,7 @@
 namespace orvu {
 namespace {
 
-constexpr uint32_t kEnterReleased = 13;
+using kavrion::input::keyboard::kKeyEnterReleased;
 
 // Takes the event when present.
 bool take(bool (*has)(uint32_t), void (*remove)(uint32_t), uint32_t code) {
@@ -28,7 +28,7 @@ bool LevelEndWindow::updateFromLevel(float dt, const kavrion::Point& pointer) {
   update(dt, pointer);
   namespace keyboard = kavrion::input::keyboard;
   namespace mouse = kavrion::input::mouse;
-  const bool enter = take(&keyboard::hasEvent, &keyboard::takeEvent, kEnterReleased);
+  const bool enter = take(&keyboard::hasEvent, &keyboard::takeEvent, kKeyEnterReleased);
   const bool click = take(&mouse::hasEvent, &mouse::takeEvent, mouse::kReleased);
   if (enter || click) {
     shownFlag(*level) = false;
