@@ -1,3 +1,4 @@
+// orvu::GameApp: the start-up, the settings, the frame, the game's singletons and the shutdown.
 #include "orvu/app/GameApp.h"
 
 #include <cstdlib>

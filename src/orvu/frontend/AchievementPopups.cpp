@@ -1,3 +1,4 @@
+// orvu::AchievementPopup and AchievementPopups: a pop-up's slide and draw, and the four slots.
 #include "orvu/frontend/AchievementPopups.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// orvu::MessageBoxW: setting up a notice or a question, its keys and buttons, and the Yes answers.
 #include "orvu/frontend/MessageBoxW.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// orvu::NewUser: typing and checking the name, OK and Cancel, and the blinking bar.
 #include "orvu/frontend/NewUser.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// orvu::SettingsMenu: the sliders and check boxes, OK storing the settings, Cancel the volumes.
 #include "orvu/frontend/SettingsMenu.h"
 
 #include "kavrion/app/Settings.h"

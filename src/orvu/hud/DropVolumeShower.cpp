@@ -1,3 +1,4 @@
+// orvu::DropFlight and DropVolumeShower: a collected drop's flight to its counter and its label.
 #include "orvu/hud/DropVolumeShower.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// orvu::Fireworks and FireworksShow: a rocket's launch, and the six rockets' delays and relaunches.
 #include "orvu/hud/FireworksShow.h"
 
 #include "kavrion/core/Random.h"

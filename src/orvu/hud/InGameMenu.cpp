@@ -1,3 +1,4 @@
+// orvu::InGameMenu: the scheme, Escape or pad back to close, and the buttons' questions.
 #include "orvu/hud/InGameMenu.h"
 
 #include "kavrion/core/Localization.h"

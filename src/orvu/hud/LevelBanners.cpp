@@ -1,3 +1,4 @@
+// orvu::LevelStartBanner and LevelCompleteBanner: the start text, the grow, stay, fade and skip.
 #include "orvu/hud/LevelBanners.h"
 
 #include "kavrion/core/Localization.h"

@@ -1,3 +1,4 @@
+// orvu::LevelEndWindow and its two windows: shown by the level's flag, closed by Enter or a click.
 #include "orvu/hud/LevelEndWindows.h"
 
 #include "kavrion/input/Keyboard.h"

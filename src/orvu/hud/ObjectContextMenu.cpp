@@ -1,3 +1,4 @@
+// orvu::ObjectContextMenu: opening on an object, the ring's buttons, the cost panel and the draw.
 #include "orvu/hud/ObjectContextMenu.h"
 
 #include <algorithm>

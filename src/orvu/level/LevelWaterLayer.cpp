@@ -1,3 +1,4 @@
+// orvu::LevelWaterLayer: pumping out, the fade, the overlay's pictures, cover and draw.
 #include "orvu/level/LevelWaterLayer.h"
 
 #include <algorithm>

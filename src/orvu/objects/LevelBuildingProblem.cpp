@@ -1,3 +1,4 @@
+// orvu::LevelBuildingProblem: the tuning by kind, the rounds, the tint and the fix; its slot.
 #include "orvu/objects/LevelBuildingProblem.h"
 
 #include <cmath>
