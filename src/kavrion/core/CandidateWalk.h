@@ -2,7 +2,8 @@
 // The driver factories' one walk over their candidate rows (video, sound, game
 // pads): the first driver that is made, reports no error and is accepted wins; a
 // refused one is logged and disposed of. A row has a label naming it in the log
-// line; what the factories do differently is given as named rules.
+// line; what the factories do differently is given as named rules. The video and
+// sound facades keep their table and its test replacement in one DriverFactory.
 #include <cstddef>
 
 #include "kavrion/core/Log.h"
@@ -38,5 +39,33 @@ Driver* walkCandidates(const Row* rows, size_t count, const CandidateRules<Drive
   }
   return nullptr;
 }
+
+// A facade's driver factory over its candidate table, the drivers accepted by
+// their init(settings): the engine's own rows, or rows a test put in their place.
+template <typename Driver, typename Row, typename Settings>
+struct DriverFactory {
+  CandidateRules<Driver> rules;
+  const Row* (*engineRows)(size_t& count);
+  Driver* (*make)(const Row& row, const Settings& settings);  // null: skipped silently
+  const Row* testRows = nullptr;
+  size_t testRowCount = 0;
+
+  Driver* createFrom(const Row* rows, size_t count, const Settings& settings) const {
+    return walkCandidates(
+        rows, count, rules, [&](const Row& row) { return make(row, settings); },
+        [&](Driver& driver) { return driver.init(settings); });
+  }
+  Driver* create(const Settings& settings) const {
+    if (testRows) return createFrom(testRows, testRowCount, settings);
+    size_t count = 0;
+    const Row* rows = engineRows(count);
+    return createFrom(rows, count, settings);
+  }
+  // Null: the engine's rows again.
+  void setTestRows(const Row* rows, size_t count) {
+    testRows = rows;
+    testRowCount = rows ? count : 0;
+  }
+};
 
 }  // namespace kavrion

@@ -8,6 +8,7 @@ namespace kavrion::math {
 
 constexpr float kEpsilon = 1.1920929e-7f;  // float machine epsilon
 constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 
 int32_t clampToByte(int32_t value);

@@ -22,8 +22,8 @@ constexpr const char* kLogosFile = "logos/logos.xml";
 constexpr video::Color kOpaqueBlack = video::Color(0xFF000000u);
 
 // The inputs that skip a logo; all of them are consumed together.
-constexpr uint32_t kKeyEnterPressed = 0x800D;
-constexpr uint32_t kKeyEscapePressed = 0x801B;
+using input::keyboard::kKeyEnterPressed;
+using input::keyboard::kKeyEscapePressed;
 constexpr uint32_t kLeftButtonPressed = 16;
 constexpr uint32_t kPadButton0Pressed = 128;
 constexpr uint32_t kPadButton7Pressed = 135;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "kavrion/core/MathUtils.h"
+
 namespace kavrion::input::gamepad {
 
 namespace {
@@ -40,7 +42,7 @@ float DriverWin32::axis(DWORD position, UINT minimum, UINT maximum) {
 Vector2 DriverWin32::pointOfView(DWORD value) {
   // Some drivers report the centred value as a full 32-bit -1.
   if (value == kCentred || value >= kFullTurn) return Vector2{};
-  float angle = float(value) * 0.01f * 3.14159265f / 180.0f;
+  float angle = float(value) * 0.01f * math::kPi / 180.0f;
   return Vector2{std::sin(angle), -std::cos(angle)};
 }
 

@@ -16,7 +16,12 @@ class Window;
 namespace kavrion::input::keyboard {
 
 constexpr uint32_t kKeyPressed = 0x8000;
-constexpr uint32_t kKeyAlt = 0x12;  // VK_MENU
+constexpr uint32_t kKeyAlt = 0x12;     // VK_MENU
+constexpr uint32_t kKeyEnter = 0x0D;   // VK_RETURN
+constexpr uint32_t kKeyEscape = 0x1B;  // VK_ESCAPE
+constexpr uint32_t kKeyEnterPressed = kKeyPressed | kKeyEnter;
+constexpr uint32_t kKeyEscapePressed = kKeyPressed | kKeyEscape;
+constexpr uint32_t kKeyEnterReleased = kKeyEnter;  // a key going up is its bare code
 
 class Driver : public Unknown {
  public:

@@ -24,7 +24,7 @@ namespace kavrion::moregames {
 namespace {
 
 constexpr const char* kFile = "pmg.xml";
-constexpr uint32_t kKeyEscapePressed = 0x801B;
+using input::keyboard::kKeyEscapePressed;
 constexpr uint32_t kPadButton6Pressed = 0x86;
 constexpr uint32_t kLeftButtonReleased = 0;
 constexpr float kFadeInPerSecond = 1.2f;

@@ -14,7 +14,7 @@ namespace kavrion::particlesystem {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831854820251465f;
+using kavrion::math::kTwoPi;
 constexpr uint32_t kPrewarmSteps = 256;
 
 struct ParticleVertex {

@@ -19,25 +19,19 @@ struct State {
   IDriver* driver = nullptr;
   ISoundReader* readers[limits::kMaxReaders] = {};
   uint32_t readerCount = 0;
-  const DriverCandidate* candidates = nullptr;
-  size_t candidateCount = 0;
 };
 State g;
+
+DriverFactory<IDriver, DriverCandidate, Settings> g_factory = {
+    {"kavrion::sound::createDriver", "sound", "init failed", [](IDriver* d) { delete d; }},
+    driverCandidates,
+    [](const DriverCandidate& c, const Settings&) { return c.make(); }};
 
 float clampUnit(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
 
 float clampPan(float value) { return value > -1.0f ? (value < 1.0f ? value : 1.0f) : -1.0f; }
 
 uint32_t volumeSlot(int32_t group) { return group >= 0 && group <= 2 ? uint32_t(group) : 3u; }
-
-IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
-                          const Settings& settings) {
-  static const CandidateRules<IDriver> rules = {"kavrion::sound::createDriver", "sound",
-                                                "init failed", [](IDriver* d) { delete d; }};
-  return walkCandidates(
-      candidates, count, rules, [](const DriverCandidate& c) { return c.make(); },
-      [&](IDriver& driver) { return driver.init(settings); });
-}
 }  // namespace
 
 void discardSound(filesystem::File* file, SoundInfo& info) {
@@ -72,16 +66,10 @@ bool startDriverWith(IDriver* driver, const Settings& settings) {
 
 IDriver* getDriver() { return g.driver; }
 
-IDriver* createDriver(const Settings& settings) {
-  if (g.candidates) return createDriverFrom(g.candidates, g.candidateCount, settings);
-  size_t count = 0;
-  const DriverCandidate* candidates = driverCandidates(count);
-  return createDriverFrom(candidates, count, settings);
-}
+IDriver* createDriver(const Settings& settings) { return g_factory.create(settings); }
 
 void setDriverCandidates(const DriverCandidate* candidates, size_t count) {
-  g.candidates = candidates;
-  g.candidateCount = candidates ? count : 0;
+  g_factory.setTestRows(candidates, count);
 }
 
 void setVolume(int32_t group, float value) {

@@ -4,6 +4,7 @@
 // position and with the widget's opacity; the sprite's own alpha is put back
 // after the draw. Takes no input. Saved as class "customsprite" with the widget
 // keys only, which the scheme loader skips.
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/ui/Widget.h"
 
 namespace kavrion::video {
@@ -14,7 +15,7 @@ namespace kavrion::ui {
 
 class CustomSprite : public Widget {
  public:
-  static constexpr float kFullTurn = 6.2831855f;
+  static constexpr float kFullTurn = math::kTwoPi;
 
   CustomSprite() = default;
 

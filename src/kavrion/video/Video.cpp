@@ -94,11 +94,14 @@ struct Facade {
   RendererMaker makeWithShaders = makeRender2D;
   RendererMaker makeFixedFunction = makeRender2DFFP;
   ErrorReporter reportError = showErrorBox;
-  const DriverCandidate* candidates = nullptr;
-  size_t candidateCount = 0;
 };
 
 Facade g;
+
+DriverFactory<IDriver, DriverCandidate, Settings> g_factory = {
+    {"kavrion::video::createDriver", "video", nullptr, [](IDriver* d) { delete d; }},
+    driverCandidates,
+    [](const DriverCandidate& c, const Settings& settings) { return c.make(settings); }};
 
 uint32_t stageCount() {
   return g.caps.textureStages < kMaxTextureStages ? g.caps.textureStages : kMaxTextureStages;
@@ -210,23 +213,13 @@ bool makeRenderer(RendererMaker maker) {
 
 IDriver* createDriverFrom(const DriverCandidate* candidates, size_t count,
                           const Settings& settings) {
-  static const CandidateRules<IDriver> rules = {"kavrion::video::createDriver", "video", nullptr,
-                                                [](IDriver* d) { delete d; }};
-  return walkCandidates(
-      candidates, count, rules, [&](const DriverCandidate& c) { return c.make(settings); },
-      [&](IDriver& driver) { return driver.init(settings); });
+  return g_factory.createFrom(candidates, count, settings);
 }
 
-IDriver* createDriver(const Settings& settings) {
-  if (g.candidates) return createDriverFrom(g.candidates, g.candidateCount, settings);
-  size_t count = 0;
-  const DriverCandidate* candidates = driverCandidates(count);
-  return createDriverFrom(candidates, count, settings);
-}
+IDriver* createDriver(const Settings& settings) { return g_factory.create(settings); }
 
 void setDriverCandidates(const DriverCandidate* candidates, size_t count) {
-  g.candidates = candidates;
-  g.candidateCount = candidates ? count : 0;
+  g_factory.setTestRows(candidates, count);
 }
 
 bool startDriver(const Settings& settings) {

@@ -1,3 +1,4 @@
+// orvu::GameApp: the start-up, the settings, the frame, the game's singletons and the shutdown.
 #include "orvu/app/GameApp.h"
 
 #include <cstdlib>
@@ -86,7 +87,7 @@ constexpr float kVolumeScale = 0.75f;
 constexpr int32_t kMinWindowedMonitorHeight = 600;
 constexpr float kMessageFadeSpeed = 4.0f;
 constexpr float kPauseFadeSeconds = 1.0f;
-constexpr uint32_t kKeyEnterPressed = 0x800D;
+using kavrion::input::keyboard::kKeyEnterPressed;
 
 float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 

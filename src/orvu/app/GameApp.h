@@ -15,6 +15,7 @@
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/level/LevelContext.h"
+#include "orvu/data/DesignSize.h"
 
 namespace kavrion::filesystem {
 class Provider;
@@ -27,8 +28,6 @@ namespace orvu {
 
 class GameApp : public kavrion::game::Application {
  public:
-  static constexpr int32_t kDesignWidth = 1366;
-  static constexpr int32_t kDesignHeight = 768;
   static constexpr int32_t kMinViewWidth = 1024;
   static constexpr float kMaxFrameStep = 0.04f;
   static constexpr float kScreenFadeSeconds = 0.25f;

@@ -42,8 +42,8 @@ namespace gamepad = kavrion::input::gamepad;
 
 constexpr uint32_t kLevelPassesGround = 15;
 constexpr uint32_t kLevelPassesObjects = 112;
-constexpr uint32_t kEnterReleased = 13;
-constexpr uint32_t kEscapePressed = keyboard::kKeyPressed | 0x1B;
+using keyboard::kKeyEnterReleased;
+using keyboard::kKeyEscapePressed;
 constexpr uint32_t kPadPressed = 0x80;
 
 // Widgets go by their count; their children first.
@@ -164,7 +164,7 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
   if (hudContext().contextMenu) hudContext().contextMenu->update(dt, cursor);
   if (hudContext().dropShower) hudContext().dropShower->update(dt);
   if (level && state == kLevelCompleted && hudContext().completeBanner) {
-    const bool enter = takeKey(kEnterReleased);
+    const bool enter = takeKey(kKeyEnterReleased);
     const bool click = takeMouse(mouse::kReleased);
     const bool pad = gamepad::hasEvent(0) || gamepad::hasEvent(7);
     if (pad) {
@@ -187,7 +187,7 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
     hudContext().fireworks->setActive(level->fireworksActive);
     hudContext().fireworks->update(dt);
   }
-  const bool escape = takeKey(kEscapePressed);
+  const bool escape = takeKey(kKeyEscapePressed);
   const bool start = takePad(kPadPressed | gamepad::kButtonStart);
   if ((escape || start) && hudContext().inGameMenu) hudContext().inGameMenu->open();
   if (ctx.requestedScreen == kScreenLevel && level->state == kLevelDone) {

@@ -1,3 +1,4 @@
+// orvu::gameContext: the one process-wide GameContext, made on first use.
 #include "orvu/app/GameContext.h"
 
 namespace orvu {

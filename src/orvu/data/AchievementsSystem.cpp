@@ -1,3 +1,4 @@
+// orvu::AchievementsSystem: reset, the dirty flag, the profile block and a level's statistics.
 #include "orvu/data/AchievementsSystem.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// orvu::ProfileStore: adding, deleting, selecting, saving and loading the users' profiles.
 #include "orvu/data/ProfileStore.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// orvu::UserProfile: the record's setters and getters and its little-endian file with its CRC.
 #include "orvu/data/UserProfile.h"
 
 #include <cstring>

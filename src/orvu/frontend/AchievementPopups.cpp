@@ -1,8 +1,10 @@
+// orvu::AchievementPopup and AchievementPopups: a pop-up's slide and draw, and the four slots.
 #include "orvu/frontend/AchievementPopups.h"
 
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
@@ -23,7 +25,7 @@ constexpr int32_t kTextHeight = 43;
 constexpr int32_t kTop = 75;
 constexpr int32_t kPlaceholderHeight = 120;  // without the art
 constexpr int32_t kShownAtStart = 35;        // the texts a pop-up holds before its first show
-constexpr float kHalfPi = 1.5707964f;
+using kavrion::math::kHalfPi;
 
 kavrion::video::TextMesh* makeText(const char* font) {
   kavrion::video::BitmapFont* loaded = kavrion::video::getFont(font);

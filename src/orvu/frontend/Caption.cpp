@@ -1,3 +1,4 @@
+// orvu::Caption: the text mesh made on first draw and laid out again after a text change.
 #include "orvu/frontend/Caption.h"
 
 #include "kavrion/video/render2d/FontCache.h"

@@ -1,3 +1,4 @@
+// orvu::Comics::load: no comics format is read yet, so every load fails with its line.
 #include "orvu/frontend/Comics.h"
 
 #include "kavrion/core/Log.h"

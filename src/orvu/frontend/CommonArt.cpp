@@ -1,3 +1,4 @@
+// The sprites of "interface/common" by frame, and their sizes (0 without a sprite).
 #include "orvu/frontend/CommonArt.h"
 
 #include "kavrion/filesystem/FileSystem.h"

@@ -1,3 +1,4 @@
+// orvu::CursorPresenter: the cursor state followed and the arrow drawn at the pointer.
 #include "orvu/frontend/CursorPresenter.h"
 
 #include "kavrion/video/Video.h"

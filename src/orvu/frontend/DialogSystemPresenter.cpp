@@ -1,3 +1,4 @@
+// orvu::DialogSystemPresenter: the registration with the dialog system and the logged line.
 #include "orvu/frontend/DialogSystemPresenter.h"
 
 #include "kavrion/core/Log.h"

@@ -1,3 +1,4 @@
+// orvu::GameWindow: scheme loading, the fade in and out, the dimming draw and the shared helpers.
 #include "orvu/frontend/GameWindow.h"
 
 #include "kavrion/input/GamePad.h"

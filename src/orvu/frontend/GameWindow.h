@@ -38,8 +38,6 @@ class GameWindow : public kavrion::ui::Window {
   float getEffectiveOpacity() const { return effectiveOpacity_; }
 
  protected:
-  static constexpr uint32_t kKeyEnterPressed = 0x800D;
-  static constexpr uint32_t kKeyEscapePressed = 0x801B;
   static constexpr uint32_t kPadBackPressed = 0x86;     // pad button 6
   static constexpr uint32_t kPadConfirmPressed = 0x87;  // pad button 7
 

@@ -1,3 +1,4 @@
+// orvu::LoadingScreen: the scheme's caption and progress bar set from the level's load.
 #include "orvu/frontend/LoadingScreen.h"
 
 #include "kavrion/ui/Progress.h"

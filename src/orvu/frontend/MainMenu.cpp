@@ -1,3 +1,4 @@
+// orvu::MainMenu: the buttons' places, the clicks, the draw, the music and the users windows.
 #include "orvu/frontend/MainMenu.h"
 
 #include "kavrion/core/Localization.h"

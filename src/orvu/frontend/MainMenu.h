@@ -8,6 +8,7 @@
 #include "kavrion/core/Geometry.h"
 #include "kavrion/core/String.h"
 #include "kavrion/video/VideoTypes.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/frontend/Caption.h"
 
 namespace kavrion::sound {
@@ -70,7 +71,7 @@ class MainMenu {
   Caption play_;
   NewUser* newUser_ = nullptr;      // one reference each
   UsersList* usersList_ = nullptr;
-  kavrion::video::Rectangle view_ = {0, 0, 1366, 768};
+  kavrion::video::Rectangle view_ = {0, 0, kDesignWidth, kDesignHeight};
 };
 
 }  // namespace orvu

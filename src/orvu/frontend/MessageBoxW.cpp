@@ -1,3 +1,4 @@
+// orvu::MessageBoxW: setting up a notice or a question, its keys and buttons, and the Yes answers.
 #include "orvu/frontend/MessageBoxW.h"
 
 #include <cstring>
@@ -5,6 +6,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/DialogSystemPresenter.h"
+#include "kavrion/input/Keyboard.h"
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/ProfileStore.h"
@@ -13,6 +15,9 @@
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEnterPressed;
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 constexpr const char* kScheme = "interface/schemes/messagebox.xml";
 

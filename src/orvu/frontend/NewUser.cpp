@@ -1,3 +1,4 @@
+// orvu::NewUser: typing and checking the name, OK and Cancel, and the blinking bar.
 #include "orvu/frontend/NewUser.h"
 
 #include <cmath>
@@ -12,6 +13,9 @@
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEnterPressed;
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 // Signs a name may not hold (they would break the file names and texts it goes into).
 constexpr char16_t kRefused[] = u" @#$%^&*()_+=\\|/'\"]}[{:;~`<>.,?";

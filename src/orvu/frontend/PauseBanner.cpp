@@ -1,3 +1,4 @@
+// orvu::PauseBanner: its scheme, sized to the view at each update, and the end of its fade.
 #include "orvu/frontend/PauseBanner.h"
 
 #include "kavrion/video/Video.h"

@@ -1,6 +1,8 @@
+// orvu::SettingsMenu: the sliders and check boxes, OK storing the settings, Cancel the volumes.
 #include "orvu/frontend/SettingsMenu.h"
 
 #include "kavrion/app/Settings.h"
+#include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/ui/CheckBox.h"
 #include "kavrion/ui/Slider.h"
@@ -9,6 +11,9 @@
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEnterPressed;
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 namespace settings = kavrion::app::settings;
 namespace keys = settingskeys;

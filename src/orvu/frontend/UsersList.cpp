@@ -1,3 +1,4 @@
+// orvu::UsersList: the five names from the profiles, picking, the buttons and closing.
 #include "orvu/frontend/UsersList.h"
 
 #include "kavrion/core/Localization.h"
@@ -14,6 +15,8 @@
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 using kavrion::String;
 

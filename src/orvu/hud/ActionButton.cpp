@@ -1,3 +1,4 @@
+// orvu::ActionButton: the button and its frame sprite, placed, enabled, clicked and drawn.
 #include "orvu/hud/ActionButton.h"
 
 #include "kavrion/ui/Button.h"

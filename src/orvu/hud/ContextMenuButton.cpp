@@ -1,3 +1,4 @@
+// orvu::ContextMenuButton: the icon by object class and action, the hover, the click and the draw.
 #include "orvu/hud/ContextMenuButton.h"
 
 #include <cmath>

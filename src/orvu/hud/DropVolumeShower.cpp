@@ -1,7 +1,9 @@
+// orvu::DropFlight and DropVolumeShower: a collected drop's flight to its counter and its label.
 #include "orvu/hud/DropVolumeShower.h"
 
 #include <cmath>
 
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
@@ -20,7 +22,7 @@ namespace {
 namespace act = kavrion::game::strategy;
 
 constexpr float kLandingSeconds = 0.75f;
-constexpr float kPi = 3.14159265f;
+using kavrion::math::kPi;
 
 struct Counter {
   int32_t kind;

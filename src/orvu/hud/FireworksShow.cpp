@@ -1,9 +1,11 @@
+// orvu::Fireworks and FireworksShow: a rocket's launch, and the six rockets' delays and relaunches.
 #include "orvu/hud/FireworksShow.h"
 
 #include "kavrion/core/Random.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
+#include "orvu/data/DesignSize.h"
 
 namespace orvu {
 namespace {
@@ -45,7 +47,7 @@ void FireworksShow::setActive(bool on) {
 
 void FireworksShow::update(float dt) {
   if (!active) return;
-  int32_t viewWidth = 1366, viewHeight = 768;
+  int32_t viewWidth = kDesignWidth, viewHeight = kDesignHeight;
   if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
     kavrion::video::Rectangle view = renderer->getViewRect();
     viewWidth = view.width();

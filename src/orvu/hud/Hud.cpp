@@ -1,3 +1,4 @@
+// The in-level interface's shared texts, colours, the faded widgets and the screen-fade quad.
 #include "orvu/hud/Hud.h"
 
 #include "kavrion/core/Localization.h"

@@ -1,6 +1,8 @@
+// orvu::InGameMenu: the scheme, Escape or pad back to close, and the buttons' questions.
 #include "orvu/hud/InGameMenu.h"
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/input/Keyboard.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/SettingsMenu.h"
@@ -8,6 +10,8 @@
 
 namespace orvu {
 namespace {
+
+using kavrion::input::keyboard::kKeyEscapePressed;
 
 // The buttons that ask a question, with its title and text keys.
 struct Question {

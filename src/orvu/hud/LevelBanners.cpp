@@ -1,3 +1,4 @@
+// orvu::LevelStartBanner and LevelCompleteBanner: the start text, the grow, stay, fade and skip.
 #include "orvu/hud/LevelBanners.h"
 
 #include "kavrion/core/Localization.h"
@@ -7,6 +8,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/Caption.h"
 #include "orvu/hud/Hud.h"
@@ -14,7 +16,6 @@
 namespace orvu {
 namespace {
 
-constexpr int32_t kDesignWidth = 1366, kDesignHeight = 768;
 constexpr int32_t kTextMargin = 256;
 
 kavrion::video::Rectangle viewRect() {

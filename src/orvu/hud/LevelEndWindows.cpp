@@ -1,3 +1,4 @@
+// orvu::LevelEndWindow and its two windows: shown by the level's flag, closed by Enter or a click.
 #include "orvu/hud/LevelEndWindows.h"
 
 #include "kavrion/input/Keyboard.h"
@@ -9,7 +10,7 @@
 namespace orvu {
 namespace {
 
-constexpr uint32_t kEnterReleased = 13;
+using kavrion::input::keyboard::kKeyEnterReleased;
 
 // Takes the event when present.
 bool take(bool (*has)(uint32_t), void (*remove)(uint32_t), uint32_t code) {
@@ -28,7 +29,7 @@ bool LevelEndWindow::updateFromLevel(float dt, const kavrion::Point& pointer) {
   update(dt, pointer);
   namespace keyboard = kavrion::input::keyboard;
   namespace mouse = kavrion::input::mouse;
-  const bool enter = take(&keyboard::hasEvent, &keyboard::takeEvent, kEnterReleased);
+  const bool enter = take(&keyboard::hasEvent, &keyboard::takeEvent, kKeyEnterReleased);
   const bool click = take(&mouse::hasEvent, &mouse::takeEvent, mouse::kReleased);
   if (enter || click) {
     shownFlag(*level) = false;

@@ -1,3 +1,4 @@
+// orvu::MainBar: the window docked at the top left, updated while the level waits or plays.
 #include "orvu/hud/MainBar.h"
 
 #include "orvu/level/Level.h"

@@ -1,3 +1,4 @@
+// orvu::ObjectContextMenu: opening on an object, the ring's buttons, the cost panel and the draw.
 #include "orvu/hud/ObjectContextMenu.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "kavrion/core/Log.h"
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/input/GamePad.h"
@@ -16,6 +18,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
 #include "orvu/hud/TutorialPointer.h"
@@ -34,12 +37,11 @@ constexpr const char* kAtlas = "interface/ingame_new";
 constexpr const char* kCommonAtlas = "interface/common";
 constexpr const char* kTitleFont = "candara38_context";
 constexpr const char* kGlyphFont = "candara55_tooltip";
-constexpr float kPi = 3.14159265f;
+using kavrion::math::kPi;
 constexpr float kSeparatorScale = 0.8f;
 constexpr uint8_t kBackdropAlpha = 191;  // 0.75
 constexpr uint32_t kTitleAffordable = 0xFF00FF00u;
 constexpr uint32_t kShort = 0xFFFF0000u;
-constexpr int32_t kDesignViewWidth = 1366;
 
 int32_t frameWidth(const Sprite& sprite) {
   const kavrion::video::TextureAtlasImage* image = sprite.currentImage();
@@ -68,7 +70,7 @@ int32_t viewWidth() {
     const kavrion::video::Rectangle view = renderer->getViewRect();
     if (view.left < view.right) return view.width();
   }
-  return kDesignViewWidth;
+  return kDesignWidth;
 }
 
 // The first entry of a list that has an amount; false when none has.

@@ -1,3 +1,4 @@
+// orvu::PendingActionMark: the points of pending records and walking workers, and the mark there.
 #include "orvu/hud/PendingActionMark.h"
 
 #include <vector>

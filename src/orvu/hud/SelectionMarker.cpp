@@ -1,3 +1,4 @@
+// orvu::SelectionMarker: the frame by footprint, the place under the object and the pulse.
 #include "orvu/hud/SelectionMarker.h"
 
 #include <algorithm>

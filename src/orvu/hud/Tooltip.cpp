@@ -1,3 +1,4 @@
+// orvu::Tooltip: what it shows (texts, costs, prices), its size and place, the frame and the draw.
 #include "orvu/hud/Tooltip.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// orvu::TutorialPointer: aiming at a point, an object's action or a drop, and hiding.
 #include "orvu/hud/TutorialPointer.h"
 
 namespace orvu {

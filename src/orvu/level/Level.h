@@ -20,6 +20,7 @@
 #include "orvu/level/LevelTask.h"
 #include "orvu/level/NavigationGraph.h"
 #include "orvu/level/Situation.h"
+#include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelServices.h"
 
 namespace kavrion::game::strategy {
@@ -56,7 +57,7 @@ struct LevelSettings {
   float playtime = 0.0f;                                   // seconds
   float goldtime = 0.0f;                                   // fraction of the play time
   int32_t groveMaximumGrade = 0;
-  int32_t problem = 0;  // 0 none, 1 flood, 2 drought, 3 freezing
+  BuildingProblemKind problem = kProblemNone;
   bool unitsSick = false;
   bool fog = false;
 
@@ -365,7 +366,7 @@ class Level : public LevelServices {
   // sick, as long as enough workers stay free.
   void updateSickness(float dt);
   // Problems 1 to 3 given to a production object of the kinds each one hits.
-  void applyLevelProblem(GameLevelObject* object, int32_t problem);
+  void applyLevelProblem(GameLevelObject* object, BuildingProblemKind problem);
   // Part of update: the soldiers' and the ghosts' animations (ghost strikes).
   void updateUnitAnimations(float dt);
   // Part of updateWorld: soldiers move; finished ghosts go, the others fly.

@@ -1,3 +1,4 @@
+// orvu::LevelFog: the fogged cells from the fog fighters, the scroll and the textured grid's draw.
 #include "orvu/level/LevelFog.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "kavrion/game/strategy/WaterCaustics.h"
@@ -11,6 +12,7 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
@@ -30,9 +32,7 @@ namespace {
 
 namespace act = kavrion::game::strategy;
 
-constexpr float kTwoPi = 6.2831853f;
-constexpr int32_t kFieldWidth = 1366;
-constexpr int32_t kFieldHeight = 768;
+using kavrion::math::kTwoPi;
 constexpr int32_t kLayerGroundInterface = 1;
 constexpr int32_t kLayerAfterEffects = 32;
 constexpr int32_t kFirstArtefactKind = 16;
@@ -103,8 +103,8 @@ void Level::update(float dt, const kavrion::Point& cursor) {
     if (std::fabs(cloudOffset.y) >= 1.0f) cloudOffset.y -= std::trunc(cloudOffset.y);
     const kavrion::video::Texture* texture = clouds->atlas ? clouds->atlas->texture : nullptr;
     if (texture && texture->width > 0 && texture->height > 0) {
-      const float k = (float(kFieldWidth) / float(texture->width)) /
-                      (float(kFieldHeight) / float(texture->height));
+      const float k = (float(kDesignWidth) / float(texture->width)) /
+                      (float(kDesignHeight) / float(texture->height));
       const float u = cloudOffset.x, v = cloudOffset.y;
       using kavrion::video::kCornerBottomLeft;
       using kavrion::video::kCornerBottomRight;
@@ -151,11 +151,11 @@ void Level::setAskHelpCooldown(float seconds) { askHelpCooldown = seconds; }
 void Level::clampCamera() {
   const int32_t w = viewWidth();
   const int32_t h = w / 2;
-  const int32_t x = static_cast<int32_t>(float(kFieldWidth) * camera.target.x);
+  const int32_t x = static_cast<int32_t>(float(kDesignWidth) * camera.target.x);
   if (x < h) {
-    camera.position = {float(h) / float(kFieldWidth), 0.5f};
-  } else if (x > kFieldWidth - h) {
-    camera.position = {float(kFieldWidth - h) / float(kFieldWidth), 0.5f};
+    camera.position = {float(h) / float(kDesignWidth), 0.5f};
+  } else if (x > kDesignWidth - h) {
+    camera.position = {float(kDesignWidth - h) / float(kDesignWidth), 0.5f};
   } else {
     camera.position = {std::clamp(camera.target.x, 0.0f, 1.0f),
                        std::clamp(camera.target.y, 0.0f, 1.0f)};

@@ -47,7 +47,7 @@ void Level::updateSickness(float dt) {
   // Nobody idle and healthy: the next frame tries again.
 }
 
-void Level::applyLevelProblem(GameLevelObject* object, int32_t problem) {
+void Level::applyLevelProblem(GameLevelObject* object, BuildingProblemKind problem) {
   if (!object || problem < kProblemFlood || problem > kProblemFreezing) return;
   auto* slot = dynamic_cast<BuildingProblemSlot*>(object);
   if (!slot) return;

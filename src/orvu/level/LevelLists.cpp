@@ -7,6 +7,7 @@
 #include "kavrion/core/Polygon.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/LevelDrop.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
@@ -21,8 +22,6 @@
 namespace orvu {
 namespace {
 
-constexpr int32_t kFieldWidth = 1366;
-constexpr int32_t kFieldHeight = 768;
 constexpr size_t kLockListStep = 32;
 
 // Draw order: by cell index, then by a length, the shorter first.
@@ -188,7 +187,7 @@ GameLevelObject* Level::objectAtCell(int32_t cell) const {
 }
 
 GameLevelObject* Level::objectAtPoint(const kavrion::Point& point) const {
-  if (point.x < 0 || point.x >= kFieldWidth || point.y < 0 || point.y >= kFieldHeight) {
+  if (point.x < 0 || point.x >= kDesignWidth || point.y < 0 || point.y >= kDesignHeight) {
     return nullptr;
   }
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {

@@ -11,6 +11,7 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/data/DataValues.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char* kWhere = "orvu::Level::loadByIterations";
 constexpr const char* kDefaultRoads = "roads/sands.tai";
-constexpr int32_t kLevelWidth = 1366;
-constexpr int32_t kLevelHeight = 768;
 
 kavrion::video::Sprite* loadSprite(const kavrion::String& atlasName) {
   if (atlasName.isEmpty()) return nullptr;
@@ -86,7 +85,8 @@ bool Level::loadHeader(const pugi::xml_node& root, const char* fileName) {
   const pugi::xml_node levelSettings = root.child("settings");
   settings.playtime = DataValues::readFloat(levelSettings, "playtime", 0.0f);
   settings.goldtime = DataValues::readFloat(levelSettings, "goldtime", 0.0f);
-  settings.problem = DataValues::readInt(levelSettings, "problem", 0);
+  settings.problem =
+      static_cast<BuildingProblemKind>(DataValues::readInt(levelSettings, "problem", kProblemNone));
   settings.unitsSick = DataValues::readBool(levelSettings, "units_sick", false);
   settings.fog = DataValues::readBool(levelSettings, "fog", false);
   if (settings.fog) {
@@ -197,7 +197,7 @@ void Level::loadPictures(const pugi::xml_node& root) {
 }
 
 void Level::loadCameraAndRoads(const pugi::xml_node& root) {
-  camera.setLevelSize(kLevelWidth, kLevelHeight);
+  camera.setLevelSize(kDesignWidth, kDesignHeight);
   if (root.attribute("camera_position")) {
     camera.setInitialPosition(DataValues::readFloat(root, "camera_position", 0.5f), 0.5f);
   }

@@ -1,3 +1,4 @@
+// orvu::LevelTask: reading a task's code, target and names from its element, and its progress.
 #include "orvu/level/LevelTask.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// orvu::LevelWaterLayer: pumping out, the fade, the overlay's pictures, cover and draw.
 #include "orvu/level/LevelWaterLayer.h"
 
 #include <algorithm>
@@ -7,13 +8,14 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/level/Level.h"
 
 namespace orvu {
 namespace {
 
-constexpr float kLevelWidth = 1366.0f;
-constexpr float kLevelHeight = 768.0f;
+constexpr float kLevelWidth = float(kDesignWidth);
+constexpr float kLevelHeight = float(kDesignHeight);
 constexpr float kFadePerSecond = 0.5f;
 
 }  // namespace

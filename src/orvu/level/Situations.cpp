@@ -11,13 +11,13 @@
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/level/Situation.h"
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
-#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -175,144 +175,209 @@ void SituationList::dispatch(const std::vector<LevelEvent>& events) {
   }
 }
 
-bool SituationList::runCommand(const char* name, const char* text) {
-  TextReader reader(text);
-  int32_t cell = -1;
-  auto objectAt = [this](int32_t at) -> GameLevelObject* {
-    return at < 0 ? nullptr : level_.objectAtCellExcept(at, nullptr);
-  };
-  auto soldierAt = [this](int32_t at) -> LevelSoldier* {
-    for (LevelUnit* unit : level_.units) {
+namespace {
+
+// What one command sees: the level, the list's dialogs and pointer, and its text.
+struct Command {
+  Level& level;
+  const SituationList& list;
+  const char* text;
+  TextReader reader;
+
+  GameLevelObject* objectAt(int32_t cell) const {
+    return cell < 0 ? nullptr : level.objectAtCellExcept(cell, nullptr);
+  }
+  LevelSoldier* soldierAt(int32_t cell) const {
+    for (LevelUnit* unit : level.units) {
       auto* soldier = dynamic_cast<LevelSoldier*>(unit);
-      if (soldier && at >= 0 && unit->cell == at) return soldier;
+      if (soldier && cell >= 0 && unit->cell == cell) return soldier;
     }
     return nullptr;
-  };
+  }
+};
 
-  if (std::strcmp(name, "start_dialog") == 0) {
-    kavrion::game::strategy::DialogSystem* system = dialogs ? dialogs : levelContext().dialogs;
-    if (system) system->start(text);
-    return true;
-  }
-  if (std::strcmp(name, "lock_objecs") == 0 || std::strcmp(name, "unlock_objecs") == 0) {
-    if (isEmpty(text)) return false;
-    const bool lock = name[0] == 'l';
-    while (reader.readCell(cell)) {
-      GameLevelObject* object = objectAt(cell);
-      if (!object) continue;
-      if (lock) {
-        level_.lockObject(object);
-      } else {
-        level_.unlockObject(object);
-      }
+bool startDialog(Command& command) {
+  const SituationList& list = command.list;
+  kavrion::game::strategy::DialogSystem* system =
+      list.dialogs ? list.dialogs : levelContext().dialogs;
+  if (system) system->start(command.text);
+  return true;
+}
+
+bool lockCells(Command& command, bool lock) {
+  if (isEmpty(command.text)) return false;
+  int32_t cell = -1;
+  while (command.reader.readCell(cell)) {
+    GameLevelObject* object = command.objectAt(cell);
+    if (!object) continue;
+    if (lock) {
+      command.level.lockObject(object);
+    } else {
+      command.level.unlockObject(object);
     }
-    return true;
   }
-  if (std::strcmp(name, "lock_all_objecs") == 0) {
-    level_.lockAllObjects();
-    return true;
+  return true;
+}
+
+bool lockObjects(Command& command) { return lockCells(command, true); }
+
+bool unlockObjects(Command& command) { return lockCells(command, false); }
+
+bool lockAllObjects(Command& command) {
+  command.level.lockAllObjects();
+  return true;
+}
+
+bool unlockAllObjects(Command& command) {
+  command.level.unlockAllObjects();
+  return true;
+}
+
+bool showTutorial(Command& command) {
+  float angle = 0.0f, x = 0.0f, y = 0.0f;
+  if (command.reader.readFloat(angle) && command.reader.readFloat(x)) command.reader.readFloat(y);
+  if (TutorialPointer* pointer = command.list.pointer) {
+    pointer->pointAt({static_cast<int32_t>(x), static_cast<int32_t>(y)}, angle * kRadiansPerDegree);
   }
-  if (std::strcmp(name, "unlock_all_objecs") == 0) {
-    level_.unlockAllObjects();
-    return true;
-  }
-  if (std::strcmp(name, "show_tutorial") == 0) {
-    float angle = 0.0f, x = 0.0f, y = 0.0f;
-    if (reader.readFloat(angle) && reader.readFloat(x)) reader.readFloat(y);
-    if (pointer) {
-      pointer->pointAt({static_cast<int32_t>(x), static_cast<int32_t>(y)},
-                       angle * kRadiansPerDegree);
-    }
-    return true;
-  }
-  if (std::strcmp(name, "show_tutorial_object") == 0) {
-    float angle = 0.0f;
-    reader.readFloat(angle);
-    char word[24] = {};
-    GameLevelObject* object = nullptr;
-    TextReader ahead = reader;
-    if (ahead.readWord(word, sizeof word) && std::strcmp(word, "quarry") == 0) {
-      reader = ahead;
-      for (GameLevelObject* candidate : level_.objects) {
-        if (dynamic_cast<LevelQuarry*>(candidate) && candidate->runningAction == 0) {
-          object = candidate;
-          break;
-        }
-      }
-    } else if (reader.readCell(cell)) {
-      object = objectAt(cell);
-    }
-    if (!object) return false;
-    word[0] = 0;
-    reader.readWord(word, sizeof word);
-    if (pointer) pointer->pointAtObject(object, tutorialActionBit(word), angle * kRadiansPerDegree);
-    return true;
-  }
-  if (std::strcmp(name, "show_tutorial_drop") == 0) {
-    float angle = 0.0f;
-    reader.readFloat(angle);
-    GameLevelObject* owner = reader.readCell(cell) ? objectAt(cell) : nullptr;
-    kavrion::game::strategy::LevelDrop* found = nullptr;
-    for (kavrion::game::strategy::LevelDrop* drop : level_.drops) {
-      if (owner && drop->owner == owner) {
-        found = drop;
+  return true;
+}
+
+bool showTutorialObject(Command& command) {
+  TextReader& reader = command.reader;
+  float angle = 0.0f;
+  reader.readFloat(angle);
+  char word[24] = {};
+  GameLevelObject* object = nullptr;
+  int32_t cell = -1;
+  TextReader ahead = reader;
+  if (ahead.readWord(word, sizeof word) && std::strcmp(word, "quarry") == 0) {
+    reader = ahead;
+    for (GameLevelObject* candidate : command.level.objects) {
+      if (dynamic_cast<LevelQuarry*>(candidate) && candidate->runningAction == 0) {
+        object = candidate;
         break;
       }
     }
-    if (pointer) pointer->pointAtDrop(found, angle * kRadiansPerDegree);
-    return true;
+  } else if (reader.readCell(cell)) {
+    object = command.objectAt(cell);
   }
-  if (std::strcmp(name, "hide_tutorial") == 0) {
-    if (pointer) pointer->hide();
-    return true;
+  if (!object) return false;
+  word[0] = 0;
+  reader.readWord(word, sizeof word);
+  if (TutorialPointer* pointer = command.list.pointer) {
+    pointer->pointAtObject(object, tutorialActionBit(word), angle * kRadiansPerDegree);
   }
-  if (std::strcmp(name, "start_unit_action") == 0) {
-    if (isEmpty(text)) return false;
-    char word[24] = {};
-    if (reader.readCell(cell)) {
-      GameLevelObject* object = objectAt(cell);
-      reader.readWord(word, sizeof word);
-      if (object) object->startAction(kavrion::game::strategy::actionFromName(word));
+  return true;
+}
+
+bool showTutorialDrop(Command& command) {
+  float angle = 0.0f;
+  command.reader.readFloat(angle);
+  int32_t cell = -1;
+  GameLevelObject* owner = command.reader.readCell(cell) ? command.objectAt(cell) : nullptr;
+  kavrion::game::strategy::LevelDrop* found = nullptr;
+  for (kavrion::game::strategy::LevelDrop* drop : command.level.drops) {
+    if (owner && drop->owner == owner) {
+      found = drop;
+      break;
     }
-    return true;
   }
-  if (std::strcmp(name, "soldier_run_to") == 0 ||
-      std::strcmp(name, "soldier_walk_with_bomb") == 0) {
-    if (isEmpty(text)) return false;
-    int32_t destination = -1;
-    float delay = 0.0f;
-    if (reader.readCell(cell) && reader.readCell(destination)) {
-      reader.readFloat(delay);
-      LevelSoldier* soldier = soldierAt(cell);
-      if (soldier && destination >= 0) {
-        if (name[8] == 'r') {
-          soldier->runTo(destination, delay);
-        } else {
-          soldier->walkWithBomb(destination, delay);
-        }
+  if (TutorialPointer* pointer = command.list.pointer) {
+    pointer->pointAtDrop(found, angle * kRadiansPerDegree);
+  }
+  return true;
+}
+
+bool hideTutorial(Command& command) {
+  if (TutorialPointer* pointer = command.list.pointer) pointer->hide();
+  return true;
+}
+
+bool startUnitAction(Command& command) {
+  if (isEmpty(command.text)) return false;
+  char word[24] = {};
+  int32_t cell = -1;
+  if (command.reader.readCell(cell)) {
+    GameLevelObject* object = command.objectAt(cell);
+    command.reader.readWord(word, sizeof word);
+    if (object) object->startAction(kavrion::game::strategy::actionFromName(word));
+  }
+  return true;
+}
+
+bool moveSoldier(Command& command, bool run) {
+  if (isEmpty(command.text)) return false;
+  int32_t cell = -1, destination = -1;
+  float delay = 0.0f;
+  if (command.reader.readCell(cell) && command.reader.readCell(destination)) {
+    command.reader.readFloat(delay);
+    LevelSoldier* soldier = command.soldierAt(cell);
+    if (soldier && destination >= 0) {
+      if (run) {
+        soldier->runTo(destination, delay);
+      } else {
+        soldier->walkWithBomb(destination, delay);
       }
     }
+  }
+  return true;
+}
+
+bool soldierRunTo(Command& command) { return moveSoldier(command, true); }
+
+bool soldierWalkWithBomb(Command& command) { return moveSoldier(command, false); }
+
+bool soldierPlayAnimation(Command& command) {
+  if (isEmpty(command.text)) return false;
+  char word[40] = {};
+  int32_t cell = -1;
+  if (command.reader.readCell(cell) && command.reader.readWord(word, sizeof word)) {
+    if (LevelSoldier* soldier = command.soldierAt(cell)) soldier->playCustomAnimation(word);
+  }
+  return true;
+}
+
+bool finishLevelTask(Command& command) {
+  if (isEmpty(command.text)) return false;
+  int32_t task = -1;
+  if (!command.reader.readInt(task) || task < 0 || task >= Level::kTaskCount) {
+    kavrion::log("orvu::SituationList::runCommand: finish_level_task '%s' names no task 0..2",
+                 command.text);
     return true;
   }
-  if (std::strcmp(name, "soldier_play_animation") == 0) {
-    if (isEmpty(text)) return false;
-    char word[40] = {};
-    if (reader.readCell(cell) && reader.readWord(word, sizeof word)) {
-      if (LevelSoldier* soldier = soldierAt(cell)) soldier->playCustomAnimation(word);
-    }
-    return true;
-  }
-  if (std::strcmp(name, "finish_level_task") == 0) {
-    if (isEmpty(text)) return false;
-    int32_t task = -1;
-    if (!reader.readInt(task) || task < 0 || task >= Level::kTaskCount) {
-      kavrion::log("orvu::SituationList::runCommand: finish_level_task '%s' names no task 0..2",
-                   text);
-      return true;
-    }
-    LevelTask& entry = level_.tasks[task];
-    entry.setProgress(entry.progress + 1);
-    return true;
+  LevelTask& entry = command.level.tasks[task];
+  entry.setProgress(entry.progress + 1);
+  return true;
+}
+
+// The level file's command names (its spelling, "objecs" included).
+constexpr struct {
+  const char* name;
+  bool (*run)(Command& command);
+} kCommands[] = {
+    {"start_dialog", startDialog},
+    {"lock_objecs", lockObjects},
+    {"unlock_objecs", unlockObjects},
+    {"lock_all_objecs", lockAllObjects},
+    {"unlock_all_objecs", unlockAllObjects},
+    {"show_tutorial", showTutorial},
+    {"show_tutorial_object", showTutorialObject},
+    {"show_tutorial_drop", showTutorialDrop},
+    {"hide_tutorial", hideTutorial},
+    {"start_unit_action", startUnitAction},
+    {"soldier_run_to", soldierRunTo},
+    {"soldier_walk_with_bomb", soldierWalkWithBomb},
+    {"soldier_play_animation", soldierPlayAnimation},
+    {"finish_level_task", finishLevelTask},
+};
+
+}  // namespace
+
+bool SituationList::runCommand(const char* name, const char* text) {
+  for (const auto& command : kCommands) {
+    if (std::strcmp(name, command.name) != 0) continue;
+    Command running{level_, *this, text, TextReader(text)};
+    return command.run(running);
   }
   return true;  // unknown commands are skipped
 }

@@ -1,8 +1,14 @@
-// The level-object factory: a category (the level file's element name) and a
-// type name to an object of the right class, from an element or from names.
+// The level-object factory: one table from a category (the level file's element
+// name) and a type name to an object of the right class, from an element or from
+// names, for the engine's factory and for the game's own elements.
 #include <cstring>
 
+#include "kavrion/core/Log.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/LevelGrid.h"
+#include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/GhostSpawnPlace.h"
+#include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelDecoration.h"
@@ -11,7 +17,9 @@
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
+#include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
 
@@ -22,12 +30,15 @@ using kavrion::game::strategy::LevelObject;
 
 using FromXml = LevelObject* (*)(const pugi::xml_node& node);
 using ByName = LevelObject* (*)(const char* type, const Point& cell);
+using OwnElement = GameLevelObject* (*)(const pugi::xml_node& node);
 
 struct FactoryRow {
   const char* category;
   const char* type;  // null: any other type of the category
-  FromXml fromXml;
-  ByName byName;
+  FromXml fromXml;   // the engine's factory callback; null: not the engine's
+  ByName byName;     // null: not made from names
+  // The game's own elements, which GameLevelObject::createFromXml places.
+  OwnElement ownElement = nullptr;
 };
 
 template <typename T>
@@ -47,6 +58,11 @@ LevelObject* plain(const char* type, const Point& cell) {
 template <typename T>
 LevelObject* subtyped(const char* type, const Point& cell) {
   return new T(type, 0, cell);
+}
+
+template <typename T>
+GameLevelObject* ownElement(const pugi::xml_node& node) {
+  return T::createFromXml(node);
 }
 
 LevelObject* constructionFromXml(const pugi::xml_node& node) {
@@ -135,6 +151,10 @@ const FactoryRow kRows[] = {
      [](const char* type, const Point& cell) -> LevelObject* {
        return new LevelTree(type, 0, false, cell);
      }},
+    {"building", nullptr, nullptr, nullptr,
+     [](const pugi::xml_node& node) -> GameLevelObject* { return LevelBuilding::create(node); }},
+    {"ghostspawnplace", nullptr, nullptr, nullptr, ownElement<GhostSpawnPlace>},
+    {"totem", nullptr, nullptr, nullptr, ownElement<LevelTotem>},
 };
 
 // Exact, case-sensitive names; the category's last row takes any other type.
@@ -150,7 +170,7 @@ const FactoryRow* findRow(const char* category, const char* type) {
 
 LevelObject* GameData::createLevelObjectFromXml(const pugi::xml_node& element) {
   const FactoryRow* row = findRow(element.name(), element.attribute("type").as_string(""));
-  return row ? row->fromXml(element) : nullptr;
+  return row && row->fromXml ? row->fromXml(element) : nullptr;
 }
 
 LevelObject* GameData::createLevelObject(const char* category, const char* type,
@@ -158,10 +178,47 @@ LevelObject* GameData::createLevelObject(const char* category, const char* type,
   if (!category) return nullptr;
   if (!type) type = "";
   const FactoryRow* row = findRow(category, type);
-  if (!row) return nullptr;
+  if (!row || !row->byName) return nullptr;
   // Some classes only store the cell; every object leaves here on it.
   LevelObject* object = row->byName(type, cell);
   object->setCellPosition(cell);
+  return object;
+}
+
+GameLevelObject* GameLevelObject::createFromXml(const pugi::xml_node& node) {
+  const FactoryRow* row = findRow(node.name(), node.attribute("type").as_string(""));
+  GameLevelObject* object = row && row->ownElement ? row->ownElement(node) : nullptr;
+  if (!object) return nullptr;
+  kavrion::Point at;
+  if (node.attribute("x") && node.attribute("y")) {
+    at = {node.attribute("x").as_int(0), node.attribute("y").as_int(0)};
+  } else {
+    const int32_t index = node.attribute("position").as_int(0);
+    at = index >= 0 && index < LevelGrid::kCellCount ? LevelGrid::cellCoords(index)
+                                                     : kavrion::Point{-1, -1};
+  }
+  if (!LevelGrid::isInside(at.x, at.y)) {
+    kavrion::log("%s: '%s' off the grid at (%d, %d); not added",
+                 "orvu::GameLevelObject::createFromXml", node.name(), at.x, at.y);
+    object->release();
+    return nullptr;
+  }
+  object->setCellPosition(at);
+  if (!object->decoration) object->decoration = readFlag(node, "decoration");
+  object->readFogFighterAttributes(node);
+  if (auto* totem = dynamic_cast<LevelTotem*>(object); totem && totem->activated) {
+    // A totem lit before the level was saved clears its fog from the start.
+    object->fogFighterAttribute = true;
+    object->setFogFighterActive(true);
+  } else if (object->fogFighterAttribute) {
+    const bool building = std::strcmp(node.name(), "building") == 0;
+    if (object->decoration || (building && !readFlag(node, "destroyed"))) {
+      object->setFogFighterActive(true);
+    }
+  }
+  object->update(0.0f);
+  object->updateVisualState();
+  object->onStateChanged();
   return object;
 }
 

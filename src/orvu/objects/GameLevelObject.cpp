@@ -1,3 +1,4 @@
+// orvu::GameLevelObject: the successor, the hover highlight, the anti-fog, the element and damage.
 #include "orvu/objects/GameLevelObject.h"
 
 #include <algorithm>

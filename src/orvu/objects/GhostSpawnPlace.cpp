@@ -1,3 +1,4 @@
+// orvu::GhostSpawnPlace: its element's conditions and building counts, read and written.
 #include "orvu/objects/GhostSpawnPlace.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// orvu::LevelAltar: the altar's sprites, interface and action points from the tuning.
 #include "orvu/objects/LevelAltar.h"
 
 #include "orvu/data/GameData.h"

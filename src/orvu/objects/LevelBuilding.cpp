@@ -1,3 +1,4 @@
+// orvu::LevelBuilding and its construction base: set-up, grade, states and "building" elements.
 #include "orvu/objects/LevelBuilding.h"
 
 #include <cstdio>

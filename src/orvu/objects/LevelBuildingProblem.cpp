@@ -1,3 +1,4 @@
+// orvu::LevelBuildingProblem: the tuning by kind, the rounds, the tint and the fix; its slot.
 #include "orvu/objects/LevelBuildingProblem.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ uint32_t blend(uint32_t from, uint32_t to, float t) { return Color::lerp(from, t
 
 }  // namespace
 
-const ProblemTuning* LevelBuildingProblem::tuningOf(int32_t kind) {
+const ProblemTuning* LevelBuildingProblem::tuningOf(BuildingProblemKind kind) {
   const Tuning& tuning = GameData::tuning();
   switch (kind) {
     case kProblemFlood: return &tuning.flood;
@@ -29,7 +30,7 @@ const ProblemTuning* LevelBuildingProblem::tuningOf(int32_t kind) {
   }
 }
 
-LevelBuildingProblem::LevelBuildingProblem(int32_t problemKind) : kind(problemKind) {
+LevelBuildingProblem::LevelBuildingProblem(BuildingProblemKind problemKind) : kind(problemKind) {
   if (const ProblemTuning* tuning = tuningOf(kind)) {
     colour = tuning->color | 0xFF000000u;
     penalty = tuning->penalty;

@@ -12,6 +12,7 @@ namespace orvu {
 
 class GameLevelObject;
 
+// Also the level-wide problem of the level file, which writes it as this number.
 enum BuildingProblemKind : int32_t {
   kProblemNone = 0,
   kProblemFlood = 1,
@@ -33,9 +34,9 @@ class LevelBuildingProblem {
 
   // The kind's tuning and a drawn round countdown; any other kind stays idle
   // with the neutral values.
-  explicit LevelBuildingProblem(int32_t kind);
+  explicit LevelBuildingProblem(BuildingProblemKind kind);
 
-  static const ProblemTuning* tuningOf(int32_t kind);
+  static const ProblemTuning* tuningOf(BuildingProblemKind kind);
 
   // The state machine: the tint pulses in, the active problem waits for its
   // time, the fix fades the tint back to white.
@@ -55,7 +56,7 @@ class LevelBuildingProblem {
     return roundsLeft <= 0 && state != kProblemIdle && state != kProblemFixing;
   }
 
-  int32_t kind = kProblemNone;
+  BuildingProblemKind kind = kProblemNone;
   uint32_t tint = 0xFFFFFFFFu;
   uint32_t fixStartTint = 0xFFFFFFFFu;
   float timer = -0.1f;

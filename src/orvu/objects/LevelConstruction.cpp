@@ -1,3 +1,4 @@
+// orvu::LevelConstruction and LevelHut: the type row's sprites and frames, grade and tooltips.
 #include "orvu/objects/LevelConstruction.h"
 
 #include <algorithm>

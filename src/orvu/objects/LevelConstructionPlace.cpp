@@ -1,3 +1,4 @@
+// orvu::LevelConstructionPlace: its element read and written, and the overgrowth's draw.
 #include "orvu/objects/LevelConstructionPlace.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// orvu::LevelDecoration and its kinds (bonfire, stump, particles, pier, ...): reading and frames.
 #include "orvu/objects/LevelDecoration.h"
 
 #include <algorithm>

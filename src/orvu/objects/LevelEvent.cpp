@@ -1,3 +1,4 @@
+// orvu::LevelEvent: the events' parameter texts, the codes by name and the one event queue.
 #include "orvu/objects/LevelEvent.h"
 
 #include <cstring>

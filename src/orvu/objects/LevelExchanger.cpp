@@ -1,3 +1,4 @@
+// orvu::LevelExchanger and its kinds (chests, bandit, ghost, giant, ...): deal, frames, tooltips.
 #include "orvu/objects/LevelExchanger.h"
 
 #include <cmath>

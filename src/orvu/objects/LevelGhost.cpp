@@ -1,3 +1,4 @@
+// orvu::LevelGhost: its tuning, the target choice, the flight, the attack, damage and death.
 #include "orvu/objects/LevelGhost.h"
 
 #include <algorithm>

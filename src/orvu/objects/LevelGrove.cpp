@@ -1,3 +1,4 @@
+// orvu::LevelGrove: the grove's sprites, interface and action points from the tuning.
 #include "orvu/objects/LevelGrove.h"
 
 #include "orvu/data/GameData.h"

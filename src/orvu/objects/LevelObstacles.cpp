@@ -6,6 +6,7 @@
 
 #include "kavrion/core/Localization.h"
 #include "kavrion/core/Log.h"
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/core/Polygon.h"
 #include "kavrion/core/String.h"
 #include "kavrion/game/strategy/Action.h"
@@ -35,7 +36,7 @@ constexpr int32_t kArtefactStoneDamBonus = 9;
 constexpr int32_t kArtefactTreeBonus = 10;
 constexpr int32_t kWood = 1;
 constexpr float kMaxSway = 8.0f;
-constexpr float kPi = 3.1415927f;
+using kavrion::math::kPi;
 constexpr const char* kTreeAtlas = "trees/trees";
 constexpr const char* kTreeShadowAtlas = "trees/trees_shadow";
 

@@ -1,3 +1,4 @@
+// The quest constructions (ceremonial area, columns, staff, bridges, ...): makers and readers.
 #include "orvu/objects/LevelQuestConstructions.h"
 
 namespace orvu {

@@ -1,3 +1,4 @@
+// The arable, the oil grove and the quarry read from their construction elements.
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 
 namespace orvu {

@@ -1,3 +1,4 @@
+// The bakery, the market, the temple and the ghost-zapping statue: makers and element readers.
 #include "orvu/objects/LevelServiceConstructions.h"
 
 #include "orvu/objects/ObjectSprites.h"

@@ -1,3 +1,4 @@
+// The simple buildings (barrier, quest dam, statues, road, ram, rock, ...) on their building base.
 #include "orvu/objects/LevelSimpleBuildings.h"
 
 #include "orvu/data/GameData.h"

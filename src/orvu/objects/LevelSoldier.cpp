@@ -1,3 +1,4 @@
+// orvu::LevelSoldier: the scripted runs and bomb walks, its animations and the events it posts.
 #include "orvu/objects/LevelSoldier.h"
 
 #include <cstdio>

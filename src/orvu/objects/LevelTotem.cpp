@@ -1,3 +1,4 @@
+// orvu::LevelTotem: its element read and written, and the activation cost.
 #include "orvu/objects/LevelTotem.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// orvu::LevelUnit: the counted target and the animation step; a worker's reset to idle.
 #include "orvu/objects/LevelUnit.h"
 
 #include "kavrion/video/render2d/Sprite.h"

@@ -1,3 +1,4 @@
+// The tree of love, the water pumps and the lake: footprints, elements and frames.
 #include "orvu/objects/LevelWaterObjects.h"
 
 #include <algorithm>

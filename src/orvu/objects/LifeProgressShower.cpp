@@ -1,3 +1,4 @@
+// orvu::LifeProgressShower: the bar cut to the value and placed over the object.
 #include "orvu/objects/LifeProgressShower.h"
 
 #include <algorithm>

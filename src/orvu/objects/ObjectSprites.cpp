@@ -1,3 +1,4 @@
+// The object classes' shared makers: sprites of an atlas path, frames, artefacts and flags.
 #include "orvu/objects/ObjectSprites.h"
 
 #include <string>

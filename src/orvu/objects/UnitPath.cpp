@@ -1,3 +1,4 @@
+// orvu::UnitPath: the waypoints from cells, walking along them and cutting corners.
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,6 @@
 orvu_sources(
   GameDataFactory.cpp
   GameLevelObject.cpp
-  GameLevelObjectFactory.cpp
   GhostSpawnPlace.cpp
   LevelAltar.cpp
   LevelBuilding.cpp

@@ -87,7 +87,7 @@ class GameAppTest : public kavrion::testing::FolderFixture {
     files_.put("levels/lvl01.xml", "<level/>");
     files_.put("comics/lvl02.xml", "<comics/>");
     test::putGameSchemes(files_);
-    window_ = new kavrion::game::Window(GameApp::kDesignWidth, GameApp::kDesignHeight);
+    window_ = new kavrion::game::Window(kDesignWidth, kDesignHeight);
     window_->onActivate(true);
     ctx().mainWindow = window_;
     ctx().makeLevel = [] { return static_cast<Level*>(new SteppedLevel()); };
@@ -268,10 +268,10 @@ TEST_F(GameAppTest, AltEnterTogglesTheWindowedSetting) {
   kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyAlt, true);
   app_->updateGame(kStep);  // the key table follows at the input update
   ASSERT_TRUE(kavrion::input::keyboard::isAltDown());
-  kavrion::input::keyboard::pushKeyEvent(0x0D, true);
+  kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyEnter, true);
   app_->updateGame(kStep);
   EXPECT_TRUE(settings::getBool("scr_windowed"));
-  EXPECT_FALSE(kavrion::input::keyboard::hasEvent(0x800D));
+  EXPECT_FALSE(kavrion::input::keyboard::hasEvent(kavrion::input::keyboard::kKeyEnterPressed));
   EXPECT_EQ(app_->currentUser().windowed, 1) << "the user's options follow";
 }
 
@@ -342,7 +342,7 @@ TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
     asker.name = c.asker;
     box->setup("Sure?", "Really?", MessageBoxW::kModeYesNo, &asker);
     box->open();
-    kavrion::input::keyboard::pushKeyEvent(0x0D, true);
+    kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyEnter, true);
     box->update(kStep, kavrion::ui::kFarCursor);
     EXPECT_LT(box->fadeSpeed, 0.0f) << "Enter is Yes: the box closes";
     EXPECT_EQ(ctx().requestedScreen, c.screen);
@@ -489,7 +489,7 @@ TEST_F(GameAppLevelTest, EscapeOpensTheInGameMenuWhichHoldsTheLevel) {
   level.tasks[0].code = kTaskCollect | 1;
   level.tasks[0].target = 1000;
   ASSERT_FALSE(hudContext().inGameMenu->isVisible());
-  kavrion::input::keyboard::pushKeyEvent(0x1B, true);
+  kavrion::input::keyboard::pushKeyEvent(kavrion::input::keyboard::kKeyEscape, true);
   frames(1);
   EXPECT_TRUE(hudContext().inGameMenu->isVisible());
   const float remaining = level.remainingTime;

@@ -77,20 +77,21 @@ TEST_F(FrontEndTest, TheMessageBoxShowsTheButtonsOfItsModeAndLogsItsTexts) {
   EXPECT_FLOAT_EQ(box.fadeAlpha, 0.4f);
   box.draw();
   EXPECT_EQ(renderer().take()[0], "fill 33000000") << "half of its 0.4 in black";
-  press(0x1B);
+  press(kavrion::input::keyboard::kKeyEscape);
   box.update(0.1f, {});
   EXPECT_GT(box.fadeSpeed, 0.0f) << "a notice is not dismissed with Escape";
-  press(0x0D);
+  press(kavrion::input::keyboard::kKeyEnter);
   box.update(0.1f, {});
   EXPECT_LT(box.fadeSpeed, 0.0f) << "Enter presses OK: the box fades out";
-  EXPECT_FALSE(kavrion::input::keyboard::hasEvent(0x800D)) << "OK took the key";
+  EXPECT_FALSE(kavrion::input::keyboard::hasEvent(kavrion::input::keyboard::kKeyEnterPressed))
+      << "OK took the key";
 
   box.setup("Leave?", "Really?", MessageBoxW::kModeYesNo, nullptr);
   EXPECT_FALSE(box.getOkButton()->isVisible());
   EXPECT_TRUE(box.getYesButton()->isVisible());
   EXPECT_TRUE(box.getNoButton()->isVisible());
   box.show(4.0f);
-  press(0x1B);
+  press(kavrion::input::keyboard::kKeyEscape);
   box.update(0.1f, {});
   EXPECT_LT(box.fadeSpeed, 0.0f) << "Escape presses No";
 }

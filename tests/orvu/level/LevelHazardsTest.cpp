@@ -258,11 +258,14 @@ TEST_F(LevelHazardsTest, SicknessWaitsForIdleWorkersAndKeepsEnoughFree) {
 
 TEST_F(LevelHazardsTest, TheLevelProblemHitsItsProductionKinds) {
   struct Case {
-    int32_t problem;
+    BuildingProblemKind problem;
     bool grove, quarry, field;
   };
-  const Case cases[] = {{1, true, true, true}, {2, true, false, true},
-                        {3, true, true, true}, {0, false, false, false}, {4, false, false, false}};
+  const Case cases[] = {{kProblemFlood, true, true, true},
+                        {kProblemDrought, true, false, true},
+                        {kProblemFreezing, true, true, true},
+                        {kProblemNone, false, false, false},
+                        {BuildingProblemKind(4), false, false, false}};
   for (const Case& c : cases) {
     Level fresh;
     fresh.settings.problem = c.problem;
@@ -310,7 +313,7 @@ TEST_F(LevelHazardsTest, ABuildingProblemComesUpWaitsAndIsFixed) {
   EXPECT_FLOAT_EQ(problem.roundFactor, problem.penalty);
   EXPECT_FLOAT_EQ(problem.nextFactor, 1.0f);
 
-  LevelBuildingProblem none(7);
+  LevelBuildingProblem none(BuildingProblemKind(7));
   EXPECT_EQ(none.colour, 0xFFFFFFFFu);
   EXPECT_FLOAT_EQ(none.penalty, 1.0f);
 }

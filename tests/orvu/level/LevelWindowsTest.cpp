@@ -66,7 +66,7 @@ TEST_F(LevelWindowsTest, TheSettingsMenuMovesTheGroupsAndCancelPutsThemBack) {
   EXPECT_TRUE(menu.findPart<kavrion::ui::CheckBox>("chk_cursor")->checked);
   music->setValue(0.9f);
   EXPECT_FLOAT_EQ(getVolume(kGroupMusic), 0.9f) << "at once";
-  press(0x1B);
+  press(kavrion::input::keyboard::kKeyEscape);
   released(menu);
   EXPECT_LT(menu.fadeSpeed, 0.0f) << "Escape cancels";
   EXPECT_FLOAT_EQ(getVolume(kGroupMusic), 0.45f);
@@ -89,7 +89,7 @@ TEST_F(LevelWindowsTest, SettingsOkStoresTheValuesAndAModeSwitchHidesAtOnce) {
     menu.findPart<kavrion::ui::Slider>("sld_sounds")->setValue(0.25f);
     menu.findPart<kavrion::ui::CheckBox>("chk_full_scr")->checked = c.fullScreen;
     menu.findPart<kavrion::ui::CheckBox>("chk_cursor")->checked = false;
-    press(0x0D);
+    press(kavrion::input::keyboard::kKeyEnter);
     released(menu);
     EXPECT_FLOAT_EQ(settings::getFloat("snd_volume"), 0.25f);
     EXPECT_EQ(settings::getBool("scr_windowed"), !c.fullScreen);
@@ -114,7 +114,7 @@ TEST_F(LevelWindowsTest, TheInGameMenuAsksItsQuestionsThroughTheMessageBox) {
   EXPECT_EQ(box.getTitle(), "Again?");
   EXPECT_EQ(box.getMode(), MessageBoxW::kModeYesNo);
   EXPECT_TRUE(menu.isVisible()) << "the menu stays under the question";
-  press(0x1B);
+  press(kavrion::input::keyboard::kKeyEscape);
   released(menu);
   EXPECT_LT(menu.fadeSpeed, 0.0f) << "Escape closes the menu";
   frontendContext().messageBox = nullptr;

@@ -14,8 +14,8 @@
 namespace kavrion::game::strategy {
 namespace {
 
-constexpr uint32_t kEnterPressed = input::keyboard::kKeyPressed | 0x0D;
-constexpr uint32_t kEscapePressed = input::keyboard::kKeyPressed | 0x1B;
+using input::keyboard::kKeyEnterPressed;
+using input::keyboard::kKeyEscapePressed;
 constexpr uint32_t kLeftPressed = input::mouse::kPressed;
 constexpr uint32_t kPadAPressed = input::gamepad::kButtonPressed | input::gamepad::kButtonA;
 constexpr uint32_t kPadStartPressed = input::gamepad::kButtonPressed | input::gamepad::kButtonStart;
@@ -96,13 +96,13 @@ void DialogSystem::update(float dt) {
   if (!presenter) return;
   presenter->update(dt);
   if (!presenter->isActive()) return;
-  bool advance = input::keyboard::hasEvent(kEnterPressed) ||
-                 input::keyboard::hasEvent(kEscapePressed) ||
+  bool advance = input::keyboard::hasEvent(kKeyEnterPressed) ||
+                 input::keyboard::hasEvent(kKeyEscapePressed) ||
                  input::mouse::hasEvent(kLeftPressed) || input::gamepad::hasEvent(kPadAPressed) ||
                  input::gamepad::hasEvent(kPadStartPressed);
   if (!advance || !presenter->isReady()) return;
-  input::keyboard::takeEvent(kEnterPressed);
-  input::keyboard::takeEvent(kEscapePressed);
+  input::keyboard::takeEvent(kKeyEnterPressed);
+  input::keyboard::takeEvent(kKeyEscapePressed);
   input::mouse::takeEvent(kLeftPressed);
   input::gamepad::takeEvent(kPadAPressed);
   input::gamepad::takeEvent(kPadStartPressed);

@@ -79,49 +79,49 @@ class Level {
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
 
-  // 0. Releases everything it holds; puts the previous cell-to-point function back.
+  // Releases everything it holds; puts the previous cell-to-point function back.
   virtual ~Level();
-  // 1. loadByIterations until the progress reaches 1; false when a step fails.
+  // Runs loadByIterations until the progress reaches 1; false when a step fails.
   virtual bool load(const char* file);
-  // 2. One section of the "level" element by the progress (0.1 to 0.9), which it
+  // Reads one section of the "level" element by the progress (0.1 to 0.9), which it
   // advances; false when the section is unusable (the level size).
   virtual bool loadStep(const pugi::xml_node& node, float& progress);
-  // 3. The first call reads and parses the file (progress 0.1), every later one
+  // The first call reads and parses the file (progress 0.1), every later one
   // runs loadStep; the document is freed once the progress reaches 1 or a step
   // fails.
   virtual bool loadByIterations(const char* file, float& progress);
-  // 4. After the last step; nothing in the base.
+  // Called after the last step; nothing in the base.
   virtual void onLoaded();
-  // 5. Writes the level into the node, named "level".
+  // Writes the level into the node, named "level".
   virtual bool saveXML(pugi::xml_node& node);
-  // 6. Playing: camera back at its start, fog, navigation and order refreshed.
+  // Starts play: camera back at its start, fog, navigation and order refreshed.
   virtual void start();
-  // 7. Pictures, fog scroll, objects and drops, then the pointer (screen pixels).
+  // Updates the pictures, fog scroll, objects and drops, then the pointer (screen pixels).
   virtual void update(float dt, const Point& pointer);
-  // 8. Units, assignment, object ticks and drops, attachments, removals, customers.
+  // Updates units, assignment, object ticks and drops, attachments, removals, customers.
   virtual void updateWorld(float dt);
-  // 9. LevelDrawFlags, at the camera's view origin.
+  // Draws the LevelDrawFlags parts that flags names, at the camera's view origin.
   virtual void draw(uint32_t flags);
-  // 10-11. Into the stock.
+  // Add the resources to the stock.
   virtual void addResources(const ResourceList& list);
   virtual void addResource(const Resource& resource);
-  // 12. Keeps the drop (takes a reference; null: nothing).
+  // Keeps the drop (takes a reference; null: nothing).
   virtual void addDrop(LevelDrop* drop);
-  // 13. Objects stable-sorted by row, then column.
+  // Sorts the objects, stable, by row, then column.
   virtual void sortObjects();
-  // 14. Every road cell's shape from its four neighbours (outside: no road).
+  // Works out every road cell's shape from its four neighbours (outside: no road).
   virtual void updateRoads();
-  // 15. Customers update and drop; an empty one flagged remove-when-empty goes.
+  // Updates the customers and their drops; an empty one flagged remove-when-empty goes.
   virtual void updateCustomers(float dt);
-  // 16. Finished: no pending actions; every unfrozen drop goes to the shower.
+  // Ends the level: no pending actions; every unfrozen drop goes to the shower.
   virtual void finish();
-  // 17. A hook for derived levels; the base answers 0.
+  // A hook for derived levels; the base answers 0.
   virtual int32_t queryValue();
-  // 18. The screen point moved into level pixels by the camera's view origin:
+  // Handles the screen point, moved into level pixels by the camera's view origin:
   // buttons, the object and the drop under it, clicks and drop collection
   // (loading and playing only).
   virtual void handlePointer(float dt, const Point& point);
-  // 19. Cancels a busy object's action or starts an affordable one.
+  // Cancels a busy object's action or starts an affordable one.
   virtual void onObjectClicked(LevelObject* object);
 
   // Take a reference each (null: nothing).

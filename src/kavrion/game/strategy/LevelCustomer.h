@@ -24,11 +24,11 @@ class LevelCustomer {
   LevelCustomer(const LevelCustomer&) = delete;
   LevelCustomer& operator=(const LevelCustomer&) = delete;
 
-  // 1. Counts the drop timer down.
+  // Counts the drop timer down.
   virtual void update(float dt, Level& level);
-  // 2. A hook for derived customers; nothing in the base.
+  // A hook for derived customers; nothing in the base.
   virtual void refresh();
-  // 3. Where the drops land.
+  // The cell where the drops land.
   virtual Point getCellPosition() const;
 
   // The next paced drop of the pending list (no owner), or null; the caller owns

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/BlendMode.h"
@@ -14,7 +15,7 @@ namespace kavrion::game::strategy {
 namespace {
 
 constexpr const char* kDropsAtlas = "interface/drops.tai";
-constexpr float kTwoPi = 6.2831853f;
+using kavrion::math::kTwoPi;
 // One step along the grid's column axis, and the height of a hop.
 constexpr float kDriftX = 60.0f;
 constexpr float kDriftY = 15.0f;

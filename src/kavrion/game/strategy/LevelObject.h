@@ -74,61 +74,61 @@ class LevelObject : public Unknown {
   // attachment and the main, shadow and ground sprites, in this order.
   ~LevelObject() override;
 
-  // 1. Writes "x" and "y" and, only when set, "decoration" as "true".
+  // Writes "x" and "y" and, only when set, "decoration" as "true".
   virtual bool saveXML(pugi::xml_node& node);
-  // 2. Fade-in, sprite colours and alpha, animation, progress shower, button place.
+  // Updates the fade-in, sprite colours and alpha, animation, progress shower, button place.
   virtual void update(float dt);
-  // 3. Counts the drop timer down.
+  // Counts the drop timer down.
   virtual void tick(float dt);
-  // 4. Stores the cell, moves the object to the cell's map point and updates the
+  // Stores the cell, moves the object to the cell's map point and updates the
   // action points.
   virtual void setCellPosition(const Point& cell);
-  // 5. The cost record of an action of this object; null when it has none.
+  // The cost record of an action of this object; null when it has none.
   virtual const ActionCost* getActionCost(uint32_t action) = 0;
-  // 6. Adds time x the running cost's speed (time alone without a record) to the
+  // Adds time x the running cost's speed (time alone without a record) to the
   // progress of the running action; true once done, or when nothing runs; false
   // for another action than the running one.
   virtual bool progressAction(uint32_t action, float time);
-  // 7. Runs the action with its cost record from progress 0.
+  // Runs the action with its cost record from progress 0.
   virtual void startAction(uint32_t action);
-  // 8. Ends the running action without yield.
+  // Ends the running action without yield.
   virtual void stopAction();
-  // 9. The running cost's drop list joins the pending gains, then as stopAction;
+  // The running cost's drop list joins the pending gains, then as stopAction;
   // without a running cost record only the running state is cleared.
   virtual void finishAction();
-  // 10. The object's action points; the base has one list for every action.
+  // The object's action points; the base has one list for every action.
   virtual std::vector<ActionPoint>& getActionPoints(uint32_t action);
-  // 11.
+  // The cell that setCellPosition stored.
   virtual Point getCellPosition() const;
-  // 12. "x" and "y" through setCellPosition (0 when missing); then, while not yet
+  // Reads "x" and "y" through setCellPosition (0 when missing); then, while not yet
   // a decoration, "decoration" (true when it begins with 1, t, T, y or Y).
   virtual void loadXML(const pugi::xml_node& node);
-  // 13. The actions the object offers now.
+  // The actions the object offers now.
   virtual uint32_t getAvailableActions() = 0;
-  // 14. Places the sprites at the point, moves the bound polygon with the main
+  // Places the sprites at the point, moves the bound polygon with the main
   // sprite and the action button to its position.
   virtual void setScreenPosition(const Point& point);
-  // 15.
+  // Empties the action points (the base's one list).
   virtual void clearActionPoints();
-  // 16. Every point's cell = object cell + its shift; the number of points.
+  // Every point's cell = object cell + its shift; the number of points.
   virtual uint32_t updateActionPoints();
-  // 17. A cell of the footprint rectangle (relative to the object's cell) that the
+  // A cell of the footprint rectangle (relative to the object's cell) that the
   // object really covers; the base covers all of them.
   virtual bool isFootprintCell(const Point& cell) const;
-  // 18-21. Fog clearing around fog fighters; the base clears nothing.
+  // Fog clearing around fog fighters; the base clears nothing.
   virtual CellRect getAntiFogRect() const;
   virtual bool isPointInAntiFog(const Point& point) const;
   virtual bool isCellInAntiFog(const Point& cell) const;
   virtual float getAntiFogDistance(const Point& point) const;
-  // 22-23. Hooks for the game's objects; nothing in the base.
+  // Hooks for the game's objects; nothing in the base.
   virtual void updateVisualState();
   virtual void onStateChanged();
-  // 24. One layer (kLayerGround, kLayerShadow, kLayerMain or kLayerInterface);
+  // Draws one layer (kLayerGround, kLayerShadow, kLayerMain or kLayerInterface);
   // any other value draws nothing.
   virtual void draw(int32_t layer);
-  // 25. The main sprite's update produced count animation events.
+  // Called when the main sprite's update produced count animation events.
   virtual void onAnimationEvent(int32_t count);
-  // 26. The level took the object in (set its level field).
+  // Called once the level took the object in (set its level field).
   virtual void onAttachToLevel();
 
   // Null for an empty node or while no factory is installed; else the factory's

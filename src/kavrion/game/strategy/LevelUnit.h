@@ -50,27 +50,28 @@ class LevelUnit : public Unknown, public LevelObject::Attachment {
   // Frees the path and releases the job's object.
   ~LevelUnit() override;
 
-  // 1. Names the node "unit" and writes "x" and "y".
+  // Names the node "unit" and writes "x" and "y".
   virtual bool saveXML(pugi::xml_node& node);
-  // 2. The level added the unit; random is in [0, 1).
+  // Called once the level added the unit; random is in [0, 1).
   virtual void onAddedToLevel(float random) = 0;
-  // 3. Once per world update.
+  // Moves the unit on, once per world update.
   virtual void update(float dt) = 0;
-  // 4. pass 1: the shadow, 0: the unit itself.
+  // Draws pass 1, the shadow, or pass 0, the unit itself.
   virtual void draw(int32_t pass) = 0;
-  // 5. False once the unit is done: the level releases it (one per frame).
+  // False once the unit is done: the level releases it (one per frame).
   virtual bool isAlive();
-  // 6. The level may hand the unit a job.
+  // Whether the level may hand the unit a job.
   virtual bool canTakeJob();
-  // 7. dropJob ended the job.
+  // Called once dropJob ended the job.
   virtual void onJobDropped() = 0;
-  // 8, 9 and 11 are the derived unit's own; the base never calls them.
+  // The path's end and the work's start and end are the derived unit's own events;
+  // the base never calls them.
   virtual void onPathFinished() = 0;
   virtual void onWorkStarted() = 0;
-  // 10. assignJob gave the unit its job and placed it on its path.
+  // Called once assignJob gave the unit its job and placed it on its path.
   virtual void onJobAssigned() = 0;
   virtual void onWorkFinished() = 0;
-  // 12. Counted among the workers the level may assign.
+  // Whether the unit counts among the workers the level may assign.
   virtual bool isAvailable();
 
   // Plans a path to the target's action point and takes the job (job state 1);

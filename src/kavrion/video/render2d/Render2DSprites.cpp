@@ -16,7 +16,7 @@ using namespace render2d;
 
 namespace {
 
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kFullTurn = math::kTwoPi;
 
 // The tint by the colour's own alpha, then the sprite's opacity; the modes that
 // do not apply the alpha themselves get the colour premultiplied by it.
