@@ -9,7 +9,7 @@
 
 #include "VideoFuzz.h"
 #include "kavrion/video/FileBasedTexture.h"
-#include "kavrion/video/ImageReaderTestSupport.h"
+#include "support/ImageReaderTestSupport.h"
 #include "kavrion/video/PixelFormat.h"
 
 namespace kavrion::fuzz {

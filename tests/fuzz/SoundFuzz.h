@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/sound/ISoundReader.h"
 
 namespace kavrion::fuzz {

@@ -4,7 +4,7 @@
 // It counts the files it hands out and takes back.
 #include <string>
 
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/filesystem/HashBasedProvider.h"
 
 namespace kavrion::test {

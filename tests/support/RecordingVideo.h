@@ -1,7 +1,7 @@
 #pragma once
 // The video facade over a recording driver and the recording 2D renderer, for
 // tests of what gets drawn in which order; nothing reaches a device.
-#include "kavrion/video/RecordingDriver.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "support/RecordingRenderer.h"
 

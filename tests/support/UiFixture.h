@@ -21,7 +21,7 @@
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Widget.h"
-#include "kavrion/video/RecordingDriver.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextureAtlas.h"

@@ -2,7 +2,7 @@
 // a second folder standing in for a package mounted over it.
 #include <string>
 
-#include "FolderFixture.h"
+#include "support/FolderFixture.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PackageTestSupport.h"
+#include "support/PackageTestSupport.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/PackageProvider.h"
 

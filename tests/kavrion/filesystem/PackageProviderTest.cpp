@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "PackageTestSupport.h"
+#include "support/PackageTestSupport.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/filesystem/StorageProvider.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "FolderFixture.h"
+#include "support/FolderFixture.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/game/AchievementsSystem.h"
 
 namespace kavrion::game {

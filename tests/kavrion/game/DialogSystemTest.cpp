@@ -8,7 +8,7 @@
 
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/DialogSystemPresenter.h"
 #include "kavrion/input/GamePad.h"

@@ -9,7 +9,7 @@
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
-#include "kavrion/video/AtlasTestSupport.h"
+#include "support/AtlasTestSupport.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"

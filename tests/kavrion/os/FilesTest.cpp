@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "kavrion/filesystem/FolderFixture.h"
+#include "support/FolderFixture.h"
 #include "kavrion/os/Clock.h"
 #include "kavrion/os/FileHandle.h"
 #include "kavrion/os/FolderScan.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ContentFolderFixture.h"
+#include "support/ContentFolderFixture.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/particlesystem/ParticleController.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "Render2DTestAtlas.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/particlesystem/Emitter.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
-#include "Render2DTestAtlas.h"
+#include "support/AtlasTestSupport.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/particlesystem/ParticleController.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "D3D9Fixture.h"
-#include "Render2DTestAtlas.h"
+#include "support/D3D9Fixture.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/video/render2d/Render2D.h"
 

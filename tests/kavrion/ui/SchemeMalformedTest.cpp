@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SchemeTestSupport.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/ui/Scheme.h"
 
 namespace kavrion::ui::test {

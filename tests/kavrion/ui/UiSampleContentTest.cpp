@@ -22,7 +22,7 @@
 #include "kavrion/ui/Text.h"
 #include "kavrion/ui/ToolButton.h"
 #include "kavrion/ui/Window.h"
-#include "kavrion/video/RecordingDriver.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/render2d/FontCache.h"

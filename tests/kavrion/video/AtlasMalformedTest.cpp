@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
+#include "support/AtlasTestSupport.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace kavrion::video {

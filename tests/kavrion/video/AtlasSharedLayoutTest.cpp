@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
+#include "support/AtlasTestSupport.h"
 #include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/filesystem/PackageTestSupport.h"
+#include "support/PackageTestSupport.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/render2d/TextureAtlas.h"

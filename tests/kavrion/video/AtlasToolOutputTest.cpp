@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ContentFolderFixture.h"
+#include "support/ContentFolderFixture.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/Texture.h"

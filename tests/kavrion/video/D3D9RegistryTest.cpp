@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "D3D9Fixture.h"
+#include "support/D3D9Fixture.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/video/DepthSurface.h"
 #include "kavrion/video/Matrix4.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "D3D9Fixture.h"
-#include "RecordingDriver.h"
+#include "support/D3D9Fixture.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
 #include "kavrion/video/d3d9/DriverD3D9Win32.h"

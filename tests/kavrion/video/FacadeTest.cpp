@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
+#include "support/AtlasTestSupport.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "support/FontFiles.h"
 

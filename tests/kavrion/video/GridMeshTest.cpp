@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
-#include "StandardVertex.h"
+#include "support/AtlasTestSupport.h"
+#include "support/StandardVertex.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/render2d/GridMesh.h"

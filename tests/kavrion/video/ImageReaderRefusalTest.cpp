@@ -1,6 +1,6 @@
 // Files the readers refuse, and why: the reason reaches the log. Also the formats
 // a reader will not make from a file's pixels.
-#include "ImageReaderTestSupport.h"
+#include "support/ImageReaderTestSupport.h"
 #include "kavrion/video/Video.h"
 
 namespace kavrion::video {

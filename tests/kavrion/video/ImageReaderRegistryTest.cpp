@@ -1,6 +1,6 @@
 // The reader registry: order, duplicates, capacity, removal and lookup by
 // extension.
-#include "ImageReaderTestSupport.h"
+#include "support/ImageReaderTestSupport.h"
 #include "kavrion/core/Limits.h"
 
 namespace kavrion::video {

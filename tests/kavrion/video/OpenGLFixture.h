@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "D3D9Fixture.h"
+#include "support/D3D9Fixture.h"
 #include "kavrion/video/opengl/DriverOpenGL11.h"
 #include "kavrion/video/opengl/GLFunctions.h"
 

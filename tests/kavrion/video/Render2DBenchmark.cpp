@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Render2DTestAtlas.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/OpenGLDriverFactory.h"

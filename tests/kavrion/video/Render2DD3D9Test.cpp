@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "D3D9Fixture.h"
-#include "Render2DTestAtlas.h"
+#include "support/D3D9Fixture.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/video/OpenGLDriverFactory.h"
 #include "kavrion/video/render2d/Quad.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
-#include "Render2DTestAtlas.h"
+#include "support/RecordingDriver.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
-#include "Render2DTestAtlas.h"
-#include "StandardVertex.h"
+#include "support/RecordingDriver.h"
+#include "support/Render2DTestAtlas.h"
+#include "support/StandardVertex.h"
 #include "kavrion/core/String.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Render2DTestAtlas.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/video/Color.h"

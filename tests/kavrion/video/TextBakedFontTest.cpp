@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ContentFolderFixture.h"
-#include "StandardVertex.h"
+#include "support/ContentFolderFixture.h"
+#include "support/StandardVertex.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/VertexBuffer.h"

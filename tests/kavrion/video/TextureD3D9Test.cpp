@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "D3D9Fixture.h"
+#include "support/D3D9Fixture.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"

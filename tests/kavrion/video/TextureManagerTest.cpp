@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"

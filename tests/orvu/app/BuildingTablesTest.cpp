@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/data/BuildingType.h"
 
 namespace orvu::test {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/LevelObject.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/data/DataValues.h"
 
 namespace orvu::test {

@@ -7,7 +7,7 @@
 
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/video/VideoTypes.h"
 #include "orvu/app/GameApp.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "kavrion/game/strategy/LevelObject.h"
 
 namespace orvu::test {

@@ -11,7 +11,7 @@
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/Crc.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/filesystem/FolderFixture.h"
+#include "support/FolderFixture.h"
 #include "kavrion/filesystem/StorageFile.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/data/SettingsKeys.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "kavrion/game/strategy/ColorAttribute.h"
 #include "kavrion/game/strategy/LevelObject.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "NavigationTestMaps.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
 #include "kavrion/ui/Button.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "RecordingSound.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/RecordingSound.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 
 namespace orvu {

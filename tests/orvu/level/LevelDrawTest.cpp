@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/Sprite.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"

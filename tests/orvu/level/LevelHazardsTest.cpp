@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "LevelTestObjects.h"
-#include "RecordingSound.h"
-#include "ViewPoint.h"
+#include "support/LevelTestObjects.h"
+#include "support/RecordingSound.h"
+#include "support/ViewPoint.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
 #include "orvu/objects/LevelEvent.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "kavrion/core/Polygon.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"

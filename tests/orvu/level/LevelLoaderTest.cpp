@@ -12,7 +12,7 @@
 #include "kavrion/sound/ISoundReader.h"
 #include "kavrion/sound/Sound.h"
 #include "orvu/data/ProfileStore.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelFog.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ViewPoint.h"
+#include "support/ViewPoint.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
@@ -16,7 +16,7 @@
 #include "orvu/data/LevelGrid.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/objects/LevelConstruction.h"
-#include "orvu/objects/LevelObjectsFixture.h"
+#include "support/LevelObjectsFixture.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"

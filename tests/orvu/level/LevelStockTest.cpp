@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "LevelTestObjects.h"
-#include "RecordingSound.h"
+#include "support/LevelTestObjects.h"
+#include "support/RecordingSound.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelDropVolumeShower.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelConstruction.h"

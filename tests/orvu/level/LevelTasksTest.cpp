@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "LevelTestObjects.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/LevelTestObjects.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelAltar.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "RecordingSound.h"
+#include "support/RecordingSound.h"
 #include "kavrion/app/Settings.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"

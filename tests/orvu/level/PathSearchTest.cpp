@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "orvu/level/Level.h"
 
 namespace orvu {

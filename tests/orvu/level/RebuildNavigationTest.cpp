@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"

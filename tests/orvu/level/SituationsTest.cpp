@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "orvu/level/Level.h"
 #include "orvu/hud/TutorialPointer.h"

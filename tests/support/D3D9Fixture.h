@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "StandardVertex.h"
+#include "support/StandardVertex.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Texture.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kavrion/core/Log.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "kavrion/video/image/JPGImageReader.h"

@@ -3,7 +3,7 @@
 // for the tests that load what the build's content tools wrote to disk.
 #include <gtest/gtest.h>
 
-#include "RecordingDriver.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/Video.h"

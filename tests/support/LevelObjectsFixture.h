@@ -13,7 +13,7 @@
 #include "kavrion/game/strategy/LevelObject.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"

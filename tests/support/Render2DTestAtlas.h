@@ -3,7 +3,7 @@
 // texture and, when given, a "tai" description read from a string.
 #include <string>
 
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 
