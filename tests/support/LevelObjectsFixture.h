@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kavrion/core/Random.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"

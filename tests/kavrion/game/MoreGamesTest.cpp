@@ -4,7 +4,7 @@
 // what it draws; the empty service facade beside it.
 #include <gtest/gtest.h>
 
-#include "RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/moregames/MoreGames.h"
 #include "kavrion/moregames/MoreGamesService.h"

@@ -3,7 +3,7 @@
 // they consume, the colours and placement drawn, and refused files.
 #include <gtest/gtest.h>
 
-#include "RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/SplashShower.h"
 
 namespace kavrion::game {

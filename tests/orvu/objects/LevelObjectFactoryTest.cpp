@@ -13,7 +13,7 @@
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
 #include "support/MemoryTestFile.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/BuildingType.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/LevelObjectsFixture.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/ProfileStore.h"

@@ -9,7 +9,7 @@
 
 #include "support/LevelObjectsFixture.h"
 #include "kavrion/core/Random.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
 #include "orvu/level/Level.h"

@@ -12,7 +12,7 @@
 
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "support/RecordingDriver.h"
 #include "kavrion/video/image/ImageReaders.h"
