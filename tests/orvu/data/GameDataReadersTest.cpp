@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "support/GameDataTestSupport.h"
 #include "orvu/data/DataValues.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu::test {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/RecordingSound.h"
 #include "kavrion/app/Settings.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
@@ -13,12 +12,13 @@
 #include "kavrion/ui/Slider.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/frontend/MessageBoxW.h"
+#include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/InGameMenu.h"
-#include "orvu/level/Level.h"
-#include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/Tooltip.h"
+#include "orvu/level/Level.h"
 #include "support/GameSchemes.h"
+#include "support/RecordingSound.h"
 #include "support/UiFixture.h"
 
 namespace orvu {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "support/RecordingSound.h"
-#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
+#include "support/GameDataTestSupport.h"
+#include "support/RecordingSound.h"
 
 namespace orvu {
 namespace {
