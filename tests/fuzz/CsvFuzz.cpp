@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kavrion;

@@ -9,8 +9,8 @@
 
 #include "VideoFuzz.h"
 #include "kavrion/video/FileBasedTexture.h"
-#include "kavrion/video/ImageReaderTestSupport.h"
 #include "kavrion/video/PixelFormat.h"
+#include "support/ImageReaderTestSupport.h"
 
 namespace kavrion::fuzz {
 

@@ -3,7 +3,7 @@
 // parsed again.
 #include "FuzzSupport.h"
 #include "kavrion/app/Settings.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::fuzz {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/sound/ISoundReader.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::fuzz {
 

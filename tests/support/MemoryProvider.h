@@ -4,8 +4,8 @@
 // It counts the files it hands out and takes back.
 #include <string>
 
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/filesystem/HashBasedProvider.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::test {
 

@@ -1,7 +1,10 @@
 #pragma once
-// A 2D renderer for tests of what widgets draw: it keeps one record per sprite,
-// sector, text and line request and draws nothing. Its view rectangle is what
-// setViewSize gave (0 x 0 included), 1366 x 768 until then.
+// A 2D renderer for tests of what gets drawn: it draws nothing and keeps one record
+// per sprite, sector, text, line and fill request, in drawing order. Tests read the
+// records (draws, of) or take the sprites and fills as lines of text (take). Its
+// view rectangle is what setViewSize gave (0 x 0 included), 1366 x 768 until then.
+// The one make() made last is current() until it is destroyed.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,13 +16,15 @@
 namespace kavrion::video::test {
 
 struct DrawRecord {
-  std::string call;              // "sprite", "sector", "text" or "line"
+  std::string call;              // "sprite", "sector", "text", "line" or "fill"
   const void* object = nullptr;  // the sprite or text block drawn
   uint32_t frame = 0;            // sprite: its global frame
   int32_t x = 0;                 // sprite: position; text: position
   int32_t y = 0;
-  uint32_t colour = 0;  // sprite: tint; text: block colour; line: colour
+  float scale = 0.0f;   // sprite: its horizontal scale
+  uint32_t colour = 0;  // sprite: tint; text: block colour; line and fill: colour
   uint8_t alpha = 0;    // sprite: its alpha byte
+  int32_t blend = 0;    // sprite: its blend mode
   bool clipped = false;
   Rectangle clip = kEmptyRectangle;
   float start = 0.0f;  // sector: angles; text: fraction in start
@@ -29,8 +34,15 @@ struct DrawRecord {
 
 class RecordingRenderer : public IRender2D {
  public:
-  static IRender2D* make() { return new RecordingRenderer(); }
+  static RecordingRenderer*& current() {
+    static RecordingRenderer* renderer = nullptr;
+    return renderer;
+  }
+  static IRender2D* make() { return current() = new RecordingRenderer(); }
 
+  ~RecordingRenderer() override {
+    if (current() == this) current() = nullptr;
+  }
   bool init() override { return true; }
   void setViewSize(int32_t width, int32_t height) override {
     view = Rectangle{0, 0, width, height};
@@ -64,6 +76,12 @@ class RecordingRenderer : public IRender2D {
     r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
     draws.push_back(r);
   }
+  void fillScreen(Color colour, Texture*) override {
+    DrawRecord r;
+    r.call = "fill";
+    r.colour = colour.value;
+    draws.push_back(r);
+  }
 
   // The records of one call kind, in drawing order.
   std::vector<DrawRecord> of(const std::string& call) const {
@@ -71,6 +89,31 @@ class RecordingRenderer : public IRender2D {
     for (const DrawRecord& r : draws) {
       if (r.call == call) out.push_back(r);
     }
+    return out;
+  }
+  // The sprites and fills drawn since the records were last taken or cleared, one
+  // line each ("sprite x y scale colour alpha blend [clip l t r b]", "fill colour");
+  // the records are emptied.
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    for (const DrawRecord& r : draws) {
+      char line[160];
+      if (r.call == "sprite") {
+        std::snprintf(line, sizeof line, "sprite %d %d %.4g %08X %u %d", r.x, r.y, r.scale,
+                      r.colour, r.alpha, r.blend);
+        std::string text(line);
+        if (r.clipped) {
+          std::snprintf(line, sizeof line, " clip %d %d %d %d", r.clip.left, r.clip.top,
+                        r.clip.right, r.clip.bottom);
+          text += line;
+        }
+        out.push_back(text);
+      } else if (r.call == "fill") {
+        std::snprintf(line, sizeof line, "fill %08X", r.colour);
+        out.emplace_back(line);
+      }
+    }
+    draws.clear();
     return out;
   }
 
@@ -85,8 +128,10 @@ class RecordingRenderer : public IRender2D {
     r.frame = sprite.getFrame();
     r.x = sprite.positionX;
     r.y = sprite.positionY;
+    r.scale = sprite.scaleX;
     r.colour = sprite.colour.value;
     r.alpha = sprite.alpha;
+    r.blend = sprite.blendMode;
     draws.push_back(r);
     return draws.back();
   }

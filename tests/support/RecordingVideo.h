@@ -1,8 +1,8 @@
 #pragma once
 // The video facade over a recording driver and the recording 2D renderer, for
 // tests of what gets drawn in which order; nothing reaches a device.
-#include "kavrion/video/RecordingDriver.h"
 #include "kavrion/video/Video.h"
+#include "support/RecordingDriver.h"
 #include "support/RecordingRenderer.h"
 
 namespace kavrion::video::test {

@@ -21,7 +21,6 @@
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/ui/Widget.h"
-#include "kavrion/video/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
@@ -30,6 +29,7 @@
 #include "support/FontFiles.h"
 #include "support/LogLines.h"
 #include "support/MemoryProvider.h"
+#include "support/RecordingDriver.h"
 #include "support/RecordingRenderer.h"
 #include "support/RecordingVideo.h"
 

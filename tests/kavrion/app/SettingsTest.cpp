@@ -9,7 +9,7 @@
 
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::app::settings {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/core/MemoryTestFile.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion {
 namespace {

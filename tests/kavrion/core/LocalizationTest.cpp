@@ -9,9 +9,9 @@
 
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/HashBasedProvider.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::localization {
 namespace {

@@ -2,9 +2,9 @@
 // a second folder standing in for a package mounted over it.
 #include <string>
 
-#include "FolderFixture.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
+#include "support/FolderFixture.h"
 
 namespace kavrion::filesystem {
 namespace {

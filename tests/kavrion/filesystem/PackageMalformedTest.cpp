@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "PackageTestSupport.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/PackageProvider.h"
+#include "support/PackageTestSupport.h"
 
 namespace kavrion::filesystem {
 namespace {

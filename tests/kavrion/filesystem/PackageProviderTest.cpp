@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "PackageTestSupport.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/filesystem/StorageProvider.h"
+#include "support/PackageTestSupport.h"
 
 namespace kavrion::filesystem {
 namespace {

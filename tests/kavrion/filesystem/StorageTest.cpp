@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "FolderFixture.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/filesystem/StorageProvider.h"
+#include "support/FolderFixture.h"
 
 namespace kavrion::filesystem {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/game/AchievementsSystem.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::game {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/DialogSystemPresenter.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::game::strategy {
 namespace {

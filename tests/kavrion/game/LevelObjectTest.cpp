@@ -12,7 +12,7 @@
 #include "kavrion/game/strategy/LevelObject.h"
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
 #include "kavrion/game/strategy/LevelObjectActionProgressShower.h"
-#include "kavrion/video/Render2DTestAtlas.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace kavrion::game::strategy {
 namespace {

@@ -4,12 +4,12 @@
 // what it draws; the empty service facade beside it.
 #include <gtest/gtest.h>
 
-#include "RecordingRenderer.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/moregames/MoreGames.h"
 #include "kavrion/moregames/MoreGamesService.h"
 #include "kavrion/os/Os.h"
 #include "kavrion/video/Video.h"
+#include "support/RendererFixture.h"
 
 namespace kavrion::moregames {
 namespace {

@@ -3,8 +3,8 @@
 // they consume, the colours and placement drawn, and refused files.
 #include <gtest/gtest.h>
 
-#include "RecordingRenderer.h"
 #include "kavrion/game/SplashShower.h"
+#include "support/RendererFixture.h"
 
 namespace kavrion::game {
 namespace {

@@ -12,16 +12,16 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/game/strategy/LevelObject.h"
-#include "kavrion/video/AtlasTestSupport.h"
-#include "kavrion/video/RecordingDriver.h"
-#include "kavrion/video/Render2DTestAtlas.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "support/AtlasTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/MemoryProvider.h"
+#include "support/RecordingDriver.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace kavrion::game::strategy::test {
 

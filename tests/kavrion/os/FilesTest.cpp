@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "kavrion/filesystem/FolderFixture.h"
 #include "kavrion/os/Clock.h"
 #include "kavrion/os/FileHandle.h"
 #include "kavrion/os/FolderScan.h"
+#include "support/FolderFixture.h"
 
 namespace kavrion::os {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "ContentFolderFixture.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/particlesystem/ParticleController.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "support/ContentFolderFixture.h"
 
 namespace kavrion::particlesystem {
 namespace {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/particlesystem/Emitter.h"
@@ -21,6 +20,7 @@
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 #include "support/DirectDrawBench.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
-#include "Render2DTestAtlas.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/particlesystem/ParticleController.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "support/AtlasTestSupport.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace kavrion::particlesystem::test {
 

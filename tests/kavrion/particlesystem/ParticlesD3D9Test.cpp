@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "D3D9Fixture.h"
-#include "Render2DTestAtlas.h"
 #include "kavrion/particlesystem/Emitter.h"
 #include "kavrion/video/render2d/Render2D.h"
+#include "support/D3D9Fixture.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace kavrion::particlesystem::test {
 namespace {

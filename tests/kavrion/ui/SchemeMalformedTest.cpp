@@ -5,8 +5,8 @@
 #include <string>
 
 #include "SchemeTestSupport.h"
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/ui/Scheme.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::ui::test {
 namespace {

@@ -22,10 +22,10 @@
 #include "kavrion/ui/Text.h"
 #include "kavrion/ui/ToolButton.h"
 #include "kavrion/ui/Window.h"
-#include "kavrion/video/RecordingDriver.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/render2d/FontCache.h"
+#include "support/RecordingDriver.h"
 #include "support/RecordingRenderer.h"
 
 namespace kavrion::ui::test {

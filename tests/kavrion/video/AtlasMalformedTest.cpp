@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "support/AtlasTestSupport.h"
 
 namespace kavrion::video {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
 #include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/filesystem/PackageTestSupport.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "kavrion/video/render2d/TextureAtlasNames.h"
+#include "support/AtlasTestSupport.h"
+#include "support/PackageTestSupport.h"
 
 namespace kavrion::video {
 namespace {

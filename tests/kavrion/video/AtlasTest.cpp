@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "kavrion/video/render2d/TextureAtlasNames.h"
+#include "support/AtlasTestSupport.h"
 
 namespace kavrion::video {
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ContentFolderFixture.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/Texture.h"
@@ -19,6 +18,7 @@
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "kavrion/video/render2d/TextureAtlasNames.h"
+#include "support/ContentFolderFixture.h"
 
 namespace kavrion::video {
 namespace {

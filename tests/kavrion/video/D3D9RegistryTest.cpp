@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "D3D9Fixture.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/video/DepthSurface.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
+#include "support/D3D9Fixture.h"
 
 namespace kavrion::video::test {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "D3D9Fixture.h"
-#include "RecordingDriver.h"
 #include "kavrion/game/GameWindow.h"
 #include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
 #include "kavrion/video/d3d9/DriverD3D9Win32.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "support/D3D9Fixture.h"
+#include "support/RecordingDriver.h"
 
 namespace kavrion::video::test {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
@@ -13,6 +12,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/GridMesh.h"
 #include "kavrion/video/render2d/IRender2D.h"
+#include "support/RecordingDriver.h"
 
 namespace kavrion::video {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
 #include "kavrion/video/render2d/FontCache.h"
+#include "support/AtlasTestSupport.h"
 #include "support/FontFiles.h"
 
 namespace kavrion::video::test {

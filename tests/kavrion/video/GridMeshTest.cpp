@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AtlasTestSupport.h"
-#include "StandardVertex.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/render2d/GridMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "support/AtlasTestSupport.h"
+#include "support/StandardVertex.h"
 
 namespace kavrion::video {
 namespace {

@@ -1,6 +1,6 @@
 // DDS levels as stored: block rows and columns round up, mip counts are clamped
 // to what the size allows, and levels nobody asked for are skipped in place.
-#include "ImageReaderTestSupport.h"
+#include "support/ImageReaderTestSupport.h"
 
 namespace kavrion::video {
 namespace {

@@ -1,8 +1,8 @@
 // Every fixture cut short and with single bits flipped: each read fails cleanly
 // (false with a diagnostic) or yields the same pixels as the whole file, never
 // writes outside its surfaces and never ends the process.
-#include "ImageReaderTestSupport.h"
 #include "kavrion/core/Limits.h"
+#include "support/ImageReaderTestSupport.h"
 
 namespace kavrion::video {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "ImageReaderTestSupport.h"
+#include "support/ImageReaderTestSupport.h"
 
 namespace kavrion::video {
 namespace {

@@ -1,7 +1,7 @@
 // Files the readers refuse, and why: the reason reaches the log. Also the formats
 // a reader will not make from a file's pixels.
-#include "ImageReaderTestSupport.h"
 #include "kavrion/video/Video.h"
+#include "support/ImageReaderTestSupport.h"
 
 namespace kavrion::video {
 namespace {

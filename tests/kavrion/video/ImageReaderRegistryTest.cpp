@@ -1,7 +1,7 @@
 // The reader registry: order, duplicates, capacity, removal and lookup by
 // extension.
-#include "ImageReaderTestSupport.h"
 #include "kavrion/core/Limits.h"
+#include "support/ImageReaderTestSupport.h"
 
 namespace kavrion::video {
 namespace {

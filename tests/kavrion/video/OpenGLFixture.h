@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "D3D9Fixture.h"
 #include "kavrion/video/opengl/DriverOpenGL11.h"
 #include "kavrion/video/opengl/GLFunctions.h"
+#include "support/D3D9Fixture.h"
 
 namespace kavrion::video::test {
 

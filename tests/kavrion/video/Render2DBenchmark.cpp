@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Render2DTestAtlas.h"
 #include "kavrion/core/Random.h"
-#include "kavrion/video/Texture.h"
 #include "kavrion/video/OpenGLDriverFactory.h"
+#include "kavrion/video/Texture.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/d3d9/DriverD3D9Base.h"
 #include "kavrion/video/opengl/DriverOpenGL11.h"
@@ -27,6 +26,7 @@
 #include "kavrion/windowsystem/Window.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 #include "support/DirectDrawBench.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "D3D9Fixture.h"
-#include "Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/video/OpenGLDriverFactory.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Render2D.h"
 #include "kavrion/video/render2d/Render2DFFP.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "support/D3D9Fixture.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace kavrion::video::test {
 namespace {

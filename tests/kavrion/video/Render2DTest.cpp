@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
-#include "Render2DTestAtlas.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
@@ -19,6 +17,8 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Render2D.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "support/RecordingDriver.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace kavrion::video {
 namespace {

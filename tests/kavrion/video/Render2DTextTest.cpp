@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
-#include "Render2DTestAtlas.h"
-#include "StandardVertex.h"
 #include "kavrion/core/String.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/Render2DFFP.h"
 #include "kavrion/video/render2d/TextMesh.h"
+#include "support/RecordingDriver.h"
+#include "support/Render2DTestAtlas.h"
+#include "support/StandardVertex.h"
 
 namespace kavrion::video {
 namespace {

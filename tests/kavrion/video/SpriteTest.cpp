@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Render2DTestAtlas.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/video/Color.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "support/Render2DTestAtlas.h"
 
 namespace kavrion::video {
 namespace {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ContentFolderFixture.h"
-#include "StandardVertex.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/VertexBuffer.h"
@@ -15,6 +13,8 @@
 #include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextMesh.h"
+#include "support/ContentFolderFixture.h"
+#include "support/StandardVertex.h"
 
 namespace kavrion::video {
 namespace {

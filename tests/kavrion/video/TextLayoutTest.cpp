@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
-#include "Render2DTestAtlas.h"
-#include "StandardVertex.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/VertexBuffer.h"
@@ -21,6 +18,9 @@
 #include "kavrion/video/render2d/Render2DFFP.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "support/RecordingDriver.h"
+#include "support/Render2DTestAtlas.h"
+#include "support/StandardVertex.h"
 
 namespace kavrion::video {
 namespace {

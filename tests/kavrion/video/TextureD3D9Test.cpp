@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "D3D9Fixture.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/image/PNGImageReader.h"
+#include "support/D3D9Fixture.h"
 
 namespace kavrion::video::test {
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
@@ -19,6 +18,7 @@
 #include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "support/MemoryProvider.h"
+#include "support/RecordingDriver.h"
 
 namespace kavrion::video {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/video/VideoTypes.h"
 #include "orvu/app/GameApp.h"
 #include "orvu/frontend/ScreenState.h"
 #include "support/MemoryProvider.h"
+#include "support/MemoryTestFile.h"
 
 namespace orvu {
 namespace {

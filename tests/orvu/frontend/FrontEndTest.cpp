@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/game/CursorState.h"

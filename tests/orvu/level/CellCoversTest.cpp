@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "LevelTestObjects.h"
 #include "NavigationTestMaps.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "support/LevelTestObjects.h"
 
 namespace orvu {
 namespace {

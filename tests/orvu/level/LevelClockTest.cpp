@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "RecordingSound.h"
-#include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
+#include "support/GameDataTestSupport.h"
+#include "support/RecordingSound.h"
 
 namespace orvu {
 namespace {

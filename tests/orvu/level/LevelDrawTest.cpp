@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "LevelTestObjects.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -17,6 +16,7 @@
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/LevelTestObjects.h"
 #include "support/RecordingRenderer.h"
 #include "support/RecordingVideo.h"
 

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "LevelTestObjects.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
-#include "orvu/hud/ObjectContextMenu.h"
+#include "support/LevelTestObjects.h"
 #include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {

@@ -7,30 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "LevelTestObjects.h"
-#include "RecordingSound.h"
-#include "ViewPoint.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
-#include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"
+#include "support/GameDataTestSupport.h"
+#include "support/LevelTestObjects.h"
+#include "support/RecordingSound.h"
+#include "support/ViewPoint.h"
 
 namespace orvu {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "LevelTestObjects.h"
 #include "kavrion/core/Polygon.h"
-#include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/GameDataTestSupport.h"
+#include "support/LevelTestObjects.h"
 
 namespace orvu {
 namespace {

@@ -12,7 +12,6 @@
 #include "kavrion/sound/ISoundReader.h"
 #include "kavrion/sound/Sound.h"
 #include "orvu/data/ProfileStore.h"
-#include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelFog.h"
@@ -20,6 +19,7 @@
 #include "orvu/level/RoadFrames.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu {
 namespace {

@@ -8,21 +8,21 @@
 #include <type_traits>
 #include <vector>
 
-#include "LevelTestObjects.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
-#include "support/LogCapture.h"
 #include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
+#include "support/LevelTestObjects.h"
+#include "support/LogCapture.h"
 
 namespace orvu {
 namespace {

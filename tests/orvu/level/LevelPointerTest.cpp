@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "LevelTestObjects.h"
-#include "ViewPoint.h"
+#include "support/LevelTestObjects.h"
+#include "support/ViewPoint.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
-#include "kavrion/video/Render2DTestAtlas.h"
+#include "support/Render2DTestAtlas.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "ViewPoint.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
-#include "orvu/objects/LevelObjectsFixture.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"
+#include "support/LevelObjectsFixture.h"
+#include "support/ViewPoint.h"
 
 namespace orvu {
 namespace {

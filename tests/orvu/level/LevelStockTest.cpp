@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "LevelTestObjects.h"
-#include "RecordingSound.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelDropVolumeShower.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelEvent.h"
+#include "support/GameDataTestSupport.h"
+#include "support/LevelTestObjects.h"
+#include "support/RecordingSound.h"
 
 namespace orvu {
 namespace {

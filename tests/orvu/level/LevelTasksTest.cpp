@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "LevelTestObjects.h"
-#include "orvu/app/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelAltar.h"
@@ -17,6 +15,8 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/GameDataTestSupport.h"
+#include "support/LevelTestObjects.h"
 
 namespace orvu {
 namespace {

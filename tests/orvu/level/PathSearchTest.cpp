@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "LevelTestObjects.h"
 #include "orvu/level/Level.h"
+#include "support/LevelTestObjects.h"
 
 namespace orvu {
 namespace {

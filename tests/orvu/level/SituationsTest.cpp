@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "LevelTestObjects.h"
 #include "kavrion/game/strategy/LevelDrop.h"
-#include "orvu/level/Level.h"
 #include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/LevelTestObjects.h"
 #include "support/LogCapture.h"
 
 namespace orvu {

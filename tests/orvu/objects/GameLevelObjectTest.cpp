@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"

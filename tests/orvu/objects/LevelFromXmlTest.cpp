@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelObjectsFixture.h"
+#include "support/LevelObjectsFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
 #include "kavrion/video/render2d/Sprite.h"

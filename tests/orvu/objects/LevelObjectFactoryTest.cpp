@@ -9,16 +9,16 @@
 #include <typeindex>
 #include <vector>
 
-#include "LevelObjectsFixture.h"
+#include "support/LevelObjectsFixture.h"
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "kavrion/core/MemoryTestFile.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/MemoryTestFile.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/BuildingType.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/GhostSpawnPlace.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "LevelObjectsFixture.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/LevelObjectsFixture.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kavrion/filesystem/File.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/sound/IDriver.h"
 #include "kavrion/sound/ISoundReader.h"

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "LevelObjectsFixture.h"
+#include "support/LevelObjectsFixture.h"
 #include "kavrion/core/Random.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
-#include "orvu/level/LevelTestObjects.h"
+#include "support/LevelTestObjects.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelUnit.h"

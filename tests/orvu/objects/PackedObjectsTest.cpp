@@ -12,9 +12,9 @@
 
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
-#include "kavrion/game/RecordingRenderer.h"
+#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/LevelObject.h"
-#include "kavrion/video/RecordingDriver.h"
+#include "support/RecordingDriver.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/render2d/Sprite.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "LevelObjectsFixture.h"
+#include "support/LevelObjectsFixture.h"
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"

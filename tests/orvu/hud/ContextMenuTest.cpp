@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "LevelTestObjects.h"
-#include "RecordingSound.h"
+#include "support/LevelTestObjects.h"
+#include "support/RecordingSound.h"
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/hud/ContextMenuButton.h"
 #include "orvu/level/Level.h"

@@ -1,5 +1,5 @@
 // The recording driver: one text line per interface call.
-#include "RecordingDriver.h"
+#include "support/RecordingDriver.h"
 
 #include <cstdarg>
 #include <cstdio>

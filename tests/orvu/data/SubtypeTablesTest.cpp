@@ -2,7 +2,7 @@
 // with the type's default list, and step and default actions.
 #include <gtest/gtest.h>
 
-#include "GameDataTestSupport.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "GameDataTestSupport.h"
 #include "kavrion/game/strategy/LevelObject.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu::test {
 namespace {

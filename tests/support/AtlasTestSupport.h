@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDriver.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
@@ -17,6 +16,7 @@
 #include "support/FakeImages.h"
 #include "support/LogLines.h"
 #include "support/MemoryProvider.h"
+#include "support/RecordingDriver.h"
 
 namespace kavrion::video::test {
 

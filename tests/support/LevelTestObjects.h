@@ -7,8 +7,8 @@
 
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/game/strategy/ActionPoint.h"
-#include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu::test {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "GameDataTestSupport.h"
 #include "orvu/data/BuildingType.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu::test {
 namespace {

@@ -32,7 +32,7 @@ inline std::string demoFile(const char* name) {
 }
 
 inline std::string fixtureFile(const std::string& name) {
-  return readHostFile(std::string(ORVU_TEST_SOURCE_DIR) + "/tests/orvu/app/malformed/" + name);
+  return readHostFile(std::string(ORVU_TEST_SOURCE_DIR) + "/tests/orvu/data/malformed/" + name);
 }
 
 inline std::vector<std::string>& loggedLines() { return kavrion::test::LogCapture::lines(); }

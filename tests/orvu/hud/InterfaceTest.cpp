@@ -6,17 +6,17 @@
 #include <climits>
 #include <string>
 
-#include "LevelTestObjects.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
 #include "kavrion/ui/Button.h"
 #include "orvu/frontend/ScreenState.h"
 #include "orvu/hud/ActionButton.h"
 #include "orvu/hud/Hud.h"
-#include "orvu/level/Level.h"
 #include "orvu/hud/LevelBanners.h"
 #include "orvu/hud/PendingActionMark.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/LevelTestObjects.h"
 #include "support/UiFixture.h"
 
 namespace orvu {

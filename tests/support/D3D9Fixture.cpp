@@ -1,5 +1,5 @@
 // The real-device fixture and the reference scene.
-#include "D3D9Fixture.h"
+#include "support/D3D9Fixture.h"
 
 #include <cstring>
 

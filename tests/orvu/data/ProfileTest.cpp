@@ -11,13 +11,13 @@
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/Crc.h"
 #include "kavrion/core/Log.h"
-#include "kavrion/filesystem/FolderFixture.h"
 #include "kavrion/filesystem/StorageFile.h"
+#include "orvu/data/AchievementsSystem.h"
+#include "orvu/data/LevelStatistics.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/data/SettingsKeys.h"
 #include "orvu/data/UserProfile.h"
-#include "orvu/data/AchievementsSystem.h"
-#include "orvu/data/LevelStatistics.h"
+#include "support/FolderFixture.h"
 
 namespace orvu {
 namespace {

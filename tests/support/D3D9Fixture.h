@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "StandardVertex.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Texture.h"
@@ -17,6 +16,7 @@
 #include "kavrion/video/d3d9/DriverD3D9Base.h"
 #include "kavrion/video/render2d/Camera.h"
 #include "kavrion/windowsystem/Window.h"
+#include "support/StandardVertex.h"
 
 namespace kavrion::video::test {
 

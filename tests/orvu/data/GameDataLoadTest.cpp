@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "GameDataTestSupport.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/LevelObject.h"
 #include "orvu/data/GameDataTables.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu::test {
 namespace {

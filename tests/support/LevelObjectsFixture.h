@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "kavrion/core/Random.h"
-#include "kavrion/game/RecordingRenderer.h"
 #include "kavrion/game/strategy/LevelObject.h"
-#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
-#include "orvu/app/GameDataTestSupport.h"
+#include "orvu/data/LevelGrid.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
-#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/GameDataTestSupport.h"
+#include "support/RendererFixture.h"
 
 namespace orvu::test {
 

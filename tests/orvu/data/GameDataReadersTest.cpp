@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "GameDataTestSupport.h"
 #include "orvu/data/DataValues.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu::test {
 namespace {

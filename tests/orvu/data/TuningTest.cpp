@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "GameDataTestSupport.h"
 #include "kavrion/game/strategy/ColorAttribute.h"
 #include "kavrion/game/strategy/LevelObject.h"
+#include "support/GameDataTestSupport.h"
 
 namespace orvu::test {
 namespace {

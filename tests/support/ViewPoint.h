@@ -1,8 +1,8 @@
 #pragma once
 // Where to put the pointer in the view to be over a grid cell of the level.
 #include "kavrion/core/Geometry.h"
-#include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/level/Level.h"
 
 namespace orvu::test {
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "kavrion/core/Log.h"
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/video/image/DDSImageReader.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "kavrion/video/image/JPGImageReader.h"
@@ -20,6 +19,7 @@
 #include "kavrion/video/image/TGAImageReader.h"
 #include "kavrion/video/image/WEBPImageReader.h"
 #include "support/LogCapture.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::video::test {
 

@@ -5,21 +5,21 @@
 
 #include <string>
 
-#include "RecordingSound.h"
 #include "kavrion/app/Settings.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/ui/CheckBox.h"
 #include "kavrion/ui/Slider.h"
 #include "orvu/frontend/MessageBoxW.h"
+#include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/InGameMenu.h"
-#include "orvu/level/Level.h"
-#include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/Tooltip.h"
+#include "orvu/level/Level.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/HudContext.h"
 #include "support/GameSchemes.h"
+#include "support/RecordingSound.h"
 #include "support/UiFixture.h"
 
 namespace orvu {

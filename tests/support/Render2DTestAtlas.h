@@ -3,9 +3,9 @@
 // texture and, when given, a "tai" description read from a string.
 #include <string>
 
-#include "kavrion/core/MemoryTestFile.h"
 #include "kavrion/video/Texture.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "support/MemoryTestFile.h"
 
 namespace kavrion::video::test {
 

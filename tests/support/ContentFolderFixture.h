@@ -3,12 +3,12 @@
 // for the tests that load what the build's content tools wrote to disk.
 #include <gtest/gtest.h>
 
-#include "RecordingDriver.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/render2d/FontCache.h"
+#include "support/RecordingDriver.h"
 
 namespace kavrion::video::test {
 
