@@ -18,7 +18,7 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
-#include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstruction.h"
 
@@ -146,7 +146,7 @@ void ObjectContextMenu::open(GameLevelObject* target) {
   layoutInfo();
   uint32_t shown = object->getShownActions();
   if (Level* owner = level()) {
-    const TutorialPointer* tutorial = owner->situations.pointer;
+    const TutorialAim* tutorial = owner->situations.pointer;
     if (tutorial && tutorial->object == object) shown &= tutorial->action;
   }
   int32_t filled = 0;

@@ -13,5 +13,4 @@ orvu_sources(
   PendingActionMark.cpp
   SelectionMarker.cpp
   Tooltip.cpp
-  TutorialPointer.cpp
 )

@@ -16,8 +16,8 @@
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/hud/ObjectContextMenu.h"
-#include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -249,9 +249,7 @@ void Level::removeObject(size_t index) {
     }
   }
   if (contextMenu && contextMenu->object == object) contextMenu->close();
-  if (TutorialPointer* pointer = situations.pointer; pointer && pointer->object == object) {
-    pointer->object = nullptr;
-  }
+  if (TutorialAim* aim = situations.pointer; aim && aim->object == object) aim->object = nullptr;
   objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));
   object->release();
 }

@@ -11,9 +11,9 @@
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/hud/ObjectContextMenu.h"
-#include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelBuildingProblem.h"
@@ -118,7 +118,7 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
         dynamic_cast<LevelBuilding*>(candidate) && !hasFixableProblem(candidate)) {
       candidate = nullptr;
     }
-    const TutorialPointer* tutorial = situations.pointer;
+    const TutorialAim* tutorial = situations.pointer;
     if (drop && tutorial && tutorial->shown && tutorial->drop && drop != tutorial->drop) {
       drop = nullptr;
     }

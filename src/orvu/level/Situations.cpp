@@ -13,7 +13,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/level/Situation.h"
-#include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"

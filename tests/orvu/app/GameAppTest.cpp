@@ -33,6 +33,7 @@
 #include "orvu/level/RecordingSound.h"
 #include "orvu/hud/SelectionMarker.h"
 #include "orvu/frontend/SettingsMenu.h"
+#include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/ViewPoint.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/HudContext.h"

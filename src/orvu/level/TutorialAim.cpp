@@ -1,8 +1,9 @@
-#include "orvu/hud/TutorialPointer.h"
+// The tutorial aim: each setter keeps only its own kind of target.
+#include "orvu/level/TutorialAim.h"
 
 namespace orvu {
 
-void TutorialPointer::pointAt(const kavrion::Point& point, float pointAngle) {
+void TutorialAim::pointAt(const kavrion::Point& point, float pointAngle) {
   target = point;
   angle = pointAngle;
   object = nullptr;
@@ -10,8 +11,8 @@ void TutorialPointer::pointAt(const kavrion::Point& point, float pointAngle) {
   shown = true;
 }
 
-void TutorialPointer::pointAtObject(GameLevelObject* pointed, uint32_t pointedAction,
-                                    float pointAngle) {
+void TutorialAim::pointAtObject(GameLevelObject* pointed, uint32_t pointedAction,
+                                float pointAngle) {
   angle = pointAngle;
   object = pointed;
   action = pointedAction;
@@ -20,7 +21,7 @@ void TutorialPointer::pointAtObject(GameLevelObject* pointed, uint32_t pointedAc
   shown = true;
 }
 
-void TutorialPointer::pointAtDrop(kavrion::game::strategy::LevelDrop* pointed, float pointAngle) {
+void TutorialAim::pointAtDrop(kavrion::game::strategy::LevelDrop* pointed, float pointAngle) {
   angle = pointAngle;
   drop = pointed;
   object = nullptr;
@@ -28,7 +29,7 @@ void TutorialPointer::pointAtDrop(kavrion::game::strategy::LevelDrop* pointed, f
   shown = true;
 }
 
-void TutorialPointer::hide() {
+void TutorialAim::hide() {
   shown = false;
   object = nullptr;
   drop = nullptr;
