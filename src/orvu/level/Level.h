@@ -329,6 +329,8 @@ class Level {
   void setHoveredObject(GameLevelObject* object);
   LevelGhost* ghostAt(const kavrion::Point& point) const;
   bool hitGhost(const kavrion::Point& point);
+  // A dialog line is up: the running game's dialog system has an active
+  // presenter.
   static bool isDialogShown();
 
   ObjectContextMenu* contextMenu = nullptr;  // not owned; the interface's

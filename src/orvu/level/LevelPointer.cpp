@@ -2,15 +2,17 @@
 // and a click that orders, cancels or opens the object's menu.
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionCost.h"
+#include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/game/strategy/DialogSystemPresenter.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/sound/Sound.h"
 #include "orvu/data/GameData.h"
-#include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
+#include "orvu/level/LevelContext.h"
 #include "orvu/level/TutorialAim.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/hud/ObjectContextMenu.h"
@@ -21,7 +23,6 @@
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelWaterObjects.h"
-#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -55,8 +56,8 @@ bool actionButtonActive(const GameLevelObject* object) {
 }  // namespace
 
 bool Level::isDialogShown() {
-  DialogSystemPresenter* presenter = frontendContext().dialogPresenter;
-  return presenter && presenter->isActive();
+  const act::DialogSystem* dialogs = levelContext().dialogs;
+  return dialogs && dialogs->presenter && dialogs->presenter->isActive();
 }
 
 void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {

@@ -14,7 +14,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/hud/ObjectContextMenu.h"
-#include "orvu/frontend/FrontendContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -163,7 +163,7 @@ TEST_F(LevelFrameTest, SpendingDuringADialogReachesTheNextCheck) {
   act::DialogSystem dialogs;
   DialogSystemPresenter presenter(dialogs);
   presenter.showLine(0, 0, "key", "text");
-  frontendContext().dialogPresenter = &presenter;
+  levelContext().dialogs = &dialogs;
   level.tasks[0].code = kTaskUse | 1;
   level.tasks[0].target = 100;
   level.spendResources({{1, 4}});
@@ -171,7 +171,7 @@ TEST_F(LevelFrameTest, SpendingDuringADialogReachesTheNextCheck) {
   EXPECT_EQ(level.spentThisFrame[1], 4);
   presenter.close();
   level.updateWorld(0.02f);
-  frontendContext().dialogPresenter = nullptr;
+  levelContext().dialogs = nullptr;
   EXPECT_EQ(level.tasks[0].progress, 4);
   EXPECT_EQ(level.spentThisFrame[1], 0);
 }

@@ -17,12 +17,12 @@
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelUnit.h"
-#include "orvu/frontend/FrontendContext.h"
 #include "support/FakeDrivers.h"
 
 namespace orvu {
@@ -194,11 +194,11 @@ TEST_F(LevelPointerTest, LockedObjectsDialogsAndOtherStatesIgnoreTheClick) {
   act::DialogSystem dialogs;
   DialogSystemPresenter presenter(dialogs);
   presenter.showLine(0, 0, "key", "text");
-  frontendContext().dialogPresenter = &presenter;
+  levelContext().dialogs = &dialogs;
   input::mouse::update();
   click();
   level.updatePointerInput(0.02f, overObject());
-  frontendContext().dialogPresenter = nullptr;
+  levelContext().dialogs = nullptr;
   EXPECT_EQ(object->runningAction, 0u);
   EXPECT_EQ(level.hoveredObject, nullptr);
   EXPECT_TRUE(input::mouse::hasEvent(input::mouse::kReleased));  // not the level's
