@@ -8,6 +8,7 @@ orvu_sources(
   InGameMenu.cpp
   LevelBanners.cpp
   LevelEndWindows.cpp
+  LevelInputRoute.cpp
   MainBar.cpp
   ObjectContextMenu.cpp
   PendingActionMark.cpp

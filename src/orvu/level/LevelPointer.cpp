@@ -1,5 +1,5 @@
 // The pointer on the level: drops taken by moving over them, objects hovered,
-// and a click that orders, cancels or opens the object's menu.
+// and a click that orders, cancels or asks the interface for the object's menu.
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/game/strategy/DialogSystem.h"
@@ -13,9 +13,8 @@
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
 #include "orvu/level/LevelContext.h"
+#include "orvu/level/LevelInterface.h"
 #include "orvu/level/TutorialAim.h"
-#include "orvu/objects/LevelEvent.h"
-#include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelBuildingProblem.h"
@@ -36,12 +35,6 @@ enum ButtonState : int32_t { kButtonHovered = 1, kButtonPushed = 2 };
 constexpr int32_t kArtefactStrongKick = 11;
 constexpr int32_t kManaKind = 5;
 
-// The building's problem came up and waits for the player (or is appearing).
-bool hasFixableProblem(GameLevelObject* object) {
-  const LevelBuildingProblem* problem = buildingProblemOf(object);
-  return problem && problem->isFixable();
-}
-
 // Decorations and objects no worker can reach take no orders.
 bool ignoresOrders(const GameLevelObject* object) {
   return object->decoration || object->unreachable;
@@ -55,24 +48,17 @@ bool actionButtonActive(const GameLevelObject* object) {
 
 }  // namespace
 
+bool Level::hasFixableProblem(GameLevelObject* object) {
+  const LevelBuildingProblem* problem = buildingProblemOf(object);
+  return problem && problem->isFixable();
+}
+
 bool Level::isDialogShown() {
   const act::DialogSystem* dialogs = levelContext().dialogs;
   return dialogs && dialogs->presenter && dialogs->presenter->isActive();
 }
 
 void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {
-  if (contextMenu && contextMenu->object) {
-    GameLevelObject* object = contextMenu->object;
-    if (hasFixableProblem(object)) {
-      contextMenu->close();
-    } else if (contextMenu->chosenAction != 0) {
-      if (!object->unreachable) orderAction(object, contextMenu->chosenAction);
-      contextMenu->close();
-    } else {
-      handlePointer(cursor, kPointerTakesDrops);
-    }
-    return;
-  }
   if (isDialogShown()) {
     setHoveredObject(nullptr);
     return;
@@ -170,9 +156,8 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
   if (affordable == act::kActionDefault) {
     orderAction(candidate, act::kActionDefault);
     candidate = nullptr;
-  } else if (contextMenu) {
-    contextMenu->open(candidate);
-    postLevelEvent(LevelEvent(kEventContextMenuOpened, candidate->cell.x, candidate->cell.y));
+  } else if (ui) {
+    ui->openMenu(*candidate);
   }
   setHoveredObject(candidate);
 }

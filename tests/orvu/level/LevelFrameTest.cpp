@@ -13,6 +13,7 @@
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/LevelContext.h"
 
@@ -137,7 +138,9 @@ TEST_F(LevelFrameTest, AnUnownedArtefactOpensItsWindowFirst) {
 
 TEST_F(LevelFrameTest, ARemovedObjectLeavesEveryHolder) {
   ObjectContextMenu menu;
-  level.contextMenu = &menu;
+  LevelInputRoute route;
+  route.menu = &menu;
+  route.connect(&level);
   auto* keep = add({1, 1}, 1);
   auto* gone = add({3, 3}, 2);
   auto* next = new Recording({3, 3}, 3);

@@ -14,6 +14,7 @@
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/InGameMenu.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/level/Level.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/Tooltip.h"
@@ -233,6 +234,8 @@ TEST_F(FireworksTest, ALevelStartStopsTheShow) {
   hudContext().fireworks = &show;
   {
     Level level;
+    LevelInputRoute route;  // the level tells the interface of the start
+    route.connect(&level);
     level.startPlay();
   }
   hudContext().fireworks = nullptr;
