@@ -1,3 +1,5 @@
+// The object context menu: its ring on opening, the choice on a release, the
+// info panel and the draw.
 #include "orvu/hud/ObjectContextMenu.h"
 
 #include <algorithm>
@@ -6,16 +8,18 @@
 
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/Action.h"
+#include "kavrion/game/CursorState.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/ViewConversion.h"
 #include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
-#include "orvu/app/GameApp.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/TutorialAim.h"
@@ -80,6 +84,13 @@ bool firstAmount(const act::ResourceList& list, act::Resource& out) {
     }
   }
   return false;
+}
+
+// The game's cursor in view coordinates.
+kavrion::Point cursorViewPosition() {
+  const kavrion::game::CursorState* cursor = frontendContext().cursor;
+  if (!cursor) return {};
+  return kavrion::video::windowToView({cursor->x, cursor->y});
 }
 
 std::vector<const ObjectContextMenu*>& liveMenus() {
@@ -205,7 +216,7 @@ float ObjectContextMenu::startAngle() const {
   return a;
 }
 
-void ObjectContextMenu::update(float dt) { update(dt, GameApp::cursorViewPosition()); }
+void ObjectContextMenu::update(float dt) { update(dt, cursorViewPosition()); }
 
 void ObjectContextMenu::update(float dt, const kavrion::Point& pointer) {
   if (!object) return;
