@@ -13,9 +13,9 @@ class LevelInterface {
  public:
   virtual ~LevelInterface() = default;
 
-  // A click asks for the object's menu of actions (it shows more than one, no
-  // action button decides and the default alone is not all that is affordable):
-  // the interface opens its menu on the object and, when it has one, posts
+  // A click on the object asks for its menu of actions (no action button
+  // decides, and the default action alone is not all that is affordable): the
+  // interface opens its menu on the object and, when it has one, posts
   // kEventContextMenuOpened with the object's column and row.
   virtual void openMenu(GameLevelObject& object) = 0;
   // The object is leaving the level's lists: nothing of the interface may keep it
