@@ -18,6 +18,7 @@
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/hud/InGameMenu.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/level/Level.h"
 #include "orvu/hud/LevelBanners.h"
 #include "orvu/hud/LevelEndWindows.h"
@@ -89,6 +90,8 @@ void GameApp::createLevelInterface() {
   if (!hudContext().selectionMarker) hudContext().selectionMarker = new SelectionMarker();
   if (!hudContext().pendingActionMark) hudContext().pendingActionMark = new PendingActionMark();
   if (!hudContext().contextMenu) hudContext().contextMenu = new ObjectContextMenu();
+  if (!hudContext().levelRoute) hudContext().levelRoute = new LevelInputRoute();
+  hudContext().levelRoute->menu = hudContext().contextMenu;
   if (!hudContext().tutorialPointer) hudContext().tutorialPointer = new TutorialPointer();
   if (!hudContext().dropShower) {
     hudContext().dropShower = new DropVolumeShower();
@@ -101,16 +104,14 @@ void GameApp::createLevelInterface() {
   hideAtOnce(hudContext().statisticsWindow);
   hideAtOnce(hudContext().newArtefactWindow);
   if (levelContext().level) {
-    levelContext().level->contextMenu = hudContext().contextMenu;
+    hudContext().levelRoute->connect(levelContext().level);
     levelContext().level->situations.pointer = hudContext().tutorialPointer;
   }
 }
 
 void GameApp::destroyLevelInterface() {
-  if (levelContext().level) {
-    levelContext().level->contextMenu = nullptr;
-    levelContext().level->situations.pointer = nullptr;
-  }
+  if (levelContext().level) levelContext().level->situations.pointer = nullptr;
+  destroy(hudContext().levelRoute);  // disconnects it from the level
   releaseWidget(hudContext().mainBar);
   releaseWidget(hudContext().taskPanel);
   releaseWidget(hudContext().inGameMenu);
@@ -179,7 +180,14 @@ void GameApp::updateLevelScreen(float dt, const kavrion::Point& cursor) {
   if (hudContext().statisticsWindow) hudContext().statisticsWindow->updateFromLevel(dt, cursor);
   if (hudContext().newArtefactWindow) hudContext().newArtefactWindow->updateFromLevel(dt, cursor);
   if (!level) return;
-  level->update(dt, cursor);
+  // The level's frame with the pointer offered to the interface first.
+  level->updateBeforePointer(dt);
+  if (hudContext().levelRoute) {
+    hudContext().levelRoute->updatePointer(*level, dt, cursor);
+  } else {
+    level->updatePointerInput(dt, cursor);
+  }
+  level->updateAfterPointer(dt);
   levelEvents().clear();
   if (frontendContext().achievements) frontendContext().achievements->update(dt);
   if (level->state != kLevelWaiting && level->state != kLevelDone) level->updateWorld(dt);

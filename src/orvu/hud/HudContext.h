@@ -8,6 +8,7 @@ class DropVolumeShower;
 class FireworksShow;
 class InGameMenu;
 class LevelCompleteBanner;
+class LevelInputRoute;
 class LevelNewArtefactWindow;
 class LevelStartBanner;
 class LevelStatisticsWindow;
@@ -32,6 +33,9 @@ struct HudContext {
   SelectionMarker* selectionMarker = nullptr;
   PendingActionMark* pendingActionMark = nullptr;
   ObjectContextMenu* contextMenu = nullptr;
+  // The level screen's pointer, the interface first, and the level's messages to
+  // the interface; connected to the level with the menu.
+  LevelInputRoute* levelRoute = nullptr;
   DropVolumeShower* dropShower = nullptr;
   LevelStartBanner* startBanner = nullptr;
   LevelCompleteBanner* completeBanner = nullptr;

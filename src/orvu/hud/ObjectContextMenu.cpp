@@ -1,4 +1,5 @@
-// orvu::ObjectContextMenu: opening on an object, the ring's buttons, the cost panel and the draw.
+// The object context menu: its ring on opening, the choice on a release, the
+// info panel and the draw.
 #include "orvu/hud/ObjectContextMenu.h"
 
 #include <algorithm>
@@ -8,20 +9,22 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/Action.h"
+#include "kavrion/game/CursorState.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/ViewConversion.h"
 #include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
-#include "orvu/app/GameApp.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "orvu/data/DesignSize.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
-#include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstruction.h"
 
@@ -82,6 +85,13 @@ bool firstAmount(const act::ResourceList& list, act::Resource& out) {
     }
   }
   return false;
+}
+
+// The game's cursor in view coordinates.
+kavrion::Point cursorViewPosition() {
+  const kavrion::game::CursorState* cursor = frontendContext().cursor;
+  if (!cursor) return {};
+  return kavrion::video::windowToView({cursor->x, cursor->y});
 }
 
 std::vector<const ObjectContextMenu*>& liveMenus() {
@@ -148,7 +158,7 @@ void ObjectContextMenu::open(GameLevelObject* target) {
   layoutInfo();
   uint32_t shown = object->getShownActions();
   if (Level* owner = level()) {
-    const TutorialPointer* tutorial = owner->situations.pointer;
+    const TutorialAim* tutorial = owner->situations.pointer;
     if (tutorial && tutorial->object == object) shown &= tutorial->action;
   }
   int32_t filled = 0;
@@ -207,7 +217,7 @@ float ObjectContextMenu::startAngle() const {
   return a;
 }
 
-void ObjectContextMenu::update(float dt) { update(dt, GameApp::cursorViewPosition()); }
+void ObjectContextMenu::update(float dt) { update(dt, cursorViewPosition()); }
 
 void ObjectContextMenu::update(float dt, const kavrion::Point& pointer) {
   if (!object) return;

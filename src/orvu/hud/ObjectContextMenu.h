@@ -2,9 +2,10 @@
 // The menu of an object's actions that a click opens: a centre sprite over the
 // object with a ring of up to six buttons, one per shown action, and, while the
 // pointer rests on a production button of a construction, a small panel with the
-// first cost and the first yield. What the level reads and writes of it: the
-// object it is open for, the action the player chose (on a release over an
-// affordable button) and the hovered action.
+// first cost and the first yield. The level screen's route (LevelInputRoute)
+// opens it when the level asks and reads back the object it is open for and the
+// action the player chose (on a release over an affordable button), which it
+// orders on the object through the level.
 #include <cstdint>
 #include <memory>
 
@@ -63,7 +64,7 @@ class ObjectContextMenu : public kavrion::video::Sprite {
   float startAngle() const;
   // The level of the object; null when closed.
   Level* level() const;
-  // The menu is alive: a level may outlive the menu it was given.
+  // The menu is alive: a level (and its route) may outlive the menu.
   static bool exists(const ObjectContextMenu* menu);
 
   GameLevelObject* object = nullptr;  // counted; null while closed

@@ -8,10 +8,10 @@ orvu_sources(
   InGameMenu.cpp
   LevelBanners.cpp
   LevelEndWindows.cpp
+  LevelInputRoute.cpp
   MainBar.cpp
   ObjectContextMenu.cpp
   PendingActionMark.cpp
   SelectionMarker.cpp
   Tooltip.cpp
-  TutorialPointer.cpp
 )

@@ -44,7 +44,7 @@ class LevelSoldier;
 class LevelUnit;
 class LevelWaterLayer;
 class LevelWorker;
-class ObjectContextMenu;
+class LevelInterface;
 
 // What the level file sets for the whole level.
 struct LevelSettings {
@@ -318,24 +318,40 @@ class Level : public LevelServices {
 
   std::vector<kavrion::game::strategy::ActionTarget> pendingActions;  // queue order
 
-  // Pointer input.
+  // Pointer input. update runs its three parts with the level alone; the level
+  // screen runs them itself and offers the pointer to the interface in between
+  // (LevelInputRoute), so an open menu takes it before the level.
   static constexpr uint32_t kPointerTakesDrops = 1;
   static constexpr uint32_t kPointerActs = 2;
-  // Part of update: the context menu's choice, else the pointer over the level.
+  // Part of update before the pointer: animation, objects, drops, clouds, the fog
+  // and the state switch.
+  void updateBeforePointer(float dt);
+  // Part of update once the interface has left the pointer to the level: nothing
+  // hovered while a dialog line is up; else the exchangers' one hovered update,
+  // then the pointer over the level takes drops and acts.
   void updatePointerInput(float dt, const kavrion::Point& cursor);
+  // Part of update after the pointer: the situations read the frame's events, the
+  // help cooldown runs.
+  void updateAfterPointer(float dt);
   // The pointer at the view point takes drops it moves over (mode bit 1) and,
-  // with bit 2, hovers objects; a click orders, cancels or opens the menu.
+  // with bit 2, hovers objects; a click orders, cancels or asks the interface to
+  // open the object's menu.
   void handlePointer(const kavrion::Point& cursor, uint32_t mode);
   // The hovered object and its colour: active when something shown is
   // affordable, inactive otherwise; none while busy.
   void setHoveredObject(GameLevelObject* object);
   LevelGhost* ghostAt(const kavrion::Point& point) const;
   bool hitGhost(const kavrion::Point& point);
+  // The object's building problem came up and waits for the player (or is
+  // appearing): a click starts the fixing, and an open menu on it closes.
+  static bool hasFixableProblem(GameLevelObject* object);
+  // A dialog line is up: the running game's dialog system has an active
+  // presenter.
   static bool isDialogShown();
 
-  ObjectContextMenu* contextMenu = nullptr;  // not owned; the interface's
-  uint32_t hoverColour = 0;                  // 0 none
-  bool exchangersStarted = false;            // their one hovered update is done
+  LevelInterface* ui = nullptr;    // not owned; what the level tells the interface
+  uint32_t hoverColour = 0;        // 0 none
+  bool exchangersStarted = false;  // their one hovered update is done
 
   // The frame.
   // In the waiting and playing states: the camera stays inside the level.

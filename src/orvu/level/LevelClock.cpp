@@ -5,7 +5,7 @@
 
 #include "kavrion/sound/Sound.h"
 #include "orvu/level/Level.h"
-#include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/level/LevelInterface.h"
 
 namespace orvu {
 
@@ -46,7 +46,7 @@ void Level::computeScore() {
 
 void Level::completeLevel() {
   state = kLevelCompleted;
-  if (contextMenu) contextMenu->close();
+  if (ui) ui->levelCompleted();
   bannerFade = 1.0f;
   pendingActions.clear();
   hoveredObject = nullptr;

@@ -17,9 +17,9 @@
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
+#include "orvu/level/LevelInterface.h"
 #include "orvu/level/LevelWaterLayer.h"
-#include "orvu/hud/ObjectContextMenu.h"
-#include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -88,6 +88,12 @@ void drawLevelSprites(Level& level, uint32_t pass) {
 }  // namespace
 
 void Level::update(float dt, const kavrion::Point& cursor) {
+  updateBeforePointer(dt);
+  updatePointerInput(dt, cursor);
+  updateAfterPointer(dt);
+}
+
+void Level::updateBeforePointer(float dt) {
   if (background) background->update(dt);
   if (caustics) caustics->update(dt);
   if (waterLayer) waterLayer->update(*this, dt);
@@ -141,7 +147,9 @@ void Level::update(float dt, const kavrion::Point& cursor) {
     default:
       break;
   }
-  updatePointerInput(dt, cursor);
+}
+
+void Level::updateAfterPointer(float dt) {
   situations.dispatch(levelEvents());
   askHelpCooldown -= dt;
 }
@@ -251,10 +259,8 @@ void Level::removeObject(size_t index) {
       if (ghost->spawnPlace == place) ghost->spawnPlace = nullptr;
     }
   }
-  if (contextMenu && contextMenu->object == object) contextMenu->close();
-  if (TutorialPointer* pointer = situations.pointer; pointer && pointer->object == object) {
-    pointer->object = nullptr;
-  }
+  if (ui) ui->objectRemoved(*object);
+  if (TutorialAim* aim = situations.pointer; aim && aim->object == object) aim->object = nullptr;
   objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));
   object->release();
 }

@@ -6,12 +6,11 @@
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/hud/FireworksShow.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
+#include "orvu/level/LevelInterface.h"
 #include "orvu/level/LevelWaterLayer.h"
-#include "orvu/hud/HudContext.h"
 #include "orvu/level/LevelContext.h"
 
 namespace orvu {
@@ -53,7 +52,7 @@ void Level::startPlay() {
   exchangersStarted = false;
   statistics = LevelStatistics();
   // The fireworks of a level completed before stop with the new start.
-  if (FireworksShow* fireworks = hudContext().fireworks) fireworks->setActive(false);
+  if (ui) ui->playStarting();
   askHelpCooldown = 5.0f;
   kavrion::game::strategy::DialogSystem* dialogs = levelContext().dialogs;
   if (!startupDialog.isEmpty() && dialogs) dialogs->start(startupDialog.c_str());

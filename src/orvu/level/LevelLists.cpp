@@ -11,8 +11,8 @@
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
+#include "orvu/level/LevelInterface.h"
 #include "orvu/level/LevelWaterLayer.h"
-#include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelGhost.h"
@@ -128,8 +128,8 @@ int32_t LevelSettings::maximumGradeOf(const char* typeName) const {
 }
 
 Level::~Level() {
-  // The menu keeps no object of a level that is gone (when it is still there).
-  if (ObjectContextMenu::exists(contextMenu) && contextMenu->level() == this) contextMenu->close();
+  // The interface keeps nothing of a level that is gone.
+  if (ui) ui->levelDeleted(*this);
   deleteLastFirst(ghosts);
   deleteLastFirst(units);
   deleteLastFirst(workers);

@@ -1,19 +1,20 @@
 // The pointer on the level: drops taken by moving over them, objects hovered,
-// and a click that orders, cancels or opens the object's menu.
+// and a click that orders, cancels or asks the interface for the object's menu.
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionCost.h"
+#include "kavrion/game/strategy/DialogSystem.h"
+#include "kavrion/game/strategy/DialogSystemPresenter.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/sound/Sound.h"
 #include "orvu/data/GameData.h"
-#include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelBooster.h"
-#include "orvu/objects/LevelEvent.h"
-#include "orvu/hud/ObjectContextMenu.h"
-#include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/LevelContext.h"
+#include "orvu/level/LevelInterface.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelBuildingProblem.h"
@@ -21,7 +22,6 @@
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelWaterObjects.h"
-#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -34,12 +34,6 @@ enum ButtonState : int32_t { kButtonHovered = 1, kButtonPushed = 2 };
 
 constexpr int32_t kArtefactStrongKick = 11;
 constexpr int32_t kManaKind = 5;
-
-// The building's problem came up and waits for the player (or is appearing).
-bool hasFixableProblem(GameLevelObject* object) {
-  const LevelBuildingProblem* problem = buildingProblemOf(object);
-  return problem && problem->isFixable();
-}
 
 // Decorations and objects no worker can reach take no orders.
 bool ignoresOrders(const GameLevelObject* object) {
@@ -54,24 +48,17 @@ bool actionButtonActive(const GameLevelObject* object) {
 
 }  // namespace
 
+bool Level::hasFixableProblem(GameLevelObject* object) {
+  const LevelBuildingProblem* problem = buildingProblemOf(object);
+  return problem && problem->isFixable();
+}
+
 bool Level::isDialogShown() {
-  DialogSystemPresenter* presenter = frontendContext().dialogPresenter;
-  return presenter && presenter->isActive();
+  const act::DialogSystem* dialogs = levelContext().dialogs;
+  return dialogs && dialogs->presenter && dialogs->presenter->isActive();
 }
 
 void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {
-  if (contextMenu && contextMenu->object) {
-    GameLevelObject* object = contextMenu->object;
-    if (hasFixableProblem(object)) {
-      contextMenu->close();
-    } else if (contextMenu->chosenAction != 0) {
-      if (!object->unreachable) orderAction(object, contextMenu->chosenAction);
-      contextMenu->close();
-    } else {
-      handlePointer(cursor, kPointerTakesDrops);
-    }
-    return;
-  }
   if (isDialogShown()) {
     setHoveredObject(nullptr);
     return;
@@ -118,7 +105,7 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
         dynamic_cast<LevelBuilding*>(candidate) && !hasFixableProblem(candidate)) {
       candidate = nullptr;
     }
-    const TutorialPointer* tutorial = situations.pointer;
+    const TutorialAim* tutorial = situations.pointer;
     if (drop && tutorial && tutorial->shown && tutorial->drop && drop != tutorial->drop) {
       drop = nullptr;
     }
@@ -169,9 +156,8 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
   if (affordable == act::kActionDefault) {
     orderAction(candidate, act::kActionDefault);
     candidate = nullptr;
-  } else if (contextMenu) {
-    contextMenu->open(candidate);
-    postLevelEvent(LevelEvent(kEventContextMenuOpened, candidate->cell.x, candidate->cell.y));
+  } else if (ui) {
+    ui->openMenu(*candidate);
   }
   setHoveredObject(candidate);
 }

@@ -16,7 +16,7 @@ struct DialogSystem;
 namespace orvu {
 
 class Level;
-class TutorialPointer;
+class TutorialAim;
 
 struct Situation {
   int32_t trigger = kEventNone;  // kEventNone never fires
@@ -43,7 +43,7 @@ class SituationList {
 
   std::vector<Situation> situations;
   kavrion::game::strategy::DialogSystem* dialogs = nullptr;  // not owned
-  TutorialPointer* pointer = nullptr;                        // not owned
+  TutorialAim* pointer = nullptr;                            // not owned; the tutorial arrow's
 
  private:
   bool matches(const Situation& situation, const LevelEvent& event) const;

@@ -14,7 +14,7 @@
 #include "orvu/level/LevelContext.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/level/Situation.h"
-#include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
@@ -236,7 +236,7 @@ bool unlockAllObjects(Command& command) {
 bool showTutorial(Command& command) {
   float angle = 0.0f, x = 0.0f, y = 0.0f;
   if (command.reader.readFloat(angle) && command.reader.readFloat(x)) command.reader.readFloat(y);
-  if (TutorialPointer* pointer = command.list.pointer) {
+  if (TutorialAim* pointer = command.list.pointer) {
     pointer->pointAt({static_cast<int32_t>(x), static_cast<int32_t>(y)}, angle * kRadiansPerDegree);
   }
   return true;
@@ -264,7 +264,7 @@ bool showTutorialObject(Command& command) {
   if (!object) return false;
   word[0] = 0;
   reader.readWord(word, sizeof word);
-  if (TutorialPointer* pointer = command.list.pointer) {
+  if (TutorialAim* pointer = command.list.pointer) {
     pointer->pointAtObject(object, tutorialActionBit(word), angle * kRadiansPerDegree);
   }
   return true;
@@ -282,14 +282,14 @@ bool showTutorialDrop(Command& command) {
       break;
     }
   }
-  if (TutorialPointer* pointer = command.list.pointer) {
+  if (TutorialAim* pointer = command.list.pointer) {
     pointer->pointAtDrop(found, angle * kRadiansPerDegree);
   }
   return true;
 }
 
 bool hideTutorial(Command& command) {
-  if (TutorialPointer* pointer = command.list.pointer) pointer->hide();
+  if (TutorialAim* pointer = command.list.pointer) pointer->hide();
   return true;
 }
 

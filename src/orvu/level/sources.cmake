@@ -20,4 +20,5 @@ orvu_sources(
   NavigationGraph.cpp
   RoadFrames.cpp
   Situations.cpp
+  TutorialAim.cpp
 )

@@ -29,11 +29,14 @@
 #include "orvu/hud/InGameMenu.h"
 #include "orvu/level/Level.h"
 #include "support/LevelTestObjects.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "support/RecordingSound.h"
 #include "orvu/hud/SelectionMarker.h"
+#include "orvu/objects/LevelUnit.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "support/ViewPoint.h"
+#include "orvu/hud/TutorialPointer.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/level/LevelContext.h"
@@ -449,11 +452,15 @@ TEST_F(GameAppLevelTest, TheLevelInterfaceIsMadeWithTheLevelAndWiredToIt) {
   EXPECT_NE(hudContext().mainBar, nullptr);
   EXPECT_NE(hudContext().selectionMarker, nullptr);
   ASSERT_NE(hudContext().contextMenu, nullptr);
-  EXPECT_EQ(levelContext().level->contextMenu, hudContext().contextMenu);
+  ASSERT_NE(hudContext().levelRoute, nullptr);
+  EXPECT_EQ(levelContext().level->ui, hudContext().levelRoute);
+  EXPECT_EQ(hudContext().levelRoute->level(), levelContext().level);
+  EXPECT_EQ(hudContext().levelRoute->menu, hudContext().contextMenu);
   EXPECT_EQ(levelContext().level->situations.pointer, hudContext().tutorialPointer);
   app_->showWorldMap();
   reach(kScreenWorldMap);
   EXPECT_EQ(hudContext().contextMenu, nullptr);
+  EXPECT_EQ(hudContext().levelRoute, nullptr);
   EXPECT_EQ(hudContext().mainBar, nullptr);
 }
 
@@ -511,6 +518,27 @@ TEST_F(GameAppLevelTest, TheCursorShowsNothingToDoWhileTheContextMenuIsOpen) {
   EXPECT_EQ(GameApp::levelCursorKind(view), 0);
   hudContext().contextMenu->close();
   EXPECT_EQ(GameApp::levelCursorKind(view), 1);
+}
+
+TEST_F(GameAppLevelTest, TheLevelScreenOrdersTheMenusChoiceAtThePointerStep) {
+  Level& level = *levelContext().level;
+  level.state = kLevelPlaying;
+  level.rebuildNavigation();
+  kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
+  auto* object = test::place<Repairable>(level, kavrion::Point{10, 10});
+  object->level = &level;
+  object->costs[4].speed = 0.5f;
+  object->pointsByAction[4].push_back(test::actionPoint(11, 10, 1));
+  auto* worker = new LevelWorker(test::cellOf(14, 10));
+  worker->level = &level;
+  worker->state = kWorkerIdle;
+  worker->idleTimer = 100.0f;
+  level.workers.push_back(worker);
+  hudContext().contextMenu->open(object);
+  hudContext().contextMenu->chosenAction = 4;
+  frames(1);
+  EXPECT_EQ(object->runningAction, 4u);
+  EXPECT_EQ(hudContext().contextMenu->object, nullptr);
 }
 
 }  // namespace

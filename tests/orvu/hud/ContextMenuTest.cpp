@@ -2,7 +2,8 @@
 // recording sound driver, on a level of test objects that show the actions they
 // are given: the ring's steps, angles and edge turns, the button positions and
 // icons, affordability, the choice on release, the close circle, the opening
-// growth, the tutorial restriction, far pointers and the menu's lifetime.
+// growth, the tutorial restriction, far pointers, the menu's lifetime and the
+// level screen's route that orders the choice before the level sees the pointer.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,6 +15,7 @@
 #include "support/RecordingSound.h"
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/hud/ContextMenuButton.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/level/Level.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/hud/TutorialPointer.h"
@@ -70,7 +72,8 @@ class ContextMenuTest : public kavrion::ui::test::UiFixture {
     files.replace("sound/dialog_close.ogg", "sound");
     level.rebuildNavigation();
     level.state = kLevelPlaying;
-    level.contextMenu = &menu.value();
+    route.menu = &menu.value();
+    route.connect(&level);
     object = new Shown(Point{10, 10});
     level.addObject(object);
     object->release();
@@ -79,7 +82,7 @@ class ContextMenuTest : public kavrion::ui::test::UiFixture {
   }
   void TearDown() override {
     menu.reset();
-    level.contextMenu = nullptr;
+    route.connect(nullptr);
     test::RecordingSound::stop(sound);
     UiFixture::TearDown();
   }
@@ -119,6 +122,7 @@ class ContextMenuTest : public kavrion::ui::test::UiFixture {
   test::RecordingSound* sound = nullptr;
   Level level;
   std::optional<ObjectContextMenu> menu;
+  LevelInputRoute route;
   Shown* object = nullptr;
 };
 
@@ -335,16 +339,45 @@ TEST_F(ContextMenuTest, OnlyAReleaseOverAnAffordableButtonChooses) {
   kavrion::input::update(0.0f);
 }
 
-TEST_F(ContextMenuTest, TheLevelOrdersTheChoiceAndClosesTheMenu) {
+TEST_F(ContextMenuTest, TheRouteOrdersTheChoiceAndClosesTheMenu) {
   level.stock[kWood] = 5;
   offer(act::kActionRepair, 5);
   object->pointsByAction[act::kActionRepair].push_back(test::actionPoint(11, 10, 1));
   openAt({600, 400});
   menu->chosenAction = act::kActionRepair;
-  level.updatePointerInput(0.0f, {0, 0});
+  route.updatePointer(level, 0.0f, {0, 0});
   EXPECT_EQ(menu->object, nullptr);
   EXPECT_EQ(level.stock[kWood], 0);  // paid
   EXPECT_EQ(object->runningAction, act::kActionRepair);
+}
+
+TEST_F(ContextMenuTest, TheMenuTakesTheReleaseAndTheLevelNeverSeesIt) {
+  level.stock[kWood] = 5;
+  offer(act::kActionRepair, 5);
+  offer(act::kActionUpgrade, 5);
+  object->pointsByAction[act::kActionRepair].push_back(test::actionPoint(11, 10, 1));
+  openAt({600, 400});
+  frame({0, 0}, false, 0.3f);  // fully open
+  const Point repair = button(act::kActionRepair)->iconPosition();
+  // One frame as the level screen runs it: the interface, then the level with
+  // the pointer step routed between its parts.
+  mouse::pushButtonEvent(0, mouse::kReleased);
+  menu->update(0.0f, repair);
+  EXPECT_FALSE(mouse::hasEvent(mouse::kReleased));  // the menu's
+  level.updateBeforePointer(0.0f);
+  route.updatePointer(level, 0.0f, repair);
+  level.updateAfterPointer(0.0f);
+  EXPECT_EQ(object->runningAction, act::kActionRepair);
+  EXPECT_EQ(level.stock[kWood], 0);
+  EXPECT_EQ(menu->object, nullptr);
+  // The level's own pointer step did not run: nothing hovered, the exchangers'
+  // start still to come.
+  EXPECT_EQ(level.hoveredObject, nullptr);
+  EXPECT_FALSE(level.exchangersStarted);
+  kavrion::input::update(0.0f);
+  // With the menu closed the next frame's pointer is the level's.
+  route.updatePointer(level, 0.0f, repair);
+  EXPECT_TRUE(level.exchangersStarted);
 }
 
 TEST_F(ContextMenuTest, AClickBeyond120PixelsCloses) {
@@ -465,8 +498,10 @@ TEST_F(ContextMenuTest, TheMenuNeverHoldsAnObjectTheLevelLetGo) {
   offer(act::kActionRepair, 1);
   openAt({600, 400});
   {
+    LevelInputRoute otherRoute;  // told when the level below goes
+    otherRoute.menu = &menu.value();
     Level other;
-    other.contextMenu = &menu.value();
+    otherRoute.connect(&other);
     auto* gone = new Shown(Point{5, 5});
     other.addObject(gone);
     gone->release();

@@ -14,8 +14,9 @@
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/InGameMenu.h"
-#include "orvu/hud/Tooltip.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/level/Level.h"
+#include "orvu/hud/Tooltip.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/HudContext.h"
 #include "support/GameSchemes.h"
@@ -233,6 +234,8 @@ TEST_F(FireworksTest, ALevelStartStopsTheShow) {
   hudContext().fireworks = &show;
   {
     Level level;
+    LevelInputRoute route;  // the level tells the interface of the start
+    route.connect(&level);
     level.startPlay();
   }
   hudContext().fireworks = nullptr;

@@ -14,7 +14,8 @@
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelEvent.h"
 #include "support/LevelTestObjects.h"
-#include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/LevelInputRoute.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
@@ -137,7 +138,9 @@ TEST_F(LevelFrameTest, AnUnownedArtefactOpensItsWindowFirst) {
 
 TEST_F(LevelFrameTest, ARemovedObjectLeavesEveryHolder) {
   ObjectContextMenu menu;
-  level.contextMenu = &menu;
+  LevelInputRoute route;
+  route.menu = &menu;
+  route.connect(&level);
   auto* keep = add({1, 1}, 1);
   auto* gone = add({3, 3}, 2);
   auto* next = new Recording({3, 3}, 3);
@@ -163,7 +166,7 @@ TEST_F(LevelFrameTest, SpendingDuringADialogReachesTheNextCheck) {
   act::DialogSystem dialogs;
   DialogSystemPresenter presenter(dialogs);
   presenter.showLine(0, 0, "key", "text");
-  frontendContext().dialogPresenter = &presenter;
+  levelContext().dialogs = &dialogs;
   level.tasks[0].code = kTaskUse | 1;
   level.tasks[0].target = 100;
   level.spendResources({{1, 4}});
@@ -171,7 +174,7 @@ TEST_F(LevelFrameTest, SpendingDuringADialogReachesTheNextCheck) {
   EXPECT_EQ(level.spentThisFrame[1], 4);
   presenter.close();
   level.updateWorld(0.02f);
-  frontendContext().dialogPresenter = nullptr;
+  levelContext().dialogs = nullptr;
   EXPECT_EQ(level.tasks[0].progress, 4);
   EXPECT_EQ(level.spentThisFrame[1], 0);
 }

@@ -1,8 +1,10 @@
 // The click on the level over test objects and injected mouse and pad events:
-// what is ordered, cancelled or opened, the hover colour and the cursor kind.
+// what is ordered, cancelled or opened, the hover colour and the cursor kind, and
+// the level screen's route that gives an open menu the pointer first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "support/LevelTestObjects.h"
@@ -16,13 +18,15 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
+#include "orvu/level/LevelInterface.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelUnit.h"
-#include "orvu/frontend/FrontendContext.h"
 #include "support/FakeDrivers.h"
 
 namespace orvu {
@@ -76,7 +80,8 @@ class LevelPointerTest : public input::InputFixture {
     LevelWorker::resetLooks();
     level.rebuildNavigation();
     level.state = kLevelPlaying;
-    level.contextMenu = &menu;
+    route.menu = &menu;
+    route.connect(&level);
     object = new Clickable(Point{10, 10});
     level.addObject(object);
     object->release();
@@ -104,6 +109,7 @@ class LevelPointerTest : public input::InputFixture {
 
   Level level;
   ObjectContextMenu menu;
+  LevelInputRoute route;
   Clickable* object = nullptr;
 };
 
@@ -194,11 +200,11 @@ TEST_F(LevelPointerTest, LockedObjectsDialogsAndOtherStatesIgnoreTheClick) {
   act::DialogSystem dialogs;
   DialogSystemPresenter presenter(dialogs);
   presenter.showLine(0, 0, "key", "text");
-  frontendContext().dialogPresenter = &presenter;
+  levelContext().dialogs = &dialogs;
   input::mouse::update();
   click();
-  level.updatePointerInput(0.02f, overObject());
-  frontendContext().dialogPresenter = nullptr;
+  route.updatePointer(level, 0.02f, overObject());
+  levelContext().dialogs = nullptr;
   EXPECT_EQ(object->runningAction, 0u);
   EXPECT_EQ(level.hoveredObject, nullptr);
   EXPECT_TRUE(input::mouse::hasEvent(input::mouse::kReleased));  // not the level's
@@ -213,9 +219,85 @@ TEST_F(LevelPointerTest, TheMenusChoiceIsOrdered) {
   object->available = act::kActionDefault | act::kActionRepair;
   menu.open(object);
   menu.chosenAction = act::kActionRepair;
-  level.updatePointerInput(0.02f, overObject());
+  route.updatePointer(level, 0.02f, overObject());
   EXPECT_EQ(object->runningAction, act::kActionRepair);
   EXPECT_EQ(menu.object, nullptr);
+}
+
+TEST_F(LevelPointerTest, AnOpenMenuHasTheClickBeforeTheLevel) {
+  // Another object that a click orders at once: it shows only its default action.
+  auto* other = new Clickable(Point{4, 12});
+  level.addObject(other);
+  other->release();
+  other->level = &level;
+  other->available = act::kActionDefault;
+  other->costs[act::kActionDefault].speed = 0.5f;
+  other->pointsByAction[act::kActionDefault].push_back(actionPoint(5, 12, 1));
+  const Point overOther = test::viewPointOver(level, other->cell);
+  object->available = act::kActionDefault | act::kActionRepair;
+  menu.open(object);
+  click();
+  route.updatePointer(level, 0.02f, overOther);
+  // The menu stays and nothing is ordered: under the menu the level only takes
+  // drops, and its own pointer step (the exchangers' start) never ran.
+  EXPECT_EQ(menu.object, object);
+  EXPECT_EQ(other->runningAction, 0u);
+  EXPECT_TRUE(level.pendingActions.empty());
+  EXPECT_EQ(level.hoveredObject, nullptr);
+  EXPECT_FALSE(level.exchangersStarted);
+  // Closed, the same click is the level's and orders.
+  menu.close();
+  input::mouse::update();
+  click();
+  route.updatePointer(level, 0.02f, overOther);
+  EXPECT_TRUE(level.exchangersStarted);
+  EXPECT_EQ(other->runningAction, act::kActionDefault);
+}
+
+TEST_F(LevelPointerTest, TheLevelTellsItsInterface) {
+  // What the level tells, in order.
+  struct Recorder : LevelInterface {
+    void openMenu(GameLevelObject& o) override { said.push_back(&o == target ? "open" : "?"); }
+    void objectRemoved(const GameLevelObject& o) override {
+      said.push_back(&o == target ? "removed" : "?");
+    }
+    void levelCompleted() override { said.push_back("completed"); }
+    void playStarting() override { said.push_back("starting"); }
+    void levelDeleted(const Level&) override { said.push_back("deleted"); }
+    const GameLevelObject* target = nullptr;
+    std::vector<std::string> said;
+  };
+  Recorder recorder;
+  {
+    Level other;
+    other.rebuildNavigation();
+    other.ui = &recorder;
+    other.startPlay();
+    other.state = kLevelPlaying;
+    auto* gone = new Clickable(Point{10, 10});
+    other.addObject(gone);
+    gone->release();
+    gone->level = &other;
+    recorder.target = gone;
+    gone->available = act::kActionDefault | act::kActionRepair;
+    for (uint32_t action : {act::kActionDefault, act::kActionRepair}) {
+      gone->costs[action].speed = 0.5f;
+      gone->pointsByAction[action].push_back(actionPoint(11, 10, 1));
+    }
+    auto* w = new LevelWorker(cellOf(14, 10));
+    w->level = &other;
+    w->state = kWorkerIdle;
+    w->idleTimer = 100.0f;
+    other.workers.push_back(w);
+    levelEvents().clear();
+    click();
+    other.handlePointer(test::viewPointOver(other, gone->cell), 3);
+    EXPECT_TRUE(levelEvents().empty()) << "the interface posts the menu's event";
+    other.removeObject(0);
+    other.completeLevel();
+  }
+  EXPECT_EQ(recorder.said,
+            (std::vector<std::string>{"starting", "open", "removed", "completed", "deleted"}));
 }
 
 TEST_F(LevelPointerTest, HoverColours) {

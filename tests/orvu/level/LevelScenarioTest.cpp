@@ -11,6 +11,7 @@
 #include "kavrion/input/Input.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
@@ -80,7 +81,9 @@ TEST_F(LevelScenarioTest, FromTheFileToTheEnd) {
   {
     Level level;
     ObjectContextMenu menu;
-    level.contextMenu = &menu;
+    LevelInputRoute route;
+    route.menu = &menu;
+    route.connect(&level);
     ASSERT_TRUE(loadLevel(level,
                           "<construction type='hut' x='8' y='13' grade='1'/>"
                           "<tree type='palm' x='10' y='10'/>"
