@@ -32,6 +32,7 @@
 #include "kavrion/windowsystem/Cursors.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/data/SettingsKeys.h"
 #include "orvu/frontend/AchievementPopups.h"
 #include "orvu/data/AchievementsSystem.h"
@@ -114,22 +115,18 @@ void showMessage(const char* titleKey, const char* textKey) {
   box->show(kMessageFadeSpeed);
 }
 
-void probe(const char* singleton, bool created) {
-  if (gameContext().lifecycleProbe) gameContext().lifecycleProbe(singleton, created);
-}
-
-// Deletes what the record's pointer holds, after telling the probe.
+// Deletes what the record's pointer holds, after telling the application.
 template <typename T>
-void retire(T*& pointer, const char* singleton) {
-  if (pointer) probe(singleton, false);
+void retire(GameApp& app, T*& pointer, const char* singleton) {
+  if (pointer) app.onSingleton(singleton, false);
   destroy(pointer);
 }
 
 // The windows are reference-counted: their creator's reference goes.
 template <typename T>
-void releaseWindow(T*& window, const char* singleton) {
+void releaseWindow(GameApp& app, T*& window, const char* singleton) {
   if (!window) return;
-  probe(singleton, false);
+  app.onSingleton(singleton, false);
   window->release();
   window = nullptr;
 }
@@ -467,36 +464,36 @@ void GameApp::initGame(const String& profileFolder) {
   ctx.fade = new ScreenFade();
 
   frontendContext().loadingScreen = new LoadingScreen();
-  probe("loading screen", true);
+  onSingleton("loading screen", true);
   levelContext().dialogs = new kavrion::game::strategy::DialogSystem();
-  probe("dialog system", true);
+  onSingleton("dialog system", true);
   frontendContext().dialogPresenter = new DialogSystemPresenter(*levelContext().dialogs);
-  probe("dialog presenter", true);
+  onSingleton("dialog presenter", true);
   frontendContext().achievementPopups = new AchievementPopups();
-  probe("achievement popups", true);
+  onSingleton("achievement popups", true);
   levelEvents().clear();
   frontendContext().achievements = new AchievementsSystem();
   frontendContext().achievements->reset();
-  probe("achievement system", true);
+  onSingleton("achievement system", true);
   hudContext().inGameMenu = nullptr;
   frontendContext().messageBox = new MessageBoxW();
   frontendContext().messageBox->startHidden();
-  probe("message box", true);
+  onSingleton("message box", true);
   frontendContext().settingsMenu = new SettingsMenu();
   frontendContext().settingsMenu->startHidden();
-  probe("settings menu", true);
+  onSingleton("settings menu", true);
   hudContext().tooltip = new Tooltip();
-  probe("tooltip", true);
+  onSingleton("tooltip", true);
   hudContext().tutorialPointer = nullptr;
   hudContext().fireworks = new FireworksShow();
-  probe("fireworks show", true);
+  onSingleton("fireworks show", true);
   frontendContext().pauseBanner = new PauseBanner();
-  probe("pause banner", true);
+  onSingleton("pause banner", true);
   frontendContext().cursor = new kavrion::game::CursorState();
   frontendContext().cursor->visible = true;
   frontendContext().cursor->kind = 0;
   frontendContext().cursorPresenter = new CursorPresenter(ctx.mainWindow);
-  probe("cursor presenter", true);
+  onSingleton("cursor presenter", true);
   bool gameCursor = settings::getBool(keys::kGameCursor);
   frontendContext().cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
@@ -506,7 +503,7 @@ void GameApp::initGame(const String& profileFolder) {
   profileStore().setUsersFolder(ctx.usersFolder);
   profileStore().setAchievements(frontendContext().achievements);
   profileStore().setApplySettings(&applyCurrentSettings);
-  frontendContext().applySettings = &applyCurrentSettings;
+  frontendContext().requests = this;
   if (!profileStore().loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
   if (profileStore().hasNoNamedUser()) profileStore().addUser();
   ctx.running = true;
@@ -515,25 +512,25 @@ void GameApp::initGame(const String& profileFolder) {
 void GameApp::destroyGame() {
   GameContext& ctx = gameContext();
   profileStore().clear();
-  retire(hudContext().fireworks, "fireworks show");
+  retire(*this, hudContext().fireworks, "fireworks show");
   destroyComics();
   destroyLevelInterface();
   destroyLevel();
-  retire(frontendContext().cursorPresenter, "cursor presenter");
-  releaseWindow(frontendContext().pauseBanner, "pause banner");
+  retire(*this, frontendContext().cursorPresenter, "cursor presenter");
+  releaseWindow(*this, frontendContext().pauseBanner, "pause banner");
   destroy(frontendContext().cursor);
   destroyMetaScreens();
-  retire(hudContext().tooltip, "tooltip");
-  releaseWindow(frontendContext().settingsMenu, "settings menu");
-  releaseWindow(frontendContext().messageBox, "message box");
+  retire(*this, hudContext().tooltip, "tooltip");
+  releaseWindow(*this, frontendContext().settingsMenu, "settings menu");
+  releaseWindow(*this, frontendContext().messageBox, "message box");
   profileStore().setAchievements(nullptr);
-  retire(frontendContext().achievements, "achievement system");
+  retire(*this, frontendContext().achievements, "achievement system");
   levelEvents().clear();
-  retire(frontendContext().achievementPopups, "achievement popups");
-  retire(frontendContext().dialogPresenter, "dialog presenter");
-  retire(levelContext().dialogs, "dialog system");
+  retire(*this, frontendContext().achievementPopups, "achievement popups");
+  retire(*this, frontendContext().dialogPresenter, "dialog presenter");
+  retire(*this, levelContext().dialogs, "dialog system");
   destroyLevelInterface();
-  releaseWindow(frontendContext().loadingScreen, "loading screen");
+  releaseWindow(*this, frontendContext().loadingScreen, "loading screen");
   destroy(ctx.fade);
   destroy(frontendContext().splash);
   ctx.levelFiles.clear();
@@ -542,12 +539,14 @@ void GameApp::destroyGame() {
   ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
   kavrion::localization::unload();
   ctx.usersFolder.clear();
-  frontendContext().applySettings = nullptr;
+  frontendContext().requests = nullptr;
   ctx.running = false;
 }
 
+Level* GameApp::makeLevel() { return new Level(); }
+
 void GameApp::quit() {
-  saveProfiles(true);
+  profileStore().saveProfiles(true);
   gameContext().running = false;
 }
 

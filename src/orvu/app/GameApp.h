@@ -3,7 +3,8 @@
 // video, sound and input, mounts the program folder and the content packages,
 // creates the game's singletons and the users, runs the frame (screens, fade,
 // pause banner, sound volume, drawing, the screen change) and shuts everything
-// down in reverse. The screens and their fades are in GameAppScreens.cpp.
+// down in reverse. The screens and their fades are in GameAppScreens.cpp. It is
+// the front end's GameRequests while the game runs.
 #include <cstdint>
 
 #include "kavrion/core/FixedArray.h"
@@ -11,10 +12,7 @@
 #include "kavrion/core/String.h"
 #include "kavrion/game/GameApplication.h"
 #include "orvu/app/GameContext.h"
-#include "orvu/data/ProfileStore.h"
-#include "orvu/frontend/FrontendContext.h"
-#include "orvu/hud/HudContext.h"
-#include "orvu/level/LevelContext.h"
+#include "orvu/frontend/GameRequests.h"
 
 namespace kavrion::filesystem {
 class Provider;
@@ -25,7 +23,9 @@ struct Caps;
 
 namespace orvu {
 
-class GameApp : public kavrion::game::Application {
+class Level;
+
+class GameApp : public kavrion::game::Application, public GameRequests {
  public:
   static constexpr int32_t kDesignWidth = 1366;
   static constexpr int32_t kDesignHeight = 768;
@@ -45,7 +45,7 @@ class GameApp : public kavrion::game::Application {
   void afterSettingsLoaded() override {}
 
   void saveSettings();
-  void applySettings();
+  void applySettings() override;
   void syncWindowMode();
   void handleAltEnter();
 
@@ -55,19 +55,30 @@ class GameApp : public kavrion::game::Application {
   void destroyGame();
   void updateGame(float dt);
 
-  // The screens (GameAppScreens.cpp).
-  void showMainMenu() { gameContext().requestedScreen = kScreenMainMenu; }
-  void showWorldMap() { gameContext().requestedScreen = kScreenWorldMap; }
+  // What a program made from this one replaces (the tests' own loaders and their
+  // check of the singletons' order). The level a loading screen fills: a plain
+  // Level here.
+  virtual Level* makeLevel();
+  // Told each game singleton's name after it is created and before it is
+  // destroyed; nothing here.
+  virtual void onSingleton(const char* /*singleton*/, bool /*created*/) {}
+
+  // The screen requests; each takes effect at the next change (GameAppRequests.cpp
+  // for those that need no device).
+  void showMainMenu() override { gameContext().requestedScreen = kScreenMainMenu; }
+  void showWorldMap() override { gameContext().requestedScreen = kScreenWorldMap; }
   void showAchievements() { gameContext().requestedScreen = kScreenAchievements; }
   void showArtefacts();
   void showCredits() { gameContext().requestedScreen = kScreenCredits; }
-  // The screen requests that need no device (GameAppRequests.cpp): the game's
-  // windows call them.
   // Nothing when no comics file holds the number.
   static void playComicsForLevel(int32_t levelNumber);
-  // False for an index outside the level list.
-  static bool startLevel(int32_t levelIndex);
-  static bool replayCurrentLevel();
+  bool startLevel(int32_t levelIndex) override;
+  bool replayCurrentLevel() override;
+  int32_t selectedUserIndex() override;
+  // Saves every profile and ends the run loop.
+  void quit() override;
+
+  // The screens (GameAppScreens.cpp).
   void updateScreen(float dt);
   void drawScreen();
   // The change to the requested screen, run at the end of every frame.
@@ -90,40 +101,6 @@ class GameApp : public kavrion::game::Application {
   // The loading progress 0..1 after one step.
   float loadLevelStep();
   void updateCursorState(float dt);
-  static bool hasNoNamedUser() { return profileStore().hasNoNamedUser(); }
-  static int32_t selectedUserIndex();
-
-  // The users and their profile files.
-  static bool addUser() { return profileStore().addUser(); }
-  static bool deleteUser(int32_t index) { return profileStore().deleteUser(index); }
-  static bool selectUser(int32_t index) { return profileStore().selectUser(index); }
-  static UserProfile& currentUser() { return profileStore().currentUser(); }
-  static UserProfile& userAt(int32_t index) { return profileStore().userAt(index); }
-  static int32_t currentUserIndex() { return profileStore().currentUserIndex(); }
-  static int32_t userCount() { return profileStore().userCount(); }
-  static int32_t userCapacity() { return profileStore().userCapacity(); }
-  static void saveProfiles(bool force) { profileStore().saveProfiles(force); }
-  static bool loadProfiles() { return profileStore().loadProfiles(); }
-  static kavrion::String getProfilePath(int32_t number) {
-    return profileStore().getProfilePath(number);
-  }
-
-  // The game's singletons (null while not created).
-  static MessageBoxW* messageBox() { return frontendContext().messageBox; }
-  static SettingsMenu* settingsMenu() { return frontendContext().settingsMenu; }
-  static InGameMenu* inGameMenu() { return hudContext().inGameMenu; }
-  static FireworksShow* fireworksShow() { return hudContext().fireworks; }
-  static AchievementPopups* achievementPopups() { return frontendContext().achievementPopups; }
-  static TutorialPointer* tutorialPointer() { return hudContext().tutorialPointer; }
-  static Tooltip* tooltip() { return hudContext().tooltip; }
-  static AchievementsSystem* achievementSystem() { return frontendContext().achievements; }
-  static kavrion::game::strategy::DialogSystem* dialogSystem() { return levelContext().dialogs; }
-
-  static bool isRunning() { return gameContext().running; }
-  static bool isLevelScreen() { return gameContext().currentScreen == kScreenLevel; }
-  static bool isWorldMapScreen() { return gameContext().currentScreen == kScreenWorldMap; }
-  // Saves every profile and ends the run loop.
-  void quit();
 
   // Rules that need no running game (GameAppRules.cpp).
   // The view: 768 high, 1024 to 1366 wide by the screen's aspect, even.
@@ -132,8 +109,6 @@ class GameApp : public kavrion::game::Application {
   static bool isVideoAdequate(const kavrion::video::Caps& caps);
   static bool useDoubleResolutionAssets(float monitorScale, int32_t monitorHeight,
                                         const kavrion::video::Caps& caps);
-  // The cursor record's position in view coordinates.
-  static kavrion::Point cursorViewPosition();
   // "load_lvl_handle" with the level's number and name filled in.
   static kavrion::String loadingCaption(int32_t levelIndex);
   // The existing files of a pattern ("levels/lvl%1.xml") for 00 to 127, in order.

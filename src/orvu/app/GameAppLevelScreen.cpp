@@ -10,6 +10,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/AchievementPopups.h"
 #include "orvu/data/AchievementsSystem.h"
 #include "orvu/frontend/DialogSystemPresenter.h"

@@ -11,6 +11,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/AchievementPopups.h"
 #include "orvu/data/AchievementsSystem.h"
 #include "orvu/frontend/AchievementsWindow.h"
@@ -138,7 +139,7 @@ void GameApp::changeScreen() {
         destroyComics();
         createMetaScreens();
       }
-      if (to == kScreenMainMenu && hasNoNamedUser() && profileStore().userCount() > 0) {
+      if (to == kScreenMainMenu && profileStore().hasNoNamedUser() && profileStore().userCount() > 0) {
         String account;
         if (kavrion::os::getUserName(account)) profileStore().userAt(0).setName(account.c_str());
         frontendContext().mainMenu->showNewUser();
@@ -203,7 +204,7 @@ float GameApp::loadLevelStep() {
     return 1.0f;
   }
   if (!levelContext().level) {
-    levelContext().level = ctx.makeLevel ? ctx.makeLevel() : new Level();
+    levelContext().level = makeLevel();
     levelContext().levelDocument = nullptr;
     levelContext().levelProgress = 0.0f;
   }

@@ -1,7 +1,6 @@
 #include "orvu/hud/InGameMenu.h"
 
 #include "kavrion/core/Localization.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/frontend/FrontendContext.h"

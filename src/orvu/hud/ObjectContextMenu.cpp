@@ -15,7 +15,7 @@
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
-#include "orvu/app/GameApp.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
 #include "orvu/hud/TutorialPointer.h"
@@ -205,7 +205,7 @@ float ObjectContextMenu::startAngle() const {
   return a;
 }
 
-void ObjectContextMenu::update(float dt) { update(dt, GameApp::cursorViewPosition()); }
+void ObjectContextMenu::update(float dt) { update(dt, cursorViewPosition()); }
 
 void ObjectContextMenu::update(float dt, const kavrion::Point& pointer) {
   if (!object) return;
