@@ -154,6 +154,7 @@ void applyViewSize() {
 GameApp::GameApp()
     : Application({nullptr, &GameApp::onCrashReport, &GameApp::writeLog, kAppName, kOrientations}) {
   g_app = this;
+  makeScreens();
 }
 
 GameApp::~GameApp() {

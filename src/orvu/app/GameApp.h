@@ -3,9 +3,11 @@
 // video, sound and input, mounts the program folder and the content packages,
 // creates the game's singletons and the users, runs the frame (screens, fade,
 // pause banner, sound volume, drawing, the screen change) and shuts everything
-// down in reverse. The screens and their fades are in GameAppScreens.cpp. It is
-// the front end's GameRequests while the game runs.
+// down in reverse. It keeps one screen object per screen state and changes
+// between them through the fade (GameAppScreens.cpp), and it is the front end's
+// GameRequests while the game runs.
 #include <cstdint>
+#include <memory>
 
 #include "kavrion/core/FixedArray.h"
 #include "kavrion/core/Geometry.h"
@@ -13,6 +15,7 @@
 #include "kavrion/game/GameApplication.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/frontend/GameRequests.h"
+#include "orvu/frontend/Screen.h"
 
 namespace kavrion::filesystem {
 class Provider;
@@ -32,6 +35,7 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   static constexpr int32_t kMinViewWidth = 1024;
   static constexpr float kMaxFrameStep = 0.04f;
   static constexpr float kScreenFadeSeconds = 0.25f;
+  static constexpr int32_t kScreenCount = kScreenLevel + 1;
   using FileList = kavrion::FixedArray<kavrion::String, GameContext::kMaxFiles>;
 
   GameApp();
@@ -78,28 +82,24 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   // Saves every profile and ends the run loop.
   void quit() override;
 
-  // The screens (GameAppScreens.cpp).
+  // The screens (GameAppScreens.cpp): the current one's frame and drawing, and
+  // the change to the requested one, run at the end of every frame: the fade
+  // out, the old screen's leave, the new one's enter, the fade in.
   void updateScreen(float dt);
   void drawScreen();
-  // The change to the requested screen, run at the end of every frame.
   void changeScreen();
+  // What the screens make and unmake on their changes.
   void createMetaScreens();
   void destroyMetaScreens();
+  void destroyComics();
+  void destroyLevel();
   // The level interface (GameAppLevelScreen.cpp): each element that does not
   // exist yet, in the interface's order; deleted in its own order.
   void createLevelInterface();
   void destroyLevelInterface();
-  // The level screen's frame: the modal gate, then the interface and the level.
-  void updateLevelScreen(float dt, const kavrion::Point& cursor);
-  void drawLevelScreen();
   // What the cursor shows over the level at the view point: 0 while the in-game
   // menu, a dialog line or the context menu is up, else the level's kind.
   static int32_t levelCursorKind(const kavrion::Point& view);
-  void createComics();
-  void destroyComics();
-  void destroyLevel();
-  // The loading progress 0..1 after one step.
-  float loadLevelStep();
   void updateCursorState(float dt);
 
   // Rules that need no running game (GameAppRules.cpp).
@@ -134,6 +134,12 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   void stopDevices();
   // The providers, the last mounted first.
   void removeProviders();
+  // One object for each screen state but kScreenNone (GameAppScreens.cpp).
+  void makeScreens();
+  // Null for kScreenNone and outside the states.
+  Screen* screen(int32_t state) const;
+
+  std::unique_ptr<Screen> screens_[kScreenCount];
 
   kavrion::filesystem::Provider* folderProvider_ = nullptr;
   kavrion::filesystem::Provider* dataProvider_ = nullptr;
