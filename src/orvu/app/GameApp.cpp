@@ -192,42 +192,64 @@ bool GameApp::init() {
       frameLimit_ = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     }
   }
+  if (!openMainWindow() || !startVideo()) {
+    abortStart();
+    return false;
+  }
+  startSound();
+  startInput();
+  if (!mountPackages()) {
+    abortStart();
+    return false;
+  }
+  kavrion::moregames::init();
+  initGame(getProfileFolder());
+  applySettings();
+  lastTick_ = kavrion::os::getTimeMs();
+  return true;
+}
+
+bool GameApp::openMainWindow() {
   GameContext& ctx = gameContext();
   ctx.mainWindow = new kavrion::game::Window(kDesignWidth, kDesignHeight);
   if (!kavrion::game::createMainWindow(*ctx.mainWindow, !settings::getBool(keys::kWindowed))) {
-    abortStart();
     return false;
   }
   ctx.mainWindow->setIcon(ctx.mainWindow->getIconResource());
   ctx.mainWindow->show(kavrion::windowsystem::kShowNormal);
+  return true;
+}
 
+bool GameApp::startVideo() {
   kavrion::video::Settings video;
   video.colourBits = 32;
   video.depthBits = 16;
   video.stencil = 0;
   video.vsync = settings::getBool(keys::kVsync) ? 1 : 0;
-  video.window = ctx.mainWindow;
-  if (!kavrion::video::init(video)) {
-    abortStart();
-    return false;
-  }
+  video.window = gameContext().mainWindow;
+  if (!kavrion::video::init(video)) return false;
   videoStarted_ = true;
   if (!isVideoAdequate(kavrion::video::getCaps())) {
     kavrion::log("%s: the adapter is below the minimum", "orvu::GameApp::init");
     kavrion::os::messageBox(textOr("low_videocard", kLowVideoText).c_str(),
                             textOr("app_error", kErrorTitle).c_str(), kavrion::os::kIconError,
                             kavrion::os::kButtonsOk);
-    abortStart();
     return false;
   }
+  return true;
+}
 
+void GameApp::startSound() {
   kavrion::sound::Settings sound;
-  sound.window = ctx.mainWindow;
+  sound.window = gameContext().mainWindow;
   kavrion::sound::init(sound);
   soundStarted_ = true;
   kavrion::sound::setVolume(kavrion::sound::kGroupMusic, clamp01(settings::getFloat(keys::kMusicVolume)));
   kavrion::sound::setVolume(kavrion::sound::kGroupEffects, clamp01(settings::getFloat(keys::kSoundVolume)));
+}
 
+void GameApp::startInput() {
+  GameContext& ctx = gameContext();
   kavrion::input::Settings input;
   input.devices = kavrion::input::kAllDevices;
   input.gamePadMovesCursor = true;
@@ -244,7 +266,9 @@ bool GameApp::init() {
   }
   kavrion::windowsystem::loadCursors();
   kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);
+}
 
+bool GameApp::mountPackages() {
   String folder;
   kavrion::os::getFolder(kavrion::os::kProgramFolderToo, folder);
   folderProvider_ = new fs::StorageProvider(folder);
@@ -252,13 +276,11 @@ bool GameApp::init() {
   dataProvider_ = mountPackage(folder, kDataPackage);
   if (!dataProvider_) {
     showFileNotFoundError(kDataPackage);
-    abortStart();
     return false;
   }
   localizationProvider_ = mountPackage(folder, kLocalizationPackage);
   if (!localizationProvider_) {
     showFileNotFoundError(kLocalizationPackage);
-    abortStart();
     return false;
   }
   const kavrion::windowsystem::MonitorInfo* monitor = primaryMonitor();
@@ -267,10 +289,6 @@ bool GameApp::init() {
     localizationX2Provider_ = mountPackage(folder, kLocalizationX2Package);
     dataX2Provider_ = mountPackage(folder, kDataX2Package);
   }
-  kavrion::moregames::init();
-  initGame(getProfileFolder());
-  applySettings();
-  lastTick_ = kavrion::os::getTimeMs();
   return true;
 }
 
@@ -434,7 +452,21 @@ void GameApp::handleAltEnter() {
 void GameApp::initGame(const String& profileFolder) {
   GameContext& ctx = gameContext();
   ctx.usersFolder = profileFolder + kUsersSubfolder;
+  loadTexts();
+  levelContext().level = nullptr;
+  frontendContext().comics = nullptr;
+  scanLevelFiles();
+  scanComicsFiles();
+  ctx.currentScreen = kScreenNone;
+  ctx.requestedScreen = kScreenSplash;
+  ctx.fade = new ScreenFade();
+  createSingletons();
+  loadUsers();
+  ctx.running = true;
+}
 
+void GameApp::loadTexts() {
+  GameContext& ctx = gameContext();
   String strings(kStringsFile);
   fs::fixSlashes(strings);
   if (fs::File* file = fs::open(strings)) {
@@ -456,14 +488,9 @@ void GameApp::initGame(const String& profileFolder) {
     ctx.mainWindow->setTitle(title.c_str());
   }
   applyViewSize();
-  levelContext().level = nullptr;
-  frontendContext().comics = nullptr;
-  scanLevelFiles();
-  scanComicsFiles();
-  ctx.currentScreen = kScreenNone;
-  ctx.requestedScreen = kScreenSplash;
-  ctx.fade = new ScreenFade();
+}
 
+void GameApp::createSingletons() {
   frontendContext().loadingScreen = new LoadingScreen();
   onSingleton("loading screen", true);
   levelContext().dialogs = new kavrion::game::strategy::DialogSystem();
@@ -493,21 +520,22 @@ void GameApp::initGame(const String& profileFolder) {
   frontendContext().cursor = new kavrion::game::CursorState();
   frontendContext().cursor->visible = true;
   frontendContext().cursor->kind = 0;
-  frontendContext().cursorPresenter = new CursorPresenter(ctx.mainWindow);
+  frontendContext().cursorPresenter = new CursorPresenter(gameContext().mainWindow);
   onSingleton("cursor presenter", true);
   bool gameCursor = settings::getBool(keys::kGameCursor);
   frontendContext().cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
   frontendContext().cursor->presenter = frontendContext().cursorPresenter;
+}
 
+void GameApp::loadUsers() {
   profileStore().clear();
-  profileStore().setUsersFolder(ctx.usersFolder);
+  profileStore().setUsersFolder(gameContext().usersFolder);
   profileStore().setAchievements(frontendContext().achievements);
   profileStore().setApplySettings(&applyCurrentSettings);
   frontendContext().requests = this;
   if (!profileStore().loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
   if (profileStore().hasNoNamedUser()) profileStore().addUser();
-  ctx.running = true;
 }
 
 void GameApp::destroyGame() {

@@ -82,13 +82,7 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   // Saves every profile and ends the run loop.
   void quit() override;
 
-  // The screens (GameAppScreens.cpp): the current one's frame and drawing, and
-  // the change to the requested one, run at the end of every frame: the fade
-  // out, the old screen's leave, the new one's enter, the fade in.
-  void updateScreen(float dt);
-  void drawScreen();
-  void changeScreen();
-  // What the screens make and unmake on their changes.
+  // What the screens make and unmake on their changes (GameAppScreens.cpp).
   void createMetaScreens();
   void destroyMetaScreens();
   void destroyComics();
@@ -100,7 +94,6 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   // What the cursor shows over the level at the view point: 0 while the in-game
   // menu, a dialog line or the context menu is up, else the level's kind.
   static int32_t levelCursorKind(const kavrion::Point& view);
-  void updateCursorState(float dt);
 
   // Rules that need no running game (GameAppRules.cpp).
   // The view: 768 high, 1024 to 1366 wide by the screen's aspect, even.
@@ -134,7 +127,26 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   void stopDevices();
   // The providers, the last mounted first.
   void removeProviders();
-  // One object for each screen state but kScreenNone (GameAppScreens.cpp).
+  // The steps of init, in its order; each false is the start's end.
+  bool openMainWindow();
+  bool startVideo();
+  void startSound();
+  void startInput();
+  bool mountPackages();
+  // The steps of initGame, in its order: the texts, the data and the window's
+  // title; the singletons, each told to onSingleton; the users.
+  void loadTexts();
+  void createSingletons();
+  void loadUsers();
+  // The screens (GameAppScreens.cpp): the current one's frame and drawing, and
+  // the change to the requested one, run at the end of every frame: the fade
+  // out, the old screen's leave, the new one's enter, the fade in.
+  void updateScreen(float dt);
+  void drawScreen();
+  void changeScreen();
+  // The cursor record from the pointer, with the level's kind on the level screen.
+  void updateCursorState(float dt);
+  // One object for each screen state but kScreenNone.
   void makeScreens();
   // Null for kScreenNone and outside the states.
   Screen* screen(int32_t state) const;
