@@ -33,6 +33,7 @@
 #include "kavrion/windowsystem/Cursors.h"
 #include "kavrion/windowsystem/WindowSystem.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/data/SettingsKeys.h"
 #include "orvu/frontend/AchievementPopups.h"
 #include "orvu/data/AchievementsSystem.h"
@@ -115,22 +116,18 @@ void showMessage(const char* titleKey, const char* textKey) {
   box->show(kMessageFadeSpeed);
 }
 
-void probe(const char* singleton, bool created) {
-  if (gameContext().lifecycleProbe) gameContext().lifecycleProbe(singleton, created);
-}
-
-// Deletes what the record's pointer holds, after telling the probe.
+// Deletes what the record's pointer holds, after telling the application.
 template <typename T>
-void retire(T*& pointer, const char* singleton) {
-  if (pointer) probe(singleton, false);
+void retire(GameApp& app, T*& pointer, const char* singleton) {
+  if (pointer) app.onSingleton(singleton, false);
   destroy(pointer);
 }
 
 // The windows are reference-counted: their creator's reference goes.
 template <typename T>
-void releaseWindow(T*& window, const char* singleton) {
+void releaseWindow(GameApp& app, T*& window, const char* singleton) {
   if (!window) return;
-  probe(singleton, false);
+  app.onSingleton(singleton, false);
   window->release();
   window = nullptr;
 }
@@ -158,6 +155,7 @@ void applyViewSize() {
 GameApp::GameApp()
     : Application({nullptr, &GameApp::onCrashReport, &GameApp::writeLog, kAppName, kOrientations}) {
   g_app = this;
+  makeScreens();
 }
 
 GameApp::~GameApp() {
@@ -195,42 +193,64 @@ bool GameApp::init() {
       frameLimit_ = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     }
   }
+  if (!openMainWindow() || !startVideo()) {
+    abortStart();
+    return false;
+  }
+  startSound();
+  startInput();
+  if (!mountPackages()) {
+    abortStart();
+    return false;
+  }
+  kavrion::moregames::init();
+  initGame(getProfileFolder());
+  applySettings();
+  lastTick_ = kavrion::os::getTimeMs();
+  return true;
+}
+
+bool GameApp::openMainWindow() {
   GameContext& ctx = gameContext();
   ctx.mainWindow = new kavrion::game::Window(kDesignWidth, kDesignHeight);
   if (!kavrion::game::createMainWindow(*ctx.mainWindow, !settings::getBool(keys::kWindowed))) {
-    abortStart();
     return false;
   }
   ctx.mainWindow->setIcon(ctx.mainWindow->getIconResource());
   ctx.mainWindow->show(kavrion::windowsystem::kShowNormal);
+  return true;
+}
 
+bool GameApp::startVideo() {
   kavrion::video::Settings video;
   video.colourBits = 32;
   video.depthBits = 16;
   video.stencil = 0;
   video.vsync = settings::getBool(keys::kVsync) ? 1 : 0;
-  video.window = ctx.mainWindow;
-  if (!kavrion::video::init(video)) {
-    abortStart();
-    return false;
-  }
+  video.window = gameContext().mainWindow;
+  if (!kavrion::video::init(video)) return false;
   videoStarted_ = true;
   if (!isVideoAdequate(kavrion::video::getCaps())) {
     kavrion::log("%s: the adapter is below the minimum", "orvu::GameApp::init");
     kavrion::os::messageBox(textOr("low_videocard", kLowVideoText).c_str(),
                             textOr("app_error", kErrorTitle).c_str(), kavrion::os::kIconError,
                             kavrion::os::kButtonsOk);
-    abortStart();
     return false;
   }
+  return true;
+}
 
+void GameApp::startSound() {
   kavrion::sound::Settings sound;
-  sound.window = ctx.mainWindow;
+  sound.window = gameContext().mainWindow;
   kavrion::sound::init(sound);
   soundStarted_ = true;
   kavrion::sound::setVolume(kavrion::sound::kGroupMusic, clamp01(settings::getFloat(keys::kMusicVolume)));
   kavrion::sound::setVolume(kavrion::sound::kGroupEffects, clamp01(settings::getFloat(keys::kSoundVolume)));
+}
 
+void GameApp::startInput() {
+  GameContext& ctx = gameContext();
   kavrion::input::Settings input;
   input.devices = kavrion::input::kAllDevices;
   input.gamePadMovesCursor = true;
@@ -247,7 +267,9 @@ bool GameApp::init() {
   }
   kavrion::windowsystem::loadCursors();
   kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);
+}
 
+bool GameApp::mountPackages() {
   String folder;
   kavrion::os::getFolder(kavrion::os::kProgramFolderToo, folder);
   folderProvider_ = new fs::StorageProvider(folder);
@@ -255,13 +277,11 @@ bool GameApp::init() {
   dataProvider_ = mountPackage(folder, kDataPackage);
   if (!dataProvider_) {
     showFileNotFoundError(kDataPackage);
-    abortStart();
     return false;
   }
   localizationProvider_ = mountPackage(folder, kLocalizationPackage);
   if (!localizationProvider_) {
     showFileNotFoundError(kLocalizationPackage);
-    abortStart();
     return false;
   }
   const kavrion::windowsystem::MonitorInfo* monitor = primaryMonitor();
@@ -270,10 +290,6 @@ bool GameApp::init() {
     localizationX2Provider_ = mountPackage(folder, kLocalizationX2Package);
     dataX2Provider_ = mountPackage(folder, kDataX2Package);
   }
-  kavrion::moregames::init();
-  initGame(getProfileFolder());
-  applySettings();
-  lastTick_ = kavrion::os::getTimeMs();
   return true;
 }
 
@@ -437,7 +453,21 @@ void GameApp::handleAltEnter() {
 void GameApp::initGame(const String& profileFolder) {
   GameContext& ctx = gameContext();
   ctx.usersFolder = profileFolder + kUsersSubfolder;
+  loadTexts();
+  levelContext().level = nullptr;
+  frontendContext().comics = nullptr;
+  scanLevelFiles();
+  scanComicsFiles();
+  ctx.currentScreen = kScreenNone;
+  ctx.requestedScreen = kScreenSplash;
+  ctx.fade = new ScreenFade();
+  createSingletons();
+  loadUsers();
+  ctx.running = true;
+}
 
+void GameApp::loadTexts() {
+  GameContext& ctx = gameContext();
   String strings(kStringsFile);
   fs::fixSlashes(strings);
   if (fs::File* file = fs::open(strings)) {
@@ -459,82 +489,78 @@ void GameApp::initGame(const String& profileFolder) {
     ctx.mainWindow->setTitle(title.c_str());
   }
   applyViewSize();
-  levelContext().level = nullptr;
-  frontendContext().comics = nullptr;
-  scanLevelFiles();
-  scanComicsFiles();
-  ctx.currentScreen = kScreenNone;
-  ctx.requestedScreen = kScreenSplash;
-  ctx.fade = new ScreenFade();
+}
 
+void GameApp::createSingletons() {
   frontendContext().loadingScreen = new LoadingScreen();
-  probe("loading screen", true);
+  onSingleton("loading screen", true);
   levelContext().dialogs = new kavrion::game::strategy::DialogSystem();
-  probe("dialog system", true);
+  onSingleton("dialog system", true);
   frontendContext().dialogPresenter = new DialogSystemPresenter(*levelContext().dialogs);
-  probe("dialog presenter", true);
+  onSingleton("dialog presenter", true);
   frontendContext().achievementPopups = new AchievementPopups();
-  probe("achievement popups", true);
+  onSingleton("achievement popups", true);
   levelEvents().clear();
   frontendContext().achievements = new AchievementsSystem();
   frontendContext().achievements->reset();
-  probe("achievement system", true);
+  onSingleton("achievement system", true);
   hudContext().inGameMenu = nullptr;
   frontendContext().messageBox = new MessageBoxW();
   frontendContext().messageBox->startHidden();
-  probe("message box", true);
+  onSingleton("message box", true);
   frontendContext().settingsMenu = new SettingsMenu();
   frontendContext().settingsMenu->startHidden();
-  probe("settings menu", true);
+  onSingleton("settings menu", true);
   hudContext().tooltip = new Tooltip();
-  probe("tooltip", true);
+  onSingleton("tooltip", true);
   hudContext().tutorialPointer = nullptr;
   hudContext().fireworks = new FireworksShow();
-  probe("fireworks show", true);
+  onSingleton("fireworks show", true);
   frontendContext().pauseBanner = new PauseBanner();
-  probe("pause banner", true);
+  onSingleton("pause banner", true);
   frontendContext().cursor = new kavrion::game::CursorState();
   frontendContext().cursor->visible = true;
   frontendContext().cursor->kind = 0;
-  frontendContext().cursorPresenter = new CursorPresenter(ctx.mainWindow);
-  probe("cursor presenter", true);
+  frontendContext().cursorPresenter = new CursorPresenter(gameContext().mainWindow);
+  onSingleton("cursor presenter", true);
   bool gameCursor = settings::getBool(keys::kGameCursor);
   frontendContext().cursorPresenter->useSystemCursor = !gameCursor;
   if (gameCursor) kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorBlank);
   frontendContext().cursor->presenter = frontendContext().cursorPresenter;
+}
 
+void GameApp::loadUsers() {
   profileStore().clear();
-  profileStore().setUsersFolder(ctx.usersFolder);
+  profileStore().setUsersFolder(gameContext().usersFolder);
   profileStore().setAchievements(frontendContext().achievements);
   profileStore().setApplySettings(&applyCurrentSettings);
-  frontendContext().applySettings = &applyCurrentSettings;
+  frontendContext().requests = this;
   if (!profileStore().loadProfiles()) showMessage("wnd_warning_hndl", "profile_error");
   if (profileStore().hasNoNamedUser()) profileStore().addUser();
-  ctx.running = true;
 }
 
 void GameApp::destroyGame() {
   GameContext& ctx = gameContext();
   profileStore().clear();
-  retire(hudContext().fireworks, "fireworks show");
+  retire(*this, hudContext().fireworks, "fireworks show");
   destroyComics();
   destroyLevelInterface();
   destroyLevel();
-  retire(frontendContext().cursorPresenter, "cursor presenter");
-  releaseWindow(frontendContext().pauseBanner, "pause banner");
+  retire(*this, frontendContext().cursorPresenter, "cursor presenter");
+  releaseWindow(*this, frontendContext().pauseBanner, "pause banner");
   destroy(frontendContext().cursor);
   destroyMetaScreens();
-  retire(hudContext().tooltip, "tooltip");
-  releaseWindow(frontendContext().settingsMenu, "settings menu");
-  releaseWindow(frontendContext().messageBox, "message box");
+  retire(*this, hudContext().tooltip, "tooltip");
+  releaseWindow(*this, frontendContext().settingsMenu, "settings menu");
+  releaseWindow(*this, frontendContext().messageBox, "message box");
   profileStore().setAchievements(nullptr);
-  retire(frontendContext().achievements, "achievement system");
+  retire(*this, frontendContext().achievements, "achievement system");
   levelEvents().clear();
-  retire(frontendContext().achievementPopups, "achievement popups");
-  retire(frontendContext().dialogPresenter, "dialog presenter");
-  retire(levelContext().dialogs, "dialog system");
+  retire(*this, frontendContext().achievementPopups, "achievement popups");
+  retire(*this, frontendContext().dialogPresenter, "dialog presenter");
+  retire(*this, levelContext().dialogs, "dialog system");
   destroyLevelInterface();
-  releaseWindow(frontendContext().loadingScreen, "loading screen");
+  releaseWindow(*this, frontendContext().loadingScreen, "loading screen");
   destroy(ctx.fade);
   destroy(frontendContext().splash);
   ctx.levelFiles.clear();
@@ -543,12 +569,14 @@ void GameApp::destroyGame() {
   ctx.nextLevelFile = ctx.nextComicsFile = nullptr;
   kavrion::localization::unload();
   ctx.usersFolder.clear();
-  frontendContext().applySettings = nullptr;
+  frontendContext().requests = nullptr;
   ctx.running = false;
 }
 
+Level* GameApp::makeLevel() { return new Level(); }
+
 void GameApp::quit() {
-  saveProfiles(true);
+  profileStore().saveProfiles(true);
   gameContext().running = false;
 }
 

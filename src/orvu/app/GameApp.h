@@ -3,8 +3,11 @@
 // video, sound and input, mounts the program folder and the content packages,
 // creates the game's singletons and the users, runs the frame (screens, fade,
 // pause banner, sound volume, drawing, the screen change) and shuts everything
-// down in reverse. The screens and their fades are in GameAppScreens.cpp.
+// down in reverse. It keeps one screen object per screen state and changes
+// between them through the fade (GameAppScreens.cpp), and it is the front end's
+// GameRequests while the game runs.
 #include <cstdint>
+#include <memory>
 
 #include "kavrion/core/FixedArray.h"
 #include "kavrion/core/Geometry.h"
@@ -16,6 +19,8 @@
 #include "orvu/hud/HudContext.h"
 #include "orvu/level/LevelContext.h"
 #include "orvu/data/DesignSize.h"
+#include "orvu/frontend/GameRequests.h"
+#include "orvu/frontend/Screen.h"
 
 namespace kavrion::filesystem {
 class Provider;
@@ -26,11 +31,14 @@ struct Caps;
 
 namespace orvu {
 
-class GameApp : public kavrion::game::Application {
+class Level;
+
+class GameApp : public kavrion::game::Application, public GameRequests {
  public:
   static constexpr int32_t kMinViewWidth = 1024;
   static constexpr float kMaxFrameStep = 0.04f;
   static constexpr float kScreenFadeSeconds = 0.25f;
+  static constexpr int32_t kScreenCount = kScreenLevel + 1;
   using FileList = kavrion::FixedArray<kavrion::String, GameContext::kMaxFiles>;
 
   GameApp();
@@ -44,7 +52,7 @@ class GameApp : public kavrion::game::Application {
   void afterSettingsLoaded() override {}
 
   void saveSettings();
-  void applySettings();
+  void applySettings() override;
   void syncWindowMode();
   void handleAltEnter();
 
@@ -54,75 +62,41 @@ class GameApp : public kavrion::game::Application {
   void destroyGame();
   void updateGame(float dt);
 
-  // The screens (GameAppScreens.cpp).
-  void showMainMenu() { gameContext().requestedScreen = kScreenMainMenu; }
-  void showWorldMap() { gameContext().requestedScreen = kScreenWorldMap; }
+  // What a program made from this one replaces (the tests' own loaders and their
+  // check of the singletons' order). The level a loading screen fills: a plain
+  // Level here.
+  virtual Level* makeLevel();
+  // Told each game singleton's name after it is created and before it is
+  // destroyed; nothing here.
+  virtual void onSingleton(const char* /*singleton*/, bool /*created*/) {}
+
+  // The screen requests; each takes effect at the next change (GameAppRequests.cpp
+  // for those that need no device).
+  void showMainMenu() override { gameContext().requestedScreen = kScreenMainMenu; }
+  void showWorldMap() override { gameContext().requestedScreen = kScreenWorldMap; }
   void showAchievements() { gameContext().requestedScreen = kScreenAchievements; }
   void showArtefacts();
   void showCredits() { gameContext().requestedScreen = kScreenCredits; }
-  // The screen requests that need no device (GameAppRequests.cpp): the game's
-  // windows call them.
   // Nothing when no comics file holds the number.
   static void playComicsForLevel(int32_t levelNumber);
-  // False for an index outside the level list.
-  static bool startLevel(int32_t levelIndex);
-  static bool replayCurrentLevel();
-  void updateScreen(float dt);
-  void drawScreen();
-  // The change to the requested screen, run at the end of every frame.
-  void changeScreen();
+  bool startLevel(int32_t levelIndex) override;
+  bool replayCurrentLevel() override;
+  int32_t selectedUserIndex() override;
+  // Saves every profile and ends the run loop.
+  void quit() override;
+
+  // What the screens make and unmake on their changes (GameAppScreens.cpp).
   void createMetaScreens();
   void destroyMetaScreens();
+  void destroyComics();
+  void destroyLevel();
   // The level interface (GameAppLevelScreen.cpp): each element that does not
   // exist yet, in the interface's order; deleted in its own order.
   void createLevelInterface();
   void destroyLevelInterface();
-  // The level screen's frame: the modal gate, then the interface and the level.
-  void updateLevelScreen(float dt, const kavrion::Point& cursor);
-  void drawLevelScreen();
   // What the cursor shows over the level at the view point: 0 while the in-game
   // menu, a dialog line or the context menu is up, else the level's kind.
   static int32_t levelCursorKind(const kavrion::Point& view);
-  void createComics();
-  void destroyComics();
-  void destroyLevel();
-  // The loading progress 0..1 after one step.
-  float loadLevelStep();
-  void updateCursorState(float dt);
-  static bool hasNoNamedUser() { return profileStore().hasNoNamedUser(); }
-  static int32_t selectedUserIndex();
-
-  // The users and their profile files.
-  static bool addUser() { return profileStore().addUser(); }
-  static bool deleteUser(int32_t index) { return profileStore().deleteUser(index); }
-  static bool selectUser(int32_t index) { return profileStore().selectUser(index); }
-  static UserProfile& currentUser() { return profileStore().currentUser(); }
-  static UserProfile& userAt(int32_t index) { return profileStore().userAt(index); }
-  static int32_t currentUserIndex() { return profileStore().currentUserIndex(); }
-  static int32_t userCount() { return profileStore().userCount(); }
-  static int32_t userCapacity() { return profileStore().userCapacity(); }
-  static void saveProfiles(bool force) { profileStore().saveProfiles(force); }
-  static bool loadProfiles() { return profileStore().loadProfiles(); }
-  static kavrion::String getProfilePath(int32_t number) {
-    return profileStore().getProfilePath(number);
-  }
-
-  // The game's singletons (null while not created).
-  static MessageBoxW* messageBox() { return frontendContext().messageBox; }
-  static SettingsMenu* settingsMenu() { return frontendContext().settingsMenu; }
-  static InGameMenu* inGameMenu() { return hudContext().inGameMenu; }
-  static FireworksShow* fireworksShow() { return hudContext().fireworks; }
-  static AchievementPopups* achievementPopups() { return frontendContext().achievementPopups; }
-  static TutorialPointer* tutorialPointer() { return hudContext().tutorialPointer; }
-  static Tooltip* tooltip() { return hudContext().tooltip; }
-  static AchievementsSystem* achievementSystem() { return frontendContext().achievements; }
-  static kavrion::game::strategy::DialogSystem* dialogSystem() { return levelContext().dialogs; }
-
-  static bool isRunning() { return gameContext().running; }
-  static bool isLevelScreen() { return gameContext().currentScreen == kScreenLevel; }
-  static bool isWorldMapScreen() { return gameContext().currentScreen == kScreenWorldMap; }
-  // Saves every profile and ends the run loop.
-  void quit();
 
   // Rules that need no running game (GameAppRules.cpp).
   // The view: 768 high, 1024 to 1366 wide by the screen's aspect, even.
@@ -131,8 +105,6 @@ class GameApp : public kavrion::game::Application {
   static bool isVideoAdequate(const kavrion::video::Caps& caps);
   static bool useDoubleResolutionAssets(float monitorScale, int32_t monitorHeight,
                                         const kavrion::video::Caps& caps);
-  // The cursor record's position in view coordinates.
-  static kavrion::Point cursorViewPosition();
   // "load_lvl_handle" with the level's number and name filled in.
   static kavrion::String loadingCaption(int32_t levelIndex);
   // The existing files of a pattern ("levels/lvl%1.xml") for 00 to 127, in order.
@@ -158,6 +130,31 @@ class GameApp : public kavrion::game::Application {
   void stopDevices();
   // The providers, the last mounted first.
   void removeProviders();
+  // The steps of init, in its order; each false is the start's end.
+  bool openMainWindow();
+  bool startVideo();
+  void startSound();
+  void startInput();
+  bool mountPackages();
+  // The steps of initGame, in its order: the texts, the data and the window's
+  // title; the singletons, each told to onSingleton; the users.
+  void loadTexts();
+  void createSingletons();
+  void loadUsers();
+  // The screens (GameAppScreens.cpp): the current one's frame and drawing, and
+  // the change to the requested one, run at the end of every frame: the fade
+  // out, the old screen's leave, the new one's enter, the fade in.
+  void updateScreen(float dt);
+  void drawScreen();
+  void changeScreen();
+  // The cursor record from the pointer, with the level's kind on the level screen.
+  void updateCursorState(float dt);
+  // One object for each screen state but kScreenNone.
+  void makeScreens();
+  // Null for kScreenNone and outside the states.
+  Screen* screen(int32_t state) const;
+
+  std::unique_ptr<Screen> screens_[kScreenCount];
 
   kavrion::filesystem::Provider* folderProvider_ = nullptr;
   kavrion::filesystem::Provider* dataProvider_ = nullptr;

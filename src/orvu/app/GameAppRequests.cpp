@@ -1,8 +1,9 @@
-// The screen requests of the game application that need no window or device, so
-// the game's windows can make them in every build.
+// The screen requests of the game application that need no window or device;
+// the front end's windows make them through GameRequests.
 #include "orvu/app/GameApp.h"
-#include "orvu/frontend/MainMenu.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/MainMenu.h"
 
 namespace orvu {
 

@@ -1,14 +1,11 @@
 // The rules of the game application that need no window or device: the view size,
 // the adapter test, the double-resolution choice, the loading caption, the file
-// scans, the cursor's view position and the crash log text.
+// scans and the crash log text.
 #include "kavrion/core/Localization.h"
-#include "kavrion/game/CursorState.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/video/VideoTypes.h"
-#include "kavrion/video/ViewConversion.h"
 #include "orvu/app/GameApp.h"
-#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {
@@ -53,12 +50,6 @@ bool GameApp::useDoubleResolutionAssets(float monitorScale, int32_t monitorHeigh
                                         const kavrion::video::Caps& caps) {
   return (monitorScale > kDoubleScale || monitorHeight >= kDoubleHeight) &&
          caps.maxTextureWidth >= kDoubleTextureSize && caps.maxTextureHeight >= kDoubleTextureSize;
-}
-
-kavrion::Point GameApp::cursorViewPosition() {
-  const kavrion::game::CursorState* cursor = frontendContext().cursor;
-  if (!cursor) return {};
-  return kavrion::video::windowToView({cursor->x, cursor->y});
 }
 
 String GameApp::loadingCaption(int32_t levelIndex) {

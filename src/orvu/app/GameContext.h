@@ -3,7 +3,6 @@
 // level and comics file lists. The floors below keep theirs (the front end, the
 // in-level interface, the running level, the users).
 #include <cstdint>
-#include <vector>
 
 #include "kavrion/core/FixedArray.h"
 #include "kavrion/core/String.h"
@@ -14,8 +13,6 @@ class Window;
 }
 
 namespace orvu {
-
-class Level;
 
 struct GameContext {
   static constexpr uint32_t kMaxFiles = 128;
@@ -31,12 +28,6 @@ struct GameContext {
   kavrion::FixedArray<kavrion::String, kMaxFiles> comicsFiles;
   const kavrion::String* nextLevelFile = nullptr;
   const kavrion::String* nextComicsFile = nullptr;
-
-  // Makes the level a loading screen fills; tests put their own loaders here.
-  Level* (*makeLevel)() = nullptr;
-  // Told each game singleton's name after it is created and before it is
-  // destroyed; tests check the order here.
-  void (*lifecycleProbe)(const char* singleton, bool created) = nullptr;
 };
 
 // The process's record.

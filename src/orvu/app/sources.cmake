@@ -3,10 +3,20 @@ orvu_sources(
   GameAppRules.cpp
   GameContext.cpp
 )
-# The application stands on the engine's game application, which the native
-# build lacks.
+# The application and its screens stand on the engine's game application, which
+# the native build lacks.
 orvu_win32_sources(
+  AchievementsScreen.cpp
+  ArtefactsScreen.cpp
+  ComicsScreen.cpp
+  CreditsRollScreen.cpp
   GameApp.cpp
   GameAppLevelScreen.cpp
   GameAppScreens.cpp
+  LevelLoadingScreen.cpp
+  LevelScreen.cpp
+  MainMenuScreen.cpp
+  MetaScreen.cpp
+  SplashScreen.cpp
+  WorldMapScreen.cpp
 )

@@ -1,6 +1,8 @@
 #pragma once
 // The front end's singletons: the windows and banners the game creates at its start,
 // the achievements, the cursor, and the meta screens, created together.
+#include "kavrion/core/Geometry.h"
+
 namespace kavrion::game {
 class SplashShower;
 struct CursorState;
@@ -16,6 +18,7 @@ class Comics;
 class CreditsScreen;
 class CursorPresenter;
 class DialogSystemPresenter;
+class GameRequests;
 class LoadingScreen;
 class MainMenu;
 class MessageBoxW;
@@ -43,11 +46,14 @@ struct FrontendContext {
 
   kavrion::game::SplashShower* splash = nullptr;
   Comics* comics = nullptr;
-  // The application's applySettings, for the settings menu.
-  void (*applySettings)() = nullptr;
+  // The program, while the game runs: the windows ask it for screens and services.
+  GameRequests* requests = nullptr;
 };
 
 // The process's record.
 FrontendContext& frontendContext();
+
+// The cursor record's position in view coordinates; the origin without a cursor.
+kavrion::Point cursorViewPosition();
 
 }  // namespace orvu

@@ -10,7 +10,8 @@
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/ProfileStore.h"
-#include "orvu/app/GameApp.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/GameRequests.h"
 #include "orvu/level/LevelContext.h"
 
 namespace orvu {
@@ -81,18 +82,18 @@ bool MessageBoxW::onEvent(int32_t code, kavrion::ui::Widget* sender) {
 void MessageBoxW::onShow(bool shown) { playShown(shown); }
 
 void MessageBoxW::answerYes(const char* listenerName) {
-  GameContext& ctx = gameContext();
+  GameRequests* requests = frontendContext().requests;
+  if (!requests) return;
   if (std::strcmp(listenerName, "btn_exit") == 0) {
-    profileStore().saveProfiles(true);
-    ctx.running = false;
+    requests->quit();
   } else if (std::strcmp(listenerName, "btn_replay") == 0) {
-    GameApp::replayCurrentLevel();
+    requests->replayCurrentLevel();
   } else if (std::strcmp(listenerName, "btn_map") == 0) {
-    ctx.requestedScreen = kScreenWorldMap;
+    requests->showWorldMap();
   } else if (std::strcmp(listenerName, "btn_exit_to_menu") == 0) {
-    ctx.requestedScreen = kScreenMainMenu;
+    requests->showMainMenu();
   } else if (std::strcmp(listenerName, "btn_deleteuser") == 0) {
-    GameApp::deleteUser(GameApp::selectedUserIndex());
+    profileStore().deleteUser(requests->selectedUserIndex());
   }
 }
 

@@ -31,8 +31,9 @@ class MessageBoxW : public GameWindow {
   bool onEvent(int32_t code, kavrion::ui::Widget* sender) override;
   void onShow(bool shown) override;
 
-  // What Yes does for a question asked by the widget of that name; other names
-  // do nothing.
+  // What Yes does for a question asked by the widget of that name, asked of the
+  // program through the front end's record; other names, or no program in the
+  // record, do nothing.
   static void answerYes(const char* listenerName);
 
   const kavrion::String& getTitle() const { return title_; }

@@ -8,7 +8,7 @@
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/TextMesh.h"
-#include "orvu/app/GameApp.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/UsersList.h"
 
 namespace orvu {
@@ -129,12 +129,12 @@ void NewUser::update(float dt, const kavrion::Point& cursor) {
 
 bool NewUser::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (code == kavrion::ui::kEventClick && sender && sender->isEnabledInHierarchy()) {
-    if (sender->name == "mb_btn_ok" && userIndex < GameApp::userCount()) {
-      GameApp::userAt(userIndex).setName(utf8Name().c_str());
-      GameApp::selectUser(userIndex);
+    if (sender->name == "mb_btn_ok" && userIndex < profileStore().userCount()) {
+      profileStore().userAt(userIndex).setName(utf8Name().c_str());
+      profileStore().selectUser(userIndex);
       if (usersList) usersList->close();
     } else if (sender->name == "mb_btn_cancel" && creating) {
-      GameApp::deleteUser(userIndex);
+      profileStore().deleteUser(userIndex);
     }
     if (sender->name == "mb_btn_ok" || sender->name == "mb_btn_cancel") {
       close();

@@ -8,6 +8,7 @@
 #include "kavrion/ui/Slider.h"
 #include "orvu/data/SettingsKeys.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/GameRequests.h"
 
 namespace orvu {
 namespace {
@@ -49,7 +50,7 @@ void SettingsMenu::accept() {
   bool changed = windowed != settings::getBool(keys::kWindowed);
   settings::setBool(keys::kWindowed, windowed);
   settings::setBool(keys::kGameCursor, cursor_ && cursor_->checked);
-  if (frontendContext().applySettings) frontendContext().applySettings();
+  if (frontendContext().requests) frontendContext().requests->applySettings();
   // A mode switch rebuilds the screen: the menu goes at once rather than fading.
   if (changed) {
     fadeAlpha = 0.0f;

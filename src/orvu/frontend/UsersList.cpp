@@ -8,7 +8,6 @@
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/ProfileStore.h"
-#include "orvu/app/GameApp.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/NewUser.h"
 #include "orvu/frontend/FrontendContext.h"
@@ -103,8 +102,8 @@ void UsersList::refresh() {
 
 bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (code == kavrion::ui::kEventClick && sender) {
-    if (sender->name == "btn_newuser" && newUser && GameApp::addUser()) {
-      newUser->userIndex = GameApp::userCount() - 1;
+    if (sender->name == "btn_newuser" && newUser && profileStore().addUser()) {
+      newUser->userIndex = profileStore().userCount() - 1;
       newUser->creating = true;
       newUser->usersList = this;
       newUser->open();
@@ -113,18 +112,19 @@ bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
       newUser->creating = false;
       newUser->usersList = this;
       newUser->open();
-    } else if (sender->name == "btn_deleteuser" && frontendContext().messageBox && selected < GameApp::userCount()) {
+    } else if (sender->name == "btn_deleteuser" && frontendContext().messageBox &&
+               selected < profileStore().userCount()) {
       String text(kavrion::localization::getString("wnd_dltuser_text"));
       int32_t at = text.find(kUserNameToken);
       if (at >= 0) {
         text.replaceString(static_cast<uint32_t>(at), sizeof kUserNameToken - 1,
-                           GameApp::userAt(selected).utf8Name());
+                           profileStore().userAt(selected).utf8Name());
       }
       frontendContext().messageBox->setup(kavrion::localization::getString("wnd_dltuser_hndl"), text,
                             MessageBoxW::kModeYesNo, sender);
       frontendContext().messageBox->open();
     } else if (sender->name == "btn_close") {
-      GameApp::selectUser(selected);
+      profileStore().selectUser(selected);
       close();
     }
   }

@@ -3,7 +3,6 @@
 
 #include "kavrion/core/Localization.h"
 #include "kavrion/input/Keyboard.h"
-#include "orvu/app/GameContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/frontend/FrontendContext.h"

@@ -9,13 +9,11 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/Action.h"
-#include "kavrion/game/CursorState.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
-#include "kavrion/video/ViewConversion.h"
 #include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
@@ -85,13 +83,6 @@ bool firstAmount(const act::ResourceList& list, act::Resource& out) {
     }
   }
   return false;
-}
-
-// The game's cursor in view coordinates.
-kavrion::Point cursorViewPosition() {
-  const kavrion::game::CursorState* cursor = frontendContext().cursor;
-  if (!cursor) return {};
-  return kavrion::video::windowToView({cursor->x, cursor->y});
 }
 
 std::vector<const ObjectContextMenu*>& liveMenus() {

@@ -20,6 +20,7 @@
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MainMenu.h"
 #include "orvu/frontend/MessageBoxW.h"
@@ -75,11 +76,22 @@ int SteppedLevel::token = 0;
 int SteppedLevel::released = 0;
 bool SteppedLevel::fail = false;
 
+// The game application with the test's loader, telling the singletons it makes
+// and unmakes to a list while one is given.
+class TestApp : public GameApp {
+ public:
+  Level* makeLevel() override { return new SteppedLevel(); }
+  void onSingleton(const char* singleton, bool created) override {
+    if (singletons) singletons->push_back((created ? "+" : "-") + std::string(singleton));
+  }
+  std::vector<std::string>* singletons = nullptr;
+};
+
 class GameAppTest : public kavrion::testing::FolderFixture {
  protected:
   void SetUp() override {
     FolderFixture::SetUp();
-    app_ = std::make_unique<GameApp>();
+    app_ = std::make_unique<TestApp>();
     settings::create();
     app_->setDefaultSettings();
     kavrion::input::Settings input;
@@ -93,14 +105,12 @@ class GameAppTest : public kavrion::testing::FolderFixture {
     window_ = new kavrion::game::Window(kDesignWidth, kDesignHeight);
     window_->onActivate(true);
     ctx().mainWindow = window_;
-    ctx().makeLevel = [] { return static_cast<Level*>(new SteppedLevel()); };
     SteppedLevel::fail = false;
     app_->initGame((folder_ + "/").c_str());
   }
   void TearDown() override {
     app_->destroyGame();
     ctx().mainWindow = nullptr;
-    ctx().makeLevel = nullptr;
     delete window_;
     kavrion::filesystem::removeProvider(&files_);
     kavrion::input::shutdown();
@@ -123,7 +133,7 @@ class GameAppTest : public kavrion::testing::FolderFixture {
     ASSERT_FLOAT_EQ(ctx().fade->alpha, 0.0f);
   }
 
-  std::unique_ptr<GameApp> app_;
+  std::unique_ptr<TestApp> app_;
   kavrion::game::Window* window_ = nullptr;
   kavrion::test::MemoryProvider files_;
   kavrion::input::FakeKeyboard keyboard_;
@@ -142,7 +152,7 @@ TEST_F(GameAppTest, TheFirstFrameBuildsWhileBlackThenClears) {
   reach(kScreenMainMenu);
   EXPECT_EQ(frontendContext().splash, nullptr);
   EXPECT_TRUE(frontendContext().mainMenu->isNewUserShown()) << "no user had a name";
-  EXPECT_FALSE(app_->hasNoNamedUser()) << "user 0 got the account name";
+  EXPECT_FALSE(profileStore().hasNoNamedUser()) << "user 0 got the account name";
 }
 
 TEST_F(GameAppTest, TwoRequestsInOneFadeOutBuildTheLast) {
@@ -202,7 +212,7 @@ TEST_F(GameAppTest, ALevelLoadsInStepsToNinetyPercentThenTheInterfaceMakesItWhol
   EXPECT_FALSE(app_->startLevel(1)) << "one level file: index 1 is past the list";
   EXPECT_FALSE(app_->startLevel(-1));
   ASSERT_TRUE(app_->startLevel(0));
-  EXPECT_EQ(app_->currentUser().currentLevel, 0);
+  EXPECT_EQ(profileStore().currentUser().currentLevel, 0);
   reach(kScreenLoading);
   std::vector<float> progress;
   for (int i = 0; i < 200 && ctx().requestedScreen == kScreenLoading; ++i) {
@@ -247,7 +257,7 @@ TEST_F(GameAppTest, ALoadAbandonedBetweenItsStepsReleasesItsDocumentOnce) {
 
 TEST_F(GameAppTest, ReplayRefusesAUserWithoutLevel) {
   reach(kScreenMainMenu);
-  EXPECT_EQ(app_->currentUser().currentLevel, -1);
+  EXPECT_EQ(profileStore().currentUser().currentLevel, -1);
   EXPECT_FALSE(app_->replayCurrentLevel());
   EXPECT_EQ(ctx().requestedScreen, kScreenMainMenu);
 }
@@ -275,12 +285,7 @@ TEST_F(GameAppTest, AltEnterTogglesTheWindowedSetting) {
   app_->updateGame(kStep);
   EXPECT_TRUE(settings::getBool("scr_windowed"));
   EXPECT_FALSE(kavrion::input::keyboard::hasEvent(kavrion::input::keyboard::kKeyEnterPressed));
-  EXPECT_EQ(app_->currentUser().windowed, 1) << "the user's options follow";
-}
-
-std::vector<std::string>& probed() {
-  static std::vector<std::string> names;
-  return names;
+  EXPECT_EQ(profileStore().currentUser().windowed, 1) << "the user's options follow";
 }
 
 TEST_F(GameAppTest, TheSingletonsAreMadeInOrderAndUnmadeInTheirOwnOrder) {
@@ -288,12 +293,10 @@ TEST_F(GameAppTest, TheSingletonsAreMadeInOrderAndUnmadeInTheirOwnOrder) {
   files_.put("sound/window_disappear.ogg", "sound");
   test::RecordingSound* sound = test::RecordingSound::start();
   ASSERT_NE(sound, nullptr);
-  probed().clear();
-  ctx().lifecycleProbe = [](const char* singleton, bool created) {
-    probed().push_back((created ? "+" : "-") + std::string(singleton));
-  };
+  std::vector<std::string> probed;
+  app_->singletons = &probed;
   app_->initGame((folder_ + "/").c_str());
-  EXPECT_EQ(probed(), (std::vector<std::string>{
+  EXPECT_EQ(probed, (std::vector<std::string>{
                           "+loading screen", "+dialog system", "+dialog presenter",
                           "+achievement popups", "+achievement system", "+message box",
                           "+settings menu", "+tooltip", "+fireworks show", "+pause banner",
@@ -306,22 +309,22 @@ TEST_F(GameAppTest, TheSingletonsAreMadeInOrderAndUnmadeInTheirOwnOrder) {
   EXPECT_EQ(sound->count("sound/window_disappear.ogg"), 0) << "made hidden, silently";
   app_->destroyMetaScreens();
   test::RecordingSound::stop(sound);
-  probed().clear();
+  probed.clear();
   app_->destroyGame();
-  EXPECT_EQ(probed(), (std::vector<std::string>{
+  EXPECT_EQ(probed, (std::vector<std::string>{
                           "-fireworks show", "-cursor presenter", "-pause banner", "-tooltip",
                           "-settings menu", "-message box", "-achievement system",
                           "-achievement popups", "-dialog presenter", "-dialog system",
                           "-loading screen"}));
-  ctx().lifecycleProbe = nullptr;
+  app_->singletons = nullptr;
   app_->initGame((folder_ + "/").c_str());
 }
 
 TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
   reach(kScreenMainMenu);
-  app_->currentUser().setCurrentLevel(0);
-  ASSERT_TRUE(app_->addUser());
-  app_->userAt(1).setName("Mate");
+  profileStore().currentUser().setCurrentLevel(0);
+  ASSERT_TRUE(profileStore().addUser());
+  profileStore().userAt(1).setName("Mate");
   MessageBoxW* box = frontendContext().messageBox;
   struct Case {
     const char* asker;
@@ -350,11 +353,11 @@ TEST_F(GameAppTest, YesCarriesOutTheQuestionOfTheButtonThatAskedIt) {
     EXPECT_LT(box->fadeSpeed, 0.0f) << "Enter is Yes: the box closes";
     EXPECT_EQ(ctx().requestedScreen, c.screen);
     EXPECT_EQ(ctx().running, c.running);
-    EXPECT_EQ(app_->userCount(), c.users);
+    EXPECT_EQ(profileStore().userCount(), c.users);
     box->hide();
     ctx().running = true;
   }
-  EXPECT_EQ(app_->userAt(0).currentLevel, 0) << "the replay started the user's level";
+  EXPECT_EQ(profileStore().userAt(0).currentLevel, 0) << "the replay started the user's level";
 }
 
 TEST_F(GameAppTest, TheUsersWindowsAddNameSelectAndClose) {
@@ -375,15 +378,15 @@ TEST_F(GameAppTest, TheUsersWindowsAddNameSelectAndClose) {
   };
   list->open();
   click(list, "btn_newuser");
-  ASSERT_EQ(app_->userCount(), 2);
+  ASSERT_EQ(profileStore().userCount(), 2);
   EXPECT_TRUE(naming->isVisible());
   EXPECT_EQ(naming->userIndex, 1);
   EXPECT_TRUE(naming->creating);
   name(u"Mate");
   EXPECT_TRUE(naming->findChild("mb_btn_ok")->enable);
   click(naming, "mb_btn_ok");
-  EXPECT_EQ(app_->currentUserIndex(), 1) << "named and made current";
-  EXPECT_EQ(std::u16string(app_->userAt(1).name), u"Mate");
+  EXPECT_EQ(profileStore().currentUserIndex(), 1) << "named and made current";
+  EXPECT_EQ(std::u16string(profileStore().userAt(1).name), u"Mate");
   EXPECT_LT(list->fadeSpeed, 0.0f) << "the list closes after a confirmed name";
 
   list->open();
@@ -392,20 +395,20 @@ TEST_F(GameAppTest, TheUsersWindowsAddNameSelectAndClose) {
   name(u"mATE");
   EXPECT_FALSE(naming->findChild("mb_btn_ok")->enable) << "another user's name, other case";
   click(naming, "mb_btn_ok");
-  EXPECT_EQ(app_->userCount(), 3) << "a disabled OK does nothing";
+  EXPECT_EQ(profileStore().userCount(), 3) << "a disabled OK does nothing";
   click(naming, "mb_btn_cancel");
-  EXPECT_EQ(app_->userCount(), 2) << "cancel removes the new profile";
+  EXPECT_EQ(profileStore().userCount(), 2) << "cancel removes the new profile";
 
   list->selected = 0;
   click(list, "btn_close");
-  EXPECT_EQ(app_->currentUserIndex(), 0) << "close makes the picked user current";
+  EXPECT_EQ(profileStore().currentUserIndex(), 0) << "close makes the picked user current";
   list->open();
   list->selected = 1;
   click(list, "btn_deleteuser");
   ASSERT_TRUE(frontendContext().messageBox->isVisible()) << "delete asks first";
-  EXPECT_EQ(app_->userCount(), 2);
+  EXPECT_EQ(profileStore().userCount(), 2);
   click(frontendContext().messageBox, "mb_btn_yes");
-  EXPECT_EQ(app_->userCount(), 1) << "Yes deletes the user the list picked";
+  EXPECT_EQ(profileStore().userCount(), 1) << "Yes deletes the user the list picked";
   list->update(kStep, kavrion::ui::kFarCursor);
   EXPECT_EQ(list->selected, 0) << "brought back into range";
 }

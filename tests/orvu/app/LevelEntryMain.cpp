@@ -36,6 +36,8 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/app/TestWorkshop.h"
+#include "orvu/data/ProfileStore.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/hud/ObjectContextMenu.h"
@@ -132,7 +134,7 @@ class LevelEntryApp : public orvu::GameApp {
     const bool going = GameApp::frame();
     const orvu::GameContext& ctx = orvu::gameContext();
     if (orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel) {
-      const kavrion::Point pointer = cursorViewPosition();
+      const kavrion::Point pointer = orvu::cursorViewPosition();
       if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
         pointer_ = pointer;
         kavrion::log("orvu2level: pointer %d,%d", pointer.x, pointer.y);
@@ -157,9 +159,11 @@ class LevelEntryApp : public orvu::GameApp {
     }
     started_ = kavrion::os::getTimeMs();
     // The main menu names a first user after the account; the entry skips it.
-    if (hasNoNamedUser() && userCount() > 0) {
+    if (orvu::profileStore().hasNoNamedUser() && orvu::profileStore().userCount() > 0) {
       kavrion::String account;
-      if (kavrion::os::getUserName(account)) userAt(0).setName(account.c_str());
+      if (kavrion::os::getUserName(account)) {
+        orvu::profileStore().userAt(0).setName(account.c_str());
+      }
     }
     g_gameFactory = LevelObject::getFactoryCallback();
     LevelObject::setFactoryCallback(entryFactory);

@@ -1,18 +1,19 @@
 // The front-end pieces the game's frame shows: the pause banner dims the view,
-// the message box shows the buttons of its mode and logs its texts, the loading
-// screen's bar, the achievement pop-ups' slots and slide, the achievement rows in
-// a profile block and back, and the dialog presenter's tables.
+// the message box shows the buttons of its mode, logs its texts and asks the
+// program for what Yes stands for, the loading screen's bar, the achievement
+// pop-ups' slots and slide, the achievement rows in a profile block and back,
+// and the dialog presenter's tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "support/RendererFixture.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/game/CursorState.h"
-#include "orvu/app/GameApp.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/ui/Progress.h"
 #include "orvu/frontend/AchievementPopups.h"
@@ -22,6 +23,7 @@
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/GameRequests.h"
 #include "support/GameSchemes.h"
 
 namespace orvu {
@@ -96,6 +98,51 @@ TEST_F(FrontEndTest, TheMessageBoxShowsTheButtonsOfItsModeAndLogsItsTexts) {
   EXPECT_LT(box.fadeSpeed, 0.0f) << "Escape presses No";
 }
 
+// The program's side of the front end: records what it is asked.
+struct RecordingRequests : GameRequests {
+  void showMainMenu() override { asked.push_back("main menu"); }
+  void showWorldMap() override { asked.push_back("world map"); }
+  bool startLevel(int32_t index) override {
+    asked.push_back("level " + std::to_string(index));
+    return true;
+  }
+  bool replayCurrentLevel() override {
+    asked.push_back("replay");
+    return true;
+  }
+  void quit() override { asked.push_back("quit"); }
+  void applySettings() override { asked.push_back("settings"); }
+  int32_t selectedUserIndex() override {
+    asked.push_back("selected user");
+    return 1;
+  }
+  Lines asked;
+};
+
+TEST_F(FrontEndTest, YesAsksTheProgramForWhatTheAskingButtonStandsFor) {
+  RecordingRequests requests;
+  frontendContext().requests = &requests;
+  struct Case {
+    const char* asker;
+    Lines asked;
+  };
+  const Case cases[] = {
+      {"btn_exit", {"quit"}},
+      {"btn_replay", {"replay"}},
+      {"btn_map", {"world map"}},
+      {"btn_exit_to_menu", {"main menu"}},
+      {"btn_deleteuser", {"selected user"}},  // the users go straight to the profiles
+      {"btn_unknown", {}},
+  };
+  for (const Case& c : cases) {
+    requests.asked.clear();
+    MessageBoxW::answerYes(c.asker);
+    EXPECT_EQ(requests.asked, c.asked) << c.asker;
+  }
+  frontendContext().requests = nullptr;
+  MessageBoxW::answerYes("btn_exit");  // no program in the record: nothing to ask
+}
+
 TEST_F(FrontEndTest, TheLoadingScreenClampsItsBarAndShowsTheCaption) {
   LoadingScreen screen;
   auto* bar = screen.findPart<kavrion::ui::Progress>("progress");
@@ -147,11 +194,11 @@ TEST_F(FrontEndTest, TheCursorRecordIsConvertedIntoTheView) {
   cursor.y = 1079;
   kavrion::video::setScreenSize(1920, 1080);
   renderer().setViewSize(1366, 768);
-  EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{683, 767}));
+  EXPECT_EQ(cursorViewPosition(), (kavrion::Point{683, 767}));
   renderer().setViewSize(1920, 1080);
-  EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{960, 1079})) << "the view is the screen";
+  EXPECT_EQ(cursorViewPosition(), (kavrion::Point{960, 1079})) << "the view is the screen";
   frontendContext().cursor = nullptr;
-  EXPECT_EQ(GameApp::cursorViewPosition(), (kavrion::Point{}));
+  EXPECT_EQ(cursorViewPosition(), (kavrion::Point{}));
 }
 
 TEST(AchievementsSystemRows, FiftyFourRowsGoIntoTheBlockAndBack) {

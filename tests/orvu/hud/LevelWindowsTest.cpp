@@ -18,6 +18,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/hud/Tooltip.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/GameRequests.h"
 #include "orvu/hud/HudContext.h"
 #include "support/GameSchemes.h"
 #include "support/RecordingSound.h"
@@ -75,10 +76,18 @@ TEST_F(LevelWindowsTest, TheSettingsMenuMovesTheGroupsAndCancelPutsThemBack) {
 }
 
 TEST_F(LevelWindowsTest, SettingsOkStoresTheValuesAndAModeSwitchHidesAtOnce) {
-  int applied = 0;
-  static int* counter = nullptr;
-  counter = &applied;
-  frontendContext().applySettings = [] { ++*counter; };
+  // The program's side: counts the applications, asks for nothing else.
+  struct CountingRequests : GameRequests {
+    void showMainMenu() override {}
+    void showWorldMap() override {}
+    bool startLevel(int32_t) override { return false; }
+    bool replayCurrentLevel() override { return false; }
+    void quit() override {}
+    void applySettings() override { ++applied; }
+    int32_t selectedUserIndex() override { return 0; }
+    int applied = 0;
+  } requests;
+  frontendContext().requests = &requests;
   SettingsMenu menu;
   menu.showAtOnce(false);
   struct Case {
@@ -98,8 +107,8 @@ TEST_F(LevelWindowsTest, SettingsOkStoresTheValuesAndAModeSwitchHidesAtOnce) {
     EXPECT_EQ(c.fades, menu.fadeSpeed < 0.0f) << c.fullScreen;
     EXPECT_EQ(c.fades, menu.fadeAlpha > 0.0f) << c.fullScreen;
   }
-  EXPECT_EQ(applied, 2) << "the application applies them each time";
-  frontendContext().applySettings = nullptr;
+  EXPECT_EQ(requests.applied, 2) << "the application applies them each time";
+  frontendContext().requests = nullptr;
 }
 
 TEST_F(LevelWindowsTest, TheInGameMenuAsksItsQuestionsThroughTheMessageBox) {
