@@ -1,15 +1,19 @@
 #pragma once
 // A 2D renderer for tests of what gets drawn: it draws nothing and keeps one record
 // per sprite, sector, text, line and fill request, in drawing order. Tests read the
-// records (draws, of) or take the sprites and fills as lines of text (take). Its
-// view rectangle is what setViewSize gave (0 x 0 included), 1366 x 768 until then.
-// The one make() made last is current() until it is destroyed.
+// records (draws, of) or take the sprites and fills as lines of text (take). Quads,
+// offsets and grid meshes go to lists of their own (quads, offsets, meshes), so that
+// tests counting the draw records count only those five kinds. Its view rectangle is
+// what setViewSize gave (0 x 0 included), 1366 x 768 until then. The one make() made
+// last is current() until it is destroyed.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kavrion/core/Geometry.h"
 #include "kavrion/video/VideoTypes.h"
 #include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 
@@ -22,6 +26,7 @@ struct DrawRecord {
   int32_t x = 0;                 // sprite: position; text: position
   int32_t y = 0;
   float scale = 0.0f;   // sprite: its horizontal scale
+  float scaleY = 0.0f;  // sprite: its vertical scale
   uint32_t colour = 0;  // sprite: tint; text: block colour; line and fill: colour
   uint8_t alpha = 0;    // sprite: its alpha byte
   int32_t blend = 0;    // sprite: its blend mode
@@ -30,6 +35,13 @@ struct DrawRecord {
   float start = 0.0f;  // sector: angles; text: fraction in start
   float end = 0.0f;
   float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;  // line
+};
+
+// One drawQuad request: the quad's corners as they were, its blend mode and mask.
+struct QuadRecord {
+  QuadVertex corners[kQuadCornerCount] = {};
+  int32_t blend = 0;
+  const TextureAtlas* mask = nullptr;
 };
 
 class RecordingRenderer : public IRender2D {
@@ -48,6 +60,7 @@ class RecordingRenderer : public IRender2D {
     view = Rectangle{0, 0, width, height};
   }
   Rectangle getViewRect() override { return view; }
+  void setOffset(int32_t x, int32_t y) override { offsets.push_back(Point{x, y}); }
 
   void drawSprite(const Sprite& sprite, const Rectangle* clip) override {
     DrawRecord& r = spriteRecord("sprite", sprite);
@@ -76,6 +89,14 @@ class RecordingRenderer : public IRender2D {
     r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
     draws.push_back(r);
   }
+  void drawQuad(const Quad& quad) override {
+    QuadRecord r;
+    for (uint32_t i = 0; i < kQuadCornerCount; ++i) r.corners[i] = quad.corners[i];
+    r.blend = quad.blendMode;
+    r.mask = quad.maskAtlas;
+    quads.push_back(r);
+  }
+  void drawGridMesh(const GridMesh& mesh) override { meshes.push_back(&mesh); }
   void fillScreen(Color colour, Texture*) override {
     DrawRecord r;
     r.call = "fill";
@@ -93,7 +114,7 @@ class RecordingRenderer : public IRender2D {
   }
   // The sprites and fills drawn since the records were last taken or cleared, one
   // line each ("sprite x y scale colour alpha blend [clip l t r b]", "fill colour");
-  // the records are emptied.
+  // the draw records are emptied (quads, offsets and meshes are left as they are).
   std::vector<std::string> take() {
     std::vector<std::string> out;
     for (const DrawRecord& r : draws) {
@@ -119,6 +140,9 @@ class RecordingRenderer : public IRender2D {
 
   Rectangle view = Rectangle{0, 0, 1366, 768};
   std::vector<DrawRecord> draws;
+  std::vector<QuadRecord> quads;
+  std::vector<Point> offsets;           // each setOffset's (x, y)
+  std::vector<const GridMesh*> meshes;  // each drawGridMesh's mesh
 
  private:
   DrawRecord& spriteRecord(const char* call, const Sprite& sprite) {
@@ -129,6 +153,7 @@ class RecordingRenderer : public IRender2D {
     r.x = sprite.positionX;
     r.y = sprite.positionY;
     r.scale = sprite.scaleX;
+    r.scaleY = sprite.scaleY;
     r.colour = sprite.colour.value;
     r.alpha = sprite.alpha;
     r.blend = sprite.blendMode;

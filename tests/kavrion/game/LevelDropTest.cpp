@@ -245,18 +245,19 @@ TEST_F(DropTest, HighlightGlowsAdditivelyWhileRequested) {
   EXPECT_FLOAT_EQ(drop->highlight, 0.5f);
 
   drop->draw();
-  ASSERT_EQ(renderer().sprites.size(), 2u);
-  EXPECT_EQ(renderer().sprites[0].blendMode, video::kBlendModeNormal);
-  EXPECT_EQ(renderer().sprites[0].alpha, 255);
-  EXPECT_EQ(renderer().sprites[1].blendMode, video::kBlendModeAdditive);
-  EXPECT_EQ(renderer().sprites[1].alpha, 63);  // 0.5 x 0.5 x 255
+  const std::vector<video::test::DrawRecord> sprites = renderer().of("sprite");
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_EQ(sprites[0].blend, video::kBlendModeNormal);
+  EXPECT_EQ(sprites[0].alpha, 255);
+  EXPECT_EQ(sprites[1].blend, video::kBlendModeAdditive);
+  EXPECT_EQ(sprites[1].alpha, 63);  // 0.5 x 0.5 x 255
   EXPECT_EQ(drop->sprite->blendMode, video::kBlendModeNormal);
   EXPECT_EQ(drop->sprite->alpha, 255);
 
   drop->update(0.5f);
-  renderer().sprites.clear();
+  renderer().draws.clear();
   drop->draw();
-  EXPECT_EQ(renderer().sprites.size(), 1u);
+  EXPECT_EQ(renderer().of("sprite").size(), 1u);
   drop->release();
 }
 
@@ -267,7 +268,7 @@ TEST_F(BareFixture, WithoutTheDropsAtlasADropDrawsNothing) {
   EXPECT_EQ(drop->sprite, nullptr);
   drop->update(0.1f);
   drop->draw();
-  EXPECT_TRUE(renderer().sprites.empty());
+  EXPECT_TRUE(renderer().of("sprite").empty());
   EXPECT_EQ(drop->position,
             (Point{latticePoint(Point{1, 1}).x - 16, latticePoint(Point{1, 1}).y - 25}));
   drop->release();

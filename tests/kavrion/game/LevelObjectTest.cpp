@@ -280,10 +280,12 @@ TEST_F(LevelObjectTest, EachLayerDrawsItsPart) {
   TestObject object;
   Dressed d(object);
   auto drawn = [&](int32_t layer) {
-    renderer().sprites.clear();
+    renderer().draws.clear();
     object.draw(layer);
     std::vector<const video::Sprite*> out;
-    for (const auto& s : renderer().sprites) out.push_back(s.sprite);
+    for (const auto& s : renderer().of("sprite")) {
+      out.push_back(static_cast<const video::Sprite*>(s.object));
+    }
     return out;
   };
   EXPECT_EQ(drawn(kLayerGround), (std::vector<const video::Sprite*>{object.groundSprite}));
@@ -337,13 +339,13 @@ TEST_F(LevelObjectTest, DrawIfVisibleSkipsHiddenAndTransparentObjects) {
   TestObject object;
   Dressed d(object);
   object.drawIfVisible(kLayerMain);
-  EXPECT_EQ(renderer().sprites.size(), 1u);
+  EXPECT_EQ(renderer().of("sprite").size(), 1u);
   object.alpha = 0.0f;
   object.drawIfVisible(kLayerMain);
   object.alpha = 1.0f;
   object.hidden = true;
   object.drawIfVisible(kLayerMain);
-  EXPECT_EQ(renderer().sprites.size(), 1u);
+  EXPECT_EQ(renderer().of("sprite").size(), 1u);
 }
 
 TEST_F(LevelObjectTest, UpdateFadesInAndTintsTheSprites) {

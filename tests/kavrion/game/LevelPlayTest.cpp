@@ -271,23 +271,24 @@ TEST_F(LevelPlayTest, DrawFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
     levelCalls().clear();
-    renderer().sprites.clear();
+    renderer().draws.clear();
     renderer().meshes.clear();
     renderer().offsets.clear();
     level.draw(c.flag);
     EXPECT_EQ(levelCalls(), c.calls);
-    EXPECT_EQ(renderer().sprites.size(), c.sprites);
+    EXPECT_EQ(renderer().of("sprite").size(), c.sprites);
     EXPECT_EQ(renderer().meshes.size(), c.meshes);
     EXPECT_EQ(renderer().offsets, (std::vector<Point>{{634, 232}, {0, 0}}));
   }
-  renderer().sprites.clear();
+  renderer().draws.clear();
   level.draw(kDrawBackground | kDrawRoads);
-  ASSERT_EQ(renderer().sprites.size(), 3u);
-  EXPECT_EQ(renderer().sprites[0].x, 7);
-  EXPECT_EQ(renderer().sprites[0].y, 9);
-  EXPECT_EQ(renderer().sprites[1].frame, 2u);  // (3, 0): a road on its right
-  EXPECT_EQ(renderer().sprites[1].x, gridCellPoint(Point{3, 0}).x);
-  EXPECT_EQ(renderer().sprites[2].frame, 8u);  // (4, 0): one on its left
+  const std::vector<video::test::DrawRecord> sprites = renderer().of("sprite");
+  ASSERT_EQ(sprites.size(), 3u);
+  EXPECT_EQ(sprites[0].x, 7);
+  EXPECT_EQ(sprites[0].y, 9);
+  EXPECT_EQ(sprites[1].frame, 2u);  // (3, 0): a road on its right
+  EXPECT_EQ(sprites[1].x, gridCellPoint(Point{3, 0}).x);
+  EXPECT_EQ(sprites[2].frame, 8u);  // (4, 0): one on its left
 }
 
 TEST_F(LevelPlayTest, UnitJobsAndFacing) {
