@@ -128,7 +128,7 @@ bool ObjectContextMenu::exists(const ObjectContextMenu* menu) {
 }
 
 Level* ObjectContextMenu::level() const {
-  return object ? static_cast<Level*>(object->level) : nullptr;
+  return object ? dynamic_cast<Level*>(object->levelServices()) : nullptr;
 }
 
 void ObjectContextMenu::open(GameLevelObject* target) {

@@ -78,6 +78,7 @@ class ContextMenuTest : public kavrion::ui::test::UiFixture {
     level.addObject(object);
     object->release();
     object->level = &level;
+    object->setLevelServices(&level);
     addWorkers(2);
   }
   void TearDown() override {
@@ -175,6 +176,7 @@ TEST_F(ContextMenuTest, ABakerysProductionShowsBreadIconsBySize) {
   };
   auto* bakery = test::place<Bakery>(level, Point{12, 12});
   bakery->level = &level;
+  bakery->setLevelServices(&level);
   for (uint32_t action : {256u, 512u, 1024u, 8u}) {
     bakery->costs[action].workers = 1;
     bakery->costs[action].cost = {{kWood, 1}};
@@ -495,6 +497,7 @@ TEST_F(ContextMenuTest, TheMenuNeverHoldsAnObjectTheLevelLetGo) {
   level.addObject(object);
   object->release();
   object->level = &level;
+  object->setLevelServices(&level);
   offer(act::kActionRepair, 1);
   openAt({600, 400});
   {
@@ -506,6 +509,7 @@ TEST_F(ContextMenuTest, TheMenuNeverHoldsAnObjectTheLevelLetGo) {
     other.addObject(gone);
     gone->release();
     gone->level = &other;
+    gone->setLevelServices(&other);
     gone->available = act::kActionRepair;
     gone->costs[act::kActionRepair].cost = {{kWood, 1}};
     menu->open(gone);

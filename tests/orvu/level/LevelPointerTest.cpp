@@ -86,6 +86,7 @@ class LevelPointerTest : public input::InputFixture {
     level.addObject(object);
     object->release();
     object->level = &level;
+    object->setLevelServices(&level);
     for (uint32_t action : {act::kActionDefault, act::kActionRepair}) {
       object->costs[action].speed = 0.5f;
       object->pointsByAction[action].push_back(actionPoint(11, 10, 1));
@@ -230,6 +231,7 @@ TEST_F(LevelPointerTest, AnOpenMenuHasTheClickBeforeTheLevel) {
   level.addObject(other);
   other->release();
   other->level = &level;
+  other->setLevelServices(&level);
   other->available = act::kActionDefault;
   other->costs[act::kActionDefault].speed = 0.5f;
   other->pointsByAction[act::kActionDefault].push_back(actionPoint(5, 12, 1));
@@ -278,6 +280,7 @@ TEST_F(LevelPointerTest, TheLevelTellsItsInterface) {
     other.addObject(gone);
     gone->release();
     gone->level = &other;
+    gone->setLevelServices(&other);
     recorder.target = gone;
     gone->available = act::kActionDefault | act::kActionRepair;
     for (uint32_t action : {act::kActionDefault, act::kActionRepair}) {
@@ -334,6 +337,7 @@ TEST_F(LevelPointerTest, ExchangersGetOneHoveredUpdateAtTheStart) {
   level.addObject(exchanger);
   exchanger->release();
   exchanger->level = &level;
+  exchanger->setLevelServices(&level);
   level.hoveredObject = object;
   level.updatePointerInput(0.02f, {-5000, -5000});
   level.updatePointerInput(0.02f, {-5000, -5000});
