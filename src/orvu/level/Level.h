@@ -1,6 +1,26 @@
 #pragma once
 // A level of play: what its file sets, its objects and units, the stock, the
 // tasks and scripts, the navigation. The level owns everything on it.
+//
+// Its operations are spread over files by concern, all of them this one class:
+//   Level.cpp            the load in steps and in one call
+//   LevelLoader.cpp      the file's sections, one per step
+//   LevelLifecycle.cpp   the start of play and the release of the file's parts
+//   LevelFrame.cpp       update, world update, removals, the end sequence, the draw
+//   LevelLists.cpp       the destructor, the lists in draw order, lookups, counters,
+//                        adding, locks
+//   LevelNavigation.cpp  the constructor (the graphs linked), both graphs rebuilt,
+//                        reachability, path queries
+//   LevelOrders.cpp      the queue of orders, worker assignment, cancel and refund
+//   LevelBusyObjects.cpp whether an order or a worker is on an object
+//   LevelPointer.cpp     the level's own pointer step: hover, drops, clicks, ghosts
+//   LevelStock.cpp       the stock, drops and booster slots
+//   LevelTasks.cpp       the task check and the quest targets
+//   LevelClock.cpp       the clock, the score and the completion
+//   LevelHazards.cpp     sickness, the level-wide problem, fog, ghosts, soldiers
+//   LevelWaterLayer.cpp  (beside the water layer) pumping out the flood
+// The pieces with a life of their own are classes beside it: LevelTask, LevelBooster,
+// LevelFog, LevelWaterLayer, NavigationGraph, SituationList, TutorialAim.
 #include <array>
 #include <cstdint>
 #include <vector>
