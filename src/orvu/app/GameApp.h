@@ -14,13 +14,13 @@
 #include "kavrion/core/String.h"
 #include "kavrion/game/GameApplication.h"
 #include "orvu/app/GameContext.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
-#include "orvu/hud/HudContext.h"
-#include "orvu/level/LevelContext.h"
-#include "orvu/data/DesignSize.h"
 #include "orvu/frontend/GameRequests.h"
 #include "orvu/frontend/Screen.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/level/LevelContext.h"
 
 namespace kavrion::filesystem {
 class Provider;

@@ -8,8 +8,8 @@
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/filesystem/StorageFile.h"
 #include "kavrion/os/Os.h"
-#include "orvu/data/SettingsKeys.h"
 #include "orvu/data/AchievementsSystem.h"
+#include "orvu/data/SettingsKeys.h"
 
 namespace orvu {
 namespace {

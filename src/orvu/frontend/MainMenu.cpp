@@ -11,10 +11,10 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "orvu/frontend/NewUser.h"
-#include "orvu/frontend/UsersList.h"
-#include "orvu/frontend/SettingsMenu.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/NewUser.h"
+#include "orvu/frontend/SettingsMenu.h"
+#include "orvu/frontend/UsersList.h"
 
 namespace orvu {
 namespace {

@@ -8,9 +8,9 @@
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/ProfileStore.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/NewUser.h"
-#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "kavrion/core/Localization.h"
 #include "kavrion/input/Keyboard.h"
+#include "orvu/frontend/FrontendContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/SettingsMenu.h"
-#include "orvu/frontend/FrontendContext.h"
 
 namespace orvu {
 namespace {

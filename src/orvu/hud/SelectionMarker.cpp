@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "kavrion/video/render2d/TextureAtlas.h"
-#include "orvu/hud/Hud.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/hud/Hud.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu {

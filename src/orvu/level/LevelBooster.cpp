@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/level/Level.h"
 
 namespace orvu {

@@ -7,11 +7,11 @@
 #include "kavrion/video/render2d/Quad.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
+#include "orvu/level/LevelContext.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelInterface.h"
 #include "orvu/level/LevelWaterLayer.h"
-#include "orvu/level/LevelContext.h"
+#include "orvu/objects/LevelEvent.h"
 
 namespace orvu {
 namespace {

@@ -6,13 +6,13 @@
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelDecoration.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -8,8 +8,8 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelEvent.h"
 
 namespace orvu {
 namespace {

@@ -2,8 +2,8 @@
 // objects, and the quest targets that the level computes when it loads.
 #include <cstring>
 
-#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/ProfileStore.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelAltar.h"

@@ -7,8 +7,8 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/DataValues.h"
 #include "orvu/data/GameData.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/objects/LevelEvent.h"
 
 namespace orvu {
 namespace {

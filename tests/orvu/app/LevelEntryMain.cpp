@@ -36,12 +36,12 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/app/TestWorkshop.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
-#include "orvu/level/Level.h"
-#include "orvu/data/LevelGrid.h"
-#include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/hud/HudContext.h"
+#include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
 
 namespace {

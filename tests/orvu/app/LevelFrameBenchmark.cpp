@@ -22,8 +22,8 @@
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
 #include "orvu/level/Level.h"
-#include "orvu/objects/GameLevelObject.h"
 #include "orvu/level/LevelContext.h"
+#include "orvu/objects/GameLevelObject.h"
 
 namespace {
 

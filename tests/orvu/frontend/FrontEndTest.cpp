@@ -10,21 +10,21 @@
 #include <string>
 #include <utility>
 
-#include "support/RendererFixture.h"
-#include "kavrion/game/strategy/DialogSystem.h"
-#include "kavrion/video/Video.h"
 #include "kavrion/game/CursorState.h"
+#include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/ui/Progress.h"
-#include "orvu/frontend/AchievementPopups.h"
+#include "kavrion/video/Video.h"
 #include "orvu/data/AchievementsSystem.h"
+#include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/GameRequests.h"
 #include "orvu/frontend/LoadingScreen.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
-#include "orvu/frontend/FrontendContext.h"
-#include "orvu/frontend/GameRequests.h"
 #include "support/GameSchemes.h"
+#include "support/RendererFixture.h"
 
 namespace orvu {
 namespace {

@@ -11,19 +11,19 @@
 #include <optional>
 #include <string>
 
-#include "support/LevelTestObjects.h"
-#include "support/RecordingSound.h"
 #include "kavrion/game/strategy/Action.h"
+#include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/hud/ContextMenuButton.h"
 #include "orvu/hud/LevelInputRoute.h"
-#include "orvu/level/Level.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/hud/TutorialPointer.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelUnit.h"
-#include "kavrion/video/render2d/TextMesh.h"
+#include "support/LevelTestObjects.h"
+#include "support/RecordingSound.h"
 #include "support/UiFixture.h"
 
 namespace orvu {

@@ -10,12 +10,12 @@
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
+#include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
 #include "orvu/objects/LevelEvent.h"
 #include "support/LevelTestObjects.h"
-#include "orvu/hud/LevelInputRoute.h"
-#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {

@@ -7,27 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "support/LevelTestObjects.h"
-#include "support/ViewPoint.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObjectActionButton.h"
-#include "support/Render2DTestAtlas.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/hud/LevelInputRoute.h"
+#include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
 #include "orvu/level/LevelInterface.h"
 #include "orvu/objects/LevelEvent.h"
-#include "orvu/hud/ObjectContextMenu.h"
-#include "orvu/hud/TutorialPointer.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"
+#include "support/LevelTestObjects.h"
+#include "support/Render2DTestAtlas.h"
+#include "support/ViewPoint.h"
 
 namespace orvu {
 namespace {

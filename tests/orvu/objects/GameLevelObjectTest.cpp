@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/RendererFixture.h"
 
 namespace orvu {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/LevelObjectsFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -15,6 +14,7 @@
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "support/LevelObjectsFixture.h"
 
 namespace orvu {
 namespace {

@@ -9,18 +9,14 @@
 #include <typeindex>
 #include <vector>
 
-#include "support/LevelObjectsFixture.h"
 #include "kavrion/core/CsvTable.h"
 #include "kavrion/core/Localization.h"
-#include "support/MemoryTestFile.h"
-#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/BuildingType.h"
 #include "orvu/data/GameData.h"
-#include "support/GameDataTestSupport.h"
-#include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -34,6 +30,10 @@
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
+#include "support/GameDataTestSupport.h"
+#include "support/LevelObjectsFixture.h"
+#include "support/MemoryTestFile.h"
+#include "support/RendererFixture.h"
 
 namespace orvu {
 namespace {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "support/LevelObjectsFixture.h"
-#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
-#include "orvu/data/ProfileStore.h"
 #include "orvu/data/GameData.h"
-#include "support/GameDataTestSupport.h"
-#include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/data/ProfileStore.h"
+#include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "support/GameDataTestSupport.h"
+#include "support/LevelObjectsFixture.h"
+#include "support/RendererFixture.h"
 
 namespace orvu {
 namespace {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "kavrion/filesystem/File.h"
-#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/sound/IDriver.h"
 #include "kavrion/sound/ISoundReader.h"
@@ -17,6 +16,7 @@
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/RendererFixture.h"
 
 namespace orvu {
 namespace {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "support/LevelObjectsFixture.h"
 #include "kavrion/core/Random.h"
-#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
-#include "orvu/level/Level.h"
-#include "orvu/objects/LevelEvent.h"
 #include "orvu/data/LevelGrid.h"
-#include "support/LevelTestObjects.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelBuilding.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/LevelObjectsFixture.h"
+#include "support/LevelTestObjects.h"
+#include "support/RendererFixture.h"
 
 namespace orvu {
 namespace {

@@ -12,15 +12,15 @@
 
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
-#include "support/RendererFixture.h"
 #include "kavrion/game/strategy/LevelObject.h"
-#include "support/RecordingDriver.h"
 #include "kavrion/video/image/ImageReaders.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
 #include "support/LogLines.h"
+#include "support/RecordingDriver.h"
+#include "support/RendererFixture.h"
 
 namespace orvu {
 namespace {

@@ -6,12 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include "support/LevelObjectsFixture.h"
 #include "kavrion/game/strategy/ActionPoint.h"
-#include "orvu/level/Level.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/LevelObjectsFixture.h"
 
 namespace orvu {
 namespace {
