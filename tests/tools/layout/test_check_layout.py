@@ -66,9 +66,13 @@ class CheckLayoutTest(unittest.TestCase):
         ]
         for path, line, message in cases:
             with self.subTest(path=path, line=line):
-                self.folder = self.copy_tree()
+                full = os.path.join(self.folder, "src", path)
+                with open(full, encoding="utf-8") as f:
+                    original = f.read()
                 self.plant(path, line)
                 result = self.run_check()
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(original)  # the next case sees the tree as it is
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(message, result.stderr)
 
