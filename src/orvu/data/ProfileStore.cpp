@@ -22,6 +22,11 @@ constexpr const char* kTemporarySuffix = ".tmp";
 
 }  // namespace
 
+void ProfileStore::setUsersFolder(const String& folder) {
+  folder_ = folder;
+  for (bool& gone : fileGone_) gone = false;
+}
+
 String ProfileStore::getProfilePath(int32_t number) const {
   String name("profile_%1.sav");
   name.argInt(number);
@@ -47,7 +52,7 @@ bool ProfileStore::deleteUser(int32_t index) {
   users_.erase(users_.begin() + index);
   int32_t last = userCount() - 1;
   selectUser(current_ < last ? current_ : last);
-  kavrion::os::deleteFile(getProfilePath(userCount() + 1).c_str());
+  removeFile(userCount() + 1);
   saveProfiles(true);
   return true;
 }
@@ -66,13 +71,18 @@ bool ProfileStore::selectUser(int32_t index) {
   return true;
 }
 
+void ProfileStore::removeFile(int32_t number) {
+  kavrion::os::deleteFile(getProfilePath(number).c_str());
+  setFileGone(number, true);
+}
+
 bool ProfileStore::saveUser(int32_t index) {
   UserProfile& user = users_[static_cast<size_t>(index)];
   String path = getProfilePath(index + 1);
   if (!user.hasName()) {
     // Not written until named; an older file under this number would be called
     // corrupt at the next start.
-    kavrion::os::deleteFile(path.c_str());
+    if (!fileGone_[static_cast<size_t>(index)]) removeFile(index + 1);
     return false;
   }
   String temporary = path + kTemporarySuffix;
@@ -90,6 +100,7 @@ bool ProfileStore::saveUser(int32_t index) {
     user.changed = 1;
     return false;
   }
+  setFileGone(index + 1, false);
   return true;
 }
 
@@ -112,13 +123,15 @@ bool ProfileStore::loadProfiles() {
       bad = true;
       kavrion::log("%s: removed the damaged profile '%s'", "orvu::ProfileStore::loadProfiles",
                    path.c_str());
-      kavrion::os::deleteFile(path.c_str());
+      removeFile(number);
       continue;
     }
     if (addUser()) users_.back().load(file);
     delete file;
-    if (userCount() != number) {
-      kavrion::os::moveFile(path.c_str(), getProfilePath(userCount()).c_str());
+    if (userCount() != number &&
+        kavrion::os::moveFile(path.c_str(), getProfilePath(userCount()).c_str())) {
+      setFileGone(number, true);
+      setFileGone(userCount(), false);
     }
   }
   const String* stored = settings::getValue(settingskeys::kUserProfile);
@@ -144,6 +157,7 @@ bool ProfileStore::hasNoNamedUser() const {
 void ProfileStore::clear() {
   users_.clear();
   current_ = 0;
+  for (bool& gone : fileGone_) gone = false;
 }
 
 ProfileStore& profileStore() {

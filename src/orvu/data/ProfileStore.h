@@ -21,7 +21,7 @@ class ProfileStore {
   ProfileStore() { users_.reserve(kCapacity); }
 
   // The folder the files live in (ends with "/").
-  void setUsersFolder(const kavrion::String& folder) { folder_ = folder; }
+  void setUsersFolder(const kavrion::String& folder);
   const kavrion::String& getUsersFolder() const { return folder_; }
   // Not owned; its rows go into the current user's block on save and come from it
   // on selection.
@@ -37,7 +37,8 @@ class ProfileStore {
   bool deleteUser(int32_t index);
   bool selectUser(int32_t index);
   // Every changed record (all of them when forced or when the achievements
-  // changed); a record without a name is skipped and its old file removed.
+  // changed); a record without a name is skipped and its old file removed, once
+  // until a file is written under that number again.
   void saveProfiles(bool force);
   // Reads files 1 to 5: valid ones become users (renumbered without gaps), bad
   // ones are deleted; selects the user of "user_profile". False when a file was bad.
@@ -55,12 +56,18 @@ class ProfileStore {
   // The temporary file written, flushed and moved over the profile; false (the
   // old file untouched) when any step fails.
   bool saveUser(int32_t index);
+  // Deletes the file of number (1 to kCapacity) and remembers that it is gone.
+  void removeFile(int32_t number);
+  void setFileGone(int32_t number, bool gone) { fileGone_[static_cast<size_t>(number - 1)] = gone; }
 
   std::vector<UserProfile> users_;
   int32_t current_ = 0;
   kavrion::String folder_;
   AchievementsSystem* achievements_ = nullptr;
   void (*applySettings_)() = nullptr;
+  // Numbers whose file this store removed and has not written since: an unnamed
+  // record is saved every frame and must not delete its file each time.
+  bool fileGone_[kCapacity] = {};
 };
 
 // The process's one users list: the game's start fills it, every floor reads it.

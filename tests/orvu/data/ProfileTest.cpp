@@ -298,6 +298,40 @@ TEST_F(ProfileTest, AnUnnamedRecordIsNotWrittenAndLeavesNoOlderFile) {
   EXPECT_EQ(store_.userAt(0).changed, 0);
 }
 
+// A file that appears under the unnamed user's number after its old file went
+// stands for a second deletion: it must survive the following frames, while a
+// file written since and the older file a renumbering moves the user onto go.
+TEST_F(ProfileTest, AnUnnamedUsersOldFileIsRemovedOnlyOnce) {
+  writeFile("users/profile_1.sav", namedImage("Old"));
+  ASSERT_TRUE(store_.addUser());
+  store_.userAt(0).changed = 1;
+  store_.saveProfiles(false);
+  EXPECT_FALSE(std::filesystem::exists(path("users/profile_1.sav")));
+  writeFile("users/profile_1.sav", "planted");
+  for (int frame = 0; frame < 3; ++frame) store_.saveProfiles(false);
+  EXPECT_EQ(readFile("users/profile_1.sav"), "planted") << "removed again in a later frame";
+  EXPECT_EQ(store_.userAt(0).changed, 1) << "still not written";
+  store_.userAt(0).setName("Ann");
+  store_.saveProfiles(false);
+  store_.userAt(0).setName("");
+  store_.saveProfiles(false);
+  EXPECT_FALSE(std::filesystem::exists(path("users/profile_1.sav"))) << "written since";
+
+  store_.clear();
+  std::filesystem::remove(path("users/profile_1.sav"));
+  for (const char* name : {"Ann", "Bob", ""}) {
+    ASSERT_TRUE(store_.addUser());
+    store_.userAt(store_.userCount() - 1).setName(name);
+  }
+  store_.saveProfiles(true);
+  ASSERT_TRUE(std::filesystem::exists(path("users/profile_2.sav")));
+  EXPECT_TRUE(store_.deleteUser(0));
+  EXPECT_EQ(readFile("users/profile_1.sav").substr(0, 6), Bytes("B\0o\0b\0", 6));
+  EXPECT_FALSE(std::filesystem::exists(path("users/profile_2.sav")))
+      << "Bob's old file under the unnamed user's new number";
+  EXPECT_FALSE(std::filesystem::exists(path("users/profile_3.sav")));
+}
+
 TEST_F(ProfileTest, ASaveThatCannotWriteItsTemporaryFileKeepsTheOldFile) {
   Bytes old = namedImage("Old");
   writeFile("users/profile_1.sav", old);
