@@ -117,8 +117,11 @@ void UserProfile::recordLevelResult(int32_t index, const LevelStatistics& result
 }
 
 kavrion::String UserProfile::utf8Name() const {
+  // A name may fill all its units without a terminator; the grades follow it.
+  char16_t units[kNameUnits + 1] = {};
+  std::memcpy(units, name, sizeof name);
   char text[kNameUnits * 3 + 1] = {};
-  kavrion::strings::utf16ToUtf8(text, sizeof text, name);
+  kavrion::strings::utf16ToUtf8(text, sizeof text, units);
   return text;
 }
 

@@ -50,7 +50,7 @@ struct UserProfile {
   // The CRC-16/CCITT-FALSE of the 24 name bytes: the user's id in the settings.
   uint16_t id() const;
   bool hasName() const { return name[0] != 0; }
-  // The name as UTF-8 text.
+  // The name as UTF-8 text: the units up to the terminator, all 12 when there is none.
   kavrion::String utf8Name() const;
 
   // 4 x rows + 194 bytes.

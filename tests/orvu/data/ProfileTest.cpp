@@ -216,6 +216,35 @@ TEST_F(ProfileTest, LongNamesAreCutAtTheirLastBlank) {
   EXPECT_EQ(empty.id(), 61322) << "the CRC-16 of 24 zero bytes";
 }
 
+// Another build or a hand edit may fill all 12 name units without a terminator;
+// the grades that follow the name in the record are not part of it.
+TEST_F(ProfileTest, ANameFillingItsFieldConvertsWithoutTheGradesAfterIt) {
+  struct Case {
+    const char* label;
+    std::u16string units;
+    const char* want;
+  } cases[] = {
+      {"twelve letters", u"abcdefghijkl", "abcdefghijkl"},
+      {"twelve with a two-byte letter", u"Chlo\u00EB Bronte", "Chlo\xC3\xAB Bronte"},
+      {"eleven and the terminator", u"abcdefghijk", "abcdefghijk"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(c.units.size(), 12u) << c.label;
+    Bytes b = goldenImage();
+    for (size_t i = 0; i < 12; ++i) {
+      char16_t unit = i < c.units.size() ? c.units[i] : 0;
+      b[2 * i] = static_cast<char>(unit & 0xFF);
+      b[2 * i + 1] = static_cast<char>(unit >> 8);
+    }
+    uint32_t crc = kavrion::crc32(b.data(), 406);
+    for (int i = 0; i < 4; ++i) b[406 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    UserProfile p;
+    ASSERT_TRUE(loaded(b, p)) << c.label;
+    ASSERT_NE(p.grade[0], 0) << "the unit after the name field is not zero";
+    EXPECT_EQ(std::string(p.utf8Name().c_str()), c.want) << c.label;
+  }
+}
+
 TEST_F(ProfileTest, TwoEquippedArtefactsOfOneSlotLoadAsTheHigher) {
   UserProfile p = goldenRecord();
   p.equipped[1] = 4;
