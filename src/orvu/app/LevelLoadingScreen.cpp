@@ -30,9 +30,12 @@ void LevelLoadingScreen::enter(int32_t /*from*/) {
   }
 }
 
-float LevelLoadingScreen::loadLevelStep() {
+bool LevelLoadingScreen::loadLevelStep(float& progress) {
   GameContext& ctx = gameContext();
-  if (!ctx.nextLevelFile) return 1.0f;
+  if (!ctx.nextLevelFile) {
+    progress = 1.0f;
+    return true;
+  }
   if (levelContext().level && !levelContext().levelDocument &&
       levelContext().levelProgress >= 1.0f) {
     if (hudContext().contextMenu && hudContext().contextMenu->object)
@@ -42,7 +45,8 @@ float LevelLoadingScreen::loadLevelStep() {
     app_.createLevelInterface();
     if (hudContext().dropShower) hudContext().dropShower->clear();
     if (hudContext().inGameMenu) hudContext().inGameMenu->showAtOnce(false);
-    return 1.0f;
+    progress = 1.0f;
+    return true;
   }
   if (!levelContext().level) {
     levelContext().level = app_.makeLevel();
@@ -54,19 +58,24 @@ float LevelLoadingScreen::loadLevelStep() {
                                               levelContext().levelProgress)) {
     app_.destroyLevel();
     ctx.requestedScreen = kScreenWorldMap;
+    return false;
   }
-  return levelContext().levelProgress * kLevelShare;
+  progress = levelContext().levelProgress * kLevelShare;
+  return true;
 }
 
 void LevelLoadingScreen::update(float dt, const kavrion::Point& /*cursor*/) {
   GameContext& ctx = gameContext();
   if (ctx.fade && ctx.fade->speed <= 0.0f && ctx.fade->alpha <= ScreenFade::kClear &&
       ctx.requestedScreen == kScreenLoading) {
-    float progress = loadLevelStep();
-    if (frontendContext().loadingScreen) frontendContext().loadingScreen->setProgress(progress);
-    if (progress >= 1.0f && ctx.requestedScreen == kScreenLoading) {
-      ctx.nextLevelFile = nullptr;
-      ctx.requestedScreen = kScreenLevel;
+    // A failed step leaves the bar where the last good one put it until the fade.
+    float progress = 0.0f;
+    if (loadLevelStep(progress)) {
+      if (frontendContext().loadingScreen) frontendContext().loadingScreen->setProgress(progress);
+      if (progress >= 1.0f && ctx.requestedScreen == kScreenLoading) {
+        ctx.nextLevelFile = nullptr;
+        ctx.requestedScreen = kScreenLevel;
+      }
     }
   }
   if (frontendContext().loadingScreen) frontendContext().loadingScreen->update(dt, kOffScreen);

@@ -20,9 +20,10 @@ class LevelLoadingScreen : public Screen {
   void leave(int32_t /*to*/) override {}
 
  private:
-  // The loading progress 0..1 after one step: the file's share of the bar, then
-  // the whole once the level interface is made.
-  float loadLevelStep();
+  // One step; progress becomes 0..1: the file's share of the bar, then the whole
+  // once the level interface is made. False (progress untouched, the level gone
+  // and the world map requested) when the file fails to load.
+  bool loadLevelStep(float& progress);
 
   GameApp& app_;
 };

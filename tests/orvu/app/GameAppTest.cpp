@@ -6,6 +6,7 @@
 // windows and the menu music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,11 +52,13 @@ namespace settings = kavrion::app::settings;
 
 constexpr float kStep = 0.02f;
 
-// A loader that reads its file in four steps.
+// A loader that reads its file in four steps; it fails at the step numbered
+// failingStep (from 0) unless that is kNoFailure.
 class SteppedLevel : public Level {
  public:
+  static constexpr int kNoFailure = -1;
   bool loadByIterations(const char*, void** document, float& progress) override {
-    if (fail) return false;
+    if (steps++ == failingStep) return false;
     progress = progress == 0.0f ? 0.1f : progress + 0.3f;
     *document = &token;
     if (progress >= 1.0f) {
@@ -68,13 +71,14 @@ class SteppedLevel : public Level {
     if (*document == &token) ++released;
     *document = nullptr;
   }
+  int steps = 0;
   static int token;
   static int released;
-  static bool fail;
+  static int failingStep;
 };
 int SteppedLevel::token = 0;
 int SteppedLevel::released = 0;
-bool SteppedLevel::fail = false;
+int SteppedLevel::failingStep = SteppedLevel::kNoFailure;
 
 // The game application with the test's loader, telling the singletons it makes
 // and unmakes to a list while one is given.
@@ -105,7 +109,7 @@ class GameAppTest : public kavrion::testing::FolderFixture {
     window_ = new kavrion::game::Window(kDesignWidth, kDesignHeight);
     window_->onActivate(true);
     ctx().mainWindow = window_;
-    SteppedLevel::fail = false;
+    SteppedLevel::failingStep = SteppedLevel::kNoFailure;
     app_->initGame((folder_ + "/").c_str());
   }
   void TearDown() override {
@@ -232,14 +236,40 @@ TEST_F(GameAppTest, ALevelLoadsInStepsToNinetyPercentThenTheInterfaceMakesItWhol
   EXPECT_EQ(levelContext().level->state, kLevelWaiting);
 }
 
-TEST_F(GameAppTest, ALoaderFailureRequestsTheWorldMap) {
+// The bar keeps the progress of the last good step while the fade darkens.
+TEST_F(GameAppTest, ALoaderFailureKeepsTheBarAndRequestsTheWorldMap) {
+  struct Case {
+    const char* label;
+    int failingStep;
+    float bar;
+  } cases[] = {
+      {"the first step fails", 0, 0.0f},
+      {"the third step fails", 2, 0.36f},
+  };
   reach(kScreenMainMenu);
-  SteppedLevel::fail = true;
-  ASSERT_TRUE(app_->startLevel(0));
-  reach(kScreenLoading);
-  reach(kScreenWorldMap);
-  EXPECT_EQ(levelContext().level, nullptr);
-  EXPECT_EQ(levelContext().levelDocument, nullptr);
+  for (const Case& c : cases) {
+    SteppedLevel::failingStep = c.failingStep;
+    SteppedLevel::released = 0;
+    ASSERT_TRUE(app_->startLevel(0)) << c.label;
+    reach(kScreenLoading);
+    for (int i = 0; i < 200 && ctx().requestedScreen == kScreenLoading; ++i) {
+      app_->updateGame(kStep);
+    }
+    ASSERT_EQ(ctx().requestedScreen, kScreenWorldMap) << c.label;
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 200 && ctx().currentScreen == kScreenLoading; ++i) {
+      lowest = std::min(lowest, frontendContext().loadingScreen->getProgress());
+      highest = std::max(highest, frontendContext().loadingScreen->getProgress());
+      app_->updateGame(kStep);
+    }
+    EXPECT_NEAR(lowest, c.bar, 1e-5f) << c.label;
+    EXPECT_NEAR(highest, c.bar, 1e-5f) << c.label;
+    EXPECT_EQ(ctx().currentScreen, kScreenWorldMap) << c.label;
+    EXPECT_EQ(levelContext().level, nullptr) << c.label;
+    EXPECT_EQ(levelContext().levelDocument, nullptr) << c.label;
+    EXPECT_EQ(SteppedLevel::released, c.failingStep > 0 ? 1 : 0) << c.label;
+  }
 }
 
 TEST_F(GameAppTest, ALoadAbandonedBetweenItsStepsReleasesItsDocumentOnce) {
