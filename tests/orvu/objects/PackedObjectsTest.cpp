@@ -41,6 +41,9 @@ class PackedObjects : public ::testing::Test {
                                       &kavrion::game::test::RecordingRenderer::make);
     ASSERT_TRUE(kavrion::video::init(kavrion::video::Settings()));
     kavrion::video::addImageReader(&png_);  // the content's atlases are PNG
+    // Everything below reads from the package: without it, say so and stop.
+    ASSERT_NE(package_.firstName(), nullptr)
+        << "no data package at '" << kPackage << "': build the content first";
     ASSERT_TRUE(kavrion::filesystem::addProvider(&package_));
     kavrion::test::LogLines::install();
     ASSERT_TRUE(GameData::load());
@@ -57,7 +60,8 @@ class PackedObjects : public ::testing::Test {
     kavrion::video::setDriverCandidates(nullptr, 0);
   }
 
-  kavrion::filesystem::PackageProvider package_{ORVU_BUILD_DIR "/bin/data.hpkg"};
+  static constexpr const char* kPackage = ORVU_BUILD_DIR "/bin/data.hpkg";
+  kavrion::filesystem::PackageProvider package_{kPackage};
   kavrion::video::PNGImageReader png_;
 };
 
