@@ -216,29 +216,32 @@ void Level::assignHealthyWorker() { assignWorker(false); }
 void Level::assignSickWorker() { assignWorker(true); }
 
 void Level::assignWorker(bool sick) {
-  std::vector<int32_t> starts;
-  for (const LevelWorker* worker : workers) {
-    if (isIdle(worker) && worker->sick == sick) starts.push_back(worker->cell);
+  std::vector<LevelWorker*> candidates;
+  for (LevelWorker* worker : workers) {
+    if (isIdle(worker) && worker->sick == sick) candidates.push_back(worker);
   }
-  if (starts.empty()) return;
+  std::vector<int32_t> starts;
   for (size_t i = 0; i < pendingActions.size(); ++i) {
     const ActionTarget record = pendingActions[i];
     if (isAltarDefault(record) != sick) continue;
     auto* object = static_cast<GameLevelObject*>(record.object);
-    const int32_t found =
-        findPath(starts, object->getActionPoints(static_cast<uint32_t>(record.action)),
-                 record.point, nullptr, true);
-    if (found < 0 || found >= static_cast<int32_t>(starts.size())) continue;
-    for (LevelWorker* worker : workers) {
-      if (!isIdle(worker) || worker->sick != sick || worker->cell != starts[found]) continue;
-      if (!worker->assignJob(record)) {
-        worker->setTarget(nullptr);
-        kavrion::log("orvu::Level::assignWorker: the worker on cell %d found no way to action %d",
-                     worker->cell, record.action);
+    const ActionPoints& points = object->getActionPoints(static_cast<uint32_t>(record.action));
+    // A worker that cannot plan the walk after all drops out, and the others are
+    // asked again, so that one such worker never holds the queue up.
+    for (;;) {
+      if (candidates.empty()) return;
+      starts.clear();
+      for (const LevelWorker* worker : candidates) starts.push_back(worker->cell);
+      const int32_t found = findPath(starts, points, record.point, nullptr, true);
+      // Not reached by anyone: the record waits and the next one is tried.
+      if (found < 0 || found >= static_cast<int32_t>(starts.size())) break;
+      // The first start cell equal to the reached one: the earliest worker there.
+      LevelWorker* chosen = candidates[static_cast<size_t>(found)];
+      if (chosen->assignJob(record)) {
+        pendingActions.erase(pendingActions.begin() + static_cast<std::ptrdiff_t>(i));
         return;
       }
-      pendingActions.erase(pendingActions.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
+      candidates.erase(candidates.begin() + found);
     }
   }
 }

@@ -166,6 +166,79 @@ TEST_F(LevelOrdersTest, TwoOrdersAreServedOneWorldUpdateApart) {
   EXPECT_TRUE(level.pendingActions.empty());
 }
 
+// Scenes of idle workers, walls and orders: which worker takes which order.
+struct Cell {
+  int32_t column, row;
+};
+struct AssignmentCase {
+  const char* label;
+  std::vector<Cell> walls;    // blocked ground
+  std::vector<Cell> workers;  // in list order
+  std::vector<Cell> objects;  // one order each, in queue order; the point east of it
+  int32_t frames;
+  std::vector<int32_t> served;  // per worker: the object it walks to, -1 none
+  size_t waiting;               // records still queued
+};
+
+TEST_F(LevelOrdersTest, AnOrderGoesToAWorkerThatCanReachIt) {
+  // Walls around a cell: the four neighbours.
+  auto ring = [](int32_t c, int32_t r) {
+    return std::vector<Cell>{{c, r - 1}, {c + 1, r}, {c, r + 1}, {c - 1, r}};
+  };
+  const AssignmentCase cases[] = {
+      {"a walled-in worker listed first: the one who can reach walks",
+       ring(3, 3),
+       {{3, 3}, {20, 14}},
+       {{10, 10}},
+       1,
+       {-1, 0},
+       0},
+      {"an order nobody reaches waits; the one behind it is served",
+       ring(11, 4),
+       {{14, 16}, {20, 20}},
+       {{10, 4}, {10, 16}},
+       3,
+       {1, -1},
+       1},
+  };
+  for (const AssignmentCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    Level l;
+    for (const Cell& wall : c.walls)
+      l.navigationDigits[cellOf(wall.column, wall.row)] = kGroundBlocked;
+    l.rebuildNavigation();
+    l.state = kLevelPlaying;
+    std::vector<LevelWorker*> placed;
+    for (const Cell& cell : c.workers) {
+      auto* w = new LevelWorker(cellOf(cell.column, cell.row));
+      w->level = &l;
+      w->state = kWorkerIdle;
+      w->idleTimer = 100.0f;
+      l.workers.push_back(w);
+      placed.push_back(w);
+    }
+    std::vector<GameLevelObject*> objects;
+    for (const Cell& cell : c.objects) {
+      auto* object = place<TestObject<GameLevelObject>>(l, Point{cell.column, cell.row});
+      object->level = &l;
+      object->costs[act::kActionDefault].speed = 0.01f;
+      object->pointsByAction[act::kActionDefault] = {actionPoint(cell.column + 1, cell.row, 1)};
+      objects.push_back(object);
+      ASSERT_EQ(l.queueAction(object, act::kActionDefault, 1), 1);
+    }
+    capture.lines().clear();
+    for (int32_t frame = 0; frame < c.frames; ++frame) l.updateWorkers(0.001f);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      GameLevelObject* expected = c.served[i] < 0 ? nullptr : objects[size_t(c.served[i])];
+      EXPECT_EQ(placed[i]->target, expected) << "worker " << i;
+      EXPECT_EQ(placed[i]->state, expected ? kWorkerWalkingToJob : kWorkerIdle) << "worker " << i;
+    }
+    EXPECT_EQ(l.pendingActions.size(), c.waiting);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    levelEvents().clear();
+  }
+}
+
 TEST_F(LevelOrdersTest, OfTwoWorkersOnOneCellTheEarlierGoes) {
   auto* object = target(10, 10, act::kActionDefault, 1);
   LevelWorker* a = worker(14, 10);
