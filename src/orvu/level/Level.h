@@ -141,8 +141,10 @@ class Level : public LevelServices {
   // The index of the start cell from which a path reaches one of the action points
   // (of that number; 0 takes every point), or the number of start cells when none
   // does. The path, when asked for, runs from the reached point's cell back to the
-  // cell next to the start. Graph A is the workers' walking graph, graph B knows
-  // only buildings and construction places.
+  // cell next to the start. Without a path the walk-back is skipped and a success
+  // off a goal reads 0 whichever start reached: ask for the path to learn which.
+  // Graph A is the workers' walking graph, graph B knows only buildings and
+  // construction places.
   int32_t findPath(const std::vector<int32_t>& starts, const ActionPoints& points,
                    int32_t pointNumber, std::vector<int32_t>* path, bool useGraphA);
   bool findPathToActionPoints(int32_t start, const ActionPoints& points, int32_t pointNumber,

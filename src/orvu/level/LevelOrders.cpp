@@ -221,6 +221,9 @@ void Level::assignWorker(bool sick) {
     if (isIdle(worker) && worker->sick == sick) candidates.push_back(worker);
   }
   std::vector<int32_t> starts;
+  // The walk-back names the start cell the wave came from; without it the search
+  // reports only that some start reached.
+  std::vector<int32_t> path;
   for (size_t i = 0; i < pendingActions.size(); ++i) {
     const ActionTarget record = pendingActions[i];
     if (isAltarDefault(record) != sick) continue;
@@ -232,7 +235,7 @@ void Level::assignWorker(bool sick) {
       if (candidates.empty()) return;
       starts.clear();
       for (const LevelWorker* worker : candidates) starts.push_back(worker->cell);
-      const int32_t found = findPath(starts, points, record.point, nullptr, true);
+      const int32_t found = findPath(starts, points, record.point, &path, true);
       // Not reached by anyone: the record waits and the next one is tried.
       if (found < 0 || found >= static_cast<int32_t>(starts.size())) break;
       // The first start cell equal to the reached one: the earliest worker there.

@@ -180,12 +180,21 @@ struct AssignmentCase {
   size_t waiting;               // records still queued
 };
 
-TEST_F(LevelOrdersTest, AnOrderGoesToAWorkerThatCanReachIt) {
+TEST_F(LevelOrdersTest, TheNearestWorkerThatCanReachTakesTheOrder) {
   // Walls around a cell: the four neighbours.
   auto ring = [](int32_t c, int32_t r) {
     return std::vector<Cell>{{c, r - 1}, {c + 1, r}, {c, r + 1}, {c - 1, r}};
   };
   const AssignmentCase cases[] = {
+      {"the far worker listed first, the near one second",
+       {},
+       {{20, 10}, {13, 10}},
+       {{10, 10}},
+       1,
+       {-1, 0},
+       0},
+      {"the near worker listed first", {}, {{13, 10}, {20, 10}}, {{10, 10}}, 1, {0, -1}, 0},
+      {"of three, the nearest", {}, {{3, 3}, {20, 20}, {12, 12}}, {{10, 10}}, 1, {-1, -1, 0}, 0},
       {"a walled-in worker listed first: the one who can reach walks",
        ring(3, 3),
        {{3, 3}, {20, 14}},
