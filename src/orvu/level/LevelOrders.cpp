@@ -16,6 +16,7 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
@@ -30,6 +31,8 @@ using kavrion::game::strategy::ActionTarget;
 constexpr int32_t kArtefactFastWalk = 23;
 constexpr int32_t kArtefactFastWork = 19;
 constexpr uint32_t kBuildActions = 0xFF00u;  // 256 .. 32768
+// The last bit a finished job counts as produced: the unnamed bit above produce8.
+constexpr uint32_t kProduceBitsEnd = 0x10000u;
 
 template <typename T>
 bool is(const GameLevelObject* object) {
@@ -69,14 +72,19 @@ bool obstacleOfType(const GameLevelObject* object, const char* type) {
 }
 
 void countEndedJob(LevelStatistics& s, const GameLevelObject* target, uint32_t action) {
-  if (is<LevelConstructionPlace>(target) && action >= 256 && action <= 65536) ++s.placeBuildings;
-  if (action == 4096) ++s.arables;
-  if (action == 8192) ++s.quarries;
-  if (action == 2048 || action == 16384) ++s.groves;
-  if (action == kavrion::game::strategy::kActionRepair) {
+  namespace act = kavrion::game::strategy;
+  const bool produces = action >= act::kActionProduce1 && action <= kProduceBitsEnd;
+  if (produces && is<LevelConstructionPlace>(target)) ++s.placeBuildings;
+  if (produces && is<LevelMarket>(target)) ++s.marketDeals;
+  if (action == act::kActionProduce5) ++s.arables;
+  if (action == act::kActionProduce6) ++s.quarries;
+  if (action == act::kActionProduce4 || action == act::kActionProduce7) ++s.groves;
+  if (action == act::kActionRepair) {
     ++s.repairs;
+    if (is<LevelArable>(target)) ++s.arables;
     if (is<LevelQuarry>(target)) ++s.quarries;
-    if (is<LevelGrove>(target)) ++s.groves;
+    if (is<LevelGrove>(target) || is<LevelOilGrove>(target)) ++s.groves;
+    if (is<LevelTemple>(target)) ++s.templesRepaired;
     if (is<LevelBridge>(target)) ++s.bridgesRepaired;
   }
   if (action == kavrion::game::strategy::kActionDefault) {

@@ -19,6 +19,7 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
 #include "support/LevelTestObjects.h"
@@ -357,6 +358,23 @@ TEST_F(LevelOrdersTest, EndedJobsRaiseTheirCounters) {
        {&LevelStatistics::placeBuildings, &LevelStatistics::quarries}},
       {[](Level& l) { endJob<LevelConstructionPlace>(l, act::kActionProduce7); },
        {&LevelStatistics::placeBuildings, &LevelStatistics::groves}},
+      {[](Level& l) { endJob<LevelConstructionPlace>(l, act::kActionProduce4); },
+       {&LevelStatistics::placeBuildings, &LevelStatistics::groves}},
+      {[](Level& l) { endJob<LevelConstructionPlace>(l, act::kActionProduce8); },
+       {&LevelStatistics::placeBuildings}},
+      {[](Level& l) { endJob<GameLevelObject>(l, act::kActionProduce5); },
+       {&LevelStatistics::arables}},
+      {[](Level& l) { endJob<LevelArable>(l, act::kActionRepair); },
+       {&LevelStatistics::repairs, &LevelStatistics::arables}},
+      {[](Level& l) { endJob<LevelOilGrove>(l, act::kActionRepair); },
+       {&LevelStatistics::repairs, &LevelStatistics::groves}},
+      {[](Level& l) { endJob<LevelTemple>(l, act::kActionRepair); },
+       {&LevelStatistics::repairs, &LevelStatistics::templesRepaired}},
+      {[](Level& l) { endJob<LevelMarket>(l, act::kActionProduce1); },
+       {&LevelStatistics::marketDeals}},
+      {[](Level& l) { endJob<LevelMarket>(l, act::kActionProduce3); },
+       {&LevelStatistics::marketDeals}},
+      {[](Level& l) { endJob<LevelMarket>(l, act::kActionRepair); }, {&LevelStatistics::repairs}},
       {[](Level& l) { endJob<LevelQuarry>(l, act::kActionRepair); },
        {&LevelStatistics::repairs, &LevelStatistics::quarries}},
       {[](Level& l) { endJob<LevelGrove>(l, act::kActionRepair); },
@@ -366,6 +384,8 @@ TEST_F(LevelOrdersTest, EndedJobsRaiseTheirCounters) {
       {[](Level& l) { endJob<LevelChest>(l, act::kActionDefault); },
        {&LevelStatistics::chestsOpened}},
       {[](Level& l) { endJob<LevelTree>(l, act::kActionDefault); }, {&LevelStatistics::treesCut}},
+      {[](Level& l) { endJob<LevelObstacle>(l, act::kActionDefault, "drytreeh"); },
+       {&LevelStatistics::treesCut}},
       {[](Level& l) { endJob<LevelObstacle>(l, act::kActionDefault, "drytreev"); },
        {&LevelStatistics::treesCut}},
       {[](Level& l) { endJob<LevelObstacle>(l, act::kActionDefault, "stonedam"); },
@@ -376,6 +396,7 @@ TEST_F(LevelOrdersTest, EndedJobsRaiseTheirCounters) {
   };
   const Counter all[] = {&LevelStatistics::placeBuildings, &LevelStatistics::arables,
                          &LevelStatistics::quarries,       &LevelStatistics::groves,
+                         &LevelStatistics::marketDeals,    &LevelStatistics::templesRepaired,
                          &LevelStatistics::repairs,        &LevelStatistics::bridgesRepaired,
                          &LevelStatistics::chestsOpened,   &LevelStatistics::treesCut,
                          &LevelStatistics::stoneDams,      &LevelStatistics::lakesUsed};
