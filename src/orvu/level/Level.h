@@ -311,10 +311,12 @@ class Level : public LevelServices {
   static constexpr uint32_t kOrderableActions = 0xFF3Fu;
   // One record per worker, on the action's points of consecutive usable numbers
   // (a number whose point stands on a blocked cell is skipped). Stops, with a
-  // diagnostic, when no usable number is left. Returns the records queued.
+  // diagnostic, when no usable number is left. Posts object_start_unit_action.
+  // Returns the records queued.
   int32_t queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded);
-  // Pays the action, starts it on the object and queues its workers. Refused
-  // (false, nothing paid) without a cost record or a usable action point.
+  // Pays the action, starts it on the object, queues its workers and only then
+  // posts object_start_unit_action, once. Refused (false, nothing paid, nothing
+  // posted) without a cost record or a usable action point.
   bool orderAction(GameLevelObject* object, uint32_t action);
   // Takes back the order on the object: its records, the workers walking to or
   // working on it, one refund of what the running action cost.
@@ -440,6 +442,9 @@ class Level : public LevelServices {
   // What the file made: pictures, the fog, the water and the sounds.
   void releaseFileParts();
 
+  // The records of queueAction appended to out, without the event.
+  int32_t numberRecords(GameLevelObject* object, uint32_t action, int32_t workersNeeded,
+                        std::vector<kavrion::game::strategy::ActionTarget>& out);
   void assignWorker(bool sick);
   // A worker's job ended: the target's records go, the others on it are idle again,
   // the job is counted.

@@ -100,8 +100,8 @@ void countEndedJob(LevelStatistics& s, const GameLevelObject* target, uint32_t a
 
 }  // namespace
 
-int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded) {
-  if (!object) return 0;
+int32_t Level::numberRecords(GameLevelObject* object, uint32_t action, int32_t workersNeeded,
+                             std::vector<ActionTarget>& out) {
   std::vector<ActionPoint>& points = object->getActionPoints(action);
   int32_t highest = 0;
   for (const ActionPoint& point : points) highest = std::max(highest, point.priority);
@@ -115,7 +115,7 @@ int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t wor
              graphA[cell].cost != 0;
     });
     if (usable) {
-      pendingActions.emplace_back(object, static_cast<int32_t>(action), wanted);
+      out.emplace_back(object, static_cast<int32_t>(action), wanted);
       ++k;
     } else {
       ++number;
@@ -126,6 +126,12 @@ int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t wor
                  "for %d of %d workers",
                  action, object->cell.x, object->cell.y, k, workersNeeded);
   }
+  return k;
+}
+
+int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded) {
+  if (!object) return 0;
+  const int32_t k = numberRecords(object, action, workersNeeded, pendingActions);
   postLevelEvent(LevelEvent(kEventObjectStartUnitAction, object->cell.x, object->cell.y));
   return k;
 }
@@ -138,22 +144,19 @@ bool Level::orderAction(GameLevelObject* object, uint32_t action) {
                  object->cell.x, object->cell.y, action);
     return false;
   }
-  // The records go in only after the object started, as the queue holds the
-  // order of a running action.
-  const size_t before = pendingActions.size();
-  if (queueAction(object, action, cost->workers) == 0 && cost->workers > 0) {
-    pendingActions.resize(before);
+  std::vector<ActionTarget> queued;
+  if (numberRecords(object, action, cost->workers, queued) == 0 && cost->workers > 0) {
     kavrion::log("orvu::Level::orderAction: refused action %u of the object at (%d, %d): no "
                  "usable action point",
                  action, object->cell.x, object->cell.y);
     return false;
   }
-  std::vector<ActionTarget> queued(pendingActions.begin() + static_cast<std::ptrdiff_t>(before),
-                                   pendingActions.end());
-  pendingActions.resize(before);
   spendResources(cost->cost);
+  // The records go in only after the object started, as the queue holds the
+  // order of a running action; the event tells of an order already paid.
   object->startAction(action);
   pendingActions.insert(pendingActions.end(), queued.begin(), queued.end());
+  postLevelEvent(LevelEvent(kEventObjectStartUnitAction, object->cell.x, object->cell.y));
   return true;
 }
 

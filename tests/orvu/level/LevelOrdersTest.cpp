@@ -129,6 +129,52 @@ TEST_F(LevelOrdersTest, AnOrderWithoutUsablePointsIsRefusedBeforePaying) {
   EXPECT_TRUE(level.isObjectBusy(object));
 }
 
+// Notes what the level had posted and paid when the order started the action.
+class StartWatcher : public TestObject<GameLevelObject> {
+ public:
+  using TestObject::TestObject;
+  void startAction(uint32_t action) override {
+    eventsAtStart = static_cast<int32_t>(levelEvents().size());
+    TestObject::startAction(action);
+  }
+  int32_t eventsAtStart = -1;
+};
+
+TEST_F(LevelOrdersTest, AnAcceptedOrderTellsOfItselfOnceAfterPaying) {
+  const struct {
+    const char* label;
+    uint32_t ordered;
+    bool pointBlocked;
+    bool accepted;
+  } cases[] = {
+      {"accepted", act::kActionDefault, false, true},
+      {"refused: no usable action point", act::kActionDefault, true, false},
+      {"refused: no cost record", act::kActionRepair, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Level l;
+    l.rebuildNavigation();
+    l.state = kLevelPlaying;
+    auto* object = place<StartWatcher>(l, Point{10, 10});
+    object->level = &l;
+    object->costs[act::kActionDefault].cost = {{1, 5}};
+    object->pointsByAction[act::kActionDefault] = {actionPoint(11, 10, 1)};
+    if (c.pointBlocked) l.graphA[cellOf(11, 10)].cost = 0;
+    l.stock[1] = 9;
+    levelEvents().clear();
+    EXPECT_EQ(l.orderAction(object, c.ordered), c.accepted);
+    EXPECT_EQ(l.stock[1], c.accepted ? 4 : 9);
+    EXPECT_EQ(object->eventsAtStart, c.accepted ? 0 : -1);  // started before it is told
+    ASSERT_EQ(levelEvents().size(), c.accepted ? 1u : 0u);
+    if (c.accepted) {
+      EXPECT_EQ(levelEvents()[0].code, kEventObjectStartUnitAction);
+      EXPECT_STREQ(levelEvents()[0].text.c_str(), "10 10");
+    }
+    levelEvents().clear();
+  }
+}
+
 TEST_F(LevelOrdersTest, AffordableActionsAndWorkerCounts) {
   auto* object = target(10, 10, act::kActionDefault, 1);
   object->costs[act::kActionRepair].cost = {{2, 3}};
