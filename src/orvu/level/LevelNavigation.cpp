@@ -165,6 +165,7 @@ void Level::releaseParkedWorkers() {
                                  nullptr, true)) {
         worker->resetToIdle(
             kavrion::random::nextFloatInRange(tuning.stayMinimum, tuning.stayMaximum));
+        worker->chooseAnimation();
       }
     }
   }

@@ -95,6 +95,7 @@ LevelWorker::LevelWorker(int32_t startCell) : LevelUnit(startCell) {
   sprite->pivotX = shadowSprite->pivotX = 24;
   sprite->pivotY = shadowSprite->pivotY = 60;
   setCell(cell);
+  idleTimer = GameData::tuning().stayMinimum;
   state = kWorkerIdle;
   chooseAnimation();
   state = kWorkerParked;
