@@ -152,7 +152,9 @@ class Level : public LevelServices {
   // On graph A to the middle of the goal cell.
   bool findPathToCell(int32_t start, int32_t goal, std::vector<int32_t>* path) override;
   // The actions of the mask with as many usable action points of distinct numbers
-  // as their cost needs workers. Build and stop-fire are never in it.
+  // as their cost needs workers, counting only the numbers the queue gives (from
+  // 1), so that an allowed order gets all its workers. Build and stop-fire are
+  // never in it.
   uint32_t reachableActionsMask(GameLevelObject* object, uint32_t mask);
 
   // The object covers the cell: the cell its footprint counts from (its cell
@@ -309,6 +311,9 @@ class Level : public LevelServices {
   // The action bits a player may order: default to stop-fire and the eight
   // production bits.
   static constexpr uint32_t kOrderableActions = 0xFF3Fu;
+  // The queue numbers an order's records from here; a point numbered 0 (the
+  // default of the data files) takes no worker.
+  static constexpr int32_t kFirstPointNumber = 1;
   // One record per worker, on the action's points of consecutive usable numbers
   // (a number whose point stands on a blocked cell is skipped). Stops, with a
   // diagnostic, when no usable number is left. Posts object_start_unit_action.

@@ -106,7 +106,7 @@ int32_t Level::numberRecords(GameLevelObject* object, uint32_t action, int32_t w
   int32_t highest = 0;
   for (const ActionPoint& point : points) highest = std::max(highest, point.priority);
   int32_t k = 0;
-  int32_t number = 1;
+  int32_t number = kFirstPointNumber;
   while (k < workersNeeded && number + k <= highest) {
     const int32_t wanted = number + k;
     const bool usable = std::any_of(points.begin(), points.end(), [&](const ActionPoint& point) {

@@ -111,6 +111,35 @@ TEST_F(LevelOrdersTest, RecordsTakeConsecutiveUsableNumbers) {
   }
 }
 
+TEST_F(LevelOrdersTest, TheMaskAllowsWhatTheQueueCanServe) {
+  const struct {
+    std::vector<int32_t> numbers;  // of the points, one a row east of the object
+    int32_t workers;
+    bool allowed;
+    std::vector<int32_t> queued;
+  } cases[] = {
+      {{0}, 1, false, {}},                               // a point numbered 0 is never queued
+      {{0, 1}, 2, false, {1}}, {{1, 1}, 2, false, {1}},  // one number, however many points carry it
+      {{1}, 1, true, {1}},     {{0, 2, 1}, 2, true, {1, 2}}, {{3, 1}, 2, true, {1, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.numbers));
+    level.pendingActions.clear();
+    auto* object = target(10, 10, act::kActionRepair, 0);
+    object->costs[act::kActionRepair].workers = c.workers;
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      object->pointsByAction[act::kActionRepair].push_back(
+          actionPoint(11, 10 + int32_t(i), c.numbers[i]));
+    }
+    const bool allowed = level.reachableActionsMask(object, act::kActionRepair) != 0;
+    EXPECT_EQ(allowed, c.allowed);
+    level.queueAction(object, act::kActionRepair, c.workers);
+    EXPECT_EQ(queuedNumbers(), c.queued);
+    EXPECT_EQ(allowed, static_cast<int32_t>(c.queued.size()) == c.workers);
+  }
+  level.pendingActions.clear();
+}
+
 TEST_F(LevelOrdersTest, AnOrderWithoutUsablePointsIsRefusedBeforePaying) {
   auto* object = target(10, 10, act::kActionDefault, 1);
   object->costs[act::kActionDefault].cost = {{1, 5}};
