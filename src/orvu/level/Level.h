@@ -141,8 +141,10 @@ class Level : public LevelServices {
   // The index of the start cell from which a path reaches one of the action points
   // (of that number; 0 takes every point), or the number of start cells when none
   // does. The path, when asked for, runs from the reached point's cell back to the
-  // cell next to the start. Graph A is the workers' walking graph, graph B knows
-  // only buildings and construction places.
+  // cell next to the start. Without a path the walk-back is skipped and a success
+  // off a goal reads 0 whichever start reached: ask for the path to learn which.
+  // Graph A is the workers' walking graph, graph B knows only buildings and
+  // construction places.
   int32_t findPath(const std::vector<int32_t>& starts, const ActionPoints& points,
                    int32_t pointNumber, std::vector<int32_t>* path, bool useGraphA);
   bool findPathToActionPoints(int32_t start, const ActionPoints& points, int32_t pointNumber,
@@ -150,7 +152,9 @@ class Level : public LevelServices {
   // On graph A to the middle of the goal cell.
   bool findPathToCell(int32_t start, int32_t goal, std::vector<int32_t>* path) override;
   // The actions of the mask with as many usable action points of distinct numbers
-  // as their cost needs workers. Build and stop-fire are never in it.
+  // as their cost needs workers, counting only the numbers the queue gives (from
+  // 1), so that an allowed order gets all its workers. Build and stop-fire are
+  // never in it.
   uint32_t reachableActionsMask(GameLevelObject* object, uint32_t mask);
 
   // The object covers the cell: the cell its footprint counts from (its cell
@@ -307,12 +311,17 @@ class Level : public LevelServices {
   // The action bits a player may order: default to stop-fire and the eight
   // production bits.
   static constexpr uint32_t kOrderableActions = 0xFF3Fu;
+  // The queue numbers an order's records from here; a point numbered 0 (the
+  // default of the data files) takes no worker.
+  static constexpr int32_t kFirstPointNumber = 1;
   // One record per worker, on the action's points of consecutive usable numbers
   // (a number whose point stands on a blocked cell is skipped). Stops, with a
-  // diagnostic, when no usable number is left. Returns the records queued.
+  // diagnostic, when no usable number is left. Posts object_start_unit_action.
+  // Returns the records queued.
   int32_t queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded);
-  // Pays the action, starts it on the object and queues its workers. Refused
-  // (false, nothing paid) without a cost record or a usable action point.
+  // Pays the action, starts it on the object, queues its workers and only then
+  // posts object_start_unit_action, once. Refused (false, nothing paid, nothing
+  // posted) without a cost record or a usable action point.
   bool orderAction(GameLevelObject* object, uint32_t action);
   // Takes back the order on the object: its records, the workers walking to or
   // working on it, one refund of what the running action cost.
@@ -438,6 +447,9 @@ class Level : public LevelServices {
   // What the file made: pictures, the fog, the water and the sounds.
   void releaseFileParts();
 
+  // The records of queueAction appended to out, without the event.
+  int32_t numberRecords(GameLevelObject* object, uint32_t action, int32_t workersNeeded,
+                        std::vector<kavrion::game::strategy::ActionTarget>& out);
   void assignWorker(bool sick);
   // A worker's job ended: the target's records go, the others on it are idle again,
   // the job is counted.

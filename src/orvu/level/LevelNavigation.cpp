@@ -165,6 +165,7 @@ void Level::releaseParkedWorkers() {
                                  nullptr, true)) {
         worker->resetToIdle(
             kavrion::random::nextFloatInRange(tuning.stayMinimum, tuning.stayMaximum));
+        worker->chooseAnimation();
       }
     }
   }
@@ -254,7 +255,8 @@ uint32_t Level::reachableActionsMask(GameLevelObject* object, uint32_t mask) {
     numbers.clear();
     for (const ActionPoint& point : object->getActionPoints(bit)) {
       const int32_t cell = pointCell(point);
-      if (cell < 0 || graphA[cell].cost == 0) continue;
+      // The queue numbers its records from 1: a point numbered 0 takes no worker.
+      if (point.priority < kFirstPointNumber || cell < 0 || graphA[cell].cost == 0) continue;
       if (std::find(numbers.begin(), numbers.end(), point.priority) == numbers.end()) {
         numbers.push_back(point.priority);
       }

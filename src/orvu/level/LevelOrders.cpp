@@ -16,6 +16,7 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
@@ -30,6 +31,8 @@ using kavrion::game::strategy::ActionTarget;
 constexpr int32_t kArtefactFastWalk = 23;
 constexpr int32_t kArtefactFastWork = 19;
 constexpr uint32_t kBuildActions = 0xFF00u;  // 256 .. 32768
+// The last bit a finished job counts as produced: the unnamed bit above produce8.
+constexpr uint32_t kProduceBitsEnd = 0x10000u;
 
 template <typename T>
 bool is(const GameLevelObject* object) {
@@ -69,14 +72,19 @@ bool obstacleOfType(const GameLevelObject* object, const char* type) {
 }
 
 void countEndedJob(LevelStatistics& s, const GameLevelObject* target, uint32_t action) {
-  if (is<LevelConstructionPlace>(target) && action >= 256 && action <= 65536) ++s.placeBuildings;
-  if (action == 4096) ++s.arables;
-  if (action == 8192) ++s.quarries;
-  if (action == 2048 || action == 16384) ++s.groves;
-  if (action == kavrion::game::strategy::kActionRepair) {
+  namespace act = kavrion::game::strategy;
+  const bool produces = action >= act::kActionProduce1 && action <= kProduceBitsEnd;
+  if (produces && is<LevelConstructionPlace>(target)) ++s.placeBuildings;
+  if (produces && is<LevelMarket>(target)) ++s.marketDeals;
+  if (action == act::kActionProduce5) ++s.arables;
+  if (action == act::kActionProduce6) ++s.quarries;
+  if (action == act::kActionProduce4 || action == act::kActionProduce7) ++s.groves;
+  if (action == act::kActionRepair) {
     ++s.repairs;
+    if (is<LevelArable>(target)) ++s.arables;
     if (is<LevelQuarry>(target)) ++s.quarries;
-    if (is<LevelGrove>(target)) ++s.groves;
+    if (is<LevelGrove>(target) || is<LevelOilGrove>(target)) ++s.groves;
+    if (is<LevelTemple>(target)) ++s.templesRepaired;
     if (is<LevelBridge>(target)) ++s.bridgesRepaired;
   }
   if (action == kavrion::game::strategy::kActionDefault) {
@@ -92,13 +100,13 @@ void countEndedJob(LevelStatistics& s, const GameLevelObject* target, uint32_t a
 
 }  // namespace
 
-int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded) {
-  if (!object) return 0;
+int32_t Level::numberRecords(GameLevelObject* object, uint32_t action, int32_t workersNeeded,
+                             std::vector<ActionTarget>& out) {
   std::vector<ActionPoint>& points = object->getActionPoints(action);
   int32_t highest = 0;
   for (const ActionPoint& point : points) highest = std::max(highest, point.priority);
   int32_t k = 0;
-  int32_t number = 1;
+  int32_t number = kFirstPointNumber;
   while (k < workersNeeded && number + k <= highest) {
     const int32_t wanted = number + k;
     const bool usable = std::any_of(points.begin(), points.end(), [&](const ActionPoint& point) {
@@ -107,7 +115,7 @@ int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t wor
              graphA[cell].cost != 0;
     });
     if (usable) {
-      pendingActions.emplace_back(object, static_cast<int32_t>(action), wanted);
+      out.emplace_back(object, static_cast<int32_t>(action), wanted);
       ++k;
     } else {
       ++number;
@@ -118,6 +126,12 @@ int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t wor
                  "for %d of %d workers",
                  action, object->cell.x, object->cell.y, k, workersNeeded);
   }
+  return k;
+}
+
+int32_t Level::queueAction(GameLevelObject* object, uint32_t action, int32_t workersNeeded) {
+  if (!object) return 0;
+  const int32_t k = numberRecords(object, action, workersNeeded, pendingActions);
   postLevelEvent(LevelEvent(kEventObjectStartUnitAction, object->cell.x, object->cell.y));
   return k;
 }
@@ -130,22 +144,19 @@ bool Level::orderAction(GameLevelObject* object, uint32_t action) {
                  object->cell.x, object->cell.y, action);
     return false;
   }
-  // The records go in only after the object started, as the queue holds the
-  // order of a running action.
-  const size_t before = pendingActions.size();
-  if (queueAction(object, action, cost->workers) == 0 && cost->workers > 0) {
-    pendingActions.resize(before);
+  std::vector<ActionTarget> queued;
+  if (numberRecords(object, action, cost->workers, queued) == 0 && cost->workers > 0) {
     kavrion::log("orvu::Level::orderAction: refused action %u of the object at (%d, %d): no "
                  "usable action point",
                  action, object->cell.x, object->cell.y);
     return false;
   }
-  std::vector<ActionTarget> queued(pendingActions.begin() + static_cast<std::ptrdiff_t>(before),
-                                   pendingActions.end());
-  pendingActions.resize(before);
   spendResources(cost->cost);
+  // The records go in only after the object started, as the queue holds the
+  // order of a running action; the event tells of an order already paid.
   object->startAction(action);
   pendingActions.insert(pendingActions.end(), queued.begin(), queued.end());
+  postLevelEvent(LevelEvent(kEventObjectStartUnitAction, object->cell.x, object->cell.y));
   return true;
 }
 
@@ -216,29 +227,35 @@ void Level::assignHealthyWorker() { assignWorker(false); }
 void Level::assignSickWorker() { assignWorker(true); }
 
 void Level::assignWorker(bool sick) {
-  std::vector<int32_t> starts;
-  for (const LevelWorker* worker : workers) {
-    if (isIdle(worker) && worker->sick == sick) starts.push_back(worker->cell);
+  std::vector<LevelWorker*> candidates;
+  for (LevelWorker* worker : workers) {
+    if (isIdle(worker) && worker->sick == sick) candidates.push_back(worker);
   }
-  if (starts.empty()) return;
+  std::vector<int32_t> starts;
+  // The walk-back names the start cell the wave came from; without it the search
+  // reports only that some start reached.
+  std::vector<int32_t> path;
   for (size_t i = 0; i < pendingActions.size(); ++i) {
     const ActionTarget record = pendingActions[i];
     if (isAltarDefault(record) != sick) continue;
     auto* object = static_cast<GameLevelObject*>(record.object);
-    const int32_t found =
-        findPath(starts, object->getActionPoints(static_cast<uint32_t>(record.action)),
-                 record.point, nullptr, true);
-    if (found < 0 || found >= static_cast<int32_t>(starts.size())) continue;
-    for (LevelWorker* worker : workers) {
-      if (!isIdle(worker) || worker->sick != sick || worker->cell != starts[found]) continue;
-      if (!worker->assignJob(record)) {
-        worker->setTarget(nullptr);
-        kavrion::log("orvu::Level::assignWorker: the worker on cell %d found no way to action %d",
-                     worker->cell, record.action);
+    const ActionPoints& points = object->getActionPoints(static_cast<uint32_t>(record.action));
+    // A worker that cannot plan the walk after all drops out, and the others are
+    // asked again, so that one such worker never holds the queue up.
+    for (;;) {
+      if (candidates.empty()) return;
+      starts.clear();
+      for (const LevelWorker* worker : candidates) starts.push_back(worker->cell);
+      const int32_t found = findPath(starts, points, record.point, &path, true);
+      // Not reached by anyone: the record waits and the next one is tried.
+      if (found < 0 || found >= static_cast<int32_t>(starts.size())) break;
+      // The first start cell equal to the reached one: the earliest worker there.
+      LevelWorker* chosen = candidates[static_cast<size_t>(found)];
+      if (chosen->assignJob(record)) {
+        pendingActions.erase(pendingActions.begin() + static_cast<std::ptrdiff_t>(i));
         return;
       }
-      pendingActions.erase(pendingActions.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
+      candidates.erase(candidates.begin() + found);
     }
   }
 }

@@ -95,6 +95,7 @@ LevelWorker::LevelWorker(int32_t startCell) : LevelUnit(startCell) {
   sprite->pivotX = shadowSprite->pivotX = 24;
   sprite->pivotY = shadowSprite->pivotY = 60;
   setCell(cell);
+  idleTimer = GameData::tuning().stayMinimum;
   state = kWorkerIdle;
   chooseAnimation();
   state = kWorkerParked;
@@ -180,14 +181,15 @@ void LevelWorker::playOnce(const char* name) {
 bool LevelWorker::assignJob(const kavrion::game::strategy::ActionTarget& job) {
   auto* object = static_cast<GameLevelObject*>(job.object);
   if (!object) return false;
-  setTarget(object);
-  action = job.action;
-  actionPointNumber = job.point;
+  // Planned first: a job the worker cannot walk to leaves it as it was.
   const kavrion::game::strategy::ActionPoint* reached = nullptr;
-  if (!pathToActionPoint(object->getActionPoints(uint32_t(action)), actionPointNumber, &reached,
+  if (!pathToActionPoint(object->getActionPoints(uint32_t(job.action)), job.point, &reached,
                          true)) {
     return false;
   }
+  setTarget(object);
+  action = job.action;
+  actionPointNumber = job.point;
   actionAnimation = reached ? reached->animationName.c_str() : "";
   state = kWorkerWalkingToJob;
   if (action == act::kActionStopFire &&

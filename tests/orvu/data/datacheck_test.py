@@ -91,7 +91,7 @@ class DatacheckTest(unittest.TestCase):
                   '<time drop_autotake_timeout="6"/><time/>')
         self.edit("decorations.xml", '<ui central="0 -30"/>', '<ui central="0 -30"/><ui/>')
         self.edit("exchangers.xml", '<actionpoint shift="0 1" internalshift="0.5 0.2" '
-                  'direction="0 -1" animationname="kirka_up"/>',
+                  'direction="0 -1" animationname="kirka_up" priority="1"/>',
                   '<actionpoint subtype="5" shift="0 1"/>')
         self.edit("obstacles.xml", '<actionpoint subtype="1" shift="1 0"',
                   '<actionpoint subtype="01" shift="1 0"')
@@ -99,6 +99,28 @@ class DatacheckTest(unittest.TestCase):
                            "settings.xml:6: <time> in <settings>: only the first is read",
                            "decorations.xml:4: <ui> in <decoration>: only the first is read",
                            "subtype 5 of 2 subtypes: the point is never read")
+
+    def test_points_no_worker_is_sent_to_fail(self):
+        green = ('<actionpoint shift="0 1" internalshift="0.5 0.25" direction="0 -1" '
+                 'animationname="kirka_up" priority="1"/>')
+        chest = ('<actionpoint shift="0 1" internalshift="0.5 0.2" direction="0 -1" '
+                 'animationname="kirka_up" priority="1"/>')
+        rows = [  # file, point, its new text, what is said
+            ("obstacles.xml", green, green.replace('"1"', '"0"'), "priority 0"),
+            ("obstacles.xml", green, green.replace('"1"', '"0x0"'), "priority 0x0"),
+            ("exchangers.xml", chest, chest.replace(' priority="1"', ""), "priority 0"),
+        ]
+        for name, old, new, says in rows:
+            with self.subTest(file=name, point=new):
+                shutil.rmtree(self.data)
+                shutil.copytree(DEMO, self.data)
+                with open(os.path.join(self.data, name), encoding="utf-8") as source:
+                    text = source.read()
+                line = text[:text.index(old)].count("\n") + 1
+                self.edit(name, old, new)
+                stderr = self.assertReports(
+                    f"{name}:{line}: {says}: no worker is ever sent to the point")
+                self.assertEqual(len(stderr.splitlines()), 1, stderr)
 
     def test_names_repeated_grades_and_seventh_drops_fail(self):
         self.edit("decorations.xml", '<decoration name="reeds"', '<decoration name="pier"')

@@ -19,6 +19,7 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
 #include "support/LevelTestObjects.h"
@@ -110,6 +111,35 @@ TEST_F(LevelOrdersTest, RecordsTakeConsecutiveUsableNumbers) {
   }
 }
 
+TEST_F(LevelOrdersTest, TheMaskAllowsWhatTheQueueCanServe) {
+  const struct {
+    std::vector<int32_t> numbers;  // of the points, one a row east of the object
+    int32_t workers;
+    bool allowed;
+    std::vector<int32_t> queued;
+  } cases[] = {
+      {{0}, 1, false, {}},                               // a point numbered 0 is never queued
+      {{0, 1}, 2, false, {1}}, {{1, 1}, 2, false, {1}},  // one number, however many points carry it
+      {{1}, 1, true, {1}},     {{0, 2, 1}, 2, true, {1, 2}}, {{3, 1}, 2, true, {1, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.numbers));
+    level.pendingActions.clear();
+    auto* object = target(10, 10, act::kActionRepair, 0);
+    object->costs[act::kActionRepair].workers = c.workers;
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      object->pointsByAction[act::kActionRepair].push_back(
+          actionPoint(11, 10 + int32_t(i), c.numbers[i]));
+    }
+    const bool allowed = level.reachableActionsMask(object, act::kActionRepair) != 0;
+    EXPECT_EQ(allowed, c.allowed);
+    level.queueAction(object, act::kActionRepair, c.workers);
+    EXPECT_EQ(queuedNumbers(), c.queued);
+    EXPECT_EQ(allowed, static_cast<int32_t>(c.queued.size()) == c.workers);
+  }
+  level.pendingActions.clear();
+}
+
 TEST_F(LevelOrdersTest, AnOrderWithoutUsablePointsIsRefusedBeforePaying) {
   auto* object = target(10, 10, act::kActionDefault, 1);
   object->costs[act::kActionDefault].cost = {{1, 5}};
@@ -126,6 +156,52 @@ TEST_F(LevelOrdersTest, AnOrderWithoutUsablePointsIsRefusedBeforePaying) {
   EXPECT_EQ(level.spentThisFrame[1], 5);
   EXPECT_EQ(object->runningAction, act::kActionDefault);
   EXPECT_TRUE(level.isObjectBusy(object));
+}
+
+// Notes what the level had posted and paid when the order started the action.
+class StartWatcher : public TestObject<GameLevelObject> {
+ public:
+  using TestObject::TestObject;
+  void startAction(uint32_t action) override {
+    eventsAtStart = static_cast<int32_t>(levelEvents().size());
+    TestObject::startAction(action);
+  }
+  int32_t eventsAtStart = -1;
+};
+
+TEST_F(LevelOrdersTest, AnAcceptedOrderTellsOfItselfOnceAfterPaying) {
+  const struct {
+    const char* label;
+    uint32_t ordered;
+    bool pointBlocked;
+    bool accepted;
+  } cases[] = {
+      {"accepted", act::kActionDefault, false, true},
+      {"refused: no usable action point", act::kActionDefault, true, false},
+      {"refused: no cost record", act::kActionRepair, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Level l;
+    l.rebuildNavigation();
+    l.state = kLevelPlaying;
+    auto* object = place<StartWatcher>(l, Point{10, 10});
+    object->level = &l;
+    object->costs[act::kActionDefault].cost = {{1, 5}};
+    object->pointsByAction[act::kActionDefault] = {actionPoint(11, 10, 1)};
+    if (c.pointBlocked) l.graphA[cellOf(11, 10)].cost = 0;
+    l.stock[1] = 9;
+    levelEvents().clear();
+    EXPECT_EQ(l.orderAction(object, c.ordered), c.accepted);
+    EXPECT_EQ(l.stock[1], c.accepted ? 4 : 9);
+    EXPECT_EQ(object->eventsAtStart, c.accepted ? 0 : -1);  // started before it is told
+    ASSERT_EQ(levelEvents().size(), c.accepted ? 1u : 0u);
+    if (c.accepted) {
+      EXPECT_EQ(levelEvents()[0].code, kEventObjectStartUnitAction);
+      EXPECT_STREQ(levelEvents()[0].text.c_str(), "10 10");
+    }
+    levelEvents().clear();
+  }
 }
 
 TEST_F(LevelOrdersTest, AffordableActionsAndWorkerCounts) {
@@ -164,6 +240,88 @@ TEST_F(LevelOrdersTest, TwoOrdersAreServedOneWorldUpdateApart) {
   level.updateWorkers(0.02f);
   EXPECT_EQ(far->target, second);
   EXPECT_TRUE(level.pendingActions.empty());
+}
+
+// Scenes of idle workers, walls and orders: which worker takes which order.
+struct Cell {
+  int32_t column, row;
+};
+struct AssignmentCase {
+  const char* label;
+  std::vector<Cell> walls;    // blocked ground
+  std::vector<Cell> workers;  // in list order
+  std::vector<Cell> objects;  // one order each, in queue order; the point east of it
+  int32_t frames;
+  std::vector<int32_t> served;  // per worker: the object it walks to, -1 none
+  size_t waiting;               // records still queued
+};
+
+TEST_F(LevelOrdersTest, TheNearestWorkerThatCanReachTakesTheOrder) {
+  // Walls around a cell: the four neighbours.
+  auto ring = [](int32_t c, int32_t r) {
+    return std::vector<Cell>{{c, r - 1}, {c + 1, r}, {c, r + 1}, {c - 1, r}};
+  };
+  const AssignmentCase cases[] = {
+      {"the far worker listed first, the near one second",
+       {},
+       {{20, 10}, {13, 10}},
+       {{10, 10}},
+       1,
+       {-1, 0},
+       0},
+      {"the near worker listed first", {}, {{13, 10}, {20, 10}}, {{10, 10}}, 1, {0, -1}, 0},
+      {"of three, the nearest", {}, {{3, 3}, {20, 20}, {12, 12}}, {{10, 10}}, 1, {-1, -1, 0}, 0},
+      {"a walled-in worker listed first: the one who can reach walks",
+       ring(3, 3),
+       {{3, 3}, {20, 14}},
+       {{10, 10}},
+       1,
+       {-1, 0},
+       0},
+      {"an order nobody reaches waits; the one behind it is served",
+       ring(11, 4),
+       {{14, 16}, {20, 20}},
+       {{10, 4}, {10, 16}},
+       3,
+       {1, -1},
+       1},
+  };
+  for (const AssignmentCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    Level l;
+    for (const Cell& wall : c.walls)
+      l.navigationDigits[cellOf(wall.column, wall.row)] = kGroundBlocked;
+    l.rebuildNavigation();
+    l.state = kLevelPlaying;
+    std::vector<LevelWorker*> placed;
+    for (const Cell& cell : c.workers) {
+      auto* w = new LevelWorker(cellOf(cell.column, cell.row));
+      w->level = &l;
+      w->state = kWorkerIdle;
+      w->idleTimer = 100.0f;
+      l.workers.push_back(w);
+      placed.push_back(w);
+    }
+    std::vector<GameLevelObject*> objects;
+    for (const Cell& cell : c.objects) {
+      auto* object = place<TestObject<GameLevelObject>>(l, Point{cell.column, cell.row});
+      object->level = &l;
+      object->costs[act::kActionDefault].speed = 0.01f;
+      object->pointsByAction[act::kActionDefault] = {actionPoint(cell.column + 1, cell.row, 1)};
+      objects.push_back(object);
+      ASSERT_EQ(l.queueAction(object, act::kActionDefault, 1), 1);
+    }
+    capture.lines().clear();
+    for (int32_t frame = 0; frame < c.frames; ++frame) l.updateWorkers(0.001f);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      GameLevelObject* expected = c.served[i] < 0 ? nullptr : objects[size_t(c.served[i])];
+      EXPECT_EQ(placed[i]->target, expected) << "worker " << i;
+      EXPECT_EQ(placed[i]->state, expected ? kWorkerWalkingToJob : kWorkerIdle) << "worker " << i;
+    }
+    EXPECT_EQ(l.pendingActions.size(), c.waiting);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    levelEvents().clear();
+  }
 }
 
 TEST_F(LevelOrdersTest, OfTwoWorkersOnOneCellTheEarlierGoes) {
@@ -275,6 +433,23 @@ TEST_F(LevelOrdersTest, EndedJobsRaiseTheirCounters) {
        {&LevelStatistics::placeBuildings, &LevelStatistics::quarries}},
       {[](Level& l) { endJob<LevelConstructionPlace>(l, act::kActionProduce7); },
        {&LevelStatistics::placeBuildings, &LevelStatistics::groves}},
+      {[](Level& l) { endJob<LevelConstructionPlace>(l, act::kActionProduce4); },
+       {&LevelStatistics::placeBuildings, &LevelStatistics::groves}},
+      {[](Level& l) { endJob<LevelConstructionPlace>(l, act::kActionProduce8); },
+       {&LevelStatistics::placeBuildings}},
+      {[](Level& l) { endJob<GameLevelObject>(l, act::kActionProduce5); },
+       {&LevelStatistics::arables}},
+      {[](Level& l) { endJob<LevelArable>(l, act::kActionRepair); },
+       {&LevelStatistics::repairs, &LevelStatistics::arables}},
+      {[](Level& l) { endJob<LevelOilGrove>(l, act::kActionRepair); },
+       {&LevelStatistics::repairs, &LevelStatistics::groves}},
+      {[](Level& l) { endJob<LevelTemple>(l, act::kActionRepair); },
+       {&LevelStatistics::repairs, &LevelStatistics::templesRepaired}},
+      {[](Level& l) { endJob<LevelMarket>(l, act::kActionProduce1); },
+       {&LevelStatistics::marketDeals}},
+      {[](Level& l) { endJob<LevelMarket>(l, act::kActionProduce3); },
+       {&LevelStatistics::marketDeals}},
+      {[](Level& l) { endJob<LevelMarket>(l, act::kActionRepair); }, {&LevelStatistics::repairs}},
       {[](Level& l) { endJob<LevelQuarry>(l, act::kActionRepair); },
        {&LevelStatistics::repairs, &LevelStatistics::quarries}},
       {[](Level& l) { endJob<LevelGrove>(l, act::kActionRepair); },
@@ -284,6 +459,8 @@ TEST_F(LevelOrdersTest, EndedJobsRaiseTheirCounters) {
       {[](Level& l) { endJob<LevelChest>(l, act::kActionDefault); },
        {&LevelStatistics::chestsOpened}},
       {[](Level& l) { endJob<LevelTree>(l, act::kActionDefault); }, {&LevelStatistics::treesCut}},
+      {[](Level& l) { endJob<LevelObstacle>(l, act::kActionDefault, "drytreeh"); },
+       {&LevelStatistics::treesCut}},
       {[](Level& l) { endJob<LevelObstacle>(l, act::kActionDefault, "drytreev"); },
        {&LevelStatistics::treesCut}},
       {[](Level& l) { endJob<LevelObstacle>(l, act::kActionDefault, "stonedam"); },
@@ -294,6 +471,7 @@ TEST_F(LevelOrdersTest, EndedJobsRaiseTheirCounters) {
   };
   const Counter all[] = {&LevelStatistics::placeBuildings, &LevelStatistics::arables,
                          &LevelStatistics::quarries,       &LevelStatistics::groves,
+                         &LevelStatistics::marketDeals,    &LevelStatistics::templesRepaired,
                          &LevelStatistics::repairs,        &LevelStatistics::bridgesRepaired,
                          &LevelStatistics::chestsOpened,   &LevelStatistics::treesCut,
                          &LevelStatistics::stoneDams,      &LevelStatistics::lakesUsed};

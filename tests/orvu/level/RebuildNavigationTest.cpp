@@ -228,7 +228,7 @@ TEST(ReachableActions, DistinctPointNumbersAgainstTheWorkers) {
   hut.costs[kActionStopFire] = cost(1);
   hut.actionPoints = {actionPoint(8, 10, 0)};
   std::vector<ActionPoint> many;
-  for (int32_t k = 0; k < 13; ++k) many.push_back(actionPoint(3 + k, 9, k));
+  for (int32_t k = 0; k < 13; ++k) many.push_back(actionPoint(3 + k, 9, k + 1));
   many.push_back(actionPoint(0, 0, 20));  // off the grid
   hut.costs[kActionProduce1] = cost(13);
   hut.pointsByAction[kActionProduce1] = many;

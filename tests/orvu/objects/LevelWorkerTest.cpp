@@ -10,10 +10,12 @@
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionTarget.h"
+#include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelBuilding.h"
+#include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/LevelObjectsFixture.h"
@@ -86,6 +88,48 @@ TEST_F(WorkerOnLevel, AParkedWorkerStaysWhereItIs) {
   run(w, 3.0f);
   EXPECT_EQ(w->state, kWorkerParked);
   EXPECT_EQ(w->cell, cellOf(8, 10));
+}
+
+TEST_F(WorkerOnLevel, ANewWorkerWaitsTheShortestIdleTimeFirst) {
+  LevelWorker made(cellOf(8, 10));
+  EXPECT_FLOAT_EQ(made.idleTimer, GameData::tuning().stayMinimum);
+  pugi::xml_document document;
+  pugi::xml_node node = document.append_child("worker");
+  node.append_attribute("position") = cellOf(8, 10);
+  LevelWorker* read = LevelWorker::createFromXml(node);
+  ASSERT_NE(read, nullptr);
+  EXPECT_FLOAT_EQ(read->idleTimer, GameData::tuning().stayMinimum);
+  delete read;
+}
+
+TEST_F(WorkerOnLevel, AReleasedWorkerChoosesItsAnimation) {
+  const struct {
+    const char* label;
+    bool sick;
+    int32_t facingY;
+    WorkerState state;  // after the release
+    bool headUp;
+  } cases[] = {
+      {"a sick one sits down", true, 1, kWorkerSeated, true},
+      {"one facing up looks ahead, its head no longer raised", false, -1, kWorkerIdle, false},
+  };
+  auto* hut = place<TestObject<LevelHut>>(level, {10, 12});
+  hut->pointsByAction[act::kActionDefault] = {actionPoint(10, 13)};
+  std::vector<LevelWorker*> parked;
+  for (const auto& c : cases) {
+    LevelWorker* w = worker(5 + int32_t(parked.size()), 14);
+    w->state = kWorkerParked;
+    w->sick = c.sick;
+    w->facingY = c.facingY;
+    w->headUp = true;
+    parked.push_back(w);
+  }
+  level.rebuildNavigation();
+  for (size_t i = 0; i < parked.size(); ++i) {
+    SCOPED_TRACE(cases[i].label);
+    EXPECT_EQ(parked[i]->state, cases[i].state);
+    EXPECT_EQ(parked[i]->headUp, cases[i].headUp);
+  }
 }
 
 TEST_F(WorkerOnLevel, JobsEndWithThanksForBuildingAndRestOtherwise) {
