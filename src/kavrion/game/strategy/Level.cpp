@@ -909,11 +909,10 @@ void Level::refreshFog() {
   for (int32_t i = 0; i < fogRows_; ++i) {
     for (int32_t j = 0; j < fogColumns_; ++j) {
       Vector2 f = gridFractionalCell(Point{j * kFogLattice, i * kFogLattice});
-      Point cell{static_cast<int32_t>(std::floor(f.x)), static_cast<int32_t>(std::floor(f.y))};
       float value = 1.0f;
       for (const LevelObject* s : shapers) {
         if (value <= 0.1f) break;
-        float d = s->getActiveAntiFogDistance(cell);
+        float d = s->getActiveAntiFogDistance(f);
         if (std::isnan(d)) continue;  // a degenerate area counts as far
         float t = (d - 0.7f) * 3.4f;
         t = t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;
