@@ -87,6 +87,11 @@ void Emitter::clear() {
   delete[] pool_;
   pool_ = nullptr;
   nextSlot_ = 0;
+  capacity_ = 0;
+}
+
+uint32_t Emitter::getParticleLimit() const {
+  return maxParticles < capacity_ ? maxParticles : capacity_;
 }
 
 bool Emitter::allocate() {
@@ -99,8 +104,9 @@ bool Emitter::allocate() {
   emitInterval_ = maxLifetime / static_cast<float>(maxParticles + 1);
   nextSlot_ = 0;
   if (maxParticles == 0) return true;  // nothing to emit, nothing to draw
-  pool_ = new Particle[2 * maxParticles]();
-  vertexBuffer = new video::VertexBuffer(6 * maxParticles, true);
+  capacity_ = maxParticles;
+  pool_ = new Particle[2 * capacity_]();
+  vertexBuffer = new video::VertexBuffer(6 * capacity_, true);
   if (video::getDriver()) video::addVertexBuffer(vertexBuffer);
   return true;
 }
@@ -111,6 +117,7 @@ bool Emitter::setUp(uint32_t particles, float lifetime, video::TextureAtlas* fra
   releaseBuffer();
   delete[] pool_;
   pool_ = nullptr;
+  capacity_ = 0;
   maxParticles = particles;
   maxLifetime = lifetime;
   flags = newFlags;
@@ -136,7 +143,7 @@ void Emitter::stop() {
 }
 
 void Emitter::emit() {
-  if (!pool_ || liveCount >= maxParticles) return;
+  if (!pool_ || liveCount >= getParticleLimit()) return;
   float r1 = random::nextFloat();
   float r2 = random::nextFloat();
   float px = x + (r2 - 0.5f) * width;
@@ -149,7 +156,7 @@ void Emitter::emit() {
     dirY = -math::cos(a);
   }
   Particle* particle = &pool_[nextSlot_];
-  nextSlot_ = nextSlot_ + 1 == 2 * maxParticles ? 0 : nextSlot_ + 1;
+  nextSlot_ = nextSlot_ + 1 >= 2 * capacity_ ? 0 : nextSlot_ + 1;
   float size = startRadiusFrom + (startRadiusTo - startRadiusFrom) * random::nextFloat();
   float speed = startSpeedFrom + (startSpeedTo - startSpeedFrom) * random::nextFloat();
   particle->init(this, px, py, dirX, dirY, size, speed);
@@ -160,21 +167,23 @@ void Emitter::emit() {
 }
 
 void Emitter::update(float dt) {
-  if (maxParticles == 0 || !(emitInterval_ > 0.0f) || !pool_) return;
+  // The limit, not the public field: the field may have grown since the load.
+  const uint32_t limit = getParticleLimit();
+  if (limit == 0 || !(emitInterval_ > 0.0f) || !pool_) return;
   if (dt > 0.0f) {
     if (active_ && (flags & kEmitterBurst)) {
-      while (liveCount < maxParticles) emit();
+      while (liveCount < limit) emit();
       active_ = false;
     } else if (active_) {
       emitTimer_ += dt;
       if (emitTimer_ > emitInterval_) {
         do {
-          if (liveCount >= maxParticles) break;
+          if (liveCount >= limit) break;
           emit();
           emitTimer_ -= emitInterval_;
         } while (emitTimer_ > emitInterval_);
       }
-      if (liveCount == maxParticles) emitTimer_ = 0.0f;
+      if (liveCount >= limit) emitTimer_ = 0.0f;
       if (flags & kEmitterSelfStop) {
         activeTime_ += dt;
         if (activeTime_ > 2.0f * maxLifetime) {
@@ -191,7 +200,8 @@ void Emitter::update(float dt) {
 }
 
 void Emitter::writeVertices() {
-  uint32_t n = liveCount < maxParticles ? liveCount : maxParticles;
+  const uint32_t limit = getParticleLimit();
+  uint32_t n = liveCount < limit ? liveCount : limit;
   uint32_t count = n == 0 ? vertexBuffer->format.vertexCount : 6 * n;
   auto* out = reinterpret_cast<ParticleVertex*>(vertexBuffer->lock(count));
   for (uint32_t i = 0; i < n; ++i, out += 6) {
@@ -220,7 +230,7 @@ void Emitter::writeVertices() {
 namespace kavrion::video {
 
 ParticleDraw particleDrawOf(const particlesystem::Emitter& emitter) {
-  return {emitter.vertexBuffer, emitter.atlas, emitter.getLiveCount(), emitter.maxParticles,
+  return {emitter.vertexBuffer, emitter.atlas, emitter.getLiveCount(), emitter.getParticleLimit(),
           (emitter.flags & particlesystem::kEmitterAdditive) != 0};
 }
 

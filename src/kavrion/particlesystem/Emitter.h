@@ -80,6 +80,9 @@ class Emitter {
   float getEmitInterval() const { return emitInterval_; }
   float getEmitTimer() const { return emitTimer_; }
   bool hasPool() const { return pool_ != nullptr; }
+  // The most particles alive at once: maxParticles as far as the pool and the
+  // vertex buffer made at the load hold them, whatever the field says since.
+  uint32_t getParticleLimit() const;
 
   // Set by the owner.
   float angle = 0.0f;  // radians; 0 emits towards -y
@@ -126,8 +129,9 @@ class Emitter {
   float emitInterval_ = 0.0f;
   float activeTime_ = 0.0f;
   bool active_ = false;
-  Particle* pool_ = nullptr;  // 2 x maxParticles records, used round-robin
+  Particle* pool_ = nullptr;  // 2 x capacity_ records, used round-robin
   uint32_t nextSlot_ = 0;
+  uint32_t capacity_ = 0;  // maxParticles when the pool and the vertex buffer were made
   ParticleController* controllers_[kMaxControllers] = {};
   uint32_t controllerCount_ = 0;
 };

@@ -1,6 +1,7 @@
 // kavrion::sound::WAVSoundReader: the 44-byte-header PCM WAV files sox writes.
 #include "kavrion/sound/WAVSoundReader.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "kavrion/core/Log.h"
@@ -9,6 +10,12 @@
 namespace kavrion::sound {
 
 namespace {
+
+constexpr const char* kReadInfo = "kavrion::sound::WAVSoundReader::readInfo";
+constexpr uint32_t kRiffHeaderBytes = 12;
+constexpr uint32_t kFormatBytes = 16;  // the format chunk's body that the data follows at 44
+constexpr uint32_t kDataHeaderAt = 36;
+
 uint16_t u16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 uint32_t u32(const unsigned char* p) {
@@ -24,43 +31,82 @@ struct FormatChunk {
   uint16_t bitsPerSample;
 };
 
-bool readFormat(filesystem::File* file, FormatChunk& format) {
-  unsigned char bytes[24];
-  if (!file->read(bytes, sizeof bytes) || std::memcmp(bytes, "fmt ", 4) != 0) return false;
-  format = {u32(bytes + 4),  u16(bytes + 8),  u16(bytes + 10),
-            u32(bytes + 12), u16(bytes + 20), u16(bytes + 22)};
-  bool sizeKnown = format.chunkSize == 16 || format.chunkSize == 18 || format.chunkSize == 40;
-  bool pcm = format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
-             (format.bitsPerSample == 8 || format.bitsPerSample == 16);
-  return sizeKnown && pcm && format.blockAlign >= format.channels * format.bitsPerSample / 8;
+// Why a file is refused, for its one log line.
+struct Reason {
+  char text[96] = {};
+  bool set(const char* format, unsigned a = 0, unsigned b = 0) {
+    std::snprintf(text, sizeof text, format, a, b);
+    return false;
+  }
+};
+
+bool readRiffHeader(filesystem::File* file, Reason& why) {
+  unsigned char bytes[kRiffHeaderBytes];
+  if (!file->seek(0) || !file->read(bytes, sizeof bytes)) {
+    return why.set("It is shorter than a RIFF header");
+  }
+  if (std::memcmp(bytes, "RIFF", 4) != 0) return why.set("It is no RIFF file");
+  if (u32(bytes + 4) != file->getSize() - 8) {
+    return why.set("Its RIFF size %u is not its length %u less 8", u32(bytes + 4), file->getSize());
+  }
+  if (std::memcmp(bytes + 8, "WAVE", 4) != 0) return why.set("It is no WAVE file");
+  return true;
 }
 
-bool readRiffHeader(filesystem::File* file) {
-  unsigned char bytes[12];
-  if (!file->seek(0) || !file->read(bytes, sizeof bytes)) return false;
-  return std::memcmp(bytes, "RIFF", 4) == 0 && u32(bytes + 4) == file->getSize() - 8 &&
-         std::memcmp(bytes + 8, "WAVE", 4) == 0;
+bool readFormat(filesystem::File* file, FormatChunk& format, Reason& why) {
+  unsigned char bytes[24];
+  if (!file->read(bytes, sizeof bytes)) return why.set("It ends inside its format chunk");
+  if (std::memcmp(bytes, "fmt ", 4) != 0) return why.set("No format chunk follows the header");
+  format = {u32(bytes + 4),  u16(bytes + 8),  u16(bytes + 10),
+            u32(bytes + 12), u16(bytes + 20), u16(bytes + 22)};
+  if (format.chunkSize != 16 && format.chunkSize != 18 && format.chunkSize != 40) {
+    return why.set("Its format chunk has %u bytes, not 16, 18 or 40", format.chunkSize);
+  }
+  if (format.formatTag != 1) return why.set("Format %u is not PCM", format.formatTag);
+  if (format.channels != 1 && format.channels != 2) {
+    return why.set("It has %u channels, not 1 or 2", format.channels);
+  }
+  if (format.bitsPerSample != 8 && format.bitsPerSample != 16) {
+    return why.set("It has %u bits per sample, not 8 or 16", format.bitsPerSample);
+  }
+  unsigned frameBytes = format.channels * format.bitsPerSample / 8u;
+  if (format.blockAlign < frameBytes) {
+    return why.set("Its block align %u is below a frame's %u bytes", format.blockAlign, frameBytes);
+  }
+  return true;
 }
+
+bool readDataHeader(filesystem::File* file, const FormatChunk& format, uint32_t& size,
+                    Reason& why) {
+  unsigned char bytes[8];
+  if (!file->read(bytes, sizeof bytes)) return why.set("It ends before its data chunk");
+  if (std::memcmp(bytes, "data", 4) != 0) {
+    // The samples are read from byte 44 only: a longer format chunk moves them.
+    if (format.chunkSize != kFormatBytes) {
+      return why.set("Its format chunk of %u bytes moves the data chunk from byte %u",
+                     format.chunkSize, kDataHeaderAt);
+    }
+    return why.set("The chunk at byte %u is not the data chunk", kDataHeaderAt);
+  }
+  size = u32(bytes + 4);
+  return true;
+}
+
 }  // namespace
 
 WAVSoundReader::WAVSoundReader() : ISoundReader("wav\0", 1) {}
 
 bool WAVSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
-  constexpr const char* kWhere = "kavrion::sound::WAVSoundReader::readInfo";
-  if (!file || !readRiffHeader(file)) return false;
+  if (!file) return false;
   FormatChunk format;
-  if (!readFormat(file, format)) {
-    kavrion::log("%s: Don't load '%s'!", kWhere, file->getName().c_str());
-    return false;
-  }
-  unsigned char data[8];
-  if (!file->read(data, sizeof data)) return false;
-  if (std::memcmp(data, "data", 4) != 0) {
-    kavrion::log("%s: Don't load '%s'!", kWhere, file->getName().c_str());
+  uint32_t dataSize = 0;
+  Reason why;
+  if (!readRiffHeader(file, why) || !readFormat(file, format, why) ||
+      !readDataHeader(file, format, dataSize, why)) {
+    kavrion::log("%s: Don't load '%s'! %s", kReadInfo, file->getName().c_str(), why.text);
     return false;
   }
   // The data size is only believed as far as the file reaches.
-  uint32_t dataSize = u32(data + 4);
   uint32_t available = file->getSize() - kDataOffset;
   if (dataSize > available) dataSize = available;
   info.channels = format.channels;
@@ -78,11 +124,14 @@ uint32_t WAVSoundReader::read(filesystem::File* file, const SoundInfo& info, voi
                               uint32_t first, uint32_t count) {
   if (!file || !destination) return 0;
   uint64_t frameBytes = uint64_t(info.bitsPerSample / 8) * info.channels;
+  // The sound ends with its data chunk: what follows it (a trailing chunk) is no sound.
+  if (frameBytes == 0 || first >= info.frameCount) return 0;
+  uint64_t frames = info.frameCount - first;
+  if (count < frames) frames = count;
   uint64_t offset = kDataOffset + frameBytes * first;
   uint64_t size = file->getSize();
-  if (frameBytes == 0 || offset >= size) return 0;
-  // A run past the end of the file reads the frames that are there.
-  uint64_t bytes = frameBytes * count;
+  if (offset >= size) return 0;
+  uint64_t bytes = frameBytes * frames;
   if (bytes > size - offset) bytes = (size - offset) / frameBytes * frameBytes;
   if (bytes == 0 || !file->seek(uint32_t(offset))) return 0;
   if (!file->read(destination, uint32_t(bytes))) return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Plain RIFF WAVE files: PCM, 1 or 2 channels, 8 or 16 bits, the sample data at
 // byte 44 (a 16-byte format chunk directly followed by the data chunk). Anything
-// else is refused.
+// else is refused with a line that names the check it failed. The sound ends
+// with the data chunk: chunks after it are not read as sound.
 #include "kavrion/sound/ISoundReader.h"
 
 namespace kavrion::sound {

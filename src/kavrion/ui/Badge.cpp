@@ -54,6 +54,7 @@ void Badge::updateState() {
 }
 
 void Badge::update(float dt, const Point& cursor) {
+  if (!isVisible()) return;  // hidden: no sprite step, no layout
   if (text_) text_->setBox(width, height);
   Widget::update(dt, cursor);
   stepSprite(sprite_.get(), getGlobalOpacity(), dt);

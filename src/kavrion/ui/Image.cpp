@@ -34,6 +34,7 @@ void Image::updateState() {
 }
 
 void Image::update(float dt, const Point& cursor) {
+  if (!isVisible()) return;  // hidden: neither its sprite nor its children move
   Widget::update(dt, cursor);
   stepSprite(sprite_.get(), getGlobalOpacity(), dt);
 }

@@ -31,6 +31,7 @@ void Progress::updateState() {
 }
 
 void Progress::update(float dt, const Point& cursor) {
+  if (!isVisible()) return;  // hidden: neither its sprite nor its children move
   Widget::update(dt, cursor);
   stepSprite(sprite_.get(), getGlobalOpacity(), dt);
 }

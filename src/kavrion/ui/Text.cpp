@@ -31,6 +31,7 @@ void Text::updateState() {
 }
 
 void Text::update(float dt, const Point& cursor) {
+  if (!isVisible()) return;  // hidden: no layout
   if (text_) text_->setBox(width, height);
   Widget::update(dt, cursor);
   if (!text_) return;

@@ -59,11 +59,10 @@ void LevelFog::recompute() {
     for (uint32_t column = 0; column < kColumns; ++column) {
       const kavrion::Vector2 at = LevelGrid::fractionalCoordsAt(
           {int32_t(column) * kVertexStep, int32_t(row) * kVertexStep});
-      const kavrion::Point point = {int32_t(at.x), int32_t(at.y)};
       float d = 1.0f;
       for (const GameLevelObject* fighter : shaping) {
         if (d <= kClearDistance) break;
-        d = std::min(d, fighter->getAntiFogDistance(point));
+        d = std::min(d, fighter->getAntiFogDistance(at));
       }
       const float thinning = std::clamp((d - kClearDistance) * kEdgeSlope, 0.0f, 1.0f);
       alphas_[row * kColumns + column] = alphaByte(thinning * opacity * 255.0f);

@@ -157,10 +157,10 @@ CellRect GameLevelObject::getAntiFogRect() const {
           c.x + currentAntiFogRadius.x, c.y + currentAntiFogRadius.y};
 }
 
-bool GameLevelObject::isPointInAntiFog(const Point& point) const {
+bool GameLevelObject::isPointInAntiFog(const kavrion::Vector2& point) const {
   if (antiFogRadius.x <= 0 || antiFogRadius.y <= 0) return false;
-  const float dx = float(point.x) - float(cell.x + antiFogShift.x);
-  const float dy = float(point.y) - float(cell.y + antiFogShift.y);
+  const float dx = point.x - float(cell.x + antiFogShift.x);
+  const float dy = point.y - float(cell.y + antiFogShift.y);
   const float rx = float(antiFogRadius.x), ry = float(antiFogRadius.y);
   return dx * dx / (rx * rx) + dy * dy / (ry * ry) <= kAntiFogInside;
 }
@@ -174,10 +174,10 @@ bool GameLevelObject::isCellInAntiFog(const Point& c) const {
   return float(dx * dx) / (rx * rx) + float(dy * dy) / (ry * ry) <= kAntiFogInside;
 }
 
-float GameLevelObject::getAntiFogDistance(const Point& point) const {
+float GameLevelObject::getAntiFogDistance(const kavrion::Vector2& point) const {
   if (currentAntiFogRadius.x <= 0 || currentAntiFogRadius.y <= 0) return FLT_MAX;
-  const float dx = (float(point.x) - float(cell.x + antiFogShift.x)) * kAntiFogDistanceScale;
-  const float dy = (float(point.y) - float(cell.y + antiFogShift.y)) * kAntiFogDistanceScale;
+  const float dx = (point.x - float(cell.x + antiFogShift.x)) * kAntiFogDistanceScale;
+  const float dy = (point.y - float(cell.y + antiFogShift.y)) * kAntiFogDistanceScale;
   const float rx = float(currentAntiFogRadius.x), ry = float(currentAntiFogRadius.y);
   return dx * dx / (rx * rx) + dy * dy / (ry * ry);
 }

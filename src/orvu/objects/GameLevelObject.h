@@ -43,9 +43,9 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // The engine's reading, then position, fog-fighter attributes and activation.
   void loadXML(const pugi::xml_node& node) override;
   kavrion::game::strategy::CellRect getAntiFogRect() const override;
-  bool isPointInAntiFog(const kavrion::Point& point) const override;
+  bool isPointInAntiFog(const kavrion::Vector2& point) const override;
   bool isCellInAntiFog(const kavrion::Point& cell) const override;
-  float getAntiFogDistance(const kavrion::Point& point) const override;
+  float getAntiFogDistance(const kavrion::Vector2& point) const override;
   // The engine's drawing plus the hover highlight over the main sprite.
   void draw(int32_t layer) override;
   // Ghosts hurt objects through it; an object that cannot be hurt ignores it.

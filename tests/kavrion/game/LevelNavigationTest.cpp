@@ -167,12 +167,13 @@ TEST_F(LevelNavigationTest, FogWithOneFighter) {
       EXPECT_EQ(level.isFogged(Point{c, r}), !inside) << c << "," << r;
     }
   }
-  // Vertex alphas: clear near the fighter's cell, full far off, graded between.
-  int clear = 0, graded = 0, full = 0;
+  // Vertex alphas: clear near the fighter's cell, full far off, graded between,
+  // each by the vertex's own point between cells.
+  int clear = 0, graded = 0, full = 0, between = 0;
   for (int32_t i = 0; i < level.fogLatticeRows(); ++i) {
     for (int32_t j = 0; j < level.fogLatticeColumns(); ++j) {
       Vector2 f = gridFractionalCell(Point{j * Level::kFogLattice, i * Level::kFogLattice});
-      float dx = std::floor(f.x) - 20.0f, dy = std::floor(f.y) - 30.0f;
+      float dx = f.x - 20.0f, dy = f.y - 30.0f;
       float d = (dx * dx + dy * dy) / 100.0f;
       uint8_t alpha = level.fogVertexAlpha(j, i);
       if (d <= 0.7f) {
@@ -185,11 +186,13 @@ TEST_F(LevelNavigationTest, FogWithOneFighter) {
         float t = (d - 0.7f) * 3.4f;
         EXPECT_EQ(alpha, static_cast<uint8_t>((t < 1.0f ? t : 1.0f) * 255.0f)) << j << "," << i;
         ++graded;
+        if (f.x != std::floor(f.x) || f.y != std::floor(f.y)) ++between;
       }
     }
   }
   EXPECT_GT(clear, 0);
   EXPECT_GT(graded, 0);
+  EXPECT_GT(between, 0);
   EXPECT_GT(full, 0);
   // 1366 x 768 pixels: one tile of 58 x 33 vertices.
   EXPECT_EQ(level.fogLatticeColumns(), 58);

@@ -429,7 +429,7 @@ TEST_F(LevelObjectTest, FootprintFogAndAttachment) {
   EXPECT_EQ(none.left, INT32_MIN);
   EXPECT_EQ(none.bottom, INT32_MIN);
   EXPECT_FALSE(object.isCellInActiveAntiFog(Point{3, 4}));
-  EXPECT_EQ(object.getActiveAntiFogDistance(Point{}), 1.0f);
+  EXPECT_EQ(object.getActiveAntiFogDistance(Vector2{}), 1.0f);
 
   struct Unit : LevelObject::Attachment {};
   object.attachment = new Unit();

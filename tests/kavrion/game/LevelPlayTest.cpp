@@ -233,6 +233,59 @@ TEST_F(LevelPlayTest, ButtonsPendingPrioritiesAndRefusals) {
   EXPECT_EQ(level.stock.getAmount(0), 5);
 }
 
+// An action no worker takes on would never end: it is refused before anything is
+// paid, by the object's button and by a click alike, each time, with a line; the
+// selection does not offer it.
+TEST_F(LevelPlayTest, OrdersThatNeedNoWorkersAreRefusedBeforePayment) {
+  struct Case {
+    const char* label;
+    int32_t workers;
+    bool button;
+  };
+  const Case cases[] = {
+      {"no workers, clicked", 0, false},
+      {"no workers, by the button", 0, true},
+      {"negative workers, clicked", -1, false},
+      {"negative workers, by the button", -2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Level level(nullptr, 0);
+    ASSERT_TRUE(loadText(level, levelFromMap({".....", ".o...", ".....", "u...."})));
+    level.start();
+    auto* object = static_cast<TestLevelObject*>(level.getObjects()[0]);
+    object->work.workers = c.workers;
+    level.addResources(ResourceList{{0, 20}});
+    TestActionButton* button = nullptr;
+    if (c.button) {
+      button = new TestActionButton(kActionDefault);
+      object->actionButton = button;
+    }
+    takeLines();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (button) {
+        button->clickNext = true;
+        level.update(0.0f, Point{-5000, -5000});
+      } else {
+        click(level, overCell(Point{1, 1}));
+      }
+      EXPECT_EQ(level.stock.getAmount(0), 20) << attempt;
+      EXPECT_FALSE(object->running) << attempt;
+      EXPECT_TRUE(level.pendingActions.empty()) << attempt;
+      std::vector<std::string> lines = takeLines();
+      ASSERT_EQ(lines.size(), 1u) << attempt;
+      EXPECT_EQ(lines[0],
+                "kavrion::game::strategy::Level::startObjectAction: action 1 of the "
+                "object at (1, 1) needs " +
+                    std::to_string(c.workers) + " workers; it is not ordered");
+    }
+    level.update(0.0f, overCell(Point{1, 1}));
+    EXPECT_EQ(level.selectedObject, object);
+    EXPECT_EQ(level.selectedActions, 0u);
+    EXPECT_TRUE(takeLines().empty());
+  }
+}
+
 TEST_F(LevelPlayTest, DrawFlags) {
   Level level(nullptr, 0);
   ASSERT_TRUE(loadText(

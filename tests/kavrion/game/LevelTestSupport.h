@@ -67,8 +67,8 @@ class TestLevelObject : public LevelObject {
   bool isCellInAntiFog(const Point& c) const override {
     return c.x >= rect.left && c.x <= rect.right && c.y >= rect.top && c.y <= rect.bottom;
   }
-  float getAntiFogDistance(const Point& c) const override {
-    float dx = static_cast<float>(c.x - cell.x), dy = static_cast<float>(c.y - cell.y);
+  float getAntiFogDistance(const Vector2& p) const override {
+    float dx = p.x - static_cast<float>(cell.x), dy = p.y - static_cast<float>(cell.y);
     return (dx * dx + dy * dy) / 100.0f;
   }
   void draw(int32_t layer) override {

@@ -1,9 +1,12 @@
 // Emission, ageing and the vertex buffer of an emitter, with the generator seeded.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ParticleTestSupport.h"
 #include "kavrion/core/MathUtils.h"
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/video/render2d/Render2DFFP.h"
 
 namespace kavrion::particlesystem::test {
 namespace {
@@ -273,6 +276,55 @@ TEST_F(EmitterTest, PoolIsUsedRoundRobinOverTwiceTheMaximum) {
   EXPECT_EQ(seen[1], seen[5]);
   EXPECT_NE(seen[0], seen[2]);
   EXPECT_EQ(seen[2] - seen[0], 2);
+}
+
+// The pool and the vertex buffer hold what the load made room for; a maximum
+// raised afterwards, through the field or by reading another file into the
+// loaded emitter, emits and writes no more than that.
+TEST_F(EmitterTest, AMaximumRaisedAfterTheLoadStaysWithinThePool) {
+  enum Raise { kField, kXml, kBinary };
+  struct Case {
+    const char* label;
+    Raise raise;
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {"field, steady", kField, 0},        {"field, burst", kField, kEmitterBurst},
+      {"XML file, steady", kXml, 0},       {"XML file, burst", kXml, kEmitterBurst},
+      {"binary file, steady", kBinary, 0}, {"binary file, burst", kBinary, kEmitterBurst},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    OpenEmitter emitter;
+    ASSERT_TRUE(loadXml(emitter, emitterXml("maxparticles='4' maxlifetime='10' flags='" +
+                                            std::to_string(c.flags) + "'")));
+    ASSERT_EQ(emitter.vertexBuffer->format.vertexCount, 24u);
+    if (c.raise == kField) {
+      emitter.maxParticles = 64;
+    } else {
+      files_.replace("particles/more.emt",
+                     c.raise == kXml ? emitterXml("maxparticles='64' maxlifetime='10' flags='" +
+                                                  std::to_string(c.flags) + "'")
+                                     : binaryHeader(0, "", 0, 64, c.flags).bytes);
+      filesystem::File* file = filesystem::open("particles/more.emt");
+      ASSERT_NE(file, nullptr);
+      EXPECT_TRUE(c.raise == kXml ? emitter.load_Xml(file) : emitter.loadBinary(file));
+      filesystem::close(file);
+      ASSERT_EQ(emitter.maxParticles, 64u);
+    }
+    emitter.setActive(true);
+    emitter.update(0.5f);
+    if (c.flags & kEmitterBurst) {
+      EXPECT_EQ(emitter.getLiveCount(), 4u);
+    }
+    for (int i = 0; i < 20; ++i) {
+      emitter.update(1.0f);
+      ASSERT_LE(emitter.getLiveCount(), 4u) << i;
+      ASSERT_LE(emitter.vertexBuffer->dirtyEnd, 24u) << i;
+    }
+    // What the renderer is told it may draw: no more than the buffer holds.
+    EXPECT_EQ(video::particleDrawOf(emitter).maxParticles, 4u);
+  }
 }
 
 }  // namespace

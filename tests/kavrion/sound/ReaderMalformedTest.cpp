@@ -47,7 +47,7 @@ struct WavCase {
   const char* what;
   std::string (*make)();
   bool accepted;
-  const char* logPart;  // a line that must appear; null: none expected
+  const char* why;  // how the refusal's one line goes on; null when accepted
 };
 
 const WavCase kWavCases[] = {
@@ -57,36 +57,44 @@ const WavCase kWavCases[] = {
        put32(b, 4, uint32_t(b.size() - 7));
        return b;
      },
-     false, nullptr},
+     false, "Its RIFF size "},
     {"riff size one less than the file",
      [] {
        std::string b = validWav();
        put32(b, 4, uint32_t(b.size() - 9));
        return b;
      },
-     false, nullptr},
+     false, "Its RIFF size "},
     {"not RIFF",
      [] {
        std::string b = validWav();
        b[3] = 'X';
        return b;
      },
-     false, nullptr},
+     false, "It is no RIFF file"},
     {"not WAVE",
      [] {
        std::string b = validWav();
        b[8] = 'A';
        return b;
      },
-     false, nullptr},
-    {"empty file", [] { return std::string(); }, false, nullptr},
+     false, "It is no WAVE file"},
+    {"empty file", [] { return std::string(); }, false, "It is shorter than a RIFF header"},
     {"only the RIFF header",
      [] {
        std::string b = validWav().substr(0, 12);
        fixRiffSize(b);
        return b;
      },
-     false, "Don't load"},
+     false, "It ends inside its format chunk"},
+    {"no format chunk",
+     [] {
+       std::string b = validWav();
+       b[12] = 'X';
+       return b;
+     },
+     false, "No format chunk follows the header"},
+    // The samples are read from byte 44 only: longer format chunks are refused.
     {"18-byte format chunk",
      [] {
        std::string b = validWav();
@@ -95,7 +103,16 @@ const WavCase kWavCases[] = {
        fixRiffSize(b);
        return b;
      },
-     false, "Don't load 'bad.wav'!"},
+     false, "Its format chunk of 18 bytes moves the data chunk from byte 36"},
+    {"40-byte format chunk",
+     [] {
+       std::string b = validWav();
+       put32(b, 16, 40);
+       b.insert(36, std::string(24, '\0'));  // the extension; the data chunk now starts at 60
+       fixRiffSize(b);
+       return b;
+     },
+     false, "Its format chunk of 40 bytes moves the data chunk from byte 36"},
     {"LIST chunk before the data",
      [] {
        std::string b = validWav();
@@ -104,67 +121,76 @@ const WavCase kWavCases[] = {
        fixRiffSize(b);
        return b;
      },
-     false, "Don't load 'bad.wav'!"},
+     false, "The chunk at byte 36 is not the data chunk"},
     {"format chunk size 20",
      [] {
        std::string b = validWav();
        put32(b, 16, 20);
        return b;
      },
-     false, "Don't load"},
+     false, "Its format chunk has 20 bytes, not 16, 18 or 40"},
     {"float samples",
      [] {
        std::string b = validWav();
        put16(b, 20, 3);
        return b;
      },
-     false, "Don't load"},
+     false, "Format 3 is not PCM"},
     {"six channels",
      [] {
        std::string b = validWav();
        put16(b, 22, 6);
        return b;
      },
-     false, "Don't load"},
+     false, "It has 6 channels, not 1 or 2"},
     {"no channels",
      [] {
        std::string b = validWav();
        put16(b, 22, 0);
        return b;
      },
-     false, "Don't load"},
+     false, "It has 0 channels, not 1 or 2"},
     {"24 bits",
      [] {
        std::string b = validWav();
        put16(b, 34, 24);
        return b;
      },
-     false, "Don't load"},
+     false, "It has 24 bits per sample, not 8 or 16"},
     {"block align too small",
      [] {
        std::string b = validWav();
        put16(b, 32, 2);
        return b;
      },
-     false, "Don't load"},
+     false, "Its block align 2 is below a frame's 4 bytes"},
     {"block align zero",
      [] {
        std::string b = validWav();
        put16(b, 32, 0);
        return b;
      },
-     false, "Don't load"},
+     false, "Its block align 0 is below a frame's 4 bytes"},
     {"no data chunk header",
      [] {
        std::string b = validWav().substr(0, 40);
        fixRiffSize(b);
        return b;
      },
-     false, nullptr},
+     false, "It ends before its data chunk"},
     {"data size beyond the file",
      [] {
        std::string b = validWav();
        put32(b, 40, 0xFFFFFFF0u);
+       return b;
+     },
+     true, nullptr},
+    // What follows the data chunk is no sound.
+    {"trailing chunk after the data",
+     [] {
+       std::string b = validWav();
+       b += std::string("LIST\x08\0\0\0INFOtext", 16);
+       fixRiffSize(b);
        return b;
      },
      true, nullptr},
@@ -180,8 +206,11 @@ TEST_P(SoundWavMalformedTest, RefusesOrClamps) {
   SoundInfo info;
   LogCapture log;
   EXPECT_EQ(reader.readInfo(&file, info), c.accepted) << c.what;
-  if (c.logPart) {
-    EXPECT_TRUE(log.has(c.logPart)) << c.what;
+  if (c.why) {
+    ASSERT_EQ(g_lines.size(), 1u) << c.what;
+    const std::string line =
+        std::string("kavrion::sound::WAVSoundReader::readInfo: Don't load 'bad.wav'! ") + c.why;
+    EXPECT_EQ(g_lines[0].rfind(line, 0), 0u) << c.what << ": " << g_lines[0];
   } else {
     EXPECT_TRUE(g_lines.empty()) << c.what << ": " << g_lines.front();
   }
@@ -191,6 +220,11 @@ TEST_P(SoundWavMalformedTest, RefusesOrClamps) {
   EXPECT_LE(uint64_t(info.frameCount) * frameBytes, bytes.size() - 44) << c.what;
   std::vector<char> out(size_t(info.frameCount) * frameBytes);
   EXPECT_EQ(reader.read(&file, info, out.data(), 0, info.frameCount), out.size());
+  // A read ends with the sound's last frame, whatever the file holds after it.
+  std::vector<char> tail(size_t(10) * frameBytes, '\x55');
+  EXPECT_EQ(reader.read(&file, info, tail.data(), info.frameCount - 1, 10), frameBytes) << c.what;
+  EXPECT_EQ(tail[frameBytes], '\x55') << c.what;
+  EXPECT_EQ(reader.read(&file, info, tail.data(), info.frameCount, 10), 0u) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundCases, SoundWavMalformedTest, ::testing::ValuesIn(kWavCases),

@@ -213,6 +213,63 @@ TEST_F(BadgeTest, WithoutCounterOrFontItNeverShows) {
   EXPECT_FALSE(mute->isVisible());
 }
 
+// An invisible widget is not updated: whatever its kind, its sprite keeps its
+// alpha byte and its text block waits for a layout until it shows again.
+TEST_F(DisplayTest, InvisibleDisplayWidgetsStepNoSpriteAndLayOutNoText) {
+  struct Case {
+    const char* label;
+    Widget* (*make)(Widget& root);
+    video::Sprite* (*sprite)(Widget& widget);
+    video::TextMesh* (*text)(Widget& widget);
+  };
+  const Case cases[] = {
+      {"image", [](Widget& root) -> Widget* { return attach<Image>(&root, 0, 0, kinds()); },
+       [](Widget& w) { return static_cast<Image&>(w).getSprite(); },
+       [](Widget&) -> video::TextMesh* { return nullptr; }},
+      {"progress", [](Widget& root) -> Widget* { return attach<Progress>(&root, 0, 0, kinds()); },
+       [](Widget& w) { return static_cast<Progress&>(w).getSprite(); },
+       [](Widget&) -> video::TextMesh* { return nullptr; }},
+      {"badge", [](Widget& root) -> Widget* { return attach<Badge>(&root, 0, 0, kinds(), body()); },
+       [](Widget& w) { return static_cast<Badge&>(w).getSprite(); },
+       [](Widget& w) { return static_cast<Badge&>(w).getNumberText(); }},
+      {"text", [](Widget& root) -> Widget* { return attach<Text>(&root, 0, 0, body()); },
+       [](Widget&) -> video::Sprite* { return nullptr; },
+       [](Widget& w) { return static_cast<Text&>(w).getTextBlock(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Widget root;
+    Widget* widget = c.make(root);
+    video::Sprite* sprite = c.sprite(*widget);
+    video::TextMesh* text = c.text(*widget);
+    ASSERT_TRUE(sprite || text);
+    widget->fade(false, 0.0f);
+    ASSERT_FALSE(widget->isVisible());
+    if (sprite) sprite->alpha = 200;
+    if (text) {
+      text->setText("12");
+      text->colour = video::Color(0x12345678);
+    }
+    root.update(0.5f, ui::kFarCursor);
+    if (sprite) {
+      EXPECT_EQ(sprite->alpha, 200);
+    }
+    if (text) {
+      EXPECT_TRUE(text->layoutNeeded);
+      EXPECT_EQ(text->colour, video::Color(0x12345678));
+    }
+    // Shown again, the same update does both.
+    widget->fade(true, 0.0f);
+    root.update(0.5f, ui::kFarCursor);
+    if (sprite) {
+      EXPECT_EQ(sprite->alpha, 255);
+    }
+    if (text) {
+      EXPECT_FALSE(text->layoutNeeded);
+    }
+  }
+}
+
 // Every kind's sprites and texts under a parent faded to half: opacity 1 x 0.5
 // gives alpha 127, a caption colour alpha of 0x80 gives 64.
 TEST_F(DisplayTest, SpritesAndCaptionsTakeTheAlphaOfAHalfFadedParent) {

@@ -21,6 +21,10 @@ const RefusalCase kRefusals[] = {
     // Found by fuzzing: libpng allocated the 1.2 GB a chunk claimed before reading it.
     {"png_forged_chunk.png", "'png_forged_chunk.png': the file ends early"},
     {"jpg_big.jpg", "20000 x 16"},
+    // Metadata blocks push the header past the part of the file the reader reads.
+    {"jpg_late_header.jpg",
+     "kavrion::video::JPGImageReader::readInfo: 'jpg_late_header.jpg' has no JPEG header in its "
+     "first 20480 bytes"},
     {"dds_no_pixel_format.dds", "no valid header"},
     {"dds_pitch_and_size.dds", "no valid header"},
     {"dds_none.dds", "no pixel format the engine can store"},

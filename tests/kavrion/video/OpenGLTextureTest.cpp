@@ -176,23 +176,46 @@ TEST_F(OpenGLTextureTest, CompressedLevelsUploadCompressedOrAreRefused) {
   EXPECT_EQ(levelParameter(dxt5, 3, GL_TEXTURE_COMPRESSED_IMAGE_SIZE_ARB), 16);
 }
 
-// Level sizes in 64 bits: 65536 x 65536 texels (16 GiB, 0 in 32 bits) and 46341 x
-// 46341 (just past 2^33 bytes) do not fit the process. Neither reaches GL; both
-// stay to be uploaded.
-TEST_F(OpenGLTextureTest, LevelsThatCannotBeAllocatedAreNotUploaded) {
-  for (int32_t side : {65536, 46341}) {
-    auto* texture = new SizedTexture(side, side);
+// Textures that cannot be uploaded, each refused with one line for good: level
+// sizes in 64 bits (65536 x 65536 texels, 16 GiB and 0 in 32 bits, and 46341 x
+// 46341, just past 2^33 bytes, do not fit the process) and a format no rung
+// stores. Nothing reaches GL, the texture stays to be uploaded, and binding it
+// again and again neither tries again nor logs again.
+TEST_F(OpenGLTextureTest, TexturesThatCannotBeUploadedAreRefusedOnce) {
+  struct Case {
+    const char* label;
+    int32_t side;
+    PixelFormat format;
+    const char* why;  // the reason after the line's start
+  };
+  const Case cases[] = {
+      {"16 GiB", 65536, kFormatA8R8G8B8, "a level is too large"},
+      {"past 2^33 bytes", 46341, kFormatA8R8G8B8, "a level is too large"},
+      {"depth format", 4, kFormatD16, "the driver does not store its format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto* texture = new SizedTexture(c.side, c.side);
+    texture->format = c.format;
     made_.push_back(texture);
     recordGLCalls();
     g_log.clear();
     setLogHook(keepLine);
-    EXPECT_TRUE(addTexture(texture)) << side;
-    setTextures(texture, nullptr);
+    EXPECT_TRUE(addTexture(texture));
+    for (int bind = 0; bind < 3; ++bind) {
+      setTextures(texture, nullptr);
+      getDriver()->setTexture(0, texture);
+    }
     setLogHook(nullptr);
     for (const std::string& call : g_glCalls) EXPECT_EQ(call.find("TexImage2D"), std::string::npos) << call;
     gl = saved_;
-    EXPECT_TRUE(texture->needsUpload) << side;
-    EXPECT_EQ(g_log.size(), 2u) << side;  // at creation and at the bind
+    EXPECT_TRUE(texture->needsUpload);
+    ASSERT_EQ(g_log.size(), 1u) << g_log.back();
+    EXPECT_EQ(g_log[0],
+              std::string("kavrion::video::TextureOpenGL::uploadLevels: texture 'sized' is not "
+                          "uploaded: ") +
+                  c.why);
+    unbindTexture(0);
   }
 }
 

@@ -108,6 +108,17 @@ def jpeg_with_width(source, output, width):
     open(output, "wb").write(bytes(content))
 
 
+def jpeg_with_late_header(source, output, padding):
+    """Application segments of at least padding bytes between the start of image
+    and the rest, as large metadata blocks put there."""
+    content = open(source, "rb").read()
+    segments = b""
+    while len(segments) < padding:
+        body = b"orvu" + bytes(60000)
+        segments += b"\xff\xef" + struct.pack(">H", len(body) + 2) + body
+    open(output, "wb").write(content[:2] + segments + content[2:])
+
+
 def write_png(out):
     pattern().save(out("png_rgba.png"))
     pattern("RGB").save(out("png_rgb.png"))
@@ -134,6 +145,7 @@ def write_jpeg_webp(out):
     grey_quadrants(16).save(out("jpg_grey.jpg"), quality=95)
     shutil.copy(out("jpg_colour.jpg"), out("jpg_colour.jpeg"))
     jpeg_with_width(out("jpg_colour.jpg"), out("jpg_big.jpg"), 20000)
+    jpeg_with_late_header(out("jpg_colour.jpg"), out("jpg_late_header.jpg"), 20480)
     pattern().save(out("webp_lossless.webp"), lossless=True, exact=True)
     quadrants(16, 16, alpha=False).save(out("webp_lossy.webp"), quality=90)
 

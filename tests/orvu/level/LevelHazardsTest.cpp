@@ -4,6 +4,8 @@
 // the soldiers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,21 @@ TEST_F(LevelHazardsTest, TheFogClearsAroundActiveFightersOnly) {
   EXPECT_TRUE(fog.isCellFogged(cellOf(3, 4)));    // not active
   const kavrion::Point at = LevelGrid::cellPoint(fighter->cell);
   EXPECT_LT(fog.vertexAlpha(uint32_t(at.x / 24), uint32_t(at.y / 24)), far);
+  // Every vertex thins by its own point between cells, not by its cell's corner.
+  int32_t between = 0;
+  for (uint32_t row = 0; row < LevelFog::kRows; ++row) {
+    for (uint32_t column = 0; column < LevelFog::kColumns; ++column) {
+      const kavrion::Vector2 f = LevelGrid::fractionalCoordsAt(
+          {int32_t(column) * LevelFog::kVertexStep, int32_t(row) * LevelFog::kVertexStep});
+      const float dx = (f.x - 10.0f) * 1.0625f, dy = (f.y - 12.0f) * 1.0625f;
+      const float d = std::min(1.0f, dx * dx / 9.0f + dy * dy / 9.0f);
+      const float thinning = std::clamp((d - 0.2f) * 1.2f, 0.0f, 1.0f);
+      const uint8_t expected = uint8_t(std::clamp(int32_t(thinning * 0.5f * 255.0f), 0, 255));
+      EXPECT_EQ(fog.vertexAlpha(column, row), expected) << column << "," << row;
+      if (d > 0.2f && d < 1.0f && (f.x != std::floor(f.x) || f.y != std::floor(f.y))) ++between;
+    }
+  }
+  EXPECT_GT(between, 4);
 
   // Fighters past the 64th still clear their cells.
   Level crowded;

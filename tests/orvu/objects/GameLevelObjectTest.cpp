@@ -117,7 +117,7 @@ TEST(GameLevelObjectFog, EllipseGeometry) {
   thing.antiFogRadius = {4, 2};
   thing.setFogFighterActive(false);  // grows over a second
   EXPECT_TRUE(thing.fogFighter);
-  EXPECT_EQ(thing.getAntiFogDistance({11, 9}), FLT_MAX);  // radius 0: far
+  EXPECT_EQ(thing.getAntiFogDistance({11.0f, 9.0f}), FLT_MAX);  // radius 0: far
   thing.tick(0.5f);
   EXPECT_EQ(thing.currentAntiFogRadius, (Point{2, 1}));
   const auto half = thing.getAntiFogRect();
@@ -139,13 +139,29 @@ TEST(GameLevelObjectFog, EllipseGeometry) {
       {{11, 11}, false, 1.0625f * 1.0625f},
   };
   for (const auto& c : cases) {
+    const kavrion::Vector2 point = {float(c.p.x), float(c.p.y)};
     EXPECT_EQ(thing.isCellInAntiFog(c.p), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(thing.isPointInAntiFog(point), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(thing.getAntiFogDistance(point), c.distance, 1e-5f) << c.p.x << "," << c.p.y;
+  }
+  // Points between cells: the fog edge moves smoothly, not cell by cell.
+  const struct {
+    kavrion::Vector2 p;
+    bool inside;
+    float distance;
+  } between[] = {
+      {{12.5f, 9.0f}, true, 1.0625f * 1.0625f * 2.25f / 16.0f},
+      {{14.75f, 9.0f}, false, 1.0625f * 1.0625f * 3.75f * 3.75f / 16.0f},
+      {{11.0f, 10.5f}, true, 1.0625f * 1.0625f * 2.25f / 4.0f},
+      {{10.25f, 8.25f}, true, 1.0625f * 1.0625f * (0.5625f / 16.0f + 0.5625f / 4.0f)},
+  };
+  for (const auto& c : between) {
     EXPECT_EQ(thing.isPointInAntiFog(c.p), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_NEAR(thing.getAntiFogDistance(c.p), c.distance, 1e-5f) << c.p.x << "," << c.p.y;
   }
   thing.antiFogRadius = {0, 3};
   EXPECT_FALSE(thing.isCellInAntiFog({11, 9}));  // a radius of 0 holds nothing
-  EXPECT_FALSE(thing.isPointInAntiFog({11, 9}));
+  EXPECT_FALSE(thing.isPointInAntiFog({11.0f, 9.0f}));
 }
 
 TEST(GameLevelObjectLife, FinishingRemovalAndDamage) {

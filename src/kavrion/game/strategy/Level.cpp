@@ -606,7 +606,8 @@ void Level::onObjectClicked(LevelObject* object) {
     cancelObjectAction(object);
     return;
   }
-  uint32_t affordable = affordableActions(object);
+  // Actions that need no workers count here, so that their refusal is reported.
+  uint32_t affordable = affordableActions(object, false);
   if (object->actionButton) {
     uint32_t action = object->actionButton->action;
     if (action != 0 && (action & affordable) == action) startObjectAction(object, action);
@@ -643,14 +644,16 @@ int32_t Level::countAvailableUnits() {
   return n;
 }
 
-uint32_t Level::affordableActions(LevelObject* object) {
+uint32_t Level::affordableActions(LevelObject* object, bool needWorkers) {
   uint32_t shown = object->getShownActions();
   int32_t available = countAvailableUnits();
   uint32_t result = 0;
   for (uint32_t bit = 1; bit != 0 && bit <= kActionAll; bit <<= 1) {
     if (!(shown & bit)) continue;
     const ActionCost* cost = object->getActionCost(bit);
-    if (cost && stock.covers(cost->cost) && cost->workers <= available) result |= bit;
+    if (!cost || !stock.covers(cost->cost) || cost->workers > available) continue;
+    if (needWorkers && cost->workers < 1) continue;
+    result |= bit;
   }
   return result;
 }
@@ -658,6 +661,13 @@ uint32_t Level::affordableActions(LevelObject* object) {
 bool Level::startObjectAction(LevelObject* object, uint32_t action) {
   const ActionCost* cost = object->getActionCost(action);
   if (!cost) return false;
+  // Only units finish an action: one that none works on would run for ever.
+  if (cost->workers < 1) {
+    kavrion::log("%s: action %u of the object at (%d, %d) needs %d workers; it is not ordered",
+                 "kavrion::game::strategy::Level::startObjectAction", action, object->cell.x,
+                 object->cell.y, cost->workers);
+    return false;
+  }
   // The n-th worker takes the n-th priority (from 1) that has a free point.
   std::vector<int32_t> priorities;
   for (const ActionPoint& p : object->getActionPoints(action)) {
@@ -665,7 +675,7 @@ bool Level::startObjectAction(LevelObject* object, uint32_t action) {
   }
   std::sort(priorities.begin(), priorities.end());
   priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
-  size_t workers = cost->workers > 0 ? static_cast<size_t>(cost->workers) : 0;
+  size_t workers = static_cast<size_t>(cost->workers);
   if (priorities.size() < workers) return false;
   stock.subtractList(cost->cost);
   stockChanged = true;
@@ -899,11 +909,10 @@ void Level::refreshFog() {
   for (int32_t i = 0; i < fogRows_; ++i) {
     for (int32_t j = 0; j < fogColumns_; ++j) {
       Vector2 f = gridFractionalCell(Point{j * kFogLattice, i * kFogLattice});
-      Point cell{static_cast<int32_t>(std::floor(f.x)), static_cast<int32_t>(std::floor(f.y))};
       float value = 1.0f;
       for (const LevelObject* s : shapers) {
         if (value <= 0.1f) break;
-        float d = s->getActiveAntiFogDistance(cell);
+        float d = s->getActiveAntiFogDistance(f);
         if (std::isnan(d)) continue;  // a degenerate area counts as far
         float t = (d - 0.7f) * 3.4f;
         t = t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;

@@ -152,8 +152,8 @@ class Level {
   // A pending target or a unit's job refers to the object.
   bool isObjectBusy(LevelObject* object) const;
   // The shown actions whose cost the stock covers and whose workers the
-  // available units cover.
-  uint32_t affordableActions(LevelObject* object);
+  // available units cover; with needWorkers only those that need at least one.
+  uint32_t affordableActions(LevelObject* object, bool needWorkers = true);
   int32_t countAvailableUnits();
   // The topmost object whose polygon holds the level point, else the topmost
   // whose footprint covers its cell; null.

@@ -172,11 +172,11 @@ bool LevelObject::isFootprintCell(const Point& /*cell*/) const { return true; }
 
 CellRect LevelObject::getAntiFogRect() const { return kNoAntiFogRect; }
 
-bool LevelObject::isPointInAntiFog(const Point& /*point*/) const { return false; }
+bool LevelObject::isPointInAntiFog(const Vector2& /*point*/) const { return false; }
 
 bool LevelObject::isCellInAntiFog(const Point& /*cell*/) const { return false; }
 
-float LevelObject::getAntiFogDistance(const Point& /*point*/) const { return 1.0f; }
+float LevelObject::getAntiFogDistance(const Vector2& /*point*/) const { return 1.0f; }
 
 void LevelObject::updateVisualState() {}
 
@@ -314,7 +314,7 @@ bool LevelObject::isCellInActiveAntiFog(const Point& c) const {
   return fogFighter && isCellInAntiFog(c);
 }
 
-float LevelObject::getActiveAntiFogDistance(const Point& point) const {
+float LevelObject::getActiveAntiFogDistance(const Vector2& point) const {
   return fogFighter ? getAntiFogDistance(point) : 1.0f;
 }
 

@@ -115,11 +115,12 @@ class LevelObject : public Unknown {
   // A cell of the footprint rectangle (relative to the object's cell) that the
   // object really covers; the base covers all of them.
   virtual bool isFootprintCell(const Point& cell) const;
-  // Fog clearing around fog fighters; the base clears nothing.
+  // Fog clearing around fog fighters; the base clears nothing. Points are
+  // fractional cell coordinates, so the fog's edge runs between cells.
   virtual CellRect getAntiFogRect() const;
-  virtual bool isPointInAntiFog(const Point& point) const;
+  virtual bool isPointInAntiFog(const Vector2& point) const;
   virtual bool isCellInAntiFog(const Point& cell) const;
-  virtual float getAntiFogDistance(const Point& point) const;
+  virtual float getAntiFogDistance(const Vector2& point) const;
   // Hooks for the game's objects; nothing in the base.
   virtual void updateVisualState();
   virtual void onStateChanged();
@@ -164,7 +165,7 @@ class LevelObject : public Unknown {
   // The fog operations, active only for fog fighters.
   CellRect getActiveAntiFogRect() const;
   bool isCellInActiveAntiFog(const Point& cell) const;
-  float getActiveAntiFogDistance(const Point& point) const;
+  float getActiveAntiFogDistance(const Vector2& point) const;
   // Nothing while hidden or fully transparent, else draw(layer).
   void drawIfVisible(int32_t layer);
   // A cell relative to the object's cell that it occupies in the navigation.

@@ -48,9 +48,16 @@ bool JPGImageReader::readInfo(filesystem::File* file, ImageInfo& info) {
   const char* name = file->getName().c_str();
   imagereader::FileBytes head;
   Header h;
-  if (!imagereader::readFirst(file, std::min(file->getSize(), kHeaderBytes), head) ||
-      !readHeader(decompressor_, head, h)) {
-    log("%s: '%s' has no JPEG header: %s", kReadInfo, name, tjGetErrorStr2(decompressor_));
+  const uint32_t headBytes = std::min(file->getSize(), kHeaderBytes);
+  if (!imagereader::readFirst(file, headBytes, head) || !readHeader(decompressor_, head, h)) {
+    log("%s: '%s' has no JPEG header in its first %u bytes: %s", kReadInfo, name, headBytes,
+        tjGetErrorStr2(decompressor_));
+    return false;
+  }
+  // TurboJPEG reports a size of 0 x 0 when the bytes end before the frame header,
+  // as they do behind large metadata blocks.
+  if (h.width < 1 || h.height < 1) {
+    log("%s: '%s' has no JPEG header in its first %u bytes", kReadInfo, name, headBytes);
     return false;
   }
   // libjpeg turns neither into BGRA.

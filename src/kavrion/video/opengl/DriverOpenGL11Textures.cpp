@@ -122,7 +122,8 @@ void DriverOpenGL11::bindTexture(uint32_t stage, Texture* texture) {
     gl.glBindTexture(GL_TEXTURE_2D, 0);
     return;
   }
-  if (texture->needsUpload) {
+  // A refused upload stays refused: trying it on every bind would log every frame.
+  if (texture->needsUpload && !object->uploadRefused) {
     uploadTexture(*object, static_cast<int32_t>(stage));
     selectTextureUnit(stage);
   }

@@ -22,9 +22,10 @@ struct LevelMemory {
   }
 };
 
-bool uploadFailed(const Texture& texture, const char* why) {
-  kavrion::log("%s: texture '%s' is not uploaded: %s", "kavrion::video::TextureOpenGL::uploadLevels",
-               texture.getName(), why);
+bool uploadFailed(TextureOpenGL& object, const char* why) {
+  kavrion::log("%s: texture '%s' is not uploaded: %s",
+               "kavrion::video::TextureOpenGL::uploadLevels", object.texture->getName(), why);
+  object.uploadRefused = true;
   return false;
 }
 
@@ -52,7 +53,7 @@ uint32_t TextureOpenGL::levelSize(int32_t size, uint32_t level) {
 bool TextureOpenGL::uploadLevels() {
   PixelFormat format = texture->format;
   if (!isKnownFormat(format) || substituteOf(glTables.formats[format]) != static_cast<uint32_t>(format)) {
-    return uploadFailed(*texture, "the driver does not store its format");
+    return uploadFailed(*this, "the driver does not store its format");
   }
   uint32_t levels = texture->mipLevels < 1 ? 1u : static_cast<uint32_t>(texture->mipLevels);
   if (levels > kMaxMipSurfaces) levels = kMaxMipSurfaces;
@@ -64,10 +65,10 @@ bool TextureOpenGL::uploadLevels() {
     uint64_t rowBytes = levelRowBytes(format, width);
     uint64_t bytes = levelBytes(format, width, height);
     if (rowBytes == 0 || rowBytes > INT32_MAX || bytes > SIZE_MAX / 2) {
-      return uploadFailed(*texture, "a level is too large");
+      return uploadFailed(*this, "a level is too large");
     }
     memory.bytes[i] = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
-    if (!memory.bytes[i]) return uploadFailed(*texture, "a level cannot be allocated");
+    if (!memory.bytes[i]) return uploadFailed(*this, "a level cannot be allocated");
     surfaces.add({memory.bytes[i], static_cast<int32_t>(rowBytes), i});
   }
   texture->fill(surfaces);

@@ -24,7 +24,8 @@ class TextureOpenGL {
 
   // Binds the GL texture and uploads every level, then unbinds it. False, with a
   // log line, when a level cannot be allocated or the rung does not store the
-  // texture's format; the texture then still needs an upload.
+  // texture's format; the texture then still needs an upload, and uploadRefused
+  // is set.
   bool uploadLevels();
   // Level i's width or height: the size halved i times, at least 1.
   static uint32_t levelSize(int32_t size, uint32_t level);
@@ -35,6 +36,9 @@ class TextureOpenGL {
   int32_t wrapT = 0;
   int32_t magFilter = 0;
   int32_t minFilter = 0;
+  // An upload failed: neither its size nor its format changes while the object
+  // lives, so binding does not try (and log) again.
+  bool uploadRefused = false;
 };
 
 class TextureOpenGL11 : public TextureOpenGL {

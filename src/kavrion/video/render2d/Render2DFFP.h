@@ -48,7 +48,7 @@ struct ParticleDraw {
   VertexBuffer* vertices;  // six vertices per particle
   TextureAtlas* atlas;
   uint32_t liveCount;
-  uint32_t maxParticles;
+  uint32_t maxParticles;  // no more than the vertex buffer holds
   bool additive;
 };
 // The particle system supplies it (the renderer does not include the areas above
