@@ -197,7 +197,8 @@ class Level : public LevelServices {
   // target.
   bool isObjectBusy(const GameLevelObject* object) const override;
 
-  // The objects that ignore the player.
+  // The objects that ignore the player. Locking tells the interface, so that a
+  // menu open on the object closes.
   bool isLocked(const GameLevelObject* object) const;
   void lockObject(GameLevelObject* object);
   void unlockObject(GameLevelObject* object);

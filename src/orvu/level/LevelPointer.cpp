@@ -100,7 +100,10 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
       drop = dropAt(p);
       if (drop) drop->highlightRequest = true;
     }
-    if (candidate && (ignoresOrders(candidate) || candidate->inFog)) candidate = nullptr;
+    // Hidden objects are those under the flood.
+    if (candidate && (ignoresOrders(candidate) || candidate->inFog || candidate->hidden)) {
+      candidate = nullptr;
+    }
     if (candidate && candidate->getShownActions() == 0 &&
         dynamic_cast<LevelBuilding*>(candidate) && !hasFixableProblem(candidate)) {
       candidate = nullptr;
