@@ -272,7 +272,7 @@ class Level : public LevelServices {
   bool canAskForHelp() const override { return state == kLevelPlaying && askHelpCooldown <= 0.0f; }
   float askHelpCooldown = 5.0f;  // seconds
   GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
-  kavrion::Point pointer;                       // the pointer in level pixels
+  kavrion::Point pointer;  // the pointer in level pixels, as the last pointer step saw it
 
   // Stock, drops and boosters.
   static constexpr int32_t kBoosterSlots = 3;
@@ -356,7 +356,8 @@ class Level : public LevelServices {
   void updateAfterPointer(float dt);
   // The pointer at the view point takes drops it moves over (mode bit 1) and,
   // with bit 2, hovers objects; a click orders, cancels or asks the interface to
-  // open the object's menu.
+  // open the object's menu. In any state it keeps the pointer's level point for
+  // the objects' action buttons (pointerPosition).
   void handlePointer(const kavrion::Point& cursor, uint32_t mode);
   // The hovered object and its colour: active when something shown is
   // affordable, inactive otherwise; none while busy.

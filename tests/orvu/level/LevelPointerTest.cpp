@@ -204,10 +204,14 @@ TEST_F(LevelPointerTest, LockedObjectsDialogsAndOtherStatesIgnoreTheClick) {
   levelContext().dialogs = &dialogs;
   input::mouse::update();
   click();
+  level.pointer = {};
   route.updatePointer(level, 0.02f, overObject());
   levelContext().dialogs = nullptr;
   EXPECT_EQ(object->runningAction, 0u);
   EXPECT_EQ(level.hoveredObject, nullptr);
+  const Point origin = level.camera.getViewOrigin();
+  EXPECT_EQ(level.pointerPosition(), (Point{overObject().x + origin.x, overObject().y + origin.y}))
+      << "the action buttons still see where it is";
   EXPECT_TRUE(input::mouse::hasEvent(input::mouse::kReleased));  // not the level's
 
   level.state = kLevelCompleted;
