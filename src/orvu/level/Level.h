@@ -407,7 +407,8 @@ class Level : public LevelServices {
   void applyLevelProblem(GameLevelObject* object, BuildingProblemKind problem);
   // Part of update: the soldiers' and the ghosts' animations (ghost strikes).
   void updateUnitAnimations(float dt);
-  // Part of updateWorld: soldiers move; finished ghosts go, the others fly.
+  // Part of updateWorld: soldiers move and the first finished unit whose removal
+  // timer has run out goes (one a frame); finished ghosts go, the others fly.
   void updateUnits(float dt);
   void updateGhosts(float dt);
   // The shield booster's pass: old ghosts at full speed lose all their lives.
