@@ -45,6 +45,10 @@ void LevelInputRoute::objectRemoved(const GameLevelObject& object) {
   if (menu && menu->object == &object) menu->close();
 }
 
+void LevelInputRoute::objectLocked(const GameLevelObject& object) {
+  if (menu && menu->object == &object) menu->close();
+}
+
 void LevelInputRoute::levelCompleted() {
   if (menu) menu->close();
 }

@@ -8,8 +8,8 @@
 // drops the pointer moves over; with the menu closed the pointer is the level's.
 // The menu's own update, earlier in the frame with the interface, takes the
 // release that chooses. Told by the level, the route opens the menu for a click,
-// closes it when its object leaves, at the completion and with the level, and
-// stops the fireworks at a start of play.
+// closes it when its object leaves or is locked, at the completion and with the
+// level, and stops the fireworks at a start of play.
 #include "kavrion/core/Geometry.h"
 #include "orvu/level/LevelInterface.h"
 
@@ -36,6 +36,7 @@ class LevelInputRoute : public LevelInterface {
   // What the level tells the interface.
   void openMenu(GameLevelObject& object) override;
   void objectRemoved(const GameLevelObject& object) override;
+  void objectLocked(const GameLevelObject& object) override;
   void levelCompleted() override;
   void playStarting() override;
   void levelDeleted(const Level& level) override;

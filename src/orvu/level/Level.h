@@ -201,7 +201,8 @@ class Level : public LevelServices {
   // target.
   bool isObjectBusy(const GameLevelObject* object) const override;
 
-  // The objects that ignore the player.
+  // The objects that ignore the player. Locking tells the interface, so that a
+  // menu open on the object closes.
   bool isLocked(const GameLevelObject* object) const;
   void lockObject(GameLevelObject* object);
   void unlockObject(GameLevelObject* object);
@@ -275,7 +276,7 @@ class Level : public LevelServices {
   bool canAskForHelp() const override { return state == kLevelPlaying && askHelpCooldown <= 0.0f; }
   float askHelpCooldown = 5.0f;  // seconds
   GameLevelObject* hoveredObject = nullptr;     // not counted; under the pointer
-  kavrion::Point pointer;                       // the pointer in level pixels
+  kavrion::Point pointer;  // the pointer in level pixels, as the last pointer step saw it
 
   // Stock, drops and boosters.
   static constexpr int32_t kBoosterSlots = 3;
@@ -364,7 +365,8 @@ class Level : public LevelServices {
   void updateAfterPointer(float dt);
   // The pointer at the view point takes drops it moves over (mode bit 1) and,
   // with bit 2, hovers objects; a click orders, cancels or asks the interface to
-  // open the object's menu.
+  // open the object's menu. In any state it keeps the pointer's level point for
+  // the objects' action buttons (pointerPosition).
   void handlePointer(const kavrion::Point& cursor, uint32_t mode);
   // The hovered object and its colour: active when something shown is
   // affordable, inactive otherwise; none while busy.
@@ -414,7 +416,8 @@ class Level : public LevelServices {
   void applyLevelProblem(GameLevelObject* object, BuildingProblemKind problem);
   // Part of update: the soldiers' and the ghosts' animations (ghost strikes).
   void updateUnitAnimations(float dt);
-  // Part of updateWorld: soldiers move; finished ghosts go, the others fly.
+  // Part of updateWorld: soldiers move and the first finished unit whose removal
+  // timer has run out goes (one a frame); finished ghosts go, the others fly.
   void updateUnits(float dt);
   void updateGhosts(float dt);
   // The shield booster's pass: old ghosts at full speed lose all their lives.

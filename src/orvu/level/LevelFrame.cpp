@@ -67,6 +67,8 @@ void animateLevelSprite(LevelSprite& entry, float dt) {
   sprite->update(dt);
 }
 
+// The ground, ground-interface and shadow passes leave out objects standing in
+// the water while it is there, and transparent ones.
 bool drawsOnLand(const Level& level, const GameLevelObject* object) {
   if (object->alpha <= 0.0f) return false;
   if (!level.waterLayer || !level.waterLayer->waterPresent) return true;
@@ -303,8 +305,9 @@ void Level::draw(uint32_t passes) {
   auto objectCell = [this](size_t i) { return LevelGrid::cellIndex(objects[i]->cell); };
   for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
     const size_t firstObject = o;
+    // Unlike the ground passes, objects standing in the water are drawn here.
     for (; o < objects.size() && objectCell(o) <= cell; ++o) {
-      if (drawsOnLand(*this, objects[o])) objects[o]->drawIfVisible(act::kLayerMain);
+      objects[o]->drawIfVisible(act::kLayerMain);
     }
     for (; s < sprites.size() && sprites[s].position <= cell; ++s) {
       if (sprites[s].drawPass == 32) drawSprite(sprites[s].sprite);
@@ -312,9 +315,7 @@ void Level::draw(uint32_t passes) {
     for (; w < workers.size() && workers[w]->cell <= cell; ++w) workers[w]->draw(false);
     for (; u < units.size() && units[u]->cell <= cell; ++u) drawSprite(units[u]->sprite);
     for (; g < ghosts.size() && ghosts[g]->cell <= cell; ++g) drawSprite(ghosts[g]->sprite);
-    for (size_t i = firstObject; i < o; ++i) {
-      if (drawsOnLand(*this, objects[i])) objects[i]->drawIfVisible(act::kLayerInterface);
-    }
+    for (size_t i = firstObject; i < o; ++i) objects[i]->drawIfVisible(act::kLayerInterface);
   }
   // Entries past the last cell, off the grid, are drawn last.
   for (; o < objects.size(); ++o) objects[o]->drawIfVisible(act::kLayerMain);

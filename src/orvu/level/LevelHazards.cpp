@@ -73,6 +73,15 @@ void Level::updateUnitAnimations(float dt) {
 void Level::updateUnits(float dt) {
   for (LevelUnit* unit : units) {
     if (auto* soldier = dynamic_cast<LevelSoldier*>(unit)) soldier->update(dt);
+    if (unit->finished) unit->removalTimer -= dt;
+  }
+  // At most one a frame, the first whose time is out.
+  auto out = std::find_if(units.begin(), units.end(), [](const LevelUnit* unit) {
+    return unit->finished && unit->removalTimer <= 0.0f;
+  });
+  if (out != units.end()) {
+    delete *out;
+    units.erase(out);
   }
   sortUnits();
 }

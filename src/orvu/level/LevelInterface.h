@@ -21,6 +21,9 @@ class LevelInterface {
   // The object is leaving the level's lists: nothing of the interface may keep it
   // (a menu open on it closes).
   virtual void objectRemoved(const GameLevelObject& object) = 0;
+  // The object has just been locked and ignores the player from now on: a menu
+  // open on it closes.
+  virtual void objectLocked(const GameLevelObject& object) = 0;
   // The level has just been completed: the menu closes.
   virtual void levelCompleted() = 0;
   // A start of play: what an earlier completion left running stops (the

@@ -274,6 +274,7 @@ void Level::lockObject(GameLevelObject* object) {
     lockedObjects.reserve(lockedObjects.size() + kLockListStep);
   }
   lockedObjects.push_back(object);
+  if (ui) ui->objectLocked(*object);
 }
 
 void Level::unlockObject(GameLevelObject* object) {

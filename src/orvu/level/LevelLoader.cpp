@@ -52,12 +52,12 @@ class AtlasReads {
   std::map<std::string, kavrion::video::TextureAtlas*> first_;  // owned by their sprites
 };
 
-// Up to one digit per cell from the element's first text child; cells past the
-// text keep 0.
-template <typename Cells, typename Store>
-void readCellString(const pugi::xml_node& element, Cells& cells, Store store) {
-  const char* text = element.first_child().value();
-  for (int32_t i = 0; i < LevelGrid::kCellCount && text[i]; ++i) store(cells[i], text[i]);
+// Up to one character per cell from the element's first text child (plain or
+// CDATA), past any child element before it; cells past the text keep 0.
+template <typename Store>
+void readCellString(const pugi::xml_node& element, Store store) {
+  const char* text = element.text().get();
+  for (int32_t i = 0; i < LevelGrid::kCellCount && text[i]; ++i) store(i, text[i]);
 }
 
 }  // namespace
@@ -157,10 +157,8 @@ void Level::loadPictures(const pugi::xml_node& root) {
     waterLayer->spriteName = DataValues::readPath(water, "sprite");
     waterLayer->maskName = DataValues::readPath(water, "mask");
     waterLayer->translation = DataValues::readIntPair(water, "translation");
-    const char* tiles = water.child("tiles").first_child().value();
-    for (int32_t i = 0; i < LevelGrid::kCellCount && tiles[i]; ++i) {
-      waterLayer->tiles.set(i, tiles[i] != '0');
-    }
+    readCellString(water.child("tiles"),
+                   [this](int32_t cell, char tile) { waterLayer->tiles.set(cell, tile != '0'); });
     waterLayer->loadPictures();
   }
   AtlasReads atlases;
@@ -203,7 +201,7 @@ void Level::loadCameraAndRoads(const pugi::xml_node& root) {
   }
   const pugi::xml_node element = root.child("roads");
   if (!element) return;
-  readCellString(element, roads, [](int32_t& cell, char digit) { cell = digit != '0' ? 1 : 0; });
+  readCellString(element, [this](int32_t cell, char digit) { roads[cell] = digit != '0' ? 1 : 0; });
   const kavrion::String atlas = element.attribute("type") ? DataValues::readPath(element, "type")
                                                           : kavrion::String(kDefaultRoads);
   delete roadSprite;
@@ -213,13 +211,13 @@ void Level::loadCameraAndRoads(const pugi::xml_node& root) {
 void Level::loadNavigationAndClouds(const pugi::xml_node& root) {
   if (const pugi::xml_node element = root.child("navigation")) {
     bool reported = false;
-    readCellString(element, navigationDigits, [&reported, this](int32_t& cell, char digit) {
+    readCellString(element, [&reported, this](int32_t cell, char digit) {
       if ((digit < '0' || digit > '2') && !reported) {
         kavrion::log("orvu::Level::loadByIterations: navigation of '%s' holds '%c', not 0, 1 or 2",
                      name.c_str(), digit);
         reported = true;
       }
-      cell = digit - '0';
+      navigationDigits[cell] = digit - '0';
     });
   }
   const pugi::xml_node element = root.child("clouds");

@@ -40,6 +40,11 @@ bool ignoresOrders(const GameLevelObject* object) {
   return object->decoration || object->unreachable;
 }
 
+kavrion::Point levelPointOf(const act::LevelCamera& camera, const kavrion::Point& view) {
+  const kavrion::Point origin = camera.getViewOrigin();
+  return {view.x + origin.x, view.y + origin.y};
+}
+
 bool actionButtonActive(const GameLevelObject* object) {
   if (!object->actionButton) return false;
   const int32_t state = object->actionButton->getState();
@@ -60,6 +65,7 @@ bool Level::isDialogShown() {
 
 void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {
   if (isDialogShown()) {
+    pointer = levelPointOf(camera, cursor);  // the buttons go on seeing it move
     setHoveredObject(nullptr);
     return;
   }
@@ -80,9 +86,10 @@ void Level::updatePointerInput(float dt, const kavrion::Point& cursor) {
 }
 
 void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
+  const kavrion::Point p = levelPointOf(camera, cursor);
+  // The objects' action buttons follow it from their next update on.
+  pointer = p;
   if (state != kLevelWaiting && state != kLevelPlaying) return;
-  const kavrion::Point origin = camera.getViewOrigin();
-  const kavrion::Point p{cursor.x + origin.x, cursor.y + origin.y};
   GameLevelObject* candidate = nullptr;
   act::LevelDrop* drop = nullptr;
   bool tookDrop = false;
@@ -100,7 +107,10 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
       drop = dropAt(p);
       if (drop) drop->highlightRequest = true;
     }
-    if (candidate && (ignoresOrders(candidate) || candidate->inFog)) candidate = nullptr;
+    // Hidden objects are those under the flood.
+    if (candidate && (ignoresOrders(candidate) || candidate->inFog || candidate->hidden)) {
+      candidate = nullptr;
+    }
     if (candidate && candidate->getShownActions() == 0 &&
         dynamic_cast<LevelBuilding*>(candidate) && !hasFixableProblem(candidate)) {
       candidate = nullptr;
@@ -192,8 +202,7 @@ void Level::setHoveredObject(GameLevelObject* object) {
 
 int32_t Level::cursorKindAt(const kavrion::Point& view) const {
   if (state != kLevelWaiting && state != kLevelPlaying) return 0;
-  const kavrion::Point origin = camera.getViewOrigin();
-  const kavrion::Point p{view.x + origin.x, view.y + origin.y};
+  const kavrion::Point p = levelPointOf(camera, view);
   if (ghostAt(p)) {
     return mouse::hasEvent(mouse::kPressed) || gamepad::hasEvent(gamepad::kButtonPressed) ? 3 : 2;
   }

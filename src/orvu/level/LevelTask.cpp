@@ -99,10 +99,10 @@ void LevelTask::readXml(const pugi::xml_node& element) {
   const char* name = element.name();
   const char* type = element.attribute("type").value();
   const int32_t count = readCount(element.attribute("count").as_string(nullptr));
-  if (std::strcmp(name, "resource_collect") == 0 || std::strcmp(name, "resource") == 0 ||
-      std::strcmp(name, "resource_use") == 0) {
+  const bool use = std::strcmp(name, "resource_use") == 0;
+  if (use || std::strcmp(name, "resource_collect") == 0 || std::strcmp(name, "resource") == 0) {
     const int32_t kind = knownResource(type);
-    if (kind >= 0) code = (name[9] == 'u' ? kTaskUse : kTaskCollect) + kind;
+    if (kind >= 0) code = (use ? kTaskUse : kTaskCollect) + kind;
   } else if (std::strcmp(name, "building") == 0) {
     const int32_t index = buildingIndex(type);
     if (index > 0) {

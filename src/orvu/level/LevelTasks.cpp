@@ -70,12 +70,6 @@ bool chestDone(const LevelChest& chest) {
   return true;
 }
 
-int32_t freeWorkers(const std::vector<LevelWorker*>& workers) {
-  int32_t count = 0;
-  for (const LevelWorker* worker : workers) count += worker->isParked() ? 0 : 1;
-  return count;
-}
-
 int32_t standingBarriers(const std::vector<GameLevelObject*>& objects) {
   int32_t count = 0;
   for (GameLevelObject* object : objects) {
@@ -100,7 +94,7 @@ int32_t questTarget(const Level& level, int32_t quest) {
     case kQuestChests:
       return countOf<LevelChest>(objects, false, [](const LevelChest& c) { return !chestDone(c); });
     case kQuestRescueWorkers:
-      return static_cast<int32_t>(level.workers.size()) - freeWorkers(level.workers);
+      return static_cast<int32_t>(level.workers.size()) - level.freeWorkerCount();
     case kQuestRemoveObstructions:
     case kQuestBreakAllStockades: return 1;
     case kQuestChopTrees:
@@ -133,15 +127,14 @@ int32_t questProgress(const Level& level, int32_t quest, const LevelTask& task) 
   switch (quest) {
     case kQuestGhosts: return level.ghostsDestroyed;
     case kQuestChests: return countOf<LevelChest>(objects, false, chestDone);
-    case kQuestRescueWorkers:
-      return target - (static_cast<int32_t>(level.workers.size()) - freeWorkers(level.workers));
+    case kQuestRescueWorkers: return target - level.countParkedWorkers();
     case kQuestRemoveObstructions: return countOnLevel<LevelObstacle>(objects) == 0 ? 1 : 0;
     case kQuestChopTrees: return target - questTarget(level, kQuestChopTrees);
     case kQuestBuildAllPlaces: {
       const int32_t left = countOnLevel<LevelConstructionPlace>(objects);
       return left > target ? 0 : target - left;
     }
-    case kQuestCollectUnits: return freeWorkers(level.workers);
+    case kQuestCollectUnits: return level.freeWorkerCount();
     case kQuestRestoreBarrier: return standingBarriers(objects);
     case kQuestBreakAllStockades:
       return countOf<LevelStockade>(objects, true,

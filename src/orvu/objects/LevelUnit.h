@@ -108,6 +108,10 @@ class LevelUnit : public BaseUnit {
   LevelServices* level = nullptr;                  // not owned; set by the level
   kavrion::video::Sprite* sprite = nullptr;        // owned by the unit classes
   kavrion::video::Sprite* shadowSprite = nullptr;  // owned by the unit classes
+  // A unit of the level's own list whose part is over: the level's unit pass
+  // counts its removal timer down and deletes it once that has run out.
+  bool finished = false;
+  float removalTimer = 0.0f;  // seconds
 };
 
 enum WorkerState : int32_t {

@@ -3,8 +3,10 @@
 // selection, deletion and safe saving over real files.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -383,6 +385,71 @@ TEST_F(ProfileTest, TheCurrentUsersSaveCarriesTheAchievementRows) {
   Bytes b = readFile("users/profile_1.sav");
   ASSERT_EQ(b.size(), 410u);
   EXPECT_EQ(b.substr(118 + 4 * 53, 4), Bytes("\x04\x03\x02\x01", 4));
+  EXPECT_FALSE(achievements_.isDirty());
+}
+
+TEST_F(ProfileTest, ALevelsStatisticsAddUpInTheCurrentUsersSavedBlock) {
+  // The counters in the order of the level's record, each at its offset in the
+  // 72-byte statistics block after the 54 rows.
+  struct Counter {
+    int32_t LevelStatistics::*field;
+    size_t offset;
+  };
+  const Counter counters[] = {
+      {&LevelStatistics::totalScore, 0},       {&LevelStatistics::placeBuildings, 4},
+      {&LevelStatistics::arables, 8},          {&LevelStatistics::quarries, 12},
+      {&LevelStatistics::groves, 16},          {&LevelStatistics::marketDeals, 20},
+      {&LevelStatistics::templesRepaired, 24}, {&LevelStatistics::workersAtEnd, 28},
+      {&LevelStatistics::ghostsBanished, 32},  {&LevelStatistics::treesCut, 36},
+      {&LevelStatistics::stoneDams, 40},       {&LevelStatistics::lakesUsed, 44},
+      {&LevelStatistics::chestsOpened, 48},    {&LevelStatistics::bridgesRepaired, 52},
+      {&LevelStatistics::repairs, 56},
+  };
+  LevelStatistics played;
+  EXPECT_EQ(reinterpret_cast<const char*>(&played.totalScore) -
+                reinterpret_cast<const char*>(&played.grade),
+            4);
+  for (const Counter& c : counters) {
+    EXPECT_EQ(reinterpret_cast<const char*>(&(played.*c.field)) -
+                  reinterpret_cast<const char*>(&played.totalScore),
+              static_cast<std::ptrdiff_t>(c.offset))
+        << "the record keeps the block's order";
+  }
+  for (size_t i = 0; i < std::size(counters); ++i) {
+    played.*counters[i].field = static_cast<int32_t>(i + 1) * 0x01010101;
+  }
+  ASSERT_TRUE(store_.addUser());
+  store_.userAt(0).setName("Ann");
+  store_.selectUser(0);
+  store_.saveProfiles(true);
+  ASSERT_FALSE(achievements_.isDirty());
+  played.grade = 5;
+  played.boosterUsed = false;
+  achievements_.addLevelStatistics(12, played);  // twice, without a booster
+  achievements_.addLevelStatistics(12, played);
+  LevelStatistics boosted;
+  boosted.totalScore = -50;  // what is not above 0 is not added
+  boosted.repairs = 1;
+  boosted.boosterUsed = true;
+  achievements_.addLevelStatistics(3, boosted);
+  EXPECT_TRUE(achievements_.isDirty());
+  store_.saveProfiles(false);
+  const Bytes b = readFile("users/profile_1.sav");
+  ASSERT_EQ(b.size(), 410u);
+  const size_t block = 118 + 4 * AchievementsSystem::kRowCount;
+  auto valueAt = [&b, block](size_t offset) {
+    uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k) v |= uint32_t(uint8_t(b[block + offset + k])) << (8 * k);
+    return v;
+  };
+  for (size_t i = 0; i < std::size(counters); ++i) {
+    const uint32_t twice = 2u * static_cast<uint32_t>(i + 1) * 0x01010101u;
+    EXPECT_EQ(valueAt(counters[i].offset),
+              counters[i].field == &LevelStatistics::repairs ? twice + 1 : twice)
+        << "offset " << counters[i].offset;
+  }
+  // The levels done without a booster, one bit each from offset 60: index 12 only.
+  EXPECT_EQ(b.substr(block + 60, 10), Bytes("\x00\x10\0\0\0\0\0\0\0\0", 10));
   EXPECT_FALSE(achievements_.isDirty());
 }
 

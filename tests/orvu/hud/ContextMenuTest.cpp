@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -532,6 +533,30 @@ TEST_F(ContextMenuTest, AnObjectThatStopsOfferingClosesTheMenu) {
     if (which == 4) object->available = 0;
     frame({0, 0});
     EXPECT_EQ(menu->object, nullptr) << which;
+  }
+}
+
+TEST_F(ContextMenuTest, LockingTheMenusObjectClosesTheMenu) {
+  auto* other = test::placed<LevelConstruction>(level, Point{4, 12});
+  struct Case {
+    const char* name;
+    std::function<void()> lock;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"the menu's object", [&] { level.lockObject(object); }, true},
+      {"another object", [&] { level.lockObject(other); }, false},
+      {"every object", [&] { level.lockAllObjects(); }, true},
+      {"every object by the script",
+       [&] { ASSERT_TRUE(level.situations.runCommand("lock_all_objecs", "")); }, true},
+  };
+  offer(act::kActionRepair, 1);
+  for (const Case& c : cases) {
+    level.unlockAllObjects();
+    openAt({600, 400});
+    c.lock();
+    EXPECT_EQ(menu->object, c.closes ? nullptr : object) << c.name;
+    menu->close();
   }
 }
 

@@ -124,6 +124,59 @@ TEST_F(InterfaceTest, AnActionButtonClicksOnAReleaseOverItAfterAPressOnIt) {
   EXPECT_EQ(button.button->getFrame(kavrion::ui::Button::kDisabled), 47u);
 }
 
+// An object that shows the given actions.
+class Offering : public test::TestObject<GameLevelObject> {
+ public:
+  using TestObject<GameLevelObject>::TestObject;
+  uint32_t getAvailableActions() override { return available; }
+  uint32_t available = 0;
+};
+
+TEST_F(InterfaceTest, AnObjectsActionButtonIsHoveredAndClickedThroughTheLevel) {
+  Level level;
+  level.rebuildNavigation();
+  level.state = kLevelPlaying;
+  auto* object = test::place<Offering>(level, Point{10, 10});
+  object->level = &level;
+  object->setLevelServices(&level);
+  object->available = act::kActionDefault | act::kActionRepair;
+  for (uint32_t action : {act::kActionDefault, act::kActionRepair}) {
+    object->costs[action].speed = 0.5f;
+    object->pointsByAction[action].push_back(test::actionPoint(11, 10, 1));
+  }
+  object->buttonOffset = {300, 200};  // the button's level point, away from the object
+  auto* button = new ActionButton(46, 47, act::kActionRepair);
+  object->actionButton = button;
+  auto* worker = new LevelWorker(test::cellOf(14, 10));
+  worker->level = &level;
+  worker->state = kWorkerIdle;
+  worker->idleTimer = 100.0f;
+  level.workers.push_back(worker);
+
+  // The level's frames with the pointer in the view, as the level screen gives it.
+  auto frame = [&](const Point& view, std::initializer_list<uint32_t> events) {
+    kavrion::input::mouse::move(view);
+    for (uint32_t code : events) kavrion::input::mouse::pushButtonEvent(0, code);
+    level.update(0.02f, view);
+    kavrion::input::update(0.02f);
+  };
+  frame({-900, -900}, {});
+  const Point origin = level.camera.getViewOrigin();
+  const Point overButton{300 - origin.x, 200 - origin.y};
+  ASSERT_EQ(level.objectAtPoint({300, 200}), nullptr);  // only the button is there
+  frame(overButton, {});
+  frame(overButton, {});
+  EXPECT_EQ(button->getState(), 1);  // hovered
+  EXPECT_EQ(level.hoveredObject, object);
+  frame(overButton, {kPress});
+  EXPECT_EQ(button->getState(), 2);  // pushed
+  EXPECT_EQ(object->runningAction, 0u);
+  frame(overButton, {kRelease});
+  EXPECT_EQ(object->runningAction, act::kActionRepair);
+  EXPECT_EQ(level.pendingActions.size(), 1u);
+  EXPECT_EQ(level.hoveredObject, nullptr);
+}
+
 TEST_F(InterfaceTest, TwoQueuedRecordsAndAWalkingWorkerMakeThreeMarks) {
   Level level;
   auto* object = test::placed<GameLevelObject>(level, Point{10, 10});

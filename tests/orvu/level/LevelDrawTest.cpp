@@ -12,6 +12,7 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
+#include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelSoldier.h"
@@ -157,6 +158,38 @@ TEST_F(LevelDrawTest, TheObjectsPassDrawsEveryEntryOnceByCell) {
       "u467",                                             // the last cell
   };
   EXPECT_EQ(drawn(), expected);
+}
+
+TEST_F(LevelDrawTest, OnlyTheGroundPassesLeaveOutObjectsStandingInTheWater) {
+  level.waterLayer = new LevelWaterLayer();
+  level.waterLayer->tiles.set(40, true);
+  object(40, "wet");
+  object(120, "dry");
+  object(200, "clear")->alpha = 0.0f;
+  level.sortObjects();
+  struct Case {
+    uint32_t passes;
+    bool waterPresent;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {4, true, {"dry 2"}},
+      {8, true, {"dry 1"}},
+      {16, true, {"dry 4"}},
+      {32, true, {"wet 8", "wet 16", "dry 8", "dry 16"}},
+      {4, false, {"wet 2", "dry 2"}},  // pumped out
+      {32, false, {"wet 8", "wet 16", "dry 8", "dry 16"}},
+  };
+  for (const Case& c : cases) {
+    level.waterLayer->waterPresent = c.waterPresent;
+    renderer().draws.clear();
+    level.draw(c.passes);
+    std::vector<std::string> objects;
+    for (const std::string& name : drawn()) {
+      if (name != "?") objects.push_back(name);
+    }
+    EXPECT_EQ(objects, c.drawn) << c.passes << (c.waterPresent ? " with water" : " drained");
+  }
 }
 
 TEST_F(LevelDrawTest, BanditsAndTheIndusShowAboveTheFog) {

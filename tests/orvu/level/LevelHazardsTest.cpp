@@ -436,5 +436,33 @@ TEST_F(LevelHazardsTest, ASoldierWaitsRunsAndReportsItsArrival) {
   EXPECT_STREQ(levelEvents()[0].text.c_str(), "9 10");
 }
 
+TEST_F(LevelHazardsTest, TheUnitPassRemovesOneFinishedUnitAFrameOnceItsTimerRunsOut) {
+  struct Unit {
+    int32_t cell;
+    bool finished;
+    float removalTimer;  // seconds
+  };
+  const Unit made[] = {{10, true, 0.0f}, {20, true, 0.6f}, {30, false, 0.0f}, {40, true, 0.0f}};
+  for (const Unit& u : made) {
+    auto* soldier = new LevelSoldier(u.cell);
+    soldier->finished = u.finished;
+    soldier->removalTimer = u.removalTimer;
+    level.addSoldier(soldier);
+  }
+  // The cells of the units left after each pass of a quarter of a second.
+  const std::vector<int32_t> left[] = {
+      {20, 30, 40},  // the first one out goes, one a frame
+      {20, 30},      // the unit at 20 still has 0.1 s to wait
+      {30},
+      {30},  // an unfinished unit stays
+  };
+  for (const std::vector<int32_t>& cells : left) {
+    level.updateUnits(0.25f);
+    std::vector<int32_t> now;
+    for (const LevelUnit* unit : level.units) now.push_back(unit->cell);
+    EXPECT_EQ(now, cells);
+  }
+}
+
 }  // namespace
 }  // namespace orvu

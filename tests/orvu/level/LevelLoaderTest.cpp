@@ -334,6 +334,9 @@ TEST_F(LevelLoaderTest, MalformedFilesFailAtTheirStep) {
     const char* file;  // in malformed/; null: no file
     std::vector<float> steps;
     const char* diagnostic;  // null: none
+    // A file that loads: its cell strings "0110" roads, "1" navigation and "001"
+    // water tiles, whatever stands before the text in their elements.
+    bool cellStrings = false;
   };
   const std::vector<float> failFirst = {-1.0f};
   const Case cases[] = {
@@ -355,6 +358,9 @@ TEST_F(LevelLoaderTest, MalformedFilesFailAtTheirStep) {
        {0.1f, 0.2f, 0.3f, -1.0f},
        "orvu::Level::loadByIterations: no attribute 'filename' in <music> node in file "
        "'levels/bad.xml'"},
+      {"text_after_a_child.xml", kAllSteps, nullptr, true},
+      {"text_after_a_comment.xml", kAllSteps, nullptr, true},
+      {"text_in_cdata.xml", kAllSteps, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file ? c.file : "missing");
@@ -371,6 +377,15 @@ TEST_F(LevelLoaderTest, MalformedFilesFailAtTheirStep) {
       Level level;
       EXPECT_EQ(steps(level, "levels/bad.xml"), c.steps);
       EXPECT_EQ(level.objects.size(), 0u);
+      if (c.cellStrings) {
+        for (int32_t cell = 0; cell < 5; ++cell) {
+          SCOPED_TRACE(cell);
+          EXPECT_EQ(level.roads[cell] != 0, cell == 1 || cell == 2);
+          EXPECT_EQ(level.navigationDigits[cell], cell == 0 ? 1 : 0);
+          ASSERT_NE(level.waterLayer, nullptr);
+          EXPECT_EQ(level.waterLayer->isWaterCell(cell), cell == 2);
+        }
+      }
     }
     const auto lines = kavrion::test::LogCapture::take();
     if (c.diagnostic) {

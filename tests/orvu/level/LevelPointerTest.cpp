@@ -204,16 +204,57 @@ TEST_F(LevelPointerTest, LockedObjectsDialogsAndOtherStatesIgnoreTheClick) {
   levelContext().dialogs = &dialogs;
   input::mouse::update();
   click();
+  level.pointer = {};
   route.updatePointer(level, 0.02f, overObject());
   levelContext().dialogs = nullptr;
   EXPECT_EQ(object->runningAction, 0u);
   EXPECT_EQ(level.hoveredObject, nullptr);
+  const Point origin = level.camera.getViewOrigin();
+  EXPECT_EQ(level.pointerPosition(), (Point{overObject().x + origin.x, overObject().y + origin.y}))
+      << "the action buttons still see where it is";
   EXPECT_TRUE(input::mouse::hasEvent(input::mouse::kReleased));  // not the level's
 
   level.state = kLevelCompleted;
   level.handlePointer(overObject(), 3);
   EXPECT_EQ(object->runningAction, 0u);
   EXPECT_EQ(level.cursorKindAt(overObject()), 0);
+}
+
+TEST_F(LevelPointerTest, ThePointerPassesOverObjectsThatTakeNoOrders) {
+  struct Case {
+    const char* name;
+    bool GameLevelObject::*flag;  // null: locked
+  };
+  const Case cases[] = {
+      {"decoration", &GameLevelObject::decoration},
+      {"blocked", &GameLevelObject::unreachable},
+      {"fogged", &GameLevelObject::inFog},
+      {"flooded", &GameLevelObject::hidden},
+      {"locked", nullptr},
+  };
+  object->available = act::kActionDefault | act::kActionRepair;
+  for (const Case& c : cases) {
+    if (c.flag) {
+      object->*c.flag = true;
+    } else {
+      level.lockObject(object);
+    }
+    level.handlePointer(overObject(), 3);
+    EXPECT_EQ(level.hoveredObject, nullptr) << c.name;
+    click();
+    level.handlePointer(overObject(), 3);
+    EXPECT_EQ(object->runningAction, 0u) << c.name;
+    EXPECT_EQ(menu.object, nullptr) << c.name;
+    if (c.flag) {
+      object->*c.flag = false;
+    } else {
+      level.unlockObject(object);
+    }
+    input::mouse::update();
+  }
+  // Without any of them the same pointer hovers it.
+  level.handlePointer(overObject(), 3);
+  EXPECT_EQ(level.hoveredObject, object);
 }
 
 TEST_F(LevelPointerTest, TheMenusChoiceIsOrdered) {
@@ -266,6 +307,9 @@ TEST_F(LevelPointerTest, TheLevelTellsItsInterface) {
     void levelCompleted() override { said.push_back("completed"); }
     void playStarting() override { said.push_back("starting"); }
     void levelDeleted(const Level&) override { said.push_back("deleted"); }
+    void objectLocked(const GameLevelObject& o) override {
+      said.push_back(&o == target ? "locked" : "?");
+    }
     const GameLevelObject* target = nullptr;
     std::vector<std::string> said;
   };
@@ -296,11 +340,13 @@ TEST_F(LevelPointerTest, TheLevelTellsItsInterface) {
     click();
     other.handlePointer(test::viewPointOver(other, gone->cell), 3);
     EXPECT_TRUE(levelEvents().empty()) << "the interface posts the menu's event";
+    other.lockObject(gone);
+    other.lockObject(gone);  // told once
     other.removeObject(0);
     other.completeLevel();
   }
-  EXPECT_EQ(recorder.said,
-            (std::vector<std::string>{"starting", "open", "removed", "completed", "deleted"}));
+  EXPECT_EQ(recorder.said, (std::vector<std::string>{"starting", "open", "locked", "removed",
+                                                     "completed", "deleted"}));
 }
 
 TEST_F(LevelPointerTest, HoverColours) {

@@ -89,6 +89,9 @@ TEST_F(LevelTasksTest, ElementsBecomeCodesAndTargets) {
       {R"(<resource type="wood" count="many"/>)", 0x10001, 0},
       {R"(<resource type="wood"/>)", 0x10001, 0},
       {R"(<resource type="wood" count="99999999999"/>)", 0x10001, INT32_MAX},
+      // What follows the name in the parsed text is no part of it.
+      {R"(<resource used="no" type="wood" count="5"/>)", 0x10001, 5},
+      {R"(<resource_collect used="no" type="wood" count="5"/>)", 0x10001, 5},
   };
   for (const Case& c : cases) {
     const LevelTask task = read(c.xml);
@@ -260,6 +263,33 @@ TEST_F(LevelTasksTest, WorkersObstaclesWaterAndTheScriptedQuest) {
   EXPECT_EQ(scripted.tasks[0].progress, 1);
   scripted.checkTasks();
   EXPECT_EQ(scripted.state, kLevelCompleted);
+}
+
+TEST_F(LevelTasksTest, SickWorkersAreNotFree) {
+  // One free worker, one idle but sick, one parked.
+  struct Case {
+    const char* xml;
+    int32_t target;    // after the level computed it
+    int32_t progress;  // at the first check
+  };
+  const Case cases[] = {
+      {R"(<quest type="collect_units" count="3"/>)", 3, 1},
+      {R"(<quest type="rescue_workers" count="0"/>)", 2, 1},  // two not free, one parked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    Level level;
+    level.tasks[0] = read(c.xml);
+    for (int32_t i = 0; i < 3; ++i) level.addWorker(new LevelWorker(10 + i));
+    level.workers[0]->state = kWorkerIdle;
+    level.workers[1]->state = kWorkerIdle;
+    level.workers[1]->sick = true;
+    ASSERT_EQ(level.freeWorkerCount(), 1);
+    level.setQuestTargets();
+    EXPECT_EQ(level.tasks[0].target, c.target);
+    level.checkTasks();
+    EXPECT_EQ(level.tasks[0].progress, c.progress);
+  }
 }
 
 }  // namespace
