@@ -20,6 +20,7 @@ struct SoundInfo {
   uint32_t frameCount = 0;         // 0 when unknown
   ISoundReader* reader = nullptr;  // the reader that filled it
   void* decoderState = nullptr;    // reader-owned until releaseInfo
+  uint32_t dataOffset = 0;         // where the samples start, for readers that read in place
 };
 
 // Readers keep no state between calls beyond SoundInfo::decoderState. They run on

@@ -1,4 +1,4 @@
-// kavrion::sound::WAVSoundReader: the 44-byte-header PCM WAV files sox writes.
+// kavrion::sound::WAVSoundReader: PCM WAV files, the data chunk right after the format chunk.
 #include "kavrion/sound/WAVSoundReader.h"
 
 #include <cstdio>
@@ -13,8 +13,7 @@ namespace {
 
 constexpr const char* kReadInfo = "kavrion::sound::WAVSoundReader::readInfo";
 constexpr uint32_t kRiffHeaderBytes = 12;
-constexpr uint32_t kFormatBytes = 16;  // the format chunk's body that the data follows at 44
-constexpr uint32_t kDataHeaderAt = 36;
+constexpr uint32_t kChunkHeaderBytes = 8;
 
 uint16_t u16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
@@ -76,19 +75,20 @@ bool readFormat(filesystem::File* file, FormatChunk& format, Reason& why) {
   return true;
 }
 
+// The data chunk follows the format chunk (16, 18 or 40 bytes of body); its samples
+// start at the returned offset.
 bool readDataHeader(filesystem::File* file, const FormatChunk& format, uint32_t& size,
-                    Reason& why) {
-  unsigned char bytes[8];
-  if (!file->read(bytes, sizeof bytes)) return why.set("It ends before its data chunk");
+                    uint32_t& offset, Reason& why) {
+  const uint32_t at = kRiffHeaderBytes + kChunkHeaderBytes + format.chunkSize;
+  unsigned char bytes[kChunkHeaderBytes];
+  if (!file->seek(at) || !file->read(bytes, sizeof bytes)) {
+    return why.set("It ends before its data chunk at byte %u", at);
+  }
   if (std::memcmp(bytes, "data", 4) != 0) {
-    // The samples are read from byte 44 only: a longer format chunk moves them.
-    if (format.chunkSize != kFormatBytes) {
-      return why.set("Its format chunk of %u bytes moves the data chunk from byte %u",
-                     format.chunkSize, kDataHeaderAt);
-    }
-    return why.set("The chunk at byte %u is not the data chunk", kDataHeaderAt);
+    return why.set("The chunk at byte %u is not the data chunk", at);
   }
   size = u32(bytes + 4);
+  offset = at + kChunkHeaderBytes;
   return true;
 }
 
@@ -100,14 +100,15 @@ bool WAVSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
   if (!file) return false;
   FormatChunk format;
   uint32_t dataSize = 0;
+  uint32_t dataOffset = 0;
   Reason why;
   if (!readRiffHeader(file, why) || !readFormat(file, format, why) ||
-      !readDataHeader(file, format, dataSize, why)) {
+      !readDataHeader(file, format, dataSize, dataOffset, why)) {
     kavrion::log("%s: Don't load '%s'! %s", kReadInfo, file->getName().c_str(), why.text);
     return false;
   }
   // The data size is only believed as far as the file reaches.
-  uint32_t available = file->getSize() - kDataOffset;
+  uint32_t available = file->getSize() - dataOffset;
   if (dataSize > available) dataSize = available;
   info.channels = format.channels;
   info.sampleRate = format.sampleRate;
@@ -115,6 +116,7 @@ bool WAVSoundReader::readInfo(filesystem::File* file, SoundInfo& info) {
   info.frameCount = dataSize / format.blockAlign;
   info.reader = this;
   info.decoderState = nullptr;
+  info.dataOffset = dataOffset;
   return true;
 }
 
@@ -128,7 +130,7 @@ uint32_t WAVSoundReader::read(filesystem::File* file, const SoundInfo& info, voi
   if (frameBytes == 0 || first >= info.frameCount) return 0;
   uint64_t frames = info.frameCount - first;
   if (count < frames) frames = count;
-  uint64_t offset = kDataOffset + frameBytes * first;
+  uint64_t offset = info.dataOffset + frameBytes * first;
   uint64_t size = file->getSize();
   if (offset >= size) return 0;
   uint64_t bytes = frameBytes * frames;

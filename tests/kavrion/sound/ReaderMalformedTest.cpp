@@ -94,7 +94,7 @@ const WavCase kWavCases[] = {
        return b;
      },
      false, "No format chunk follows the header"},
-    // The samples are read from byte 44 only: longer format chunks are refused.
+    // Longer format chunks move the data chunk: it follows them.
     {"18-byte format chunk",
      [] {
        std::string b = validWav();
@@ -103,7 +103,7 @@ const WavCase kWavCases[] = {
        fixRiffSize(b);
        return b;
      },
-     false, "Its format chunk of 18 bytes moves the data chunk from byte 36"},
+     true, nullptr},
     {"40-byte format chunk",
      [] {
        std::string b = validWav();
@@ -112,7 +112,7 @@ const WavCase kWavCases[] = {
        fixRiffSize(b);
        return b;
      },
-     false, "Its format chunk of 40 bytes moves the data chunk from byte 36"},
+     true, nullptr},
     {"LIST chunk before the data",
      [] {
        std::string b = validWav();
@@ -217,9 +217,12 @@ TEST_P(SoundWavMalformedTest, RefusesOrClamps) {
   if (!c.accepted) return;
   // The data size is believed only as far as the file reaches.
   uint32_t frameBytes = info.channels * info.bitsPerSample / 8;
-  EXPECT_LE(uint64_t(info.frameCount) * frameBytes, bytes.size() - 44) << c.what;
+  EXPECT_LE(uint64_t(info.frameCount) * frameBytes, bytes.size() - info.dataOffset) << c.what;
   std::vector<char> out(size_t(info.frameCount) * frameBytes);
   EXPECT_EQ(reader.read(&file, info, out.data(), 0, info.frameCount), out.size());
+  // The samples are the data chunk's, wherever the format chunk left it.
+  EXPECT_EQ(std::string(out.data(), out.size()), bytes.substr(info.dataOffset, out.size()))
+      << c.what;
   // A read ends with the sound's last frame, whatever the file holds after it.
   std::vector<char> tail(size_t(10) * frameBytes, '\x55');
   EXPECT_EQ(reader.read(&file, info, tail.data(), info.frameCount - 1, 10), frameBytes) << c.what;
