@@ -38,11 +38,16 @@ uint32_t get32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-// The stored volume: the fraction of 65535, truncated; outside 0..1 clamped.
+// The stored volume: the fraction of 65535, truncated; outside 0..1 clamped. A
+// volume that went through the settings file's six digits comes back up to 0.04 of
+// a step below its word; truncating that would lose a step on every start, so the
+// truncation allows for it.
+constexpr float kTextSlack = 0.05f;  // of a step
 uint16_t volumeWord(float volume) {
   if (!(volume > 0.0f)) return 0;
   if (volume >= 1.0f) return 65535;
-  return static_cast<uint16_t>(volume * kVolumeScale);
+  auto word = static_cast<uint32_t>(volume * kVolumeScale + kTextSlack);
+  return static_cast<uint16_t>(word < 65535 ? word : 65535);
 }
 
 }  // namespace

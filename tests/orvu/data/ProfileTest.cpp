@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -12,13 +13,16 @@
 
 #include "kavrion/app/Settings.h"
 #include "kavrion/core/Crc.h"
+#include "kavrion/core/Limits.h"
 #include "kavrion/core/Log.h"
+#include "kavrion/core/Strings.h"
 #include "kavrion/filesystem/StorageFile.h"
 #include "orvu/data/AchievementsSystem.h"
 #include "orvu/data/LevelStatistics.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/data/SettingsKeys.h"
 #include "orvu/data/UserProfile.h"
+#include "support/MemoryTestFile.h"
 #include "support/FolderFixture.h"
 
 namespace orvu {
@@ -138,6 +142,46 @@ TEST_F(ProfileTest, SaveWritesTheHandWrittenImage) {
   ASSERT_EQ(bytes.size(), 410u);
   EXPECT_EQ(bytes, goldenImage());
   EXPECT_EQ(record.changed, 0);
+}
+
+// Every stored volume survives starts: the profile's volume goes to the settings
+// file as six-digit text and comes back from it before the next save, and it must
+// not drift a step lower each time. Volumes the player sets are still truncated.
+TEST_F(ProfileTest, EveryVolumeWordSurvivesTenStarts) {
+  auto saveToMemory = [](UserProfile& profile) {
+    kavrion::test::MemoryTestFile file("", "volume.sav");
+    EXPECT_TRUE(profile.save(&file));
+    return file.bytes;
+  };
+  auto throughText = [](float value) {
+    char text[kavrion::limits::kFloatTextSize];
+    return std::strtof(kavrion::strings::floatToText(text, value), nullptr);
+  };
+  int32_t drifted = 0;
+  for (uint32_t word = 0; word <= 65535; ++word) {
+    UserProfile p = goldenRecord();
+    p.musicVolume = static_cast<float>(word) / 65535.0f;  // as a load reads it
+    p.soundVolume = static_cast<float>(65535 - word) / 65535.0f;
+    const std::string first = saveToMemory(p);
+    std::string bytes = first;
+    for (int start = 0; start < 10; ++start) {
+      kavrion::test::MemoryTestFile file(bytes, "volume.sav");
+      UserProfile back;
+      if (!back.load(&file)) break;
+      back.musicVolume = throughText(back.musicVolume);
+      back.soundVolume = throughText(back.soundVolume);
+      bytes = saveToMemory(back);
+    }
+    if (bytes != first) ++drifted;
+  }
+  EXPECT_EQ(drifted, 0);
+  UserProfile set = goldenRecord();
+  set.musicVolume = 0.75f;  // 49151.25 of 65535
+  set.soundVolume = 0.9999f;  // 65528.4
+  UserProfile back;
+  ASSERT_TRUE(loaded(saved(set), back));
+  EXPECT_EQ(back.musicVolume, 49151.0f / 65535.0f);
+  EXPECT_EQ(back.soundVolume, 65528.0f / 65535.0f);
 }
 
 TEST_F(ProfileTest, LoadGivesTheRecordBack) {
