@@ -1,7 +1,8 @@
 // Fuzz target for ".hpkg" package archives. The bytes are written to a scratch
 // file (the provider reads archives from storage), mounted in the provider
 // registry, and every listed entry is opened through the registry and read whole,
-// then again in pieces of growing length after seeks; both reads must agree.
+// then again in pieces of growing length after seeks; both reads must agree. A
+// whole archive lists every entry its header counts.
 #include <unistd.h>
 
 #include <cstdio>
@@ -93,6 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(names.size() * fuzz::kEntryHeaderBytes + fuzz::kArchiveHeaderBytes <= size,
                 "more entries than the archive can hold");
     names.emplace_back(name->c_str());
+  }
+  filesystem::PackageState state = provider.getState();
+  fuzz::check(state != filesystem::PackageState::Missing, "the scratch archive is missing");
+  if (state == filesystem::PackageState::Whole) {
+    fuzz::check(size >= fuzz::kArchiveHeaderBytes && std::memcmp(data, "hpkg", 4) == 0,
+                "a whole archive without an hpkg header");
+    uint64_t count = 0;
+    for (int i = 7; i >= 0; --i) count = count << 8 | data[4 + i];
+    fuzz::check(names.size() == count, "a whole archive lists fewer names than its count");
   }
   for (const std::string& name : names) fuzz::readEntry(name.c_str());
   filesystem::removeProvider(&provider);

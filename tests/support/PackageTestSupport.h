@@ -4,10 +4,23 @@
 // hand-made, often broken, archives.
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "kavrion/filesystem/File.h"
+#include "kavrion/filesystem/PackageProvider.h"
+
+namespace kavrion::filesystem {
+
+// The state's name in GoogleTest's failure messages.
+inline void PrintTo(PackageState state, std::ostream* out) {
+  *out << (state == PackageState::Missing   ? "Missing"
+           : state == PackageState::Damaged ? "Damaged"
+                                            : "Whole");
+}
+
+}  // namespace kavrion::filesystem
 
 namespace kavrion::filesystem::test {
 
@@ -50,8 +63,8 @@ inline std::string littleEndian(uint64_t value, int bytes) {
 // One entry as the archive holds it; the sizes are written as given, true or not.
 inline std::string entry(uint8_t method, uint64_t contentSize, uint64_t storedSize,
                          const std::string& name, const std::string& stored) {
-  return std::string(1, char(method)) + littleEndian(contentSize, 8) +
-         littleEndian(storedSize, 8) + littleEndian(name.size(), 4) + name + stored;
+  return std::string(1, char(method)) + littleEndian(contentSize, 8) + littleEndian(storedSize, 8) +
+         littleEndian(name.size(), 4) + name + stored;
 }
 
 inline std::string storedEntry(const std::string& name, const std::string& content) {

@@ -51,6 +51,7 @@ PackageProvider::~PackageProvider() = default;
 void PackageProvider::readDirectory() {
   const char* where = "kavrion::filesystem::PackageProvider::readDirectory";
   if (!archive_.isOpen()) {
+    state_ = PackageState::Missing;
     log("%s: cannot open '%s'", where, archivePath_.c_str());
     return;
   }
@@ -58,6 +59,7 @@ void PackageProvider::readDirectory() {
   uint8_t header[kArchiveHeaderSize];
   if (size < kArchiveHeaderSize || !archive_.readAt(header, 0, kArchiveHeaderSize) ||
       std::memcmp(header, "hpkg", 4) != 0) {
+    state_ = PackageState::Damaged;
     log("%s: '%s' is not an hpkg archive", where, archivePath_.c_str());
     return;
   }
@@ -68,12 +70,19 @@ void PackageProvider::readDirectory() {
   // ends within the archive's size however large the count is.
   while (read < count && readEntry(position, size)) ++read;
   if (read < count) {
+    state_ = PackageState::Damaged;
     log("%s: '%s' ends after %lu of its %llu entries", where, archivePath_.c_str(),
         static_cast<unsigned long>(read), static_cast<unsigned long long>(count));
+  } else if (position < size) {
+    // The count was changed, or bytes were added: not what tools/hpkg writes.
+    state_ = PackageState::Damaged;
+    log("%s: '%s' has %llu bytes after its last entry", where, archivePath_.c_str(),
+        static_cast<unsigned long long>(size - position));
   }
 }
 
 bool PackageProvider::readEntry(uint64_t& position, uint64_t archiveSize) {
+  const char* where = "kavrion::filesystem::PackageProvider::readEntry";
   uint8_t header[kEntryHeaderSize];
   if (archiveSize - position < kEntryHeaderSize ||
       !archive_.readAt(header, position, kEntryHeaderSize)) {
@@ -93,8 +102,14 @@ bool PackageProvider::readEntry(uint64_t& position, uint64_t archiveSize) {
   uint64_t storedOffset = nameOffset + nameLength;
   addEntry(name, header, storedOffset, archiveSize);
   uint64_t storedSize = readSize(header + 9);
+  if (storedSize <= archiveSize - storedOffset) {
+    position = storedOffset + storedSize;
+    return true;
+  }
   // Stored bytes that pass the end leave no room for a following entry.
-  position = storedSize > archiveSize - storedOffset ? archiveSize : storedOffset + storedSize;
+  state_ = PackageState::Damaged;
+  log("%s: '%s' in '%s' passes the end of the archive", where, name.c_str(), archivePath_.c_str());
+  position = archiveSize;
   return true;
 }
 
@@ -107,19 +122,35 @@ void PackageProvider::addEntry(const String& name, const uint8_t* header,
   uint64_t available = archiveSize - storedOffset;
   if (storedSize < available) available = storedSize;
   if (name.length() == 0) {
+    state_ = PackageState::Damaged;
     log("%s: '%s' has an entry without a name", where, archivePath_.c_str());
     return;
   }
   if (contentSize > UINT32_MAX || contentSize > contentLimit(method, available)) {
+    state_ = PackageState::Damaged;
     log("%s: '%s' in '%s': content size %llu does not fit %llu stored bytes", where,
         name.c_str(), archivePath_.c_str(), static_cast<unsigned long long>(contentSize),
         static_cast<unsigned long long>(available));
     return;
   }
+  // Listed all the same, as before: only the state says the archive is not as
+  // written (a stored size passing the end is readEntry's to report).
+  if (method != uint8_t(PackageMethod::Stored) && method != uint8_t(PackageMethod::ZLib)) {
+    state_ = PackageState::Damaged;
+    log("%s: '%s' in '%s' has the unknown method %u", where, name.c_str(), archivePath_.c_str(),
+        unsigned(method));
+  } else if (method == uint8_t(PackageMethod::Stored) && contentSize != storedSize &&
+             storedSize == available) {
+    state_ = PackageState::Damaged;
+    log("%s: '%s' in '%s': content size %llu differs from its %llu stored bytes", where,
+        name.c_str(), archivePath_.c_str(), static_cast<unsigned long long>(contentSize),
+        static_cast<unsigned long long>(storedSize));
+  }
   auto* item = new (std::nothrow) PackageProviderItem(
       name, method, uint32_t(contentSize), storedSize, uint32_t(storedOffset));
   if (!item) return;
   if (!addItem(item)) {
+    state_ = PackageState::Damaged;
     log("%s: '%s' holds '%s' twice; the first one is kept", where, archivePath_.c_str(),
         name.c_str());
   }

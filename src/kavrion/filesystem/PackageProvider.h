@@ -18,6 +18,16 @@ enum class PackageMethod : uint8_t {
   ZLib = 1,
 };
 
+// What the mount found. The directory is checked as tools/hpkg writes it: a count
+// the entries fill exactly, named and distinct entries of a known method, sizes
+// the stored bytes can hold and stored bytes within the archive. The streams
+// themselves are checked only when an entry is opened.
+enum class PackageState : uint8_t {
+  Missing,  // the archive cannot be opened
+  Damaged,  // not an hpkg archive, or its directory does not hold together
+  Whole,
+};
+
 // One directory entry, with its sizes already checked against the archive.
 class PackageProviderItem : public HashBasedProviderItem {
  public:
@@ -45,7 +55,7 @@ class PackageProvider : public HashBasedProvider {
  public:
   // Opens the archive and indexes its directory. An archive that cannot be opened
   // or is not an hpkg archive gives an empty index; a damaged directory keeps the
-  // entries before the damage.
+  // entries it can serve, and the state tells the caller it is damaged.
   explicit PackageProvider(const String& archivePath);
   ~PackageProvider() override;
 
@@ -55,6 +65,7 @@ class PackageProvider : public HashBasedProvider {
   void close(File* file) override;
 
   const String& getArchivePath() const { return archivePath_; }
+  PackageState getState() const { return state_; }
 
  private:
   void readDirectory();
@@ -64,6 +75,7 @@ class PackageProvider : public HashBasedProvider {
 
   String archivePath_;
   SharedFile archive_;
+  PackageState state_ = PackageState::Whole;
 };
 
 // A file inside a package: reads go to the shared archive or to memory.

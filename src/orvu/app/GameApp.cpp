@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "kavrion/app/FrameStatistics.h"
 #include "kavrion/app/Settings.h"
@@ -81,6 +82,8 @@ constexpr const char* kLowVideoText =
     "the game's minimum system requirements.";
 constexpr const char* kFileNotFoundText =
     "'%FILENAME%' is not found. Please reinstall the application.";
+constexpr const char* kFileDamagedText =
+    "'%FILENAME%' is damaged. Please reinstall the application.";
 constexpr char kFileNameToken[] = "%FILENAME%";
 constexpr const char* kCrashText =
     "Application Exit Error! Please contact the technical support team. Thanks!";
@@ -98,6 +101,16 @@ String textOr(const char* key, const char* fallback) {
     return kavrion::localization::getString(key);
   }
   return fallback;
+}
+
+// A package's box: the key's text (else the fallback) with the package's name in it.
+void showFileError(const char* key, const char* fallback, const char* name, const char* where) {
+  String text = textOr(key, fallback);
+  int32_t at = text.find(kFileNameToken);
+  if (at >= 0) text.replace(static_cast<uint32_t>(at), sizeof kFileNameToken - 1, name);
+  kavrion::log("%s: %s", where, text.c_str());
+  kavrion::os::messageBox(text.c_str(), textOr("app_error", kErrorTitle).c_str(),
+                          kavrion::os::kIconWarning, kavrion::os::kButtonsOk);
 }
 
 const kavrion::windowsystem::MonitorInfo* primaryMonitor() {
@@ -177,13 +190,34 @@ String GameApp::getProfileFolder() {
   return folder;
 }
 
-fs::Provider* GameApp::mountPackage(const String& folder, const char* name) {
+fs::Provider* GameApp::mountPackage(const String& folder, const char* name,
+                                    fs::PackageState& state) {
   auto* provider = new fs::PackageProvider(folder + name);
-  if (!provider->firstName() || !fs::addProvider(provider)) {
+  state = provider->getState();
+  if (state == fs::PackageState::Whole && !provider->firstName()) {
+    kavrion::log("%s: '%s' holds no files", "orvu::GameApp::mountPackage", name);
+    state = fs::PackageState::Damaged;
+  }
+  // Nothing of a damaged package is used: what it still serves may be a part of
+  // the content that no longer fits the rest.
+  if (state != fs::PackageState::Whole || !fs::addProvider(provider)) {
     delete provider;
     return nullptr;
   }
   return provider;
+}
+
+bool GameApp::mountRequiredPackage(const String& folder, const char* name,
+                                   fs::Provider*& provider) {
+  fs::PackageState state;
+  provider = mountPackage(folder, name, state);
+  if (provider) return true;
+  if (state == fs::PackageState::Missing) {
+    showFileNotFoundError(name);
+  } else {
+    showFileDamagedError(name);
+  }
+  return false;
 }
 
 bool GameApp::init() {
@@ -274,21 +308,23 @@ bool GameApp::mountPackages() {
   kavrion::os::getFolder(kavrion::os::kProgramFolderToo, folder);
   folderProvider_ = new fs::StorageProvider(folder);
   fs::addProvider(folderProvider_);
-  dataProvider_ = mountPackage(folder, kDataPackage);
-  if (!dataProvider_) {
-    showFileNotFoundError(kDataPackage);
-    return false;
-  }
-  localizationProvider_ = mountPackage(folder, kLocalizationPackage);
-  if (!localizationProvider_) {
-    showFileNotFoundError(kLocalizationPackage);
+  if (!mountRequiredPackage(folder, kDataPackage, dataProvider_) ||
+      !mountRequiredPackage(folder, kLocalizationPackage, localizationProvider_)) {
     return false;
   }
   const kavrion::windowsystem::MonitorInfo* monitor = primaryMonitor();
   if (monitor && useDoubleResolutionAssets(monitor->scale, monitor->bottom - monitor->top,
                                            kavrion::video::getCaps())) {
-    localizationX2Provider_ = mountPackage(folder, kLocalizationX2Package);
-    dataX2Provider_ = mountPackage(folder, kDataX2Package);
+    // The large assets are optional: without them the game draws the usual ones.
+    for (auto [name, provider] : {std::pair{kLocalizationX2Package, &localizationX2Provider_},
+                                  std::pair{kDataX2Package, &dataX2Provider_}}) {
+      fs::PackageState state;
+      *provider = mountPackage(folder, name, state);
+      if (state == fs::PackageState::Damaged) {
+        kavrion::log("%s: '%s' is damaged; the game goes on without it",
+                     "orvu::GameApp::mountPackages", name);
+      }
+    }
   }
   return true;
 }
@@ -599,12 +635,11 @@ void GameApp::onCrashReport(const char* report) {
 }
 
 void GameApp::showFileNotFoundError(const char* name) {
-  String text = textOr("file_notfound", kFileNotFoundText);
-  int32_t at = text.find(kFileNameToken);
-  if (at >= 0) text.replace(static_cast<uint32_t>(at), sizeof kFileNameToken - 1, name);
-  kavrion::log("%s: %s", "orvu::GameApp::showFileNotFoundError", text.c_str());
-  kavrion::os::messageBox(text.c_str(), textOr("app_error", kErrorTitle).c_str(),
-                          kavrion::os::kIconWarning, kavrion::os::kButtonsOk);
+  showFileError("file_notfound", kFileNotFoundText, name, "orvu::GameApp::showFileNotFoundError");
+}
+
+void GameApp::showFileDamagedError(const char* name) {
+  showFileError("file_damaged", kFileDamagedText, name, "orvu::GameApp::showFileDamagedError");
 }
 
 // Null text closes the file (the destructor).

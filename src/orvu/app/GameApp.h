@@ -24,6 +24,7 @@
 
 namespace kavrion::filesystem {
 class Provider;
+enum class PackageState : uint8_t;
 }
 namespace kavrion::video {
 struct Caps;
@@ -119,11 +120,19 @@ class GameApp : public kavrion::game::Application, public GameRequests {
 
   static void onCrashReport(const char* report);
   static void showFileNotFoundError(const char* name);
+  static void showFileDamagedError(const char* name);
   static void writeLog(const char* text);
 
  private:
-  // A package beside the program: registered and kept when it indexes a file.
-  kavrion::filesystem::Provider* mountPackage(const kavrion::String& folder, const char* name);
+  // A package beside the program: registered and kept when it is whole and
+  // indexes a file, else null with what the mount found (an empty package counts
+  // as damaged).
+  kavrion::filesystem::Provider* mountPackage(const kavrion::String& folder, const char* name,
+                                              kavrion::filesystem::PackageState& state);
+  // A package the game cannot start without: false after the box that says
+  // whether it is missing or damaged.
+  bool mountRequiredPackage(const kavrion::String& folder, const char* name,
+                            kavrion::filesystem::Provider*& provider);
   // Undoes what a failed start began, in shutdown's order.
   void abortStart();
   // Fonts, video, input, sound and the main window, in that order.

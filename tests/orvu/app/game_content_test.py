@@ -22,7 +22,7 @@ KEYS = ["app_name", "app_error", "low_videocard", "file_notfound", "game_error_t
         "button_ok", "button_yes", "menu_more_games", "menu_player", "load_lvl_handle",
         "menu_players", "menu_options", "new_achievement", "wnd_dltuser_hndl", "wnd_dltuser_text",
         "wnd_replay_hndl", "wnd_replay_text", "wnd_exit_to_map_hndl", "wnd_exit_to_map_text",
-        "wnd_exit_to_menu_hndl", "wnd_exit_to_menu_text"]
+        "wnd_exit_to_menu_hndl", "wnd_exit_to_menu_text", "file_damaged"]
 # The game windows' schemes: the widgets their code finds, by name and class.
 WINDOWS = {
     "messagebox.xml": {"title": "text", "text": "text", "mb_btn_ok": "button",
