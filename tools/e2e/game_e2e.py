@@ -189,7 +189,7 @@ def case_no_data(exe, folder):
     e2e.check("Orvu2 game error." in run.answered, "no error box: %s" % run.answered)
     e2e.check(run.find_line(r"'data\.hpkg' is not found\. Please reinstall the application\."),
               "the box's text is not in the diagnostics")
-    e2e.check(code != 0, "a start without data ended with 0")
+    e2e.check(code == 1, "a start without data ended with %d" % code)
 
 
 def case_alt_enter(exe, folder):
@@ -219,6 +219,63 @@ def case_close(exe, folder):
     e2e.check(code == 0, "exit code %d" % code)
 
 
+PACKAGES = ("data.hpkg", "localization.hpkg")
+BOX_LINE = r"kavrion::os::messageBox: Orvu2 game error\.: (.*)$"
+
+
+def program_folder(exe, folder, name):
+    """A program folder of the case's own: a copy of exe with copies of the packages
+    that sit beside it; gives the copy's path."""
+    target = os.path.join(folder, name)
+    shutil.rmtree(target, ignore_errors=True)
+    os.makedirs(target)
+    for package in PACKAGES:
+        shutil.copyfile(os.path.join(os.path.dirname(exe), package),
+                        os.path.join(target, package))
+    copy = os.path.join(target, os.path.basename(exe))
+    shutil.copyfile(exe, copy)
+    return copy
+
+
+def cut(path, keep):
+    """Leaves the first keep(size) bytes of the file."""
+    with open(path, "r+b") as f:
+        f.truncate(keep(os.path.getsize(path)))
+
+
+def damaged_start(package, keep):
+    """A start with the package cut: the box names it as damaged, not as missing,
+    and the start ends with 1 within seconds."""
+    def case(exe, folder):
+        copy = program_folder(exe, folder, "cut")
+        cut(os.path.join(os.path.dirname(copy), package), keep)
+        run = e2e.Program(copy, os.path.join(folder, "game.log"))
+        code = run.wait_exit(40)
+        e2e.check(run.answered == ["Orvu2 game error."], "boxes answered: %s" % run.answered)
+        box = run.find_line(BOX_LINE)
+        expected = "'%s' is damaged. Please reinstall the application." % package
+        e2e.check(box and box.group(1) == expected, "the box says %r" % (box and box.group(1)))
+        e2e.check(code == 1, "a start with a damaged %s ended with %d" % (package, code))
+    return case
+
+
+def case_damaged_data_x2(exe, folder):
+    """On a screen for the large assets, a damaged data_x2.hpkg is left out with a
+    diagnostic and the game starts on the usual assets."""
+    copy = program_folder(exe, folder, "x2")
+    large = e2e.program_for_screen(copy, "1920x1080", os.path.dirname(copy))
+    x2 = os.path.join(os.path.dirname(copy), "data_x2.hpkg")
+    shutil.copyfile(os.path.join(os.path.dirname(copy), "data.hpkg"), x2)
+    cut(x2, lambda size: size // 2)
+    run = e2e.Program(large, os.path.join(folder, "game.log"))
+    run.wait_line(r"orvu::GameApp::mountPackages: 'data_x2\.hpkg' is damaged; "
+                  r"the game goes on without it")
+    wait_screen(run, 1)
+    e2e.check(not run.answered, "boxes answered: %s" % run.answered)
+    code = close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+
+
 CASES = {
     "first_start": case_first_start,
     "menu_windows": case_menu_windows,
@@ -226,6 +283,11 @@ CASES = {
     "no_data": case_no_data,
     "alt_enter": case_alt_enter,
     "close": case_close,
+    "damaged_data_half": damaged_start("data.hpkg", lambda size: size // 2),
+    "damaged_data_tail": damaged_start("data.hpkg", lambda size: size - 5000),
+    "damaged_data_64": damaged_start("data.hpkg", lambda size: 64),
+    "damaged_localization_half": damaged_start("localization.hpkg", lambda size: size // 2),
+    "damaged_data_x2": case_damaged_data_x2,
 }
 
 if __name__ == "__main__":
