@@ -19,9 +19,9 @@ enum class PackageMethod : uint8_t {
 };
 
 // What the mount found. The directory is checked as tools/hpkg writes it: a count
-// the entries fill exactly, named and distinct entries of a known method, sizes
-// the stored bytes can hold and stored bytes within the archive. The streams
-// themselves are checked only when an entry is opened.
+// the entries fill exactly, named and distinct entries of a known method, content
+// sizes their stored bytes can hold (a stored entry's exactly) and stored bytes
+// within the archive. The streams themselves are checked only when opened.
 enum class PackageState : uint8_t {
   Missing,  // the archive cannot be opened
   Damaged,  // not an hpkg archive, or its directory does not hold together
