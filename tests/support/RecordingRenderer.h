@@ -1,9 +1,9 @@
 #pragma once
 // A 2D renderer for tests of what gets drawn: it draws nothing and keeps one record
-// per sprite, sector, text, line and fill request, in drawing order. Tests read the
-// records (draws, of) or take the sprites and fills as lines of text (take). Quads,
-// offsets and grid meshes go to lists of their own (quads, offsets, meshes), so that
-// tests counting the draw records count only those five kinds. Its view rectangle is
+// per sprite, sector, text, line, rectangle and fill request, in drawing order. Tests
+// read the records (draws, of) or take the sprites and fills as lines of text (take).
+// Quads, offsets and grid meshes go to lists of their own (quads, offsets, meshes), so
+// that tests counting the draw records count only those six kinds. Its view rectangle is
 // what setViewSize gave (0 x 0 included), 1366 x 768 until then. The one make() made
 // last is current() until it is destroyed.
 #include <cstdio>
@@ -20,18 +20,19 @@
 namespace kavrion::video::test {
 
 struct DrawRecord {
-  std::string call;              // "sprite", "sector", "text", "line" or "fill"
+  std::string call;              // "sprite", "sector", "text", "line", "rect" or "fill"
   const void* object = nullptr;  // the sprite or text block drawn
   uint32_t frame = 0;            // sprite: its global frame
   int32_t x = 0;                 // sprite: position; text: position
   int32_t y = 0;
   float scale = 0.0f;   // sprite: its horizontal scale
   float scaleY = 0.0f;  // sprite: its vertical scale
-  uint32_t colour = 0;  // sprite: tint; text: block colour; line and fill: colour
+  uint32_t colour = 0;  // sprite: tint; text: block colour; line, rect and fill: colour
   uint8_t alpha = 0;    // sprite: its alpha byte
   int32_t blend = 0;    // sprite: its blend mode
   bool clipped = false;
-  Rectangle clip = kEmptyRectangle;
+  Rectangle clip = kEmptyRectangle;  // rect: the rectangle
+  bool filled = false;               // rect
   float start = 0.0f;  // sector: angles; text: fraction in start
   float end = 0.0f;
   float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;  // line
@@ -87,6 +88,14 @@ class RecordingRenderer : public IRender2D {
     r.call = "line";
     r.colour = colour.value;
     r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
+    draws.push_back(r);
+  }
+  void drawRect(const Rectangle& rectangle, Color colour, bool filled) override {
+    DrawRecord r;
+    r.call = "rect";
+    r.colour = colour.value;
+    r.clip = rectangle;
+    r.filled = filled;
     draws.push_back(r);
   }
   void drawQuad(const Quad& quad) override {

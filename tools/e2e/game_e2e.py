@@ -276,6 +276,111 @@ def case_damaged_data_x2(exe, folder):
     e2e.check(code == 0, "exit code %d" % code)
 
 
+# --- the front end: the new-user window over the fading menu, the logos skipped,
+# the volumes over three starts ---------------------------------------------------
+
+NEW_USER = r"orvu::MainMenu::showNewUser: the new-user window opens"
+# Where a menu button lies under the plain parchment of the new-user panel: the
+# corners of the play button and the right end of the users button.
+PANEL_OVER_BUTTONS = [(520, 410), (530, 460), (850, 410), (840, 460), (780, 405), (360, 615)]
+SKIP = r"kavrion::game::SplashLogo::update: the logo skips from (-?[\d.]+) s to ([\d.]+) s of ([\d.]+) s"
+# Each logo fades in and out over 1 s around its duration (logos.xml: 2 and 1.5).
+LOGOS_LENGTH = (1 + 2 + 1) + (1 + 1.5 + 1)
+
+
+def parchment_hue(p):
+    """The panel's parchment however dark the screen fade makes it: never bluer than
+    red (the menu's buttons are blue)."""
+    return p[0] >= p[2]
+
+
+def case_new_user_on_top(exe, folder):
+    """While the main menu fades in, the new-user window covers the menu from its
+    first frame: a burst of screenshots from the moment it opens shows its panel at
+    the buttons under it, never a button through it."""
+    fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, "game.log"))
+    run.wait_line(NEW_USER, timeout=60, interval=0.02)
+    shots = []
+    while not shots or not modal_panel(shots[-1][1]):
+        e2e.check(len(shots) < 60, "the new-user window never showed in full")
+        burst = [os.path.join(folder, "fade-%02d.png" % (len(shots) + i)) for i in range(6)]
+        for path in burst:
+            e2e.grab(path)
+        shots += [(path, e2e.read_shot(path)) for path in burst]
+    fading = 0
+    for path, shot in shots:
+        covered = [point for point in PANEL_OVER_BUTTONS
+                   if not parchment_hue(e2e.pixel(shot, *point))]
+        e2e.check(not covered, "%s: a button shows through the panel at %s" %
+                  (os.path.basename(path), covered))
+        panel = e2e.pixel(shot, 400, 180)
+        fading += max(panel) > 8 and min(panel) <= 180
+    e2e.check(fading > 0, "no screenshot came while the menu faded in")
+    last = shots[-1][1]
+    e2e.check(all(min(e2e.pixel(last, *point)) > 180 for point in PANEL_OVER_BUTTONS),
+              "the panel does not cover the buttons in full")
+    e2e.key("Return")
+    code = close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+
+
+def case_skip_logos(exe, folder):
+    """Escape skips the studio logo and then the engine logo, each to its fade-out; by
+    the game's own clock the main menu follows long before the logos' full length."""
+    fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, "game.log"))
+    run.wait_screenshot(os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
+
+    def skips():
+        return [m for m in (re.search(SKIP, line) for line in run.diagnostics()) if m]
+
+    # A press while a logo fades out finds nothing to skip: press until both skipped.
+    def pressed_through():
+        if len(skips()) >= 2:
+            return True
+        e2e.key("Escape")
+        return False
+    run.wait_for("both logos skipped", pressed_through, 30)
+    wait_screen(run, 2)
+    jumps = [tuple(float(g) for g in m.groups()) for m in skips()]
+    e2e.check(len(jumps) == 2, "skips: %s" % jumps)
+    e2e.check([d for _, _, d in jumps] == [2.0, 1.5], "not the studio, then the engine: %s" % jumps)
+    shown = LOGOS_LENGTH - sum(to - at for at, to, _ in jumps)
+    e2e.check(shown < LOGOS_LENGTH / 2, "the logos showed for %.2f s of their %.1f s: %s" %
+              (shown, LOGOS_LENGTH, jumps))
+    code = close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+
+
+def case_three_starts(exe, folder):
+    """A fresh profile started three times, the first making the user, each closed
+    cleanly: the settings file keeps the volumes the first start wrote, to the byte."""
+    fresh_profile()
+    ini = os.path.join(profile_folder(), "orvu2game.ini")
+    volumes = (b"snd_volume\t= 0.75\r\n", b"mus_volume\t= 0.45\r\n")
+    kept = None
+    for start in (1, 2, 3):
+        run = e2e.Program(exe, os.path.join(folder, "game-%d.log" % start))
+        wait_screen(run, 2)
+        if start == 1:
+            run.wait_line(NEW_USER)
+            time.sleep(0.5)
+            e2e.key("Return")
+            wait_file(run, os.path.join(profile_folder(), "users", "profile_1.sav"), PROFILE_SIZE)
+            run.wait_for("the user's id in orvu2game.ini", lambda: b"user_profile\t= " in read(ini), 20)
+        run.wait_screenshot(os.path.join(folder, "%d-main-menu.png" % start), main_menu,
+                            "the main menu")
+        code = close(run)
+        e2e.check(code == 0, "start %d: exit code %d" % (start, code))
+        data = read(ini)
+        e2e.check(all(line in data for line in volumes),
+                  "start %d: orvu2game.ini is %r" % (start, data))
+        e2e.check(kept is None or data == kept,
+                  "start %d: orvu2game.ini is %r, was %r" % (start, data, kept))
+        kept = data
+
+
 CASES = {
     "first_start": case_first_start,
     "menu_windows": case_menu_windows,
@@ -288,6 +393,9 @@ CASES = {
     "damaged_data_64": damaged_start("data.hpkg", lambda size: 64),
     "damaged_localization_half": damaged_start("localization.hpkg", lambda size: size // 2),
     "damaged_data_x2": case_damaged_data_x2,
+    "new_user_on_top": case_new_user_on_top,
+    "skip_logos": case_skip_logos,
+    "three_starts": case_three_starts,
 }
 
 if __name__ == "__main__":

@@ -115,8 +115,19 @@ def key(sequence, window=None):
 
 def screenshot(path):
     """Saves the whole screen as PNG and returns its pixels as (width, height, rgb bytes)."""
+    grab(path)
+    return read_shot(path)
+
+
+def grab(path):
+    """Saves the whole screen as PNG only: a burst of grabs read afterwards (read_shot)
+    comes closer together than a burst of screenshots."""
     run_tool(["import", "-window", "root", "-type", "TrueColor", "PNG24:" + path],
              timeout=20, check_rc=True)
+
+
+def read_shot(path):
+    """The pixels of a saved PNG as (width, height, rgb bytes)."""
     raw = path + ".rgb"
     run_tool(["convert", path, "-depth", "8", "RGB:" + raw], timeout=20, check_rc=True)
     size = run_tool(["identify", "-format", "%w %h", path], check_rc=True).split()
@@ -294,9 +305,10 @@ class Program:
                 count += 1
         return count
 
-    def wait_for(self, what, probe, timeout=30, answer_boxes=True, keep=None):
-        """Polls probe() until it gives a true value; fails on timeout or an early exit.
-        Boxes are answered meanwhile, except those whose title matches keep."""
+    def wait_for(self, what, probe, timeout=30, answer_boxes=True, keep=None, interval=0.2):
+        """Polls probe() every interval seconds until it gives a true value; fails on
+        timeout or an early exit. Boxes are answered meanwhile, except those whose title
+        matches keep."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             result = probe()
@@ -307,7 +319,7 @@ class Program:
             if self.process.poll() is not None:
                 raise Failure("the program ended (code %d) before %s" %
                               (self.process.returncode, what))
-            time.sleep(0.2)
+            time.sleep(interval)
         raise Failure("timed out after %s s waiting for %s" % (timeout, what))
 
     def wait_screenshot(self, path, ready, what, timeout=30):
@@ -323,8 +335,9 @@ class Program:
         # A box that shows between two probes must not be answered before it is seen.
         return self.wait_for(what, lambda: find_windows(name, classname), timeout, keep=name)[0]
 
-    def wait_line(self, pattern, timeout=30):
-        return self.wait_for("a log line %r" % pattern, lambda: self.find_line(pattern), timeout)
+    def wait_line(self, pattern, timeout=30, interval=0.2):
+        return self.wait_for("a log line %r" % pattern, lambda: self.find_line(pattern), timeout,
+                             interval=interval)
 
     def wait_exit(self, timeout=30, answer_boxes=True):
         """The exit code; a program still running after the timeout is killed."""

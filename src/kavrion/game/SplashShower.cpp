@@ -70,7 +70,10 @@ void SplashLogo::update(float dt) {
   elapsed += dt;
   if (skippable && elapsed < duration && skipInputPresent()) {
     takeSkipInputs();
+    float from = elapsed;
     skip();
+    log("%s: the logo skips from %.3f s to %.3f s of %.3f s", "kavrion::game::SplashLogo::update",
+        static_cast<double>(from), static_cast<double>(elapsed), static_cast<double>(duration));
   }
 }
 

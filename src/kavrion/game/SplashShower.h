@@ -22,7 +22,7 @@ class SplashLogo : public video::Sprite {
              bool skippable);
 
   // Advances the timeline and, while skippable and not yet fading out, skips on
-  // the player's inputs.
+  // the player's inputs, logging where the timeline jumped.
   void update(float dt);
   // Fading in: to the same brightness on the fade-out side; standing: to the
   // start of the fade-out; fading out: nothing.

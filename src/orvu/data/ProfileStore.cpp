@@ -62,6 +62,8 @@ bool ProfileStore::selectUser(int32_t index) {
   current_ = index;
   UserProfile& user = users_[static_cast<size_t>(index)];
   settings::setUserProfile(user.id());
+  user.matchVolumes(settings::getFloat(settingskeys::kMusicVolume),
+                    settings::getFloat(settingskeys::kSoundVolume));
   settings::setFloat(settingskeys::kMusicVolume, user.musicVolume);
   settings::setFloat(settingskeys::kSoundVolume, user.soundVolume);
   settings::setBool(settingskeys::kWindowed, user.windowed != 0);

@@ -100,6 +100,11 @@ void UserProfile::setSettings(const UserSettings& settings) {
   changed = 1;
 }
 
+void UserProfile::matchVolumes(float music, float sound) {
+  if (volumeWord(music) == volumeWord(musicVolume)) musicVolume = music;
+  if (volumeWord(sound) == volumeWord(soundVolume)) soundVolume = sound;
+}
+
 UserSettings UserProfile::getSettings() const {
   return UserSettings{musicVolume, soundVolume, windowed, gameCursor};
 }

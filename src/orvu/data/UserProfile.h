@@ -42,6 +42,11 @@ struct UserProfile {
   void setCurrentLevel(int32_t index);
   void setSettings(const UserSettings& settings);
   UserSettings getSettings() const;
+  // A volume the settings hold becomes the profile's own when it stores as the same
+  // word: the settings file keeps six digits, the profile 1/65535 steps, and handing
+  // the stored step back would move the file's text at every start. The stored
+  // image does not change, so neither does the changed flag.
+  void matchVolumes(float music, float sound);
   // Artefacts owned from the level's stock amounts (indexed by resource kind, null
   // when no level exists), then the better grade.
   void recordLevelResult(int32_t index, const LevelStatistics& result,

@@ -161,7 +161,9 @@ void MainMenu::showNewUser() {
   newUser_->userIndex = 0;
   newUser_->creating = true;
   newUser_->usersList = nullptr;
-  newUser_->open();
+  // It opens with the menu, under the black of the screen change, so the screen's
+  // fade-in is its fade; one of its own would leave the menu showing through it.
+  newUser_->showAtOnce(true);
   kavrion::log("%s: the new-user window opens", "orvu::MainMenu::showNewUser");
 }
 

@@ -38,7 +38,8 @@ class MainMenu {
   void draw(kavrion::video::IRender2D& renderer);
   // Starts "music/menu2_loop.ogg" looping unless it plays already.
   void playMusic();
-  // The new-user window opens to name user 0.
+  // The new-user window opens to name user 0, at full opacity at once: the menu
+  // calls it as its screen enters, and the screen's fade-in shows both.
   void showNewUser();
   void setUserName(const kavrion::String& name) { user_.setText(name); }
   bool isNewUserShown() const;

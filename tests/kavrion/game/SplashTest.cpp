@@ -87,6 +87,60 @@ TEST_F(SplashTest, EscapeInTheFadeInKeepsTheBrightnessOnTheFadeOutSide) {
   EXPECT_FALSE(input::gamepad::hasEvent(0x87));
 }
 
+TEST_F(SplashTest, EscDecidesWhetherTheSkipInputsSkipTheStandingLogo) {
+  struct Input {
+    const char* label;
+    void (*push)();
+    bool (*pending)();  // the event is still in its list (null: no event)
+    bool skips;
+  };
+  const Input inputs[] = {
+      {"Escape", [] { input::keyboard::pushKeyEvent(0x1B, true); },
+       [] { return input::keyboard::hasEvent(0x801B); }, true},
+      {"Enter", [] { input::keyboard::pushKeyEvent(0x0D, true); },
+       [] { return input::keyboard::hasEvent(0x800D); }, true},
+      {"left click", [] { input::mouse::pushButtonEvent(0, input::mouse::kPressed); },
+       [] { return input::mouse::hasEvent(16); }, true},
+      {"pad button 0", [] { input::gamepad::pushEvent(0, 0, input::gamepad::kButtonPressed); },
+       [] { return input::gamepad::hasEvent(0x80); }, true},
+      {"pad button 7", [] { input::gamepad::pushEvent(0, 7, input::gamepad::kButtonPressed); },
+       [] { return input::gamepad::hasEvent(0x87); }, true},
+      {"Space", [] { input::keyboard::pushKeyEvent(0x20, true); },
+       [] { return input::keyboard::hasEvent(0x8020); }, false},
+      {"right click", [] { input::mouse::pushButtonEvent(1, input::mouse::kPressed); },
+       [] { return input::mouse::hasEvent(17); }, false},
+      {"Escape let go", [] { input::keyboard::pushKeyEvent(0x1B, false); },
+       [] { return input::keyboard::hasEvent(0x1B); }, false},
+      {"no input", [] {}, nullptr, false},
+  };
+  const struct {
+    const char* esc;
+    bool skippable;
+  } logosEsc[] = {{" esc=\"1\"", true}, {" esc=\"yes\"", true}, {"", true},
+                  {" esc=\"0\"", false}, {" esc=\"false\"", false}};
+  for (const auto& e : logosEsc) {
+    for (const Input& in : inputs) {
+      logos(std::string("<image filename=\"full\" duration=\"2\"") + e.esc + "/>");
+      SplashShower shower;
+      shower.update(1.5f);  // standing at 0.5
+      in.push();
+      takeLines();
+      shower.update(0.0f);
+      bool skipped = e.skippable && in.skips;
+      std::string label = std::string(in.label) + " on esc" + e.esc;
+      EXPECT_FLOAT_EQ(shower.getLogos()[0]->elapsed, skipped ? 2.0f : 0.5f) << label;
+      if (in.pending) {
+        EXPECT_EQ(in.pending(), !skipped) << label << ": taken only by a skip";
+      }
+      EXPECT_EQ(takeLines(), skipped ? Lines{"kavrion::game::SplashLogo::update: the logo skips from "
+                                             "0.500 s to 2.000 s of 2.000 s"}
+                                     : Lines{})
+          << label;
+      clearInput();
+    }
+  }
+}
+
 TEST_F(SplashTest, SkipWhileStandingGoesToTheFadeOutAndAZeroLogoOnlySkipsInItsFadeIn) {
   logos("<image filename=\"full\" duration=\"3\"/><image filename=\"small\" duration=\"0\"/>");
   SplashShower shower;

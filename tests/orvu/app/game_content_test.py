@@ -65,7 +65,8 @@ class GameContent(unittest.TestCase):
         size, _ = atlas_image("logos/" + second.get("filename"))
         self.assertLess(size[0], VIEW[0])
         self.assertIsNotNone(second.get("backcolor"))
-        self.assertEqual(second.get("esc"), "0", "the second logo is not skippable")
+        for logo in logos:
+            self.assertEqual(logo.get("esc"), "1", "every logo is skippable")
 
     def test_more_games(self):
         root = ET.parse(os.path.join(SOURCE, "data", "pmg.xml")).getroot()

@@ -31,6 +31,12 @@ namespace {
 namespace fs = kavrion::filesystem;
 using Bytes = std::string;
 
+// A float as the settings file writes and reads it back.
+float throughText(float value) {
+  char text[kavrion::limits::kFloatTextSize];
+  return std::strtof(kavrion::strings::floatToText(text, value), nullptr);
+}
+
 void put16(Bytes& b, uint32_t v) {
   b += static_cast<char>(v & 0xFF);
   b += static_cast<char>((v >> 8) & 0xFF);
@@ -152,10 +158,6 @@ TEST_F(ProfileTest, EveryVolumeWordSurvivesTenStarts) {
     kavrion::test::MemoryTestFile file("", "volume.sav");
     EXPECT_TRUE(profile.save(&file));
     return file.bytes;
-  };
-  auto throughText = [](float value) {
-    char text[kavrion::limits::kFloatTextSize];
-    return std::strtof(kavrion::strings::floatToText(text, value), nullptr);
   };
   int32_t drifted = 0;
   for (uint32_t word = 0; word <= 65535; ++word) {
@@ -335,6 +337,40 @@ TEST_F(ProfileTest, TheStoredIdSelectsTheFirstUserOfThatName) {
   EXPECT_EQ(store_.currentUserIndex(), 1);
   EXPECT_EQ(kavrion::app::settings::getUserProfile(), bob.id());
   EXPECT_EQ(*kavrion::app::settings::getValue(settingskeys::kGameCursor), "true");
+}
+
+// The settings file's volume text survives a start when the profile stores it as the
+// same word; another word is the profile's and goes into the settings.
+TEST_F(ProfileTest, SelectingAUserKeepsTheSettingsVolumesItStoresAsTheSameWords) {
+  namespace settings = kavrion::app::settings;
+  auto step = [](float word) { return word / 65535.0f; };  // as a load reads it
+  struct Case {
+    float settingsMusic, settingsSound;
+    float profileMusic, profileSound;
+    float music, sound;  // in the profile afterwards, and as text in the settings
+  } cases[] = {
+      {0.75f, 0.45f, step(49151), step(29490), 0.75f, 0.45f},  // the defaults
+      {0.75f, 0.45f, step(32767), step(29490), step(32767), 0.45f},
+      {0.75f, 0.45f, step(49150), step(29491), step(49150), step(29491)},  // a step off
+      {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f},
+      {0.00001f, 0.99999f, 0.0f, step(65534), 0.00001f, 0.99999f},
+  };
+  ASSERT_TRUE(store_.addUser());
+  store_.userAt(0).setName("Ann");
+  for (const Case& c : cases) {
+    UserProfile& user = store_.userAt(0);
+    user.musicVolume = c.profileMusic;
+    user.soundVolume = c.profileSound;
+    user.changed = 0;
+    settings::setFloat(settingskeys::kMusicVolume, c.settingsMusic);
+    settings::setFloat(settingskeys::kSoundVolume, c.settingsSound);
+    ASSERT_TRUE(store_.selectUser(0));
+    EXPECT_EQ(settings::getFloat(settingskeys::kMusicVolume), throughText(c.music)) << c.profileMusic;
+    EXPECT_EQ(settings::getFloat(settingskeys::kSoundVolume), throughText(c.sound)) << c.profileSound;
+    EXPECT_EQ(user.musicVolume, c.music) << c.profileMusic;
+    EXPECT_EQ(user.soundVolume, c.sound) << c.profileSound;
+    EXPECT_EQ(user.changed, 0) << "the stored words are the same";
+  }
 }
 
 TEST_F(ProfileTest, DeletingAUserRenumbersTheFiles) {

@@ -2,7 +2,7 @@
 // the message box shows the buttons of its mode, logs its texts and asks the
 // program for what Yes stands for, the loading screen's bar, the achievement
 // pop-ups' slots and slide, the achievement rows in a profile block and back,
-// and the dialog presenter's tables.
+// the dialog presenter's tables, and the new-user window over the main menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,8 +21,10 @@
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/frontend/GameRequests.h"
 #include "orvu/frontend/LoadingScreen.h"
+#include "orvu/frontend/MainMenu.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/PauseBanner.h"
+#include "support/FakeImages.h"
 #include "support/GameSchemes.h"
 #include "support/RendererFixture.h"
 
@@ -96,6 +98,42 @@ TEST_F(FrontEndTest, TheMessageBoxShowsTheButtonsOfItsModeAndLogsItsTexts) {
   press(kavrion::input::keyboard::kKeyEscape);
   box.update(0.1f, {});
   EXPECT_LT(box.fadeSpeed, 0.0f) << "Escape presses No";
+}
+
+TEST_F(FrontEndTest, TheNewUserWindowCoversTheMenuFromTheFirstFrameOfTheScreenFade) {
+  // The window as the game's scheme makes it: its panel picture under its parts.
+  files_.put("interface/panel.png", kavrion::video::test::imageFile(720, 540));
+  files_.replace("interface/schemes/newuser.xml",
+                 "<widget class='window'><property type='window' dockArea='15'/>"
+                 "<property type='widget' name='newuser' x='0' y='0' width='720' height='540' "
+                 "enable='true' opacity='1'/><childs><widget class='image'>"
+                 "<property type='image' textureatlas='interface/panel' enablecolor='0xFFFFFFFF'/>"
+                 "<property type='widget' name='img_panel' x='0' y='0' enable='true' opacity='1'/>"
+                 "</widget></childs></widget>");
+  MainMenu menu;
+  menu.showNewUser();  // as the menu's screen enters, under the black
+  ASSERT_TRUE(menu.isNewUserShown());
+  renderer().draws.clear();
+  // The screen's fade-in takes 0.25 s: its first frames at the game's longest step,
+  // with the pointer on the play button under the panel.
+  for (int frame = 0; frame < 3; ++frame) {
+    menu.update(0.04f, {683, 435});
+    menu.draw(renderer());
+    const std::vector<kavrion::video::test::DrawRecord>& draws = renderer().draws;
+    size_t lastButton = 0, dimming = draws.size(), panel = draws.size();
+    for (size_t i = 0; i < draws.size(); ++i) {
+      if (draws[i].call == "rect") lastButton = i;
+      if (draws[i].call == "fill" && dimming == draws.size()) dimming = i;
+      if (draws[i].call == "sprite" && panel == draws.size()) panel = i;
+    }
+    EXPECT_EQ(renderer().of("rect").size(), 6u) << "three buttons with their edges";
+    ASSERT_LT(panel, draws.size()) << "frame " << frame;
+    ASSERT_LT(dimming, panel) << "frame " << frame;
+    EXPECT_GT(dimming, lastButton) << "frame " << frame << ": a button over the dimming";
+    EXPECT_EQ(draws[dimming].colour, 0x7F000000u) << "frame " << frame << ": half black";
+    EXPECT_EQ(draws[panel].alpha, 255) << "frame " << frame << ": the menu shows through";
+    renderer().draws.clear();
+  }
 }
 
 // The program's side of the front end: records what it is asked.
