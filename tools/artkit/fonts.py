@@ -2,11 +2,11 @@
 
 Every glyph is one untrimmed cell of the same height with the baseline at the
 same row, white with the coverage in alpha, so the text layout can place cells
-by pen position alone. An outlined font rings each glyph with a dark stroke, so
-its text stays readable over any ground; the engine's tint colours the white
-fill and leaves the stroke dark. A cell spans the character's layout box (from the pen
+by pen position alone. A cell spans the character's layout box (from the pen
 or its ink's left edge, whichever is further left, to the advance or the ink's
-right edge); its x offset is that box's left edge. The ".fnt" file is version 2: uint16 version, uint16
+right edge); its x offset is that box's left edge. An outlined font rings each
+glyph with a dark stroke, so its text stays readable over any ground; the
+engine's tint colours the white fill and leaves the stroke dark. The ".fnt" file is version 2: uint16 version, uint16
 cell height x 128, uint16 line height x 128, then per glyph uint16 code, int16
 x offset x 128 and uint16 advance x 128; record i is drawn with the atlas image
 named i.
@@ -161,9 +161,14 @@ def icon_glyph(code, icon, height, size):
     return Glyph(code, cell, 0, width + max(1, round(size * 0.06)))
 
 
+def engine_fallback(total_width, count):
+    """3/4 of the mean cell width, from which the engine takes the blank's advance."""
+    return total_width * 3.0 / (count * 4.0)
+
+
 def engine_blank(widths):
     """The blank's advance as the engine derives it from the cells' widths."""
-    return int(sum(widths) * 3.0 / (len(widths) * 4.0))
+    return int(engine_fallback(sum(widths), len(widths)))
 
 
 def blank_fillers(glyphs, blank, height, used):
@@ -179,9 +184,9 @@ def blank_fillers(glyphs, blank, height, used):
     codes = [c for c in FILLER_CODES if c not in used]
     best = None
     for count in range(1, len(codes) + 1):
-        mean = (sum(widths) + count * width) * 3.0 / ((len(widths) + count) * 4.0)
-        if int(mean) == target and (best is None or abs(mean - target - 0.5) < best[1]):
-            best = count, abs(mean - target - 0.5)
+        fallback = engine_fallback(sum(widths) + count * width, len(widths) + count)
+        if int(fallback) == target and (best is None or abs(fallback - target - 0.5) < best[1]):
+            best = count, abs(fallback - target - 0.5)
         elif best is not None:
             break
     if best is None:

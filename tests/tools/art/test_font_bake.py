@@ -196,6 +196,25 @@ class OutlineTest(unittest.TestCase):
         self.assertEqual(texture.getpixel((0, 0)), self.COLOUR + (0,))
 
 
+class BlankFillerTest(unittest.TestCase):
+    def test_the_engine_blank_is_the_space_whatever_the_cells(self):
+        font = source_font()
+        cases = [
+            ("cells wider than the blank's share", "WMQ@%"),
+            ("cells narrower than the blank's share", "il.,'|"),
+            ("ASCII", "".join(chr(c) for c in range(33, 127))),
+        ]
+        for what, chars in cases:
+            with self.subTest(what):
+                baked = fonts.bake(fonts.font_path(TTF), SIZE, [ord(c) for c in chars + " "])
+                widths = [g.image.width for g in baked.glyphs]
+                self.assertEqual(fonts.engine_blank(widths), round(font.getlength(" ")))
+                fillers = [g for g in baked.glyphs if g.code not in {ord(c) for c in chars + " "}]
+                for g in fillers:
+                    self.assertTrue(0xE000 <= g.code <= 0xF8FF)
+                    self.assertEqual((g.advance, g.image.getchannel("A").getextrema()), (0, (0, 0)))
+
+
 class WordGapTest(unittest.TestCase):
     """The game's own fonts, baked as the content build bakes them."""
 
