@@ -19,6 +19,24 @@ def s(*values):
     return [round(v * SS) for v in values]
 
 
+class Shifted:
+    """An ImageDraw whose shapes land (dx, dy) pixels further right and down: a
+    figure drawn in its own coordinates on a canvas with a margin around it, so
+    nothing it reaches past its design box is cut by the frame. Every shape
+    takes its points as one flat list, as s() gives them."""
+
+    def __init__(self, draw, dx, dy):
+        self.draw, self.dx, self.dy = draw, dx * SS, dy * SS
+
+    def __getattr__(self, name):
+        shape = getattr(self.draw, name)
+
+        def shifted(xy, *args, **kwargs):
+            moved = [v + (self.dx if i % 2 == 0 else self.dy) for i, v in enumerate(xy)]
+            return shape(moved, *args, **kwargs)
+        return shifted
+
+
 def limb(d, x, y, angle, length, width, colour):
     """An outlined stroke from (x, y) at angle (0 = straight down); its end."""
     ex = x + length * math.sin(angle)

@@ -23,6 +23,7 @@ MAX_PADDING = 64
 BORDER = 1                   # transparent rim around the whole texture
 MIN_SIDE = 16
 RANGE_ITEM = re.compile(r"^(\d+)-(\d+)$")
+EDGE_ALPHA = 8               # above this, a pixel on a frame's border shows a cut drawing
 
 
 class AtlasError(Exception):
@@ -52,6 +53,16 @@ class Entry:
     @property
     def trimmed(self):
         return self.stored.size != (self.width, self.height)
+
+
+def opaque_sides(image):
+    """The sides ("top", "bottom", "left", "right") of the whole frame whose
+    outermost row or column holds a pixel with alpha above EDGE_ALPHA."""
+    alpha = image.getchannel("A")
+    w, h = alpha.size
+    strips = [("top", (0, 0, w, 1)), ("bottom", (0, h - 1, w, h)),
+              ("left", (0, 0, 1, h)), ("right", (w - 1, 0, w, h))]
+    return [side for side, box in strips if alpha.crop(box).getextrema()[1] > EDGE_ALPHA]
 
 
 class Animation:

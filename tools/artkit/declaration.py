@@ -4,14 +4,18 @@
   "padding": 2,        transparent pixels kept around every image
   "extrude": 0,        of those, how many repeat the image's edge pixels
   "trim": false,       store only the non-transparent part (frame and offset)
+  "edge": false,       the images are meant to be cut at their frame (tiles, fog,
+                       backgrounds, bars that join): opaque pixels may touch it
   "max_size": 2048,
   "pivot": [80, 120],  the image point that lands on a sprite's position (0, 0)
   "images": ["walk_0", {"name": "panel", "file": "panel.png", "trim": false,
-                        "pivot": [10, 20]}],
+                        "pivot": [10, 20], "edge": true}],
   "animations": [{"name": "walk", "fps": 8, "frames": ["walk_0", "1-3"], "tags": [2]}]
 }
 
 An image given by name alone is the file "<name>.png" in the images folder.
+Any other image whose outermost row or column is opaque (alpha above
+atlas.EDGE_ALPHA) is refused: its drawing was cut by its frame.
 """
 
 import json
@@ -21,7 +25,7 @@ from PIL import Image
 
 from . import atlas
 
-KEYS = {"padding", "extrude", "trim", "max_size", "images", "animations", "pivot"}
+KEYS = {"padding", "extrude", "trim", "edge", "max_size", "images", "animations", "pivot"}
 
 
 def load(path, images_folder=None):
@@ -38,10 +42,23 @@ def load(path, images_folder=None):
         raise atlas.AtlasError(f"'{path}': unknown keys {sorted(unknown)}")
     folder = images_folder or os.path.dirname(os.path.abspath(path))
     trim = bool(decl.get("trim", False))
+    edge = bool(decl.get("edge", False))
     items = decl.get("images", [])
     if not isinstance(items, list):
         raise atlas.AtlasError(f"'{path}': 'images' must be a list")
-    images = [read_image(folder, item, trim) for item in items]
+    images = []
+    cut = []
+    for item in items:
+        name, image, image_trim, pivot, image_edge = read_image(folder, item, trim, edge)
+        sides = [] if image_edge else atlas.opaque_sides(image)
+        if sides:
+            cut.append(f"'{name}' ({', '.join(sides)})")
+        images.append((name, image, image_trim, pivot))
+    if cut:
+        # All at once, so one build names every drawing to fix.
+        raise atlas.AtlasError(f"'{path}': drawings cut by their frame, opaque on its border: "
+                               f"{'; '.join(cut)}; draw them inside the frame or declare them "
+                               f"\"edge\": true")
     options = {
         "padding": decl.get("padding", 2),
         "extrude": decl.get("extrude", 0),
@@ -63,8 +80,8 @@ def read_pivot(pivot, where):
     return tuple(pivot)
 
 
-def read_image(folder, item, trim):
-    """(name, image, trim) for one image item."""
+def read_image(folder, item, trim, edge):
+    """(name, image, trim, pivot, edge) for one image item."""
     if isinstance(item, str):
         item = {"name": item}
     if not isinstance(item, dict) or not isinstance(item.get("name"), str):
@@ -76,4 +93,5 @@ def read_image(folder, item, trim):
     with Image.open(os.path.join(folder, file)) as image:
         image.load()
         pivot = read_pivot(item["pivot"], name) if "pivot" in item else None
-        return name, image.convert("RGBA"), bool(item.get("trim", trim)), pivot
+        return (name, image.convert("RGBA"), bool(item.get("trim", trim)), pivot,
+                bool(item.get("edge", edge)))

@@ -4,12 +4,20 @@ Every glyph is one untrimmed cell of the same height with the baseline at the
 same row, white with the coverage in alpha, so the text layout can place cells
 by pen position alone. A cell spans the character's layout box (from the pen
 or its ink's left edge, whichever is further left, to the advance or the ink's
-right edge); its x offset is that box's left edge. The ".fnt" file is version 2: uint16 version, uint16
+right edge); its x offset is that box's left edge. An outlined font rings each
+glyph with a dark stroke, so its text stays readable over any ground; the
+engine's tint colours the white fill and leaves the stroke dark. The ".fnt" file is version 2: uint16 version, uint16
 cell height x 128, uint16 line height x 128, then per glyph uint16 code, int16
 x offset x 128 and uint16 advance x 128; record i is drawn with the atlas image
 named i.
+
+The engine ignores the blank's record: it advances a blank by the whole pixels of
+3/4 of the mean cell width. So that a word gap is the font's own, the baked font
+ends with blank filler cells at private-use codes no text shows, as many and as
+wide as bring that mean to the blank's advance in the TrueType font.
 """
 
+import math
 import os
 import struct
 
@@ -24,6 +32,7 @@ SCALE = 128                  # metrics are stored in 1/128 pixel
 ICON_HEIGHT = 0.8            # of the cell height
 GLYPH_PADDING = 1
 FNT_VERSION = 2
+FILLER_CODES = range(0xF8FF, 0xE000 - 1, -1)   # private use, from the top down
 
 
 class FontError(Exception):
@@ -78,28 +87,67 @@ def check_codes(chars, icons):
             raise FontError(f"character U+{code:04X} has no place in the 16-bit glyph table")
 
 
-def cell_bounds(font, chars):
+class Outline:
+    """A stroke of width pixels in an opaque colour (r, g, b) around every glyph."""
+
+    def __init__(self, width, colour):
+        self.width, self.colour = width, tuple(colour)
+
+
+MAX_OUTLINE = 16
+
+
+def check_outline(outline):
+    if outline is None:
+        return
+    width, colour = outline.width, outline.colour
+    if not isinstance(width, int) or isinstance(width, bool) or not 1 <= width <= MAX_OUTLINE:
+        raise FontError(f"outline width {width!r} is outside 1..{MAX_OUTLINE}")
+    if len(colour) != 3 or not all(isinstance(c, int) and not isinstance(c, bool) and 0 <= c <= 255
+                                   for c in colour):
+        raise FontError(f"outline colour {list(colour)!r} must be three values 0..255")
+
+
+def stroke_of(outline):
+    return outline.width if outline else 0
+
+
+def cell_bounds(font, chars, stroke=0):
     """(top, bottom) of the common cell relative to the baseline."""
     ascent, descent = font.getmetrics()
-    top, bottom = -ascent, descent
+    top, bottom = -ascent - stroke, descent + stroke
     for code in chars:
-        left, t, right, b = font.getbbox(chr(code), anchor="ls")
+        left, t, right, b = font.getbbox(chr(code), anchor="ls", stroke_width=stroke)
         if right > left:
             top, bottom = min(top, t), max(bottom, b)
     return top, bottom
 
 
-def text_glyph(font, code, baseline, height):
-    """A white cell with the character's coverage in alpha."""
+def coverage(font, char, size, at, stroke=0):
+    mask = Image.new("L", size, 0)
+    ImageDraw.Draw(mask).text(at, char, font=font, fill=255, anchor="ls", stroke_width=stroke,
+                              stroke_fill=255)
+    return mask
+
+
+def text_glyph(font, code, baseline, height, outline=None):
+    """A white cell with the character's coverage in alpha, inside its outline."""
     char = chr(code)
-    left, _, right, _ = font.getbbox(char, anchor="ls")
+    stroke = stroke_of(outline)
+    left, _, right, _ = font.getbbox(char, anchor="ls", stroke_width=stroke)
     advance = font.getlength(char)
     if right <= left:
         left, right = 0, max(1, round(advance))
-    mask = Image.new("L", (right - left, height), 0)
-    ImageDraw.Draw(mask).text((-left, baseline), char, font=font, fill=255, anchor="ls")
-    white = Image.new("L", mask.size, 255)
-    return Glyph(code, Image.merge("RGBA", (white, white, white, mask)), left, advance)
+    size, at = (right - left, height), (-left, baseline)
+    fill = coverage(font, char, size, at)
+    white = Image.new("RGB", size, (255, 255, 255))
+    if outline:
+        # The fill's coverage blends white over the stroke's colour; the
+        # stroke's own coverage, which holds the fill, is the alpha.
+        rgb = Image.composite(white, Image.new("RGB", size, outline.colour), fill)
+        ring = coverage(font, char, size, at, stroke)
+        return Glyph(code, Image.merge("RGBA", (*rgb.split(), ring)), left, advance)
+    return Glyph(code, Image.merge("RGBA", (*white.split(), fill)), left, advance)
 
 
 def icon_glyph(code, icon, height, size):
@@ -113,25 +161,65 @@ def icon_glyph(code, icon, height, size):
     return Glyph(code, cell, 0, width + max(1, round(size * 0.06)))
 
 
-def bake(path, size, chars, icons=None):
-    """Bakes the characters (code points) and icons ({code: image}) of one font."""
+def engine_fallback(total_width, count):
+    """3/4 of the mean cell width, from which the engine takes the blank's advance."""
+    return total_width * 3.0 / (count * 4.0)
+
+
+def engine_blank(widths):
+    """The blank's advance as the engine derives it from the cells' widths."""
+    return int(engine_fallback(sum(widths), len(widths)))
+
+
+def blank_fillers(glyphs, blank, height, used):
+    """Transparent cells that bring the engine's blank to the given advance:
+    one pixel wide when the cells are too wide on average, else twice the mean
+    they must reach. The count whose mean lands nearest the middle of the
+    blank's pixel wins."""
+    widths = [g.image.width for g in glyphs]
+    target = round(blank)
+    if engine_blank(widths) == target:
+        return []
+    width = 1 if engine_blank(widths) > target else 2 * math.ceil((target + 1) * 4 / 3)
+    codes = [c for c in FILLER_CODES if c not in used]
+    best = None
+    for count in range(1, len(codes) + 1):
+        fallback = engine_fallback(sum(widths) + count * width, len(widths) + count)
+        if int(fallback) == target and (best is None or abs(fallback - target - 0.5) < best[1]):
+            best = count, abs(fallback - target - 0.5)
+        elif best is not None:
+            break
+    if best is None:
+        raise FontError(f"no filler cells bring the blank to its advance of {target} pixels")
+    cell = Image.new("RGBA", (width, height), (255, 255, 255, 0))
+    return [Glyph(code, cell, 0, 0) for code in codes[:best[0]]]
+
+
+def bake(path, size, chars, icons=None, outline=None):
+    """Bakes the characters (code points) and icons ({code: image}) of one font,
+    with an Outline or none."""
     icons = icons or {}
     font = open_font(path, size)
     check_codes(chars, icons)
+    check_outline(outline)
     notdef = missing_signature(font)
     wanted = sorted(set(chars) - set(icons))
     present = [c for c in wanted if has_glyph(font, chr(c), notdef)]
     missing = [c for c in wanted if c not in present]
-    top, bottom = cell_bounds(font, present)
+    top, bottom = cell_bounds(font, present, stroke_of(outline))
     height, baseline = bottom - top, -top
-    glyphs = [text_glyph(font, c, baseline, height) for c in present]
+    glyphs = [text_glyph(font, c, baseline, height, outline) for c in present]
     glyphs += [icon_glyph(c, image, height, size) for c, image in icons.items()]
-    glyphs.sort(key=lambda g: g.code)
     if not glyphs:
         raise FontError("a font needs at least one glyph")
+    if 32 in present:
+        glyphs += blank_fillers(glyphs, font.getlength(" "), height, {g.code for g in glyphs})
+    glyphs.sort(key=lambda g: g.code)
     ascent, descent = font.getmetrics()
     images = [(str(i), g.image) for i, g in enumerate(glyphs)]
-    packed = atlas.pack(images, padding=GLYPH_PADDING, background=(255, 255, 255, 0))
+    # Clear texels take the colour at the glyphs' rim, so filtering does not tint it.
+    rim = outline.colour if outline else (255, 255, 255)
+    packed = atlas.pack(images, padding=GLYPH_PADDING, background=(*rim, 0))
     return BakedFont(packed, glyphs, height, ascent + descent, baseline, missing)
 
 

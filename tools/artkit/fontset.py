@@ -5,7 +5,8 @@
   "fonts": [
     {"name": "candarab40", "ttf": "DejaVuSans-Bold.ttf", "size": 40,
      "icons": {"A": "food"},              code point (one character or U+XXXX) -> icon
-     "texts": ["menu_*"]}                 keys of "strings.csv" it shows (default: all)
+     "texts": ["menu_*"],                 keys of "strings.csv" it shows (default: all)
+     "outline": {"width": 3, "colour": [35, 25, 20]}}   a dark stroke round every glyph
   ]
 }
 
@@ -19,7 +20,7 @@ from PIL import Image
 
 from . import fonts, glyphs
 
-FONT_KEYS = {"name", "ttf", "size", "icons", "texts", "note"}
+FONT_KEYS = {"name", "ttf", "size", "icons", "texts", "note", "outline"}
 
 
 def load(path):
@@ -51,9 +52,24 @@ def check_font(path, font):
     fonts.check_font_name(font.get("name"))
     for code in font.get("icons", {}):
         glyphs.icon_code(code)
+    outline_of(path, font)
     texts = font.get("texts", ["*"])
     if not isinstance(texts, list) or not all(isinstance(t, str) for t in texts):
         raise fonts.FontError(f"'{path}': font '{font['name']}': 'texts' must be a list of key patterns")
+
+
+def outline_of(path, font):
+    """The font's Outline, or None."""
+    outline = font.get("outline")
+    if outline is None:
+        return None
+    if not isinstance(outline, dict) or set(outline) != {"width", "colour"} or \
+            not isinstance(outline["colour"], list):
+        raise fonts.FontError(f"'{path}': font '{font['name']}': 'outline' must be "
+                              f"{{\"width\": pixels, \"colour\": [r, g, b]}}")
+    result = fonts.Outline(outline["width"], outline["colour"])
+    fonts.check_outline(result)
+    return result
 
 
 def icon_images(font, folder):
@@ -73,7 +89,8 @@ def bake_all(decl, texts, icons_folder, out_root, log):
     os.makedirs(folder, exist_ok=True)
     for font in decl["fonts"]:
         icons = icon_images(font, icons_folder) if font.get("icons") else {}
-        baked = fonts.bake(fonts.font_path(font["ttf"]), font["size"], chars, icons)
+        baked = fonts.bake(fonts.font_path(font["ttf"]), font["size"], chars, icons,
+                           outline_of(font.get("name", ""), font))
         for code in baked.missing:
             log(f"font-bake: '{font['ttf']}' has no glyph for "
                 f"{glyphs.character_name(code)}; font '{font['name']}' leaves it out")

@@ -45,7 +45,7 @@ def ground():
 
 def shadow():
     image, d = canvas()
-    d.ellipse(s(54, 104, 156, 140), fill=(0, 0, 0, 110))
+    d.ellipse(s(50, 104, 150, 140), fill=(0, 0, 0, 110))  # its blur fades inside the frame
     return down(image.filter(ImageFilter.GaussianBlur(4 * SS)))
 
 

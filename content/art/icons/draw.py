@@ -75,7 +75,8 @@ def mana(d):
 
 def workers(d):
     # a worker with a round cap
-    d.ellipse(s(16, 54, 80, 118), fill=(60, 110, 190, 255), outline=OUTLINE, width=3 * SS)
+    d.rounded_rectangle(s(16, 56, 80, 92), radius=20 * SS, fill=(60, 110, 190, 255), outline=OUTLINE,
+                        width=3 * SS)
     d.ellipse(s(30, 18, 66, 54), fill=(240, 200, 160, 255), outline=OUTLINE, width=3 * SS)
     d.chord(s(28, 10, 68, 44), 180, 360, fill=(230, 180, 30, 255), outline=OUTLINE, width=3 * SS)
     d.rectangle(s(24, 26, 72, 30), fill=(230, 180, 30, 255))

@@ -36,15 +36,19 @@ LEAF_LOOKS = [((70, 150, 60, 255), (120, 195, 90, 255)),
               ((45, 120, 80, 255), (90, 170, 120, 255))]
 CRYSTAL = [((120, 170, 240, 255), (200, 230, 255, 255)), ((80, 200, 120, 255), (180, 250, 200, 255))]
 SHADOW = (20, 15, 10, 120)
+# Every frame is its design box with this margin all round, so stones, leaves
+# and soft shadows that reach past the box stay whole; the declarations' pivots
+# count it in.
+MARGIN = 32
 
 
 def canvas(w, h):
-    image = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
-    return image, ImageDraw.Draw(image)
+    image = Image.new("RGBA", ((w + 2 * MARGIN) * SS, (h + 2 * MARGIN) * SS), (0, 0, 0, 0))
+    return image, drawing.Shifted(ImageDraw.Draw(image), MARGIN, MARGIN)
 
 
 def done(image, w, h):
-    return image.resize((w, h), Image.LANCZOS)
+    return image.resize((w + 2 * MARGIN, h + 2 * MARGIN), Image.LANCZOS)
 
 
 def shadow(w, h, blobs):

@@ -41,7 +41,8 @@ def smoke(seed):
     rng = random.Random(seed)
     image = Image.new("RGBA", (size * SS, size * SS), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
-    lobes = [(24 + rng.uniform(-8, 8), 24 + rng.uniform(-6, 6), rng.uniform(9, 13))
+    # Kept a few pixels off the rim, so the blurred edge fades out inside the frame.
+    lobes = [(24 + rng.uniform(-5, 5), 24 + rng.uniform(-6, 6), rng.uniform(9, 13))
              for _ in range(5)]
     for x, y, r in lobes:  # the shaded body
         d.ellipse(s(x - r, y - r, x + r, y + r), fill=(176, 174, 170, 200))
@@ -50,6 +51,10 @@ def smoke(seed):
                   fill=(236, 234, 228, 210))
     image = image.resize((size, size), Image.LANCZOS)
     return image.filter(ImageFilter.GaussianBlur(2.2))
+
+
+# The flame's round base, high enough that its blurred edge fades inside the frame.
+BASE = 43
 
 
 def flame(phase):
@@ -62,15 +67,15 @@ def flame(phase):
     layers = [((255, 110, 20, 150), 13), ((255, 170, 40, 200), 9), ((255, 235, 150, 240), 5)]
     for colour, half in layers:
         # a teardrop: the tip swings with the phase, the round base stays put
-        top = 45 - 40 * stretch * (half + 4) / 17.0
+        top = BASE - 35 * stretch * (half + 4) / 17.0
         points = []
         for side in (1, -1):
             steps = range(0, 25) if side == 1 else range(24, -1, -1)
             for i in steps:
                 theta = math.pi * i / 24.0
-                y = top + (45 - top) * (1 - math.cos(theta)) / 2
+                y = top + (BASE - top) * (1 - math.cos(theta)) / 2
                 x = half * math.sin(theta) * math.sin(theta / 2) ** 1.5
-                t = (y - top) / (45 - top)
+                t = (y - top) / (BASE - top)
                 points.append((16 + sway * (1 - t) ** 2 + side * x, y))
         d.polygon([tuple(v * SS for v in p) for p in points], fill=colour)
     image = image.resize((w, h), Image.LANCZOS)
@@ -83,7 +88,7 @@ def spark(long_rays):
     image = Image.new("RGBA", (size * SS, size * SS), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     c = 8
-    ray = 7.5 if long_rays else 5.0
+    ray = 6.5 if long_rays else 5.0  # the long rays end inside the frame
     for dx, dy in ((1, 0), (0, 1)):
         d.line(s(c - dx * ray, c - dy * ray, c + dx * ray, c + dy * ray),
                fill=(255, 220, 140, 220), width=2 * SS)

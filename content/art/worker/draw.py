@@ -25,6 +25,9 @@ import drawing  # noqa: E402
 import animations  # noqa: E402
 
 W, H = 48, 64
+# The figure's box has this margin all round, so a swung tool or rod stays whole;
+# the declarations' pivot [MARGIN, MARGIN] keeps the box where it was.
+MARGIN = 12
 SKIN_LIT = (252, 220, 185, 255)
 WOOD = (150, 100, 55, 255)
 METAL = (170, 175, 185, 255)
@@ -71,8 +74,8 @@ def tool(d, kind, x, y, angle):
 def figure(look, facing, p):
     """One image. facing: up, right or down; p: the pose."""
     c = LOOKS[look]
-    image = Image.new("RGBA", (W * SS, H * SS), (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
+    image = Image.new("RGBA", ((W + 2 * MARGIN) * SS, (H + 2 * MARGIN) * SS), (0, 0, 0, 0))
+    d = drawing.Shifted(ImageDraw.Draw(image), MARGIN, MARGIN)
     sit = p.get("sit", 0.0)
     top = 14 + p.get("bob", 0.0) + 10 * sit + p.get("lean", 0.0) * 2
     cx = 24 + (p.get("lean", 0.0) * 2 if facing == "right" else 0)
@@ -135,7 +138,7 @@ def figure(look, facing, p):
         tool(d, held, hx2, hy2, p.get("tool_angle", 0.0))
     if p.get("glow"):
         d.ellipse(s(cx - 3, top - 12, cx + 3, top - 6), fill=(255, 235, 120, 255), outline=OUTLINE)
-    out = image.resize((W, H), Image.LANCZOS)
+    out = image.resize((W + 2 * MARGIN, H + 2 * MARGIN), Image.LANCZOS)
     return ImageOps.mirror(out) if p.get("mirror") else out
 
 

@@ -17,10 +17,12 @@ import drawing  # noqa: E402
 
 
 def frames():
-    image = Image.new("RGBA", (48 * SS, 64 * SS), (0, 0, 0, 0))
-    ImageDraw.Draw(image).ellipse(s(12, 55, 40, 63), fill=(20, 15, 10, 110))
+    # The worker's frame with its margin, so the soft edge below the feet stays whole.
+    m = 12
+    image = Image.new("RGBA", ((48 + 2 * m) * SS, (64 + 2 * m) * SS), (0, 0, 0, 0))
+    ImageDraw.Draw(image).ellipse(s(12 + m, 55 + m, 40 + m, 63 + m), fill=(20, 15, 10, 110))
     image = image.filter(ImageFilter.GaussianBlur(2 * SS))
-    return {"shadow": image.resize((48, 64), Image.LANCZOS)}
+    return {"shadow": image.resize((48 + 2 * m, 64 + 2 * m), Image.LANCZOS)}
 
 
 if __name__ == "__main__":

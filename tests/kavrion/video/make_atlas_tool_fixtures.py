@@ -6,7 +6,7 @@
 Draws a few images, packs them with tools/atlas-pack into pack/demo.png and
 pack/demo.tai, bakes DejaVu Sans at 24 pixels with tools/font-bake into
 fonts/testfont.png, .tai and .fnt, and writes fonts/expect.txt with the advances
-of some characters as the TrueType font gives them (code and advance in pixels,
+of some characters and the blank as the TrueType font gives them (code and advance in pixels,
 one per line).
 """
 
@@ -40,6 +40,7 @@ def write_declaration(path):
         "padding": 2,
         "extrude": 1,
         "trim": True,
+        "edge": True,  # the solid blocks stand in for tiles
         "images": ["red", {"name": "blue", "trim": False},
                    "walk_0", "walk_1", "walk_2", "walk_3"],
         "animations": [{"name": "walk", "fps": 12,
@@ -65,7 +66,7 @@ def main():
         os.path.join(out, "fonts", "testfont"))
     font = ImageFont.truetype(TTF, SIZE)
     with open(os.path.join(out, "fonts", "expect.txt"), "w", encoding="ascii") as f:
-        for char in CHARS:
+        for char in CHARS + " ":  # the blank too: the engine derives it from the cells
             f.write(f"{ord(char)} {font.getlength(char):.4f}\n")
     return 0
 

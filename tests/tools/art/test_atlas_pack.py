@@ -7,11 +7,18 @@ import unittest
 import support  # noqa: F401  (puts tools/ on the path)
 from PIL import Image
 
-from artkit import atlas
+from artkit import atlas, declaration
 
 
 def solid(w, h, colour=(200, 40, 40, 255)):
     return Image.new("RGBA", (w, h), colour)
+
+
+def framed(w, h, colour=(200, 40, 40, 255)):
+    """A drawing with a transparent rim: whole inside its frame."""
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    image.paste(solid(w - 2, h - 2, colour), (1, 1))
+    return image
 
 
 def varied_images():
@@ -219,7 +226,8 @@ class CommandTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             solid(8, 8).save(os.path.join(folder, "a.png"))
             solid(6, 3).save(os.path.join(folder, "b.png"))
-            result = self.run_tool(folder, {"images": ["a", {"name": "b"}], "animations": [
+            result = self.run_tool(folder, {"images": ["a", {"name": "b"}], "edge": True,
+                                            "animations": [
                 {"name": "go", "fps": 4, "frames": ["a", "b", "a"], "tags": [1]}]})
             self.assertEqual(result.returncode, 0, result.stderr)
             _, images, animations = support.read_tai(os.path.join(folder, "out", "sprite.tai"))
@@ -240,11 +248,74 @@ class CommandTest(unittest.TestCase):
         ]
         for what, decl, message in cases:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
-                solid(8, 8).save(os.path.join(folder, "a.png"))
+                framed(8, 8).save(os.path.join(folder, "a.png"))
                 result = self.run_tool(folder, decl)
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(os.path.join(folder, "out", "sprite.tai")))
+
+
+
+class CutDrawingTest(unittest.TestCase):
+    """A drawing that reaches its frame's border was cut by it, unless declared
+    as meant to be cut (tiles, backgrounds, bars that join)."""
+
+    def load(self, decl, pixels):
+        """declaration.load on a 10 x 8 drawing "a" with the given (x, y, alpha)
+        pixels set, and the whole drawing "b"."""
+        with tempfile.TemporaryDirectory() as folder:
+            image = framed(10, 8)
+            for x, y, alpha in pixels:
+                image.putpixel((x, y), (90, 90, 90, alpha))
+            image.save(os.path.join(folder, "a.png"))
+            framed(6, 6).save(os.path.join(folder, "b.png"))
+            path = os.path.join(folder, "atlas.json")
+            with open(path, "w") as f:
+                json.dump(decl, f)
+            return declaration.load(path)
+
+    def test_opaque_border_pixels_are_refused_unless_declared(self):
+        images = ["a", "b"]
+        faint = atlas.EDGE_ALPHA
+        cases = [
+            ("top", {"images": images}, [(4, 0, 255)], "'a' (top)"),
+            ("bottom", {"images": images}, [(4, 7, 255)], "'a' (bottom)"),
+            ("left", {"images": images}, [(0, 3, faint + 1)], "'a' (left)"),
+            ("right and bottom corner", {"images": images}, [(9, 7, 255)], "'a' (bottom, right)"),
+            ("cut although trimmed", {"images": images, "trim": True}, [(9, 2, 255)],
+             "'a' (right)"),
+            ("atlas meant to be cut, this image not",
+             {"images": [{"name": "a", "edge": False}, "b"], "edge": True}, [(0, 0, 255)],
+             "'a' (top, left)"),
+            ("faint border", {"images": images}, [(0, 0, faint), (9, 7, faint)], None),
+            ("image meant to be cut", {"images": [{"name": "a", "edge": True}, "b"]},
+             [(0, 0, 255), (9, 7, 255)], None),
+            ("atlas meant to be cut", {"images": images, "edge": True}, [(5, 0, 255)], None),
+            ("whole drawing", {"images": images}, [], None),
+        ]
+        for what, decl, pixels, refusal in cases:
+            with self.subTest(what):
+                if refusal is None:
+                    _, loaded = self.load(decl, pixels)
+                    self.assertEqual([item[0] for item in loaded], ["a", "b"])
+                    continue
+                with self.assertRaises(atlas.AtlasError) as caught:
+                    self.load(decl, pixels)
+                self.assertIn(refusal, str(caught.exception))
+                self.assertNotIn("'b'", str(caught.exception))
+
+    def test_every_cut_drawing_is_named_at_once(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("a", "b", "c"):
+                (solid if name != "b" else framed)(5, 5).save(os.path.join(folder, name + ".png"))
+            path = os.path.join(folder, "atlas.json")
+            with open(path, "w") as f:
+                json.dump({"images": ["a", "b", "c"]}, f)
+            with self.assertRaises(atlas.AtlasError) as caught:
+                declaration.load(path)
+        message = str(caught.exception)
+        self.assertIn("'a' (top, bottom, left, right); 'c' (top, bottom, left, right)", message)
+        self.assertIn('"edge": true', message)
 
 
 if __name__ == "__main__":
