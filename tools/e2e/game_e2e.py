@@ -246,8 +246,12 @@ def case_unwritable_profile(exe, folder):
     try:
         run = e2e.Program(exe, os.path.join(folder, "game.log"))
         wait_screen(run, 2)
-        notice = run.wait_line(SAVE_NOTICE)
-        e2e.check("orvu2" in notice.string, "the notice names no folder: %s" % notice.string)
+        run.wait_line(SAVE_NOTICE)
+        lines = run.diagnostics()
+        at = next(i for i, line in enumerate(lines) if re.search(SAVE_NOTICE, line))
+        # The folder is the text's second line.
+        e2e.check(at + 1 < len(lines) and lines[at + 1].endswith("/" + PROFILE_FOLDER + "/"),
+                  "the notice names no folder: %r" % lines[at:at + 2])
         time.sleep(1.0)
         run.wait_screenshot(os.path.join(folder, "notice.png"), modal_panel, "the notice")
         for pattern in SAVE_FAILURES.values():
