@@ -13,10 +13,13 @@ TEST(ReportedNamesTest, EachNameReportsOnceUntilCleared) {
     bool first;
   };
   const Ask asks[] = {
-      {"music/menu2_loop.ogg", true},  {"music/menu2_loop.ogg", false},
-      {"sound/click.ogg", true},       {"music/menu2_loop.ogg", false},
+      {"music/menu2_loop.ogg", true},
+      {"music/menu2_loop.ogg", false},
+      {"sound/click.ogg", true},
+      {"music/menu2_loop.ogg", false},
       {"MUSIC/menu2_loop.ogg", true},  // names compare exactly
-      {nullptr, true},                 {"", false},  // null is the empty name
+      {nullptr, true},
+      {"", false},  // null is the empty name
   };
   ReportedNames reported;
   for (const Ask& ask : asks) {

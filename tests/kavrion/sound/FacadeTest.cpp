@@ -199,8 +199,8 @@ TEST_F(SoundFacadeTest, ARefusedNameIsLoggedOncePerStart) {
   g_lines.clear();
   EXPECT_EQ(spawnInstance("sound/a.snd", kGroupEffects), nullptr);
   EXPECT_EQ(spawnInstance("sound/a.snd", kGroupEffects), nullptr);
-  EXPECT_EQ(g_lines,
-            std::vector<std::string>{"kavrion::sound::spawnInstance: no sound driver for 'sound/a.snd'"});
+  EXPECT_EQ(g_lines, std::vector<std::string>{
+                         "kavrion::sound::spawnInstance: no sound driver for 'sound/a.snd'"});
   EXPECT_EQ(provider_.opened, provider_.closed);
 }
 

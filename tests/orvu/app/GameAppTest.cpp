@@ -182,9 +182,9 @@ TEST_F(GameAppTest, AFailedSaveIsToldOnceInTheMessageBox) {
   ASSERT_TRUE(box->isVisible());
   EXPECT_EQ(box->getMode(), MessageBoxW::kModeOk);
   EXPECT_STREQ(box->getTitle().c_str(), "Notice");
-  EXPECT_EQ(std::string(box->getText().c_str()),
-            "Your progress cannot be saved: the game cannot write to the folder\n" + folder_ +
-                "/users/");
+  EXPECT_EQ(
+      std::string(box->getText().c_str()),
+      "Your progress cannot be saved: the game cannot write to the folder\n" + folder_ + "/users/");
   box->hide();
   for (int i = 0; i < 3000; ++i) {
     app_->updateGame(kStep);

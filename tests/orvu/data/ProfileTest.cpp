@@ -24,8 +24,8 @@
 #include "orvu/data/SaveRetry.h"
 #include "orvu/data/SettingsKeys.h"
 #include "orvu/data/UserProfile.h"
-#include "support/MemoryTestFile.h"
 #include "support/FolderFixture.h"
+#include "support/MemoryTestFile.h"
 
 namespace orvu {
 namespace {
@@ -551,8 +551,8 @@ TEST_F(ProfileTest, AnUnwritableFolderIsLoggedOnceRetriedAfterTheIntervalAndRepo
          sfs::remove_all(users + "/profile_1.sav");
          sfs::create_directories(users + "/profile_1.sav/x");
        },
-       [](const std::string& users) { sfs::remove_all(users + "/profile_1.sav"); },
-       "cannot save", false},
+       [](const std::string& users) { sfs::remove_all(users + "/profile_1.sav"); }, "cannot save",
+       false},
   };
   const Bytes old = namedImage("Old");
   const std::string users = path("users");
