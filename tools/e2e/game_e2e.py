@@ -381,6 +381,58 @@ def case_three_starts(exe, folder):
         kept = data
 
 
+# A profile folder that cannot be written: a regular file where the folder must
+# be (as root a folder without write bits still takes files), so neither the
+# settings nor the profile can be saved.
+SAVE_NOTICE = r"orvu::MessageBoxW::setup: Notice: Your progress cannot be saved"
+SAVE_FAILURES = {
+    "the profile": r"orvu::ProfileStore::saveUser: cannot (write|save) ",
+    "the settings": r"orvu::GameApp::saveSettings: cannot write ",
+}
+IDLE_SECONDS = 60
+
+
+def count_lines(run, pattern):
+    return sum(1 for line in run.diagnostics() if re.search(pattern, line))
+
+
+def case_unwritable_profile(exe, folder):
+    """A minute in the menu with the profile folder blocked: one log line for each
+    file that cannot be saved, one notice to the player naming the folder, and the
+    game still closes with 0; the blocking file stays as it was."""
+    fresh_profile()
+    blocked = profile_folder()
+    os.makedirs(os.path.dirname(blocked), exist_ok=True)
+    with open(blocked, "wb") as f:
+        f.write(b"not a folder")
+    try:
+        run = e2e.Program(exe, os.path.join(folder, "game.log"))
+        wait_screen(run, 2)
+        run.wait_line(SAVE_NOTICE)
+        lines = run.diagnostics()
+        at = next(i for i, line in enumerate(lines) if re.search(SAVE_NOTICE, line))
+        # The folder is the text's second line.
+        e2e.check(at + 1 < len(lines) and lines[at + 1].endswith("/" + PROFILE_FOLDER + "/"),
+                  "the notice names no folder: %r" % lines[at:at + 2])
+        time.sleep(1.0)
+        run.wait_screenshot(os.path.join(folder, "notice.png"), modal_panel, "the notice")
+        for pattern in SAVE_FAILURES.values():
+            run.wait_line(pattern)
+        time.sleep(IDLE_SECONDS)
+        e2e.screenshot(os.path.join(folder, "after-a-minute.png"))
+        code = close(run)
+        e2e.check(code == 0, "exit code %d" % code)
+        for what, pattern in SAVE_FAILURES.items():
+            n = count_lines(run, pattern)
+            e2e.check(n == 1, "%d failed-save lines for %s" % (n, what))
+        n = count_lines(run, SAVE_NOTICE)
+        e2e.check(n == 1, "the notice was set up %d times" % n)
+        e2e.check(read(blocked) == b"not a folder", "the blocking file changed")
+    finally:
+        if os.path.isfile(blocked):
+            os.remove(blocked)
+
+
 CASES = {
     "first_start": case_first_start,
     "menu_windows": case_menu_windows,
@@ -396,6 +448,7 @@ CASES = {
     "new_user_on_top": case_new_user_on_top,
     "skip_logos": case_skip_logos,
     "three_starts": case_three_starts,
+    "unwritable_profile": case_unwritable_profile,
 }
 
 if __name__ == "__main__":

@@ -12,4 +12,5 @@ kavrion_sources(
   Matrix3.cpp
   Polygon.cpp
   XmlPairs.cpp
+  ReportedNames.cpp
 )

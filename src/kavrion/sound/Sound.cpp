@@ -7,6 +7,7 @@
 #include "kavrion/core/CandidateWalk.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/core/Log.h"
+#include "kavrion/core/ReportedNames.h"
 #include "kavrion/filesystem/FileSystem.h"
 
 namespace kavrion::sound {
@@ -19,6 +20,8 @@ struct State {
   IDriver* driver = nullptr;
   ISoundReader* readers[limits::kMaxReaders] = {};
   uint32_t readerCount = 0;
+  // A sound a cut package lacks is asked for every frame: one line per name.
+  ReportedNames refused;
 };
 State g;
 
@@ -50,6 +53,7 @@ bool init(const Settings& settings) {
 void shutdown() {
   delete g.driver;
   g.driver = nullptr;
+  g.refused.clear();
 }
 
 bool startDriverWith(IDriver* driver, const Settings& settings) {
@@ -135,17 +139,17 @@ Instance2D* spawnInstance(const char* name, int32_t group) {
   if (!name) return nullptr;
   filesystem::File* file = filesystem::open(name);
   if (!file) {
-    kavrion::log("%s: '%s' not found", kWhere, name);
+    if (g.refused.firstReport(name)) kavrion::log("%s: '%s' not found", kWhere, name);
     return nullptr;
   }
   SoundInfo info;
   if (!findReader(file, info)) {
-    kavrion::log("%s: '%s' not support format", kWhere, name);
+    if (g.refused.firstReport(name)) kavrion::log("%s: '%s' not support format", kWhere, name);
     filesystem::close(file);
     return nullptr;
   }
   if (!g.driver) {
-    kavrion::log("%s: no sound driver for '%s'", kWhere, name);
+    if (g.refused.firstReport(name)) kavrion::log("%s: no sound driver for '%s'", kWhere, name);
     discardSound(file, info);
     return nullptr;
   }

@@ -26,7 +26,7 @@ namespace kavrion::sound {
 
 // All four volumes to 1 and the driver from createDriver; false when none.
 bool init(const Settings& settings);
-// Deletes the driver (every voice stops).
+// Deletes the driver (every voice stops) and forgets which names were refused.
 void shutdown();
 
 // value clamped to [0, 1]; 0, 1 and 2 set their group, any other number the master.
@@ -48,8 +48,9 @@ uint32_t getReaderCount();
 ISoundReader* findReader(filesystem::File* file, SoundInfo& info);
 
 // A new instance of the group with one reference for the caller, not playing;
-// null with a log line when the file is missing, no reader takes it or the
-// driver refuses it.
+// null when the file is missing, no reader takes it or there is no driver. The
+// log line for a refused name comes once until shutdown: a missing sound is asked
+// for again every frame.
 Instance2D* spawnInstance(const char* name, int32_t group);
 // A one-shot in the effects group: volume clamped to [0, 1], pan to [-1, 1]. False
 // when nothing was started (volume at most FLT_EPSILON, no instance).

@@ -7,6 +7,7 @@
 #include "kavrion/core/HashMap.h"
 #include "kavrion/core/Limits.h"
 #include "kavrion/core/Log.h"
+#include "kavrion/core/ReportedNames.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/video/FileBasedTexture.h"
 #include "kavrion/video/Video.h"
@@ -21,6 +22,13 @@ using Map = HashMap<Entry, limits::kTexturesBuckets>;
 Map& textures() {
   static Map map;
   return map;
+}
+
+// Objects made again and again (drops, marks) load their atlas each time: a file
+// a cut package lacks is one line per name.
+ReportedNames& reportedMissing() {
+  static ReportedNames names;
+  return names;
 }
 
 void removeFromDriver(Texture* texture) {
@@ -62,7 +70,10 @@ Texture* load(const String& path) {
     return node->value.texture;
   }
   if (!filesystem::exists(path)) {
-    log("%s: can't find texture file: '%s'", "kavrion::video::texturesmanager::load", path.c_str());
+    if (reportedMissing().firstReport(path.c_str())) {
+      log("%s: can't find texture file: '%s'", "kavrion::video::texturesmanager::load",
+          path.c_str());
+    }
     return nullptr;
   }
   FileBasedTexture* texture = openTexture(path);
@@ -100,6 +111,8 @@ void release(Texture*& slot) {
     slot = nullptr;
   }
 }
+
+void forgetReportedMissing() { reportedMissing().clear(); }
 
 int32_t getUseCount(const Texture* texture) {
   if (!texture) return 0;

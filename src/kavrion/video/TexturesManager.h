@@ -27,9 +27,12 @@ class RenderTargetInternal : public RenderTarget {
 };
 
 // The texture of the image file at path with one more use, or null: a path no file
-// provider has logs the missing-file line; a file that no reader accepts (or that
-// is refused) gives null. Hand each use back with release.
+// provider has logs the missing-file line, once per path until
+// forgetReportedMissing; a file that no reader accepts (or that is refused) gives
+// null. Hand each use back with release.
 Texture* load(const String& path);
+// The video shutdown's: the next start reports every missing path again.
+void forgetReportedMissing();
 
 // Another use of a texture the caller holds: the map's texture with its count
 // raised, or for a software texture or render target the map does not hold a new

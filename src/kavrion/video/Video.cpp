@@ -12,6 +12,7 @@
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
 #include "kavrion/video/Texture.h"
+#include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/VertexBuffer.h"
 #include "kavrion/video/WindowAccess.h"
 #include "kavrion/video/render2d/IRender2D.h"
@@ -268,6 +269,7 @@ void shutdown() {
     g.renderer = nullptr;
   }
   releaseDriver();
+  texturesmanager::forgetReportedMissing();
 }
 
 void releaseDriver() {

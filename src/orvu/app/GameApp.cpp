@@ -87,6 +87,10 @@ constexpr const char* kFileDamagedText =
 constexpr char kFileNameToken[] = "%FILENAME%";
 constexpr const char* kCrashText =
     "Application Exit Error! Please contact the technical support team. Thanks!";
+constexpr const char* kSaveFailedTitle = "Notice";
+constexpr const char* kSaveFailedText =
+    "Your progress cannot be saved: the game cannot write to the folder\n%FOLDER%";
+constexpr char kFolderToken[] = "%FOLDER%";
 constexpr float kVolumeScale = 0.75f;
 constexpr int32_t kMinWindowedMonitorHeight = 600;
 constexpr float kMessageFadeSpeed = 4.0f;
@@ -362,8 +366,35 @@ bool GameApp::frame() {
   kavrion::moregames::update(dt);
   updateGame(dt);
   kavrion::windowsystem::pumpMessages();
-  if (settings::isDirty()) saveSettings();
+  if (settings::isDirty() && settingsSaving_.isDue(now)) saveSettings();
+  tellSaveFailure();
   return true;
+}
+
+void GameApp::tellSaveFailure() {
+  if (profileStore().takeSaveFailure()) untoldSaveFolder_ = profileStore().getUsersFolder();
+  if (settingsSaving_.takeNewFailure()) untoldSaveFolder_ = getProfileFolder();
+  // Only the menu and the level show the box; elsewhere the notice waits.
+  const int32_t current = gameContext().currentScreen;
+  MessageBoxW* box = frontendContext().messageBox;
+  if (untoldSaveFolder_.isEmpty() || !box || box->isVisible() ||
+      (current != kScreenMainMenu && current != kScreenLevel)) {
+    return;
+  }
+  if (!saveFailureTold_) {
+    box->setup(textOr("wnd_warning_hndl", kSaveFailedTitle), saveFailureText(untoldSaveFolder_),
+               MessageBoxW::kModeOk, nullptr);
+    box->show(kMessageFadeSpeed);
+    saveFailureTold_ = true;
+  }
+  untoldSaveFolder_.clear();
+}
+
+String GameApp::saveFailureText(const String& folder) {
+  String text = textOr("save_error", kSaveFailedText);
+  int32_t at = text.find(kFolderToken);
+  if (at >= 0) text.replace(static_cast<uint32_t>(at), sizeof kFolderToken - 1, folder.c_str());
+  return text;
 }
 
 void GameApp::updateGame(float dt) {
@@ -430,9 +461,13 @@ void GameApp::saveSettings() {
   kavrion::os::createDirectory(folder);
   String path = folder + kSettingsFile;
   fs::StorageFile* file = fs::openStorageFile(path.c_str(), fs::StorageMode::Write);
-  if (!file) return;
-  settings::save(file);
+  bool saved = file && settings::save(file);
   delete file;
+  if (saved) {
+    settingsSaving_.succeeded();
+  } else if (settingsSaving_.failed(kavrion::os::getTimeMs())) {
+    kavrion::log("%s: cannot write '%s'", "orvu::GameApp::saveSettings", path.c_str());
+  }
 }
 
 void GameApp::applySettings() {

@@ -16,6 +16,7 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/data/DesignSize.h"
 #include "orvu/data/ProfileStore.h"
+#include "orvu/data/SaveRetry.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/frontend/GameRequests.h"
 #include "orvu/frontend/Screen.h"
@@ -52,7 +53,6 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   void loadSettings() override;
   void afterSettingsLoaded() override {}
 
-  void saveSettings();
   void applySettings() override;
   void syncWindowMode();
   void handleAltEnter();
@@ -118,6 +118,16 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   static kavrion::String crashLogText(const char* report);
   static kavrion::String getProfileFolder();
 
+  // The settings file into the profile folder: a failure is logged once per run of
+  // failures, and the frame tries again every SaveRetry::kRetryMs.
+  void saveSettings();
+  // Tells the player, through the message box and once a run of the program, that
+  // a save failed and in which folder; waits while the box shows something else
+  // and while the screen is one without the box.
+  void tellSaveFailure();
+  // The notice's text for the folder (the built-in English without the texts).
+  static kavrion::String saveFailureText(const kavrion::String& folder);
+
   static void onCrashReport(const char* report);
   static void showFileNotFoundError(const char* name);
   static void showFileDamagedError(const char* name);
@@ -175,6 +185,11 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   // presented frames; 0 runs until quit.
   uint32_t frameLimit_ = 0;
   uint32_t presentedFrames_ = 0;
+  SaveRetry settingsSaving_;
+  // The folder of a failed save the player is yet to be told of (empty when
+  // none), and whether a notice was shown this run.
+  kavrion::String untoldSaveFolder_;
+  bool saveFailureTold_ = false;
   bool soundStarted_ = false;
   bool inputStarted_ = false;
   bool videoStarted_ = false;

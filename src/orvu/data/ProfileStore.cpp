@@ -7,6 +7,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/filesystem/StorageFile.h"
+#include "kavrion/os/Clock.h"
 #include "kavrion/os/Os.h"
 #include "orvu/data/AchievementsSystem.h"
 #include "orvu/data/SettingsKeys.h"
@@ -25,7 +26,10 @@ constexpr const char* kTemporarySuffix = ".tmp";
 void ProfileStore::setUsersFolder(const String& folder) {
   folder_ = folder;
   for (bool& gone : fileGone_) gone = false;
+  saving_ = SaveRetry();
 }
+
+uint32_t ProfileStore::nowMs() const { return kavrion::os::getTimeMs(); }
 
 String ProfileStore::getProfilePath(int32_t number) const {
   String name("profile_%1.sav");
@@ -85,19 +89,22 @@ bool ProfileStore::saveUser(int32_t index) {
     // Not written until named; an older file under this number would be called
     // corrupt at the next start.
     if (!fileGone_[static_cast<size_t>(index)]) removeFile(index + 1);
-    return false;
+    return true;
   }
+  constexpr const char* kWhere = "orvu::ProfileStore::saveUser";
+  const bool quiet = saving_.isFailing();
   String temporary = path + kTemporarySuffix;
   fs::StorageFile* file = fs::openStorageFile(temporary.c_str(), fs::StorageMode::Write);
   if (!file) {
-    kavrion::log("%s: cannot write '%s'", "orvu::ProfileStore::saveUser", temporary.c_str());
+    if (!quiet) kavrion::log("%s: cannot write '%s'", kWhere, temporary.c_str());
+    user.changed = 1;
     return false;
   }
   AchievementsSystem* rows = index == current_ ? achievements_ : nullptr;
   bool written = user.save(file, rows) && file->flush();
   delete file;
   if (!written || !kavrion::os::moveFile(temporary.c_str(), path.c_str())) {
-    kavrion::log("%s: cannot save '%s'", "orvu::ProfileStore::saveUser", path.c_str());
+    if (!quiet) kavrion::log("%s: cannot save '%s'", kWhere, path.c_str());
     kavrion::os::deleteFile(temporary.c_str());
     user.changed = 1;
     return false;
@@ -107,9 +114,20 @@ bool ProfileStore::saveUser(int32_t index) {
 }
 
 void ProfileStore::saveProfiles(bool force) {
+  const uint32_t now = nowMs();
+  if (!force && !saving_.isDue(now)) return;
   bool rowsChanged = achievements_ && achievements_->isDirty();
+  bool tried = false, allSaved = true;
   for (int32_t i = 0; i < userCount(); ++i) {
-    if (users_[static_cast<size_t>(i)].changed || rowsChanged || force) saveUser(i);
+    if (!users_[static_cast<size_t>(i)].changed && !rowsChanged && !force) continue;
+    tried = true;
+    allSaved = saveUser(i) && allSaved;
+  }
+  // One pass is one attempt: a file that fails while another works still fails.
+  if (!allSaved) {
+    saving_.failed(now);
+  } else if (tried) {
+    saving_.succeeded();
   }
 }
 
@@ -160,6 +178,7 @@ void ProfileStore::clear() {
   users_.clear();
   current_ = 0;
   for (bool& gone : fileGone_) gone = false;
+  saving_ = SaveRetry();
 }
 
 ProfileStore& profileStore() {

@@ -2,12 +2,16 @@
 // The users list: up to five profiles, one file each ("profile_<n>.sav", n = index
 // + 1) in the users folder, the current user, and the settings that follow the
 // selected user. A file is replaced only through a finished temporary file beside
-// it, so a failed save keeps the previous profile.
+// it, so a failed save keeps the previous profile. A folder that cannot be written
+// is logged once per run of failures and tried again every SaveRetry::kRetryMs
+// (a forced save tries at once); the program asks takeSaveFailure to tell the
+// player.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "kavrion/core/String.h"
+#include "orvu/data/SaveRetry.h"
 #include "orvu/data/UserProfile.h"
 
 namespace orvu {
@@ -19,6 +23,7 @@ class ProfileStore {
   static constexpr int32_t kCapacity = 5;
 
   ProfileStore() { users_.reserve(kCapacity); }
+  virtual ~ProfileStore() = default;
 
   // The folder the files live in (ends with "/").
   void setUsersFolder(const kavrion::String& folder);
@@ -38,8 +43,15 @@ class ProfileStore {
   bool selectUser(int32_t index);
   // Every changed record (all of them when forced or when the achievements
   // changed); a record without a name is skipped and its old file removed, once
-  // until a file is written under that number again.
+  // until a file is written under that number again. While saves fail, an
+  // unforced call does nothing until the retry is due; a failed record stays
+  // changed.
   void saveProfiles(bool force);
+  // True once after a save failed where the one before had worked (or none was
+  // made): the failure to tell the player about. A later success ends the run, so
+  // a failure after it is reported again.
+  bool takeSaveFailure() { return saving_.takeNewFailure(); }
+  bool isSaveFailing() const { return saving_.isFailing(); }
   // Reads files 1 to 5: valid ones become users (renumbered without gaps), bad
   // ones are deleted; selects the user of "user_profile". False when a file was bad.
   bool loadProfiles();
@@ -52,9 +64,14 @@ class ProfileStore {
   int32_t userCount() const { return static_cast<int32_t>(users_.size()); }
   int32_t userCapacity() const { return kCapacity; }
 
+ protected:
+  // The clock of the retry; tests override it.
+  virtual uint32_t nowMs() const;
+
  private:
   // The temporary file written, flushed and moved over the profile; false (the
-  // old file untouched) when any step fails.
+  // old file untouched, the record still changed) when any step fails. True for
+  // an unnamed record, which has nothing to write. Quiet while saves fail.
   bool saveUser(int32_t index);
   // Deletes the file of number (1 to kCapacity) and remembers that it is gone.
   void removeFile(int32_t number);
@@ -68,6 +85,7 @@ class ProfileStore {
   // Numbers whose file this store removed and has not written since: an unnamed
   // record is saved every frame and must not delete its file each time.
   bool fileGone_[kCapacity] = {};
+  SaveRetry saving_;
 };
 
 // The process's one users list: the game's start fills it, every floor reads it.

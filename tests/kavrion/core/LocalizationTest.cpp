@@ -226,13 +226,15 @@ TEST_F(LocalizationTest, ContentTableHasEveryTextInEveryLanguage) {
     ASSERT_TRUE(load(table, language));
     EXPECT_TRUE(getLanguage().equals(language));
     for (const char* key : {"app_name", "app_error", "low_videocard", "file_notfound",
-                            "file_damaged", "game_error_text", "profile_error", "wnd_warning_hndl",
-                            "wnd_cant_set_window_mode_text", "numbers_magnitude_separator"}) {
+                            "file_damaged", "game_error_text", "profile_error", "save_error",
+                            "wnd_warning_hndl", "wnd_cant_set_window_mode_text",
+                            "numbers_magnitude_separator"}) {
       EXPECT_TRUE(hasString(key)) << language << ": " << key;
     }
     for (const char* key : {"file_notfound", "file_damaged"}) {
       EXPECT_NE(getString(key).find("%FILENAME%"), -1) << language << ": " << key;
     }
+    EXPECT_NE(getString("save_error").find("%FOLDER%"), -1) << language;
     unload();
   }
 }

@@ -177,6 +177,33 @@ TEST_F(SoundFacadeTest, SpawnInstanceReportsMissingAndUnknownFiles) {
   EXPECT_EQ(provider_.opened, provider_.closed);  // the file went back
 }
 
+// A cut package asks for its missing music every frame: each refused name is one
+// line until the sound system shuts down, and a new start reports it again.
+TEST_F(SoundFacadeTest, ARefusedNameIsLoggedOncePerStart) {
+  const std::vector<std::string> once = {
+      "kavrion::sound::spawnInstance: 'music/menu2_loop.ogg' not found",
+      "kavrion::sound::spawnInstance: 'sound/z.snd' not support format",
+      "kavrion::sound::spawnInstance: 'sound/none.snd' not found"};
+  for (int run = 0; run < 2; ++run) {
+    start();
+    g_lines.clear();
+    for (int frame = 0; frame < 100; ++frame) {
+      for (const char* name : {"music/menu2_loop.ogg", "sound/z.snd", "sound/none.snd"}) {
+        EXPECT_EQ(spawnInstance(name, kGroupMusic), nullptr);
+      }
+      EXPECT_FALSE(play("sound/none.snd", 1.0f, 0.0f, 0.0f));
+    }
+    EXPECT_EQ(g_lines, once) << "run " << run;
+  }
+  shutdown();
+  g_lines.clear();
+  EXPECT_EQ(spawnInstance("sound/a.snd", kGroupEffects), nullptr);
+  EXPECT_EQ(spawnInstance("sound/a.snd", kGroupEffects), nullptr);
+  EXPECT_EQ(g_lines, std::vector<std::string>{
+                         "kavrion::sound::spawnInstance: no sound driver for 'sound/a.snd'"});
+  EXPECT_EQ(provider_.opened, provider_.closed);
+}
+
 TEST_F(SoundFacadeTest, SpawnInstanceHandsTheFileToTheDriver) {
   KeepingDriver* driver = start();
   Instance2D* instance = spawnInstance("sound/a.snd", kGroupMusic);

@@ -223,7 +223,7 @@ TEST_F(FontCacheTest, AFailingNameIsTriedAgain) {
   std::vector<std::string> first = takeLines();
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(getFont("candarab32"), nullptr);
-  EXPECT_EQ(takeLines(), first);
+  EXPECT_TRUE(takeLines().empty()) << "the missing image is reported once";
 
   putFont("candarab32", numberedImages(1), "fnt", fntFile(1, {}, {{'a', 0, 128}}));
   takeLines();

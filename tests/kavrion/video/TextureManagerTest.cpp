@@ -230,6 +230,23 @@ TEST_F(TextureManagerTest, MissingAndUnreadableNames) {
   EXPECT_EQ(files_.closed, 1);
 }
 
+// A mark or a drop made again and again loads its atlas each time: a missing file
+// is one line per name until the video shuts down, and the next start reports it
+// again.
+TEST_F(TextureManagerTest, AMissingNameIsLoggedOncePerStart) {
+  const Lines once = {"kavrion::video::texturesmanager::load: can't find texture file: 'gone.tst'",
+                      "kavrion::video::texturesmanager::load: can't find texture file: 'lost.tst'"};
+  for (int run = 0; run < 2; ++run) {
+    startHolding();
+    for (int frame = 0; frame < 100; ++frame) {
+      EXPECT_EQ(texturesmanager::load("gone.tst"), nullptr);
+      EXPECT_EQ(texturesmanager::load("lost.tst"), nullptr);
+    }
+    EXPECT_EQ(g_log, once) << "run " << run;
+    shutdown();
+  }
+}
+
 // Headers the texture refuses before any driver sees them.
 TEST_F(TextureManagerTest, RefusesHeadersNoDeviceCanHold) {
   struct Case {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,51 @@ TEST_F(GameAppTest, TheFirstFrameBuildsWhileBlackThenClears) {
   EXPECT_EQ(frontendContext().splash, nullptr);
   EXPECT_TRUE(frontendContext().mainMenu->isNewUserShown()) << "no user had a name";
   EXPECT_FALSE(profileStore().hasNoNamedUser()) << "user 0 got the account name";
+}
+
+// A users folder that is a file: the save the menu's first frames make fails, and
+// the player is told once, in the message box and only on a screen that shows it,
+// that progress cannot be saved there; a minute of frames and a second failure
+// run tell nothing more. Without the texts the English fallback names the folder.
+TEST_F(GameAppTest, AFailedSaveIsToldOnceInTheMessageBox) {
+  std::filesystem::remove_all(path("users"));
+  writeFile("users", "not a folder");
+  MessageBoxW* box = frontendContext().messageBox;
+  app_->tellSaveFailure();
+  EXPECT_FALSE(box->isVisible()) << "nothing failed yet";
+  for (int i = 0; i < 200 && ctx().currentScreen != kScreenMainMenu; ++i) {
+    app_->updateGame(kStep);
+    app_->tellSaveFailure();
+    EXPECT_FALSE(box->isVisible()) << "the splash shows no box";
+  }
+  ASSERT_EQ(ctx().currentScreen, kScreenMainMenu);
+  frames(2);
+  ASSERT_TRUE(profileStore().isSaveFailing());
+  app_->tellSaveFailure();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->getMode(), MessageBoxW::kModeOk);
+  EXPECT_STREQ(box->getTitle().c_str(), "Notice");
+  EXPECT_EQ(
+      std::string(box->getText().c_str()),
+      "Your progress cannot be saved: the game cannot write to the folder\n" + folder_ + "/users/");
+  box->hide();
+  for (int i = 0; i < 3000; ++i) {
+    app_->updateGame(kStep);
+    app_->tellSaveFailure();
+  }
+  EXPECT_FALSE(box->isVisible()) << "told again";
+  // A save that works ends the run; the next failure is logged again, but the
+  // player was told already.
+  std::filesystem::remove(path("users"));
+  std::filesystem::create_directories(path("users"));
+  profileStore().saveProfiles(true);
+  ASSERT_FALSE(profileStore().isSaveFailing());
+  std::filesystem::remove_all(path("users"));
+  writeFile("users", "not a folder");
+  profileStore().saveProfiles(true);
+  ASSERT_TRUE(profileStore().isSaveFailing());
+  app_->tellSaveFailure();
+  EXPECT_FALSE(box->isVisible()) << "told twice in a run";
 }
 
 TEST_F(GameAppTest, TwoRequestsInOneFadeOutBuildTheLast) {

@@ -18,7 +18,7 @@ from PIL import Image
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 KEYS = ["app_name", "app_error", "low_videocard", "file_notfound", "game_error_text",
-        "profile_error", "wnd_warning_hndl", "wnd_cant_set_window_mode_text", "pause_text",
+        "profile_error", "save_error", "wnd_warning_hndl", "wnd_cant_set_window_mode_text", "pause_text",
         "button_ok", "button_yes", "menu_more_games", "menu_player", "load_lvl_handle",
         "menu_players", "menu_options", "new_achievement", "wnd_dltuser_hndl", "wnd_dltuser_text",
         "wnd_replay_hndl", "wnd_replay_text", "wnd_exit_to_map_hndl", "wnd_exit_to_map_text",

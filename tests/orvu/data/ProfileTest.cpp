@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,10 +21,11 @@
 #include "orvu/data/AchievementsSystem.h"
 #include "orvu/data/LevelStatistics.h"
 #include "orvu/data/ProfileStore.h"
+#include "orvu/data/SaveRetry.h"
 #include "orvu/data/SettingsKeys.h"
 #include "orvu/data/UserProfile.h"
-#include "support/MemoryTestFile.h"
 #include "support/FolderFixture.h"
+#include "support/MemoryTestFile.h"
 
 namespace orvu {
 namespace {
@@ -96,6 +98,15 @@ UserProfile goldenRecord() {
 std::vector<std::string> g_lines;
 void collect(const char* line) { g_lines.emplace_back(line); }
 
+// The users list on a clock the test sets.
+class ClockedStore : public ProfileStore {
+ public:
+  uint32_t now = 0;
+
+ protected:
+  uint32_t nowMs() const override { return now; }
+};
+
 class ProfileTest : public kavrion::testing::FolderFixture {
  protected:
   void SetUp() override {
@@ -137,7 +148,16 @@ class ProfileTest : public kavrion::testing::FolderFixture {
     return b;
   }
 
-  ProfileStore store_;
+  // The save's log lines so far.
+  int saveLines() const {
+    int n = 0;
+    for (const std::string& line : g_lines) {
+      n += line.find("orvu::ProfileStore::saveUser") != std::string::npos;
+    }
+    return n;
+  }
+
+  ClockedStore store_;
   AchievementsSystem achievements_;
 };
 
@@ -531,6 +551,117 @@ TEST_F(ProfileTest, ALevelsStatisticsAddUpInTheCurrentUsersSavedBlock) {
   // The levels done without a booster, one bit each from offset 60: index 12 only.
   EXPECT_EQ(b.substr(block + 60, 10), Bytes("\x00\x10\0\0\0\0\0\0\0\0", 10));
   EXPECT_FALSE(achievements_.isDirty());
+}
+
+// A folder that cannot take the save, blocked in three ways: the save is one log
+// line for the whole run of failures, an unforced retry waits SaveRetry::kRetryMs
+// after the failed attempt however often the record changes, a forced save tries
+// at once, the failure is reported once, and the old file stays whole. A save
+// that works ends the run: the next failure is logged and reported again.
+TEST_F(ProfileTest, AnUnwritableFolderIsLoggedOnceRetriedAfterTheIntervalAndReportedOnce) {
+  namespace sfs = std::filesystem;
+  struct Case {
+    const char* name;
+    void (*block)(const std::string& users);
+    void (*unblock)(const std::string& users);
+    const char* line;
+    bool oldFileThere;
+  };
+  const Case cases[] = {
+      {"a folder where the temporary file must be",
+       [](const std::string& users) { sfs::create_directories(users + "/profile_1.sav.tmp/x"); },
+       [](const std::string& users) { sfs::remove_all(users + "/profile_1.sav.tmp"); },
+       "cannot write", true},
+      {"a file where the users folder must be",
+       [](const std::string& users) {
+         sfs::remove_all(users);
+         std::ofstream(users) << "not a folder";
+       },
+       [](const std::string& users) {
+         sfs::remove(users);
+         sfs::create_directories(users);
+       },
+       "cannot write", false},
+      {"a folder where the profile must be",
+       [](const std::string& users) {
+         sfs::remove_all(users + "/profile_1.sav");
+         sfs::create_directories(users + "/profile_1.sav/x");
+       },
+       [](const std::string& users) { sfs::remove_all(users + "/profile_1.sav"); }, "cannot save",
+       false},
+  };
+  const Bytes old = namedImage("Old");
+  const std::string users = path("users");
+  const uint32_t retry = SaveRetry::kRetryMs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_.clear();
+    store_.setUsersFolder((users + "/").c_str());
+    sfs::remove_all(users);
+    sfs::create_directories(users);
+    if (c.oldFileThere) writeFile("users/profile_1.sav", old);
+    c.block(users);
+    g_lines.clear();
+    ASSERT_TRUE(store_.addUser());
+    store_.userAt(0).setName("New");
+    store_.now = 1000;
+    store_.saveProfiles(false);
+    ASSERT_EQ(saveLines(), 1);
+    EXPECT_NE(g_lines.back().find(c.line), std::string::npos) << g_lines.back();
+    EXPECT_TRUE(store_.isSaveFailing());
+    EXPECT_TRUE(store_.takeSaveFailure());
+    EXPECT_FALSE(store_.takeSaveFailure()) << "reported once";
+
+    // Twenty seconds of frames, the record changing in many of them: the retries
+    // that fall due fail quietly.
+    for (int frame = 0; frame < 1250; ++frame) {
+      store_.now += 16;
+      if (frame % 50 == 0) store_.userAt(0).setCurrentLevel(frame / 50);
+      store_.saveProfiles(false);
+    }
+    EXPECT_EQ(saveLines(), 1) << "logged again while still failing";
+    EXPECT_FALSE(store_.takeSaveFailure());
+    EXPECT_EQ(store_.userAt(0).changed, 1);
+    if (c.oldFileThere) {
+      EXPECT_EQ(readFile("users/profile_1.sav"), old);
+    }
+
+    // The next attempt, quiet, starts the wait again; once the folder works, a
+    // change alone does not bring the retry forward: it comes with the interval.
+    store_.now += retry;
+    store_.saveProfiles(false);
+    c.unblock(users);
+    store_.userAt(0).setCurrentLevel(40);
+    for (uint32_t waited = 16; waited < retry; waited += 16) {
+      store_.now += 16;
+      store_.saveProfiles(false);
+    }
+    EXPECT_TRUE(store_.isSaveFailing()) << "retried before the interval";
+    store_.now += 16;
+    store_.saveProfiles(false);
+    EXPECT_FALSE(store_.isSaveFailing());
+    EXPECT_EQ(readFile("users/profile_1.sav").substr(0, 6), Bytes("N\0e\0w\0", 6));
+    EXPECT_EQ(store_.userAt(0).changed, 0);
+    EXPECT_EQ(saveLines(), 1);
+    EXPECT_FALSE(store_.takeSaveFailure());
+
+    // A failure after the success is a new run: logged and reported again. A forced
+    // save (the quit) does not wait for the interval.
+    c.block(users);
+    store_.userAt(0).setCurrentLevel(41);
+    store_.now += 16;
+    store_.saveProfiles(false);
+    EXPECT_EQ(saveLines(), 2);
+    EXPECT_TRUE(store_.takeSaveFailure());
+    c.unblock(users);
+    store_.now += 16;
+    store_.saveProfiles(false);
+    EXPECT_TRUE(store_.isSaveFailing());
+    store_.saveProfiles(true);
+    EXPECT_FALSE(store_.isSaveFailing());
+    EXPECT_EQ(readFile("users/profile_1.sav").size(), 410u);
+    EXPECT_EQ(saveLines(), 2);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // test objects.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "orvu/level/Level.h"
@@ -17,20 +16,14 @@
 #include "orvu/objects/LevelUnit.h"
 #include "support/GameDataTestSupport.h"
 #include "support/LevelTestObjects.h"
+#include "support/RecordingSound.h"
 
 namespace orvu {
 namespace {
 
 using test::TestObject;
 
-constexpr const char* kTaskSound = "level_task_complette";
-
-int32_t soundsPlayed() {
-  const auto& lines = kavrion::test::LogCapture::lines();
-  return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find(kTaskSound) != std::string::npos;
-  }));
-}
+constexpr const char* kTaskSound = "sound/level_task_complette.ogg";
 
 template <typename T>
 TestObject<T>* place(Level& level, const kavrion::Point& cell) {
@@ -48,8 +41,18 @@ class LevelTasksTest : public test::GameDataTest {
                            ->descriptor.name.c_str()) != "hut") {
       ++hutIndex;
     }
+    put(kTaskSound, "bytes");
+    sound = test::RecordingSound::start();
+    ASSERT_NE(sound, nullptr);
     kavrion::test::LogCapture::lines().clear();
   }
+  void TearDown() override {
+    test::RecordingSound::stop(sound);
+    GameDataTest::TearDown();
+  }
+
+  // The task sounds the recording driver was asked to play.
+  int32_t soundsPlayed() const { return sound->count(kTaskSound); }
 
   LevelTask read(const std::string& xml) {
     pugi::xml_document document;
@@ -60,6 +63,7 @@ class LevelTasksTest : public test::GameDataTest {
   }
 
   int32_t hutIndex = 0;
+  test::RecordingSound* sound = nullptr;
 };
 
 TEST_F(LevelTasksTest, ElementsBecomeCodesAndTargets) {
