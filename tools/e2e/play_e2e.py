@@ -5,7 +5,8 @@ usage: play_e2e.py <orvu2game.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env. tools/play starts the built game without building
 (ORVU_PLAY_PROGRAM) in a kept folder of the case's own (ORVU_WINE_STATE); the
 template prefix is the cache's. Cases: on a virtual display tools/play makes
-itself (no DISPLAY), and on the caller's display (tools/wine-env's).
+itself (no DISPLAY; with a third run, --fresh-prefix), and on the caller's display
+(tools/wine-env's).
 """
 
 import os
@@ -67,7 +68,7 @@ class Play:
         e2e.check(code == 0, "tools/play ended with %d" % code)
 
 
-def kept_prefix(own_display):
+def kept_prefix(own_display, fresh):
     def case(exe, folder):
         state = os.path.join(folder, "play")
         shutil.rmtree(state, ignore_errors=True)
@@ -96,18 +97,20 @@ def kept_prefix(own_display):
                   "the captain changed between the runs")
         second.close()
 
-        # --fresh-prefix starts from the template again: no captain.
-        fresh = Play(exe, folder, state, "3-fresh", own_display, ["--fresh-prefix"])
-        game.wait_screen(fresh.run, 2, 60)
-        e2e.check(fresh.run.find_line(NEW_USER), "--fresh-prefix kept the captain")
-        fresh.close()
+        # --fresh-prefix starts from the template again: no captain. (The display
+        # does not matter to it: one case is enough.)
+        if fresh:
+            anew = Play(exe, folder, state, "3-fresh", own_display, ["--fresh-prefix"])
+            game.wait_screen(anew.run, 2, 60)
+            e2e.check(anew.run.find_line(NEW_USER), "--fresh-prefix kept the captain")
+            anew.close()
         shutil.rmtree(state)  # a whole prefix; the logs and screenshots stay
     return case
 
 
 CASES = {
-    "virtual_display": kept_prefix(own_display=True),
-    "host_display": kept_prefix(own_display=False),
+    "virtual_display": kept_prefix(own_display=True, fresh=True),
+    "host_display": kept_prefix(own_display=False, fresh=False),
 }
 
 if __name__ == "__main__":
