@@ -1,5 +1,6 @@
-"""tools/check-rebuild: a second build that does work fails, naming the step and
-ninja's reason; CMake's glob re-check, which runs on every build, does not count."""
+"""tools/check-rebuild: a second configure and build that do work fail, naming the
+step and ninja's reason; CMake's glob re-check, which runs on every build, does not
+count."""
 
 import os
 import subprocess
@@ -33,8 +34,41 @@ CASES = [
 ]
 
 
+# A CMake project whose custom command reads a file the configure step writes
+# (the way the game's resource script is made): (name, how it is written, expected
+# exit code, texts the report must name).
+PROJECT = """cmake_minimum_required(VERSION 3.25)
+project(rebuild_check NONE)
+%s
+add_custom_command(OUTPUT out.txt COMMAND cp in.txt out.txt DEPENDS ${CMAKE_BINARY_DIR}/in.txt)
+add_custom_target(copy ALL DEPENDS out.txt)
+"""
+CMAKE_CASES = [
+    ("written on every configure", 'file(WRITE ${CMAKE_BINARY_DIR}/in.txt "x")', 1,
+     ["out.txt", "older than most recent input"]),
+    ("written when its text changes",
+     'file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/in.txt CONTENT "x")', 0, []),
+]
+
+
 class CheckRebuildTest(unittest.TestCase):
-    def test_cases(self):
+    def test_cmake_cases(self):
+        for name, write, code, texts in CMAKE_CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                source, build = os.path.join(folder, "source"), os.path.join(folder, "build")
+                os.makedirs(source)
+                with open(os.path.join(source, "CMakeLists.txt"), "w") as f:
+                    f.write(PROJECT % write)
+                subprocess.run(["cmake", "-S", source, "-B", build, "-G", "Ninja"],
+                               stdout=subprocess.DEVNULL, check=True)
+                subprocess.run(["ninja", "-C", build], stdout=subprocess.DEVNULL, check=True)
+                done = subprocess.run([CHECK, build], stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, text=True)
+                self.assertEqual(done.returncode, code, done.stderr)
+                for text in texts:
+                    self.assertIn(text, done.stderr)
+
+    def test_ninja_cases(self):
         for name, edges, code, texts in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:
                 with open(os.path.join(folder, "in.txt"), "w") as f:
