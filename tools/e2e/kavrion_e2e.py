@@ -262,14 +262,19 @@ def wine_reg_add(key_path, value, data):
 class Program:
     """One run of a Windows program with its diagnostics collected from stderr."""
 
-    def __init__(self, exe, log_path, args=()):
+    def __init__(self, exe, log_path, args=(), command=None, env=None):
+        """command, when given, starts the program instead of "wine exe args" (a script
+        that runs it under Wine itself, such as tools/play); it is ended with TERM, so
+        that it can end what it started. env replaces the environment."""
         self.exe = exe
         self.log_path = log_path
-        env = dict(os.environ)
+        env = dict(os.environ if env is None else env)
         env["WINEDEBUG"] = "-all,+debugstr"
         self.log_file = open(log_path, "w")
-        self.process = subprocess.Popen(["wine", exe] + list(args), stdin=subprocess.DEVNULL,
-                                        stdout=self.log_file, stderr=self.log_file, env=env,
+        self.script = command is not None
+        self.process = subprocess.Popen(command or ["wine", exe] + list(args),
+                                        stdin=subprocess.DEVNULL, stdout=self.log_file,
+                                        stderr=self.log_file, env=env,
                                         cwd=os.path.dirname(exe) or None)
         self.answered = []
         _started.append(self)
@@ -353,6 +358,12 @@ class Program:
         raise Failure("the program did not end within %s s" % timeout)
 
     def kill(self):
+        if self.process.poll() is None and self.script:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                pass
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=10)

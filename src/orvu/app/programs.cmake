@@ -11,7 +11,10 @@ if(WIN32)
             ${PROJECT_SOURCE_DIR}/tools/make-icon
     COMMENT "Drawing the game's icon"
     VERBATIM)
-  file(WRITE ${ORVU_ICON_DIR}/orvu2game.rc "101 ICON \"${ORVU_ICON_DIR}/orvu2game.ico\"\n")
+  # Written only when its text changes: a new time stamp on every configure would
+  # recompile the resource and relink the game on every build.
+  file(CONFIGURE OUTPUT ${ORVU_ICON_DIR}/orvu2game.rc
+       CONTENT "101 ICON \"@ORVU_ICON_DIR@/orvu2game.ico\"\n" @ONLY)
   set_source_files_properties(${ORVU_ICON_DIR}/orvu2game.rc PROPERTIES
     OBJECT_DEPENDS ${ORVU_ICON_DIR}/orvu2game.ico)
   add_executable(orvu2game WIN32 ${CMAKE_CURRENT_LIST_DIR}/GameAppMain.cpp
