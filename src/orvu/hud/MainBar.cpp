@@ -166,6 +166,9 @@ void MainBar::updateFromLevel(float dt, const Point& pointer) {
       if (slot.kind != boosters[i]->kind) boosters[i]->setKind(slot.kind);
       boosters[i]->updateFromBooster(slot);
       boosters[i]->update(dt, inBackground);  // its fades advance twice a frame
+      // Outside waiting and playing the bar's own pass (far pointer) would let go of a
+      // press before the next frame saw it, so the press is taken here.
+      if (boosters[i]->getState() == kavrion::ui::Button::kPushed) boosters[i]->updateFromBooster(slot);
     }
   }
   coinBurst.update(dt);

@@ -19,7 +19,7 @@ constexpr kavrion::Point kTitleAt = {153, 2};
 constexpr int32_t kTitleWidth = 124;
 constexpr int32_t kTitleHeight = 31;
 constexpr float kTitleScale = 0.8f;
-constexpr const char* kNumberToken = "%LEVEL_NUMBER%";
+constexpr char kNumberToken[] = "%LEVEL_NUMBER%";
 
 int32_t currentLevelIndex() {
   return profileStore().userCount() > 0 ? profileStore().currentUser().currentLevel : 0;
