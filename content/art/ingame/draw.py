@@ -452,9 +452,9 @@ def item_plate():
 
 def strike_line():
     # one pixel wide: the task panel stretches it to the text's width
-    image = Image.new("RGBA", (1, 4), (120, 30, 20, 255))
-    image.putpixel((0, 0), (120, 30, 20, 120))
-    image.putpixel((0, 3), (120, 30, 20, 120))
+    image = Image.new("RGBA", (1, 4), (180, 35, 25, 255))
+    image.putpixel((0, 0), (180, 35, 25, 120))
+    image.putpixel((0, 3), (180, 35, 25, 120))
     return image
 
 
