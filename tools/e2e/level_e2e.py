@@ -222,7 +222,7 @@ TIME_BAR_ROWS = (146, 418)
 COUNTERS_BOX = (150, 0, 740, 70)
 FOOD_COUNTER_BOX = (293, 10, 363, 60)
 # The task panel docks at the bottom right: its three rows' strike lines and text span.
-STRIKE_ROWS = (702, 728, 754)
+STRIKE_ROWS = (692, 718, 744)
 TASK_TEXT_X = (1004, 1330)
 
 

@@ -41,6 +41,7 @@ TaskPanel::TaskPanel() {
   title->height = kTitleHeight;
   title->scale = kTitleScale;
   title->alignment = kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle;
+  title->wordWrap = false;  // one line on the tab
   title->updateState();
   if (kavrion::video::TextMesh* block = title->getTextBlock()) {
     block->setTextFromString(titleFor(currentLevelIndex()));

@@ -59,6 +59,7 @@ class InterfaceContent(unittest.TestCase):
         self.assertGreaterEqual(frames[0][0], 902 + frames[9][0], "the strip holds the third booster")
         self.assertGreaterEqual(frames[5][1], 76 + frames[6][1], "the time bar inside its frame")
         self.assertLessEqual(frames[8][0] + 4, frames[5][0], "the coin inside the frame")
+        self.assertGreaterEqual(frames[21][1], 121 + frames[22][1], "the task panel holds its third row")
 
     def test_completion_picture(self):
         width, height = images("localized/level_complette")[0]
