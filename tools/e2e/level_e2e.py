@@ -240,6 +240,37 @@ def bright_pixels(shot, box):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if min(e2e.pixel(shot, x, y)) > 200)
 
 
+# The first booster button (the crystals drop a horn of plenty, kind 10) and its box.
+HORN = 10
+BOOSTER_BUTTON = (790, 32)
+BOOSTER_BOX = (758, 0, 822, 64)
+
+
+def booster_ring(shot):
+    """The pixels of the first booster button's clock ring and rim (dimmed orange and gold)."""
+    x0, y0, x1, y1 = BOOSTER_BOX
+    count = 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            r, g, b = e2e.pixel(shot, x, y)
+            count += r > 150 and 90 < g < 170 and b < 90
+    return count
+
+
+def press_booster(run):
+    """Presses the booster button once its drop is in the stock: the booster starts and
+    its clock ring shrinks."""
+    before = run.stock().get(HORN, 0)
+    path = os.path.join(run.folder, "booster.png")
+    run.program.wait_screenshot(path, lambda shot: booster_ring(shot) > 600, "the booster button shown")
+    run.point_at(*BOOSTER_BUTTON)
+    e2e.click(1)
+    run.wait("the booster started", lambda: run.stock().get(HORN, 0) < before, timeout=20)
+    first = booster_ring(e2e.screenshot(path))
+    run.program.wait_screenshot(path, lambda shot: booster_ring(shot) < first - 150,
+                                "the booster's clock shrinking", timeout=60)
+
+
 def struck_rows(shot):
     """The task rows that show a red strike line across their text."""
     def red(x, y):
@@ -292,7 +323,11 @@ def play(run, checkpoints=True):
         return (run.state() or 0) >= 3
 
     rock_worked = False
+    booster_pressed = not checkpoints
     while not ended():
+        if not booster_pressed and run.stock().get(HORN, 0) > 0:
+            press_booster(run)
+            booster_pressed = True
         rock = run.objects().get(rocks[0])
         rock_worked = rock_worked or run.ever_running(rocks[0])
         if not rock_step_shot and rock_worked and rock and rock[3] == 0 and rock[4] == 0:
@@ -331,6 +366,7 @@ def play(run, checkpoints=True):
         hud_end = run.program.wait_screenshot(os.path.join(run.folder, "hud-end.png"),
                                               lambda shot: len(struck_rows(shot)) == 3,
                                               "the met tasks struck through", timeout=30)
+        e2e.check(booster_pressed, "no booster came with the crystals")
         end_fill = time_bar_top(hud_end)
         e2e.check(end_fill is None or end_fill > start_fill + 3,
                   "the time bar did not shrink (%s, then %s)" % (start_fill, end_fill))
