@@ -86,7 +86,8 @@ class HudBarFixture : public kavrion::ui::test::UiFixture {
   // One level-screen frame of the bar with the pointer and the mouse events.
   static void frame(MainBar& bar, const Point& pointer, std::initializer_list<uint32_t> events = {},
                     float dt = 0.0f) {
-    kavrion::input::mouse::move(pointer);
+    // The far pointer is what the bar is given, never where the mouse goes.
+    if (pointer != kFarCursor) kavrion::input::mouse::move(pointer);
     for (uint32_t code : events) kavrion::input::mouse::pushButtonEvent(code % 8, code - code % 8);
     bar.updateFromLevel(dt, pointer);
     kavrion::input::update(dt);
