@@ -213,6 +213,73 @@ def rock_box(point):
     return (max(x - 50, 0), max(y - 90, 0), min(x + 50, 1366), min(y + 10, 768))
 
 
+# --- the main bar and the task panel ----------------------------------------------------------
+
+# The time bar on the screen (the bar docks at the top left): its column and its rows.
+TIME_BAR_X = 35
+TIME_BAR_ROWS = (146, 418)
+# The counters on the bar's strip, the food counter among them.
+COUNTERS_BOX = (150, 0, 740, 70)
+FOOD_COUNTER_BOX = (293, 10, 363, 60)
+# The task panel docks at the bottom right: its three rows' strike lines and text span.
+STRIKE_ROWS = (692, 718, 744)
+TASK_TEXT_X = (1004, 1330)
+
+
+def time_bar_top(shot):
+    """The first row of the time bar's blue fill; None when the bar is empty."""
+    for y in range(*TIME_BAR_ROWS):
+        r, _, b = e2e.pixel(shot, TIME_BAR_X, y)
+        if b > 150 and r < 130:
+            return y
+    return None
+
+
+def bright_pixels(shot, box):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if min(e2e.pixel(shot, x, y)) > 200)
+
+
+# The first booster button (the crystals drop a horn of plenty, kind 10) and its box.
+HORN = 10
+BOOSTER_BUTTON = (790, 32)
+BOOSTER_BOX = (758, 0, 822, 64)
+
+
+def booster_ring(shot):
+    """The pixels of the first booster button's clock ring and rim (dimmed orange and gold)."""
+    x0, y0, x1, y1 = BOOSTER_BOX
+    count = 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            r, g, b = e2e.pixel(shot, x, y)
+            count += r > 150 and 90 < g < 170 and b < 90
+    return count
+
+
+def press_booster(run):
+    """Presses the booster button once its drop is in the stock: the booster starts and
+    its clock ring shrinks."""
+    before = run.stock().get(HORN, 0)
+    path = os.path.join(run.folder, "booster.png")
+    run.program.wait_screenshot(path, lambda shot: booster_ring(shot) > 600, "the booster button shown")
+    run.point_at(*BOOSTER_BUTTON)
+    e2e.click(1)
+    run.wait("the booster started", lambda: run.stock().get(HORN, 0) < before, timeout=20)
+    first = booster_ring(e2e.screenshot(path))
+    run.program.wait_screenshot(path, lambda shot: booster_ring(shot) < first - 150,
+                                "the booster's clock shrinking", timeout=60)
+
+
+def struck_rows(shot):
+    """The task rows that show a red strike line across their text."""
+    def red(x, y):
+        r, g, b = e2e.pixel(shot, x, y)
+        return r > 140 and g < 80 and b < 70
+    return [y for y in STRIKE_ROWS
+            if sum(1 for x in range(*TASK_TEXT_X) if any(red(x, y + d) for d in (-1, 0, 1))) > 20]
+
+
 # --- the first level --------------------------------------------------------------------------
 
 def take_drops(run, seen_drops):
@@ -243,7 +310,12 @@ def play(run, checkpoints=True):
                                     lambda shot: e2e.pixel(shot, 60, 700)[2] > 110,
                                     "the level faded in")
         matches_golden(run, "level-shown", "lvl00-shown",
-                       [object_box(start[c]) for c in sorted(start)])
+                       [object_box(start[c]) for c in sorted(start)] + [COUNTERS_BOX])
+        _, hud_start = run.shot("hud-start")
+        start_fill = time_bar_top(hud_start)
+        e2e.check(start_fill is not None, "the time bar shows no time")
+        e2e.check(bright_pixels(hud_start, FOOD_COUNTER_BOX) > 20, "the food counter shows nothing")
+        e2e.check(not struck_rows(hud_start), "a task is struck before play")
     seen_drops = len([1 for line in run.program.diagnostics() if DROP.search(line)])
     rock_step_shot, clicks = not checkpoints, 0
 
@@ -251,7 +323,11 @@ def play(run, checkpoints=True):
         return (run.state() or 0) >= 3
 
     rock_worked = False
+    booster_pressed = not checkpoints
     while not ended():
+        if not booster_pressed and run.stock().get(HORN, 0) > 0:
+            press_booster(run)
+            booster_pressed = True
         rock = run.objects().get(rocks[0])
         rock_worked = rock_worked or run.ever_running(rocks[0])
         if not rock_step_shot and rock_worked and rock and rock[3] == 0 and rock[4] == 0:
@@ -286,6 +362,14 @@ def play(run, checkpoints=True):
         # the dry tree gone, the palms stumps: boxes clear of the end windows
         matches_golden(run, "cleared", "lvl00-cleared",
                        [object_box(start[c]) for c in ((6, 16), (4, 10))])
+        # every task met: each row struck through within half a second, and the clock ran
+        hud_end = run.program.wait_screenshot(os.path.join(run.folder, "hud-end.png"),
+                                              lambda shot: len(struck_rows(shot)) == 3,
+                                              "the met tasks struck through", timeout=30)
+        e2e.check(booster_pressed, "no booster came with the crystals")
+        end_fill = time_bar_top(hud_end)
+        e2e.check(end_fill is None or end_fill > start_fill + 3,
+                  "the time bar did not shrink (%s, then %s)" % (start_fill, end_fill))
     run.wait_state(5, timeout=240)
     run.wait("the statistics window done", lambda: click_until(run, 6), timeout=120)
 

@@ -7,7 +7,10 @@ separator of "interface/common".
                            its ring, the action icons (an affordable and a greyed
                            look each), the action button's frame, the production
                            icons, the progress bars, the pending-action mark,
-                           the selection markers, the separator, and
+                           the selection markers, the separator, the main
+                           bar (strip, time bar, coin, booster buttons, clocks
+                           and icons, quest-item plate, menu button), the task
+                           panel (panel, check box and mark, strike line), and
                            "reserved" for the frames no piece shows yet
 
 Every piece keeps its full rectangle (the atlases are packed untrimmed): the
@@ -264,6 +267,225 @@ def complete_banner():
     return shrink(image, w, h)
 
 
+# The main bar and the task panel: one block of pieces, placed where the widgets
+# sit (the bar's strip at the top, the time bar below its left end, the boosters
+# at its right end, the task panel at the bottom right).
+
+BAR_STRIP = (975, 72)     # background (frame 0); the counters sit on it at these x
+COUNTER_X = {"rocks": 197, "food": 293, "wood": 386, "mana": 489, "oil": 576, "workers": 659}
+COUNTER_W = 70
+TIME_FRAME = (60, 367)    # frame 5; the bar (frame 6) at (15, 76) in it, the coin at (4, 6)
+TIME_BAR = (30, 272)
+BOOSTER = 64              # frames 9, 11-20: the button, its clocks and icons
+TASK_PANEL = (442, 160)   # frame 21; its title tab at (153, 2) 124 x 31; rows to 121 + 30
+CHECK = 30                # frames 22, 23
+PLATE = (130, 120)        # frame 77; the glyph at (60, 36) 60 x 64
+MENU_BUTTON = (140, 40)   # common frames 2-5
+GREEN = (80, 170, 60, 255)
+
+
+def wood_panel(d, box, radius):
+    """A plank with a dark outline, a gold rim and the light along its top left."""
+    x0, y0, x1, y1 = box
+    d.rounded_rectangle(s(x0, y0, x1, y1), radius=radius * SS, fill=WOOD, outline=OUTLINE, width=3 * SS)
+    d.rounded_rectangle(s(x0 + 5, y0 + 5, x1 - 5, y1 - 5), radius=max(radius - 4, 2) * SS,
+                        outline=GOLD, width=2 * SS)
+    d.line(s(x0 + radius, y0 + 8, x1 - radius, y0 + 8), fill=WOOD_LIGHT, width=2 * SS)
+
+
+def bar_strip():
+    w, h = BAR_STRIP
+    image, d = canvas(w, h)
+    wood_panel(d, (1, 1, w - 1, h - 1), 18)
+    icons = drawing.script("icons")
+    for name, x in COUNTER_X.items():
+        # the counter's slot and, left of it, the resource's icon
+        d.rounded_rectangle(s(x + 2, 12, x + COUNTER_W - 6, h - 12), radius=10 * SS,
+                            fill=(70, 42, 20, 255), outline=OUTLINE, width=2 * SS)
+    for name, x in COUNTER_X.items():
+        icon = Image.new("RGBA", (96 * SS, 96 * SS), (0, 0, 0, 0))
+        icons.ICONS[name](ImageDraw.Draw(icon))
+        icon = icon.resize((32 * SS, 32 * SS), Image.LANCZOS)
+        image.alpha_composite(icon, (round((x - 22) * SS), round(20 * SS)))
+    for x in (758, 830, 902):  # the boosters' sockets
+        d.ellipse(s(x + 2, 4, x + BOOSTER - 2, BOOSTER), fill=(60, 36, 16, 255), outline=OUTLINE, width=2 * SS)
+    return shrink(image, w, h)
+
+
+def time_frame():
+    w, h = TIME_FRAME
+    image, d = canvas(w, h)
+    wood_panel(d, (1, 1, w - 1, h - 1), 20)
+    d.ellipse(s(3, 5, 57, 59), fill=(60, 36, 16, 255), outline=OUTLINE, width=2 * SS)  # the coin's seat
+    bx, by = 15, 76
+    d.rounded_rectangle(s(bx - 3, by - 3, bx + TIME_BAR[0] + 3, by + TIME_BAR[1] + 3), radius=14 * SS,
+                        fill=(45, 30, 15, 255), outline=OUTLINE, width=2 * SS)
+    return shrink(image, w, h)
+
+
+def time_bar():
+    w, h = TIME_BAR
+    image, d = canvas(w, h)
+    d.rounded_rectangle(s(0, 0, w, h), radius=12 * SS, fill=(70, 160, 220, 255))
+    d.rounded_rectangle(s(4, 4, 12, h - 4), radius=4 * SS, fill=(170, 225, 250, 255))
+    for y in range(24, h, 24):
+        d.line(s(3, y, w - 3, y), fill=(50, 120, 180, 255), width=SS)
+    return shrink(image, w, h)
+
+
+def gold_marker():
+    image, d = canvas(48, 12)
+    d.polygon(s(1, 1, 10, 6, 1, 11), fill=GOLD, outline=OUTLINE, width=SS)
+    d.polygon(s(47, 1, 38, 6, 47, 11), fill=GOLD, outline=OUTLINE, width=SS)
+    d.line(s(10, 6, 38, 6), fill=GOLD_LIGHT, width=2 * SS)
+    return shrink(image, 48, 12)
+
+
+def time_coin():
+    image, d = canvas(52, 52)
+    d.ellipse(s(2, 2, 50, 50), fill=(225, 175, 50, 255), outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(10, 10, 42, 42), outline=(170, 120, 30, 255), width=2 * SS)
+    d.line(s(26, 14, 26, 27, 34, 32), fill=OUTLINE, width=3 * SS)  # a clock's hands
+    d.arc(s(7, 7, 38, 38), 160, 250, fill=(255, 235, 160, 255), width=3 * SS)
+    return shrink(image, 52, 52)
+
+
+def booster_button():
+    image, d = canvas(BOOSTER, BOOSTER)
+    d.ellipse(s(2, 2, BOOSTER - 2, BOOSTER - 2), fill=PARCHMENT, outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(6, 6, BOOSTER - 6, BOOSTER - 6), outline=GOLD, width=2 * SS)
+    d.arc(s(8, 8, BOOSTER - 8, BOOSTER - 8), 170, 260, fill=GOLD_LIGHT, width=3 * SS)
+    return shrink(image, BOOSTER, BOOSTER)
+
+
+def count_badge():
+    image, d = canvas(26, 26)
+    d.ellipse(s(1, 1, 25, 25), fill=(190, 45, 35, 255), outline=OUTLINE, width=2 * SS)
+    d.arc(s(4, 4, 20, 20), 170, 260, fill=(245, 140, 120, 255), width=2 * SS)
+    return shrink(image, 26, 26)
+
+
+def booster_clock(colour):
+    """The time left as a ring round the icon; the button shows the part still to run."""
+    image, d = canvas(BOOSTER, BOOSTER)
+    d.ellipse(s(3, 3, BOOSTER - 3, BOOSTER - 3), outline=colour, width=5 * SS)
+    return shrink(image, BOOSTER, BOOSTER)
+
+
+def cup(d):
+    d.polygon(s(22, 18, 74, 18, 64, 54, 32, 54), fill=GOLD, outline=OUTLINE, width=3 * SS)
+    d.rectangle(s(44, 54, 52, 72), fill=GOLD, outline=OUTLINE, width=2 * SS)
+    d.rounded_rectangle(s(28, 72, 68, 80), radius=3 * SS, fill=GOLD, outline=OUTLINE, width=2 * SS)
+    d.line(s(30, 24, 36, 48), fill=GOLD_LIGHT, width=3 * SS)
+    for x, y in ((38, 12), (50, 8), (60, 13)):
+        d.ellipse(s(x - 5, y - 5, x + 5, y + 5), fill=GREEN, outline=OUTLINE, width=SS)
+
+
+def scales(d):
+    d.line(s(48, 14, 48, 78), fill=OUTLINE, width=6 * SS)
+    d.line(s(18, 26, 78, 26), fill=OUTLINE, width=5 * SS)
+    d.line(s(18, 26, 78, 26), fill=GOLD, width=2 * SS)
+    for x in (18, 78):
+        d.chord(s(x - 16, 38, x + 16, 62), 0, 180, fill=GOLD, outline=OUTLINE, width=2 * SS)
+        d.line(s(x, 26, x - 14, 50), fill=OUTLINE, width=SS)
+        d.line(s(x, 26, x + 14, 50), fill=OUTLINE, width=SS)
+    d.rectangle(s(32, 78, 64, 86), fill=WOOD_LIGHT, outline=OUTLINE, width=2 * SS)
+
+
+def horn(d):
+    d.polygon(s(14, 30, 26, 18, 84, 60, 72, 80, 56, 72), fill=(230, 200, 120, 255), outline=OUTLINE,
+              width=3 * SS)
+    for x, y, c in ((20, 26, (220, 60, 40, 255)), (32, 16, GREEN), (14, 40, (240, 190, 60, 255))):
+        d.ellipse(s(x - 8, y - 8, x + 8, y + 8), fill=c, outline=OUTLINE, width=2 * SS)
+    d.line(s(36, 36, 70, 60), fill=(250, 235, 180, 255), width=3 * SS)
+
+
+def shield(d):
+    d.polygon(s(48, 10, 80, 22, 76, 56, 48, 86, 20, 56, 16, 22), fill=(70, 110, 190, 255),
+              outline=OUTLINE, width=3 * SS)
+    d.polygon(s(48, 20, 70, 28, 67, 54, 48, 74), fill=(120, 160, 230, 255))
+    d.line(s(24, 26, 44, 18), fill=GOLD_LIGHT, width=3 * SS)
+
+
+def booster_icon(draw):
+    image, d = canvas(BIG, BIG)
+    draw(d)
+    icon = shrink(image, 44, 44)
+    out = Image.new("RGBA", (BOOSTER, BOOSTER), (0, 0, 0, 0))
+    out.alpha_composite(icon, (10, 10))
+    return out
+
+
+def task_panel():
+    w, h = TASK_PANEL
+    image, d = canvas(w, h)
+    d.rounded_rectangle(s(2, 18, w - 2, h - 2), radius=16 * SS, fill=PARCHMENT, outline=OUTLINE, width=3 * SS)
+    d.rounded_rectangle(s(8, 24, w - 8, h - 8), radius=12 * SS, outline=GOLD, width=2 * SS)
+    d.rounded_rectangle(s(145, 0, 285, 36), radius=10 * SS, fill=WOOD, outline=OUTLINE, width=3 * SS)
+    d.line(s(155, 5, 275, 5), fill=WOOD_LIGHT, width=2 * SS)
+    return shrink(image, w, h)
+
+
+def check_box():
+    image, d = canvas(CHECK, CHECK)
+    d.rounded_rectangle(s(2, 2, CHECK - 2, CHECK - 2), radius=5 * SS, fill=(255, 250, 235, 255),
+                        outline=OUTLINE, width=3 * SS)
+    d.line(s(6, 7, CHECK - 7, 7), fill=(225, 205, 165, 255), width=2 * SS)
+    return shrink(image, CHECK, CHECK)
+
+
+def check_mark():
+    image, d = canvas(CHECK, CHECK)
+    d.line(s(6, 15, 13, 23, 26, 4), fill=OUTLINE, width=7 * SS, joint="curve")
+    d.line(s(6, 15, 13, 23, 26, 4), fill=GREEN, width=4 * SS, joint="curve")
+    return shrink(image, CHECK, CHECK)
+
+
+def item_plate():
+    w, h = PLATE
+    image, d = canvas(w, h)
+    wood_panel(d, (1, 1, w - 1, h - 1), 18)
+    d.rounded_rectangle(s(56, 34, w - 8, h - 16), radius=10 * SS, fill=(70, 42, 20, 255), outline=OUTLINE,
+                        width=2 * SS)
+    return shrink(image, w, h)
+
+
+def strike_line():
+    # one pixel wide: the task panel stretches it to the text's width
+    image = Image.new("RGBA", (1, 4), (180, 35, 25, 255))
+    image.putpixel((0, 0), (180, 35, 25, 120))
+    image.putpixel((0, 3), (180, 35, 25, 120))
+    return image
+
+
+def menu_button(face, rim, light):
+    w, h = MENU_BUTTON
+    image, d = canvas(w, h)
+    d.rounded_rectangle(s(1, 1, w - 1, h - 1), radius=12 * SS, fill=face, outline=OUTLINE, width=3 * SS)
+    d.rounded_rectangle(s(5, 5, w - 5, h - 5), radius=8 * SS, outline=rim, width=2 * SS)
+    if light:
+        d.line(s(14, 8, w - 14, 8), fill=light, width=2 * SS)
+    return shrink(image, w, h)
+
+
+def bar_pieces():
+    out = {"bar_strip": bar_strip(), "time_frame": time_frame(), "time_bar": time_bar(),
+           "gold_marker": gold_marker(), "time_coin": time_coin(), "booster_button": booster_button(),
+           "count_badge": count_badge(), "task_panel": task_panel(), "check_box": check_box(),
+           "check_mark": check_mark(), "item_plate": item_plate(), "strike_line": strike_line(),
+           "menu_normal": menu_button(WOOD, GOLD, WOOD_LIGHT),
+           "menu_hover": menu_button(WOOD_LIGHT, GOLD_LIGHT, (215, 160, 95, 255)),
+           "menu_pushed": menu_button((100, 60, 30, 255), GOLD, None),
+           "menu_disabled": greyed(menu_button(WOOD, GOLD, WOOD_LIGHT))}
+    boosters = {"cup": (cup, (120, 220, 90, 255)), "scales": (scales, (250, 215, 90, 255)),
+                "horn": (horn, (250, 160, 60, 255)), "shield": (shield, (120, 170, 250, 255))}
+    out["clock_sandals"] = booster_clock((240, 220, 150, 255))
+    for name, (draw, colour) in boosters.items():
+        out["clock_" + name] = booster_clock(colour)
+        out["booster_" + name] = booster_icon(draw)
+    return out
+
+
 def reserved():
     return Image.new("RGBA", (2, 2), (0, 0, 0, 0))
 
@@ -298,6 +520,7 @@ def pieces():
     out["marker_large"] = marker(196, 110)
     out["separator"] = separator()
     out["level_complete"] = complete_banner()
+    out.update(bar_pieces())
     return out
 
 

@@ -37,8 +37,12 @@ void hideAtOnce(T* window) {
 }  // namespace
 
 void GameApp::createLevelInterface() {
-  if (!hudContext().mainBar) hudContext().mainBar = new MainBar();
-  if (!hudContext().taskPanel) hudContext().taskPanel = new TaskPanel();
+  // A replay keeps the interface; the bar and the panel hold the last play's
+  // counters, quest item, boosters and struck tasks, so they start again anew.
+  releaseWidget(hudContext().mainBar);
+  releaseWidget(hudContext().taskPanel);
+  hudContext().mainBar = new MainBar();
+  hudContext().taskPanel = new TaskPanel();
   if (!hudContext().inGameMenu) {
     hudContext().inGameMenu = new InGameMenu();
     hudContext().inGameMenu->showAtOnce(false);

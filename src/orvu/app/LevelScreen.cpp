@@ -100,7 +100,7 @@ void LevelScreen::update(float dt, const kavrion::Point& cursor) {
   const int32_t state = level ? level->state : kLevelLoading;
   hud::showWidgetFaded(hudContext().startBanner, dt, state == kLevelWaiting && !dialog, !dialog);
   if (hudContext().mainBar) hudContext().mainBar->updateFromLevel(dt, cursor);
-  if (hudContext().taskPanel) hudContext().taskPanel->update(dt, kavrion::ui::kFarCursor);
+  if (hudContext().taskPanel) hudContext().taskPanel->update(dt);
   if (hudContext().selectionMarker && level) {
     hudContext().selectionMarker->update(level->hoveredObject, level->hoverColour, dt);
   }

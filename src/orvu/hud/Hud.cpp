@@ -3,6 +3,7 @@
 
 #include "kavrion/core/Localization.h"
 #include "kavrion/core/Strings.h"
+#include "kavrion/sound/Sound.h"
 #include "kavrion/ui/Widget.h"
 #include "kavrion/video/Color.h"
 #include "kavrion/video/Video.h"
@@ -58,6 +59,8 @@ kavrion::String contextAmountText(int32_t amount) {
   text.arg(amountText(amount).c_str());
   return text;
 }
+
+void playButtonSound() { kavrion::sound::play("sound/button_push.ogg", 1.0f, 0.0f, 0.0f); }
 
 void showCentredFrame(kavrion::video::Sprite& sprite, uint32_t frame) {
   sprite.setFrame(frame);

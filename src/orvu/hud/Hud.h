@@ -38,6 +38,17 @@ kavrion::String priceText(int32_t kind, int32_t amount, bool covered);
 // An amount line of the context menu, in the slanted face.
 kavrion::String contextAmountText(int32_t amount);
 
+// Puts a new widget into the parent's list, which then holds its only reference.
+template <typename Kind>
+Kind* adoptChild(Kind* child, kavrion::ui::Widget* parent) {
+  child->setParent(parent);
+  child->release();
+  return child;
+}
+
+// "sound/button_push.ogg", the click of every HUD button.
+void playButtonSound();
+
 // Shows the frame with the sprite's pivot at the frame's centre.
 void showCentredFrame(kavrion::video::Sprite& sprite, uint32_t frame);
 

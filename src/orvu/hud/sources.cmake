@@ -1,5 +1,7 @@
 orvu_sources(
   ActionButton.cpp
+  AdvancedResourcesShower.cpp
+  BoostersTimerShower.cpp
   ContextMenuButton.cpp
   DropVolumeShower.cpp
   FireworksShow.cpp
@@ -10,8 +12,11 @@ orvu_sources(
   LevelEndWindows.cpp
   LevelInputRoute.cpp
   MainBar.cpp
+  MainBarResourceMonitor.cpp
   ObjectContextMenu.cpp
   PendingActionMark.cpp
   SelectionMarker.cpp
+  TaskPanel.cpp
+  TaskPanelLine.cpp
   Tooltip.cpp
 )

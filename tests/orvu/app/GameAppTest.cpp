@@ -29,11 +29,16 @@
 #include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/frontend/UsersList.h"
+#include "orvu/hud/AdvancedResourcesShower.h"
+#include "orvu/hud/BoostersTimerShower.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/InGameMenu.h"
 #include "orvu/hud/LevelInputRoute.h"
+#include "orvu/hud/MainBar.h"
+#include "orvu/hud/MainBarResourceMonitor.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/hud/SelectionMarker.h"
+#include "orvu/hud/TaskPanel.h"
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
@@ -541,6 +546,18 @@ TEST_F(GameAppLevelTest, TheLevelInterfaceIsMadeWithTheLevelAndWiredToIt) {
   EXPECT_EQ(hudContext().contextMenu, nullptr);
   EXPECT_EQ(hudContext().levelRoute, nullptr);
   EXPECT_EQ(hudContext().mainBar, nullptr);
+}
+
+TEST_F(GameAppLevelTest, AReplayStartsWithAFreshMainBarAndTaskPanel) {
+  ASSERT_NE(hudContext().mainBar, nullptr);
+  ASSERT_NE(hudContext().taskPanel, nullptr);
+  hudContext().mainBar->questItems->setItemKind(50);
+  hudContext().mainBar->boosters[0]->setKind(kBoosterHorn);
+  hudContext().taskPanel->lines[0].fade = 1.0f;
+  app_->createLevelInterface();  // as the loading screen does for the replay
+  EXPECT_EQ(hudContext().mainBar->questItems->monitor->kind, MainBarResourceMonitor::kNoKind);
+  EXPECT_EQ(hudContext().mainBar->boosters[0]->kind, BoostersTimerShower::kNoKind);
+  EXPECT_FLOAT_EQ(hudContext().taskPanel->lines[0].fade, 0.0f);
 }
 
 TEST_F(GameAppLevelTest, AModalWindowHoldsTheClockAndTheInterface) {

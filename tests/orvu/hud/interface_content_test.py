@@ -20,6 +20,14 @@ STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 SHOWN = [12] + list(range(24, 46)) + [51] + list(range(65, 71)) + [74, 75, 76, 131, 132, 133, 134]
 KEYS = ["start_level", "statistics_title", "newartefact_title", "level_end_continue",
         "numbers_magnitude_separator"]
+# The main bar's and the task panel's frames, common frames and texts.
+BAR_SHOWN = [0] + list(range(5, 12)) + list(range(13, 24)) + [77]
+BAR_COMMON = [2, 3, 4, 5]
+BAR_KEYS = ["btn_menu", "tooltip_menubutton", "tooltip_timebar", "tooltip_resources_rocks",
+            "tooltip_resources_food", "tooltip_resources_wood", "tooltip_resources_mana",
+            "tooltip_resources_oil", "tooltip_resources_workers", "tooltip_sandals",
+            "tooltip_cup_of_fertility", "tooltip_scales", "tooltip_horn_of_plenty", "tooltip_shield",
+            "ingame_lvl_handle", "task_not_complette", "lvl00_task01", "lvl00_task02", "lvl00_task03"]
 SOUNDS = ["sound/dialog_open.ogg", "sound/dialog_close.ogg"]
 SCHEMES = ["statistics.xml", "newartefact.xml"]
 
@@ -34,7 +42,7 @@ class InterfaceContent(unittest.TestCase):
     def test_ingame_frames(self):
         frames = images("interface/ingame_new")
         self.assertGreaterEqual(len(frames), 135)
-        for frame in SHOWN:
+        for frame in SHOWN + BAR_SHOWN:
             self.assertGreater(frames[frame][0] * frames[frame][1], 4, f"frame {frame} is drawn")
         self.assertEqual(frames[27], (60, 60), "the ring button: a 30-pixel hit radius, clear of its neighbours")
         self.assertEqual(frames[26], frames[25], "the info frame fits its backdrop")
@@ -42,6 +50,16 @@ class InterfaceContent(unittest.TestCase):
     def test_common_separator(self):
         frames = images("interface/common")
         self.assertGreater(frames[27][1], frames[27][0], "a standing separator")
+        for frame in BAR_COMMON:
+            self.assertGreater(frames[frame][0] * frames[frame][1], 4, f"frame {frame} is drawn")
+        self.assertEqual(frames[0][0], 1, "the strike line is stretched from one pixel")
+
+    def test_bar_pieces_fit_their_places(self):
+        frames = images("interface/ingame_new")
+        self.assertGreaterEqual(frames[0][0], 902 + frames[9][0], "the strip holds the third booster")
+        self.assertGreaterEqual(frames[5][1], 76 + frames[6][1], "the time bar inside its frame")
+        self.assertLessEqual(frames[8][0] + 4, frames[5][0], "the coin inside the frame")
+        self.assertGreaterEqual(frames[21][1], 121 + frames[22][1], "the task panel holds its third row")
 
     def test_completion_picture(self):
         width, height = images("localized/level_complette")[0]
@@ -62,7 +80,7 @@ class InterfaceContent(unittest.TestCase):
         with open(path, encoding="utf-8", newline="") as f:
             rows = {row[0]: row for row in csv.reader(f, delimiter=";") if row}
         columns = len(rows["LANG_ID"])
-        for key in KEYS:
+        for key in KEYS + BAR_KEYS:
             self.assertIn(key, rows)
             self.assertEqual(len(rows[key]), columns, key)
             for text in rows[key][1:]:
