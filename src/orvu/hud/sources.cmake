@@ -13,5 +13,6 @@ orvu_sources(
   ObjectContextMenu.cpp
   PendingActionMark.cpp
   SelectionMarker.cpp
+  CostPanel.cpp
   Tooltip.cpp
 )
