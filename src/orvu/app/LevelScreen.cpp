@@ -67,10 +67,7 @@ bool takePad(uint32_t code) {
 
 void LevelScreen::enter(int32_t /*from*/) {
   // The pointer aims at nothing of an earlier level or of the map.
-  if (hudContext().tutorialPointer) {
-    hudContext().tutorialPointer->object = nullptr;
-    hudContext().tutorialPointer->drop = nullptr;
-  }
+  if (hudContext().tutorialPointer) hudContext().tutorialPointer->reset();
   if (levelContext().level) {
     levelContext().level->bannerFade = -1.0f;
     levelContext().level->situations.pointer = hudContext().tutorialPointer;

@@ -38,6 +38,10 @@ kavrion::String priceText(int32_t kind, int32_t amount, bool covered);
 // An amount line of the context menu, in the slanted face.
 kavrion::String contextAmountText(int32_t amount);
 
+// An opacity 0..1 one step towards 1 (in) or 0 at rate per second; a rate that is
+// not a positive finite number (a fade time of 0 or less) gets there at once.
+float fadeStep(float alpha, bool in, float rate, float dt);
+
 // Shows the frame with the sprite's pivot at the frame's centre.
 void showCentredFrame(kavrion::video::Sprite& sprite, uint32_t frame);
 

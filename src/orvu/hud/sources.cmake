@@ -1,8 +1,12 @@
 orvu_sources(
   ActionButton.cpp
+  CellAreaFrame.cpp
   ContextMenuButton.cpp
+  CostPanel.cpp
   DropVolumeShower.cpp
+  ExchangeOfferBubble.cpp
   FireworksShow.cpp
+  GradeFlagsShower.cpp
   Hud.cpp
   HudContext.cpp
   InGameMenu.cpp
@@ -13,6 +17,6 @@ orvu_sources(
   ObjectContextMenu.cpp
   PendingActionMark.cpp
   SelectionMarker.cpp
-  CostPanel.cpp
+  TutorialPointer.cpp
   Tooltip.cpp
 )
