@@ -102,6 +102,7 @@ void LevelScreen::update(float dt, const kavrion::Point& cursor) {
     hudContext().selectionMarker->update(level->hoveredObject, level->hoverColour, dt);
   }
   if (hudContext().contextMenu) hudContext().contextMenu->update(dt, cursor);
+  if (hudContext().tutorialPointer) hudContext().tutorialPointer->update(dt);
   if (hudContext().dropShower) hudContext().dropShower->update(dt);
   if (level && state == kLevelCompleted && hudContext().completeBanner) {
     const bool enter = takeKey(keyboard::kKeyEnterReleased);
@@ -157,6 +158,7 @@ void LevelScreen::draw(kavrion::video::IRender2D& renderer) {
     if (hudContext().selectionMarker) renderer.drawSprite(*hudContext().selectionMarker);
     level->draw(kLevelPassesObjects);
     if (hudContext().pendingActionMark) hudContext().pendingActionMark->drawOver(*level);
+    if (hudContext().tutorialPointer) hudContext().tutorialPointer->draw();
     renderer.setOffset(0, 0);
   }
   if (hudContext().fireworks && hudContext().fireworks->isActive()) hudContext().fireworks->draw();
