@@ -18,17 +18,21 @@ class GradeFlagsShower : public kavrion::video::Sprite {
   // The construction's grade; not owned, the construction owns the shower.
   explicit GradeFlagsShower(const LevelConstruction* construction);
   static GradeFlagsShower* createForGrove(const LevelGrove* grove);
+  virtual ~GradeFlagsShower() = default;
 
   void update(float dt);
   void draw();
-  uint32_t grade() const;
+  // The construction's or the grove's; an owner of another kind tells its own.
+  virtual uint32_t grade() const;
 
   int32_t anchorX = 0, anchorY = 0;
   float flagsAlpha = 1.0f;
   bool shown = true;
 
- private:
+ protected:
   GradeFlagsShower(const LevelConstruction* construction, const LevelGrove* grove);
+
+ private:
   const LevelConstruction* construction_ = nullptr;
   const LevelGrove* grove_ = nullptr;
 };
