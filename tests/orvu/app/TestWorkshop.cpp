@@ -8,6 +8,8 @@
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
 
@@ -87,12 +89,10 @@ void TestWorkshop::update(float dt) {
   GameLevelObject::update(dt);
   const Level* level = levelContext().level;
   const ScreenRect bounds = getSpriteBounds();
-  const bool hovered = level && level->hoveredObject == this;
-  if (hovered != hovered_) {
-    hovered_ = hovered;
-    kavrion::log("%s: area frame %s", "orvu::test::TestWorkshop::update", hovered ? "shown" : "hidden");
-  }
-  if (hovered) {
+  // Both give way to the menu, so that the menu's look stays the same.
+  const ObjectContextMenu* menu = hudContext().contextMenu;
+  const bool menuOpen = menu && menu->object == this;
+  if (level && level->hoveredObject == this && !menuOpen) {
     area_.show();
   } else {
     area_.hide();
@@ -105,13 +105,24 @@ void TestWorkshop::update(float dt) {
   }
   flags_->update(dt);
   bubbleTimer_ -= dt;
-  if (bubbleTimer_ <= 0.0f) {
+  if (menuOpen) {
+    bubble_.showTimer = 0.0f;
+  } else if (bubbleTimer_ <= 0.0f) {
     bubbleTimer_ = kOfferSeconds;
     bubble_.setOffer(upgrade_.cost, {{kFood, 5}}, level);
     bubble_.show();
-    kavrion::log("%s: offer shown", "orvu::test::TestWorkshop::update");
   }
   bubble_.update(dt);
+  // For the harness: when each comes into sight and when it has gone.
+  const bool areaSeen = area_.frameAlpha > 0.0f, offerSeen = bubble_.alpha > 0.0f;
+  if (areaSeen != areaSeen_) {
+    areaSeen_ = areaSeen;
+    kavrion::log("%s: area frame %s", "orvu::test::TestWorkshop::update", areaSeen ? "shown" : "gone");
+  }
+  if (offerSeen != offerSeen_) {
+    offerSeen_ = offerSeen;
+    kavrion::log("%s: offer %s", "orvu::test::TestWorkshop::update", offerSeen ? "shown" : "gone");
+  }
 }
 
 void TestWorkshop::draw(int32_t layer) {

@@ -3,7 +3,8 @@
 // and destroy, each with a cost, so that its context menu shows three buttons (no
 // object of the game offers more than its default action yet). It shows its grade
 // as flags over it, the frame of the cells around it while hovered, and every few
-// seconds an offer bubble (its upgrade's price for food). The level element
+// seconds an offer bubble (its upgrade's price for food); the last two give way to
+// its open menu. The level element
 // "test_workshop" places one; each finished action is logged.
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,8 @@ class TestWorkshop : public GameLevelObject {
   CellAreaFrame area_;
   ExchangeOfferBubble bubble_;
   float bubbleTimer_ = 0.0f;  // seconds to the next offer
-  bool hovered_ = false;
+  bool areaSeen_ = false;   // logged
+  bool offerSeen_ = false;
 };
 
 }  // namespace orvu::test
