@@ -30,7 +30,10 @@ kavrion::Point viewOrigin() {
 
 }  // namespace
 
-TutorialPointer::TutorialPointer() { alpha = 0; }
+TutorialPointer::TutorialPointer() {
+  alpha = 0;
+  target = {512, 512};
+}
 
 void TutorialPointer::refreshTarget() {
   if (GameLevelObject* aimed = object()) {
