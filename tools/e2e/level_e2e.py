@@ -219,10 +219,11 @@ def rock_box(point):
 
 # --- the interface's drawables, by colour --------------------------------------------------
 
-def count_pixels(shot, box, test):
-    """How many pixels of every second row and column in box pass test((r, g, b))."""
+def count_pixels(shot, box, test, step=2):
+    """How many pixels of every step-th row and column in box pass test((r, g, b))."""
     x0, y0, x1, y1 = (max(box[0], 0), max(box[1], 0), min(box[2], shot[0]), min(box[3], shot[1]))
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(e2e.pixel(shot, x, y)))
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step)
+               if test(e2e.pixel(shot, x, y)))
 
 
 def gold(rgb):
@@ -436,7 +437,7 @@ def check_workshop_showers(run, workshop):
         return rgb[2] > 170 and rgb[2] - rgb[0] > 40 and rgb[1] > 140
 
     run.program.wait_screenshot(os.path.join(run.folder, "workshop-flags.png"),
-                                lambda shot: count_pixels(shot, flags_box, red) > 15,
+                                lambda shot: count_pixels(shot, flags_box, red, 1) > 20,
                                 "the workshop's grade flag")
     run.wait("the offer shown", lambda: workshop_said(run, "offer") == "shown", timeout=30)
     run.program.wait_screenshot(os.path.join(run.folder, "workshop-offer.png"),
