@@ -44,8 +44,8 @@ class SituationsTest : public ::testing::Test {
 
   kavrion::test::LogCapture capture;
   pugi::xml_document document;
+  TutorialPointer pointer;  // outlives the level, which lets go of its aim
   Level level;
-  TutorialPointer pointer;
 };
 
 TEST_F(SituationsTest, LoadKeepsTheFilesNamesAndOrder) {
