@@ -32,6 +32,10 @@ OBJECT = re.compile(r"^object (-?\d+),(-?\d+) at (-?\d+),(-?\d+) actions (\d+) r
                     r"busy (\d)$")
 DROP = re.compile(r"orvu2level: drop (-?\d+) of (\d+) at (-?\d+),(-?\d+)")
 MENU_BUTTONS = re.compile(r"orvu::ObjectContextMenu::open: at (-?\d+) (-?\d+);(.*)$")
+TUTORIAL = re.compile(r"orvu2level: tutorial (object (\d+),(\d+)|drop|point|fading|gone)"
+                      r"(?: at (-?\d+),(-?\d+))?$")
+FLIGHT = re.compile(r"orvu2level: flight (\d+) (from (-?\d+),(-?\d+)|landed)$")
+DRY_TREE = (6, 16)  # the tutorial's tree
 # A click on an object aims above its sprite's foot point, inside every bound polygon.
 AIM = -40
 # Pixels whose channels differ by more than this count as changed; a checkpoint
@@ -280,6 +284,45 @@ def struck_rows(shot):
             if sum(1 for x in range(*TASK_TEXT_X) if any(red(x, y + d) for d in (-1, 0, 1))) > 20]
 
 
+# --- the interface's drawables, by colour --------------------------------------------------
+
+def count_pixels(shot, box, test, step=2):
+    """How many pixels of every step-th row and column in box pass test((r, g, b))."""
+    x0, y0, x1, y1 = (max(box[0], 0), max(box[1], 0), min(box[2], shot[0]), min(box[3], shot[1]))
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step)
+               if test(e2e.pixel(shot, x, y)))
+
+
+def gold(rgb):
+    r, g, b = rgb
+    return r > 180 and 120 < g < 230 and b < 120 and r - b > 100
+
+
+def pointer_box(x, y):
+    """Where the arrow can be over its target: its 62 x 100 picture, bobbing."""
+    return (x - 34, y - 140, x + 34, y + 16)
+
+
+def tutorial_state(run):
+    """The last tutorial line as (aim, x, y), or None."""
+    found = None
+    for line in run.program.diagnostics():
+        m = TUTORIAL.search(line)
+        if m:
+            found = m
+    if not found:
+        return None
+    x, y = found.group(4), found.group(5)
+    return found.group(1), (int(x) if x else None), (int(y) if y else None)
+
+
+def check_pointer_shown(run, label, x, y):
+    run.shots += 1
+    path = os.path.join(run.folder, "%02d-%s.png" % (run.shots, label))
+    run.program.wait_screenshot(path, lambda shot: count_pixels(shot, pointer_box(x, y), gold) > 60,
+                                "the tutorial arrow over %d,%d (%s)" % (x, y, label))
+
+
 # --- the first level --------------------------------------------------------------------------
 
 def take_drops(run, seen_drops):
@@ -316,6 +359,10 @@ def play(run, checkpoints=True):
         e2e.check(start_fill is not None, "the time bar shows no time")
         e2e.check(bright_pixels(hud_start, FOOD_COUNTER_BOX) > 20, "the food counter shows nothing")
         e2e.check(not struck_rows(hud_start), "a task is struck before play")
+        # The tutorial's arrow over the dry tree, from the level's start.
+        m = run.program.wait_line(r"orvu2level: tutorial object %d,%d at (-?\d+),(-?\d+)$" % DRY_TREE,
+                                  timeout=30)
+        check_pointer_shown(run, "tutorial-tree", int(m.group(1)), int(m.group(2)))
     seen_drops = len([1 for line in run.program.diagnostics() if DROP.search(line)])
     rock_step_shot, clicks = not checkpoints, 0
 
@@ -324,7 +371,26 @@ def play(run, checkpoints=True):
 
     rock_worked = False
     booster_pressed = not checkpoints
+    tutorial = {"drop": not checkpoints, "gone": not checkpoints}
+    def watch_tutorial():
+        """Shots of the arrow over the tree's drop and then gone, as they come."""
+        state = tutorial_state(run)
+        if not tutorial["drop"] and state and state[0] == "drop":
+            check_pointer_shown(run, "tutorial-drop", state[1], state[2])
+            tutorial["drop"] = state[1:]
+            state = tutorial_state(run)
+        if tutorial["drop"] not in (True, False) and not tutorial["gone"] and state and (
+                state[0] == "gone"):
+            x, y = tutorial["drop"]
+            run.shots += 1
+            path = os.path.join(run.folder, "%02d-tutorial-gone.png" % run.shots)
+            run.program.wait_screenshot(
+                path, lambda shot: count_pixels(shot, pointer_box(x, y), gold) < 20,
+                "the tutorial arrow gone from its drop")
+            tutorial["gone"] = True
+
     while not ended():
+        watch_tutorial()
         if not booster_pressed and run.stock().get(HORN, 0) > 0:
             press_booster(run)
             booster_pressed = True
@@ -352,6 +418,7 @@ def play(run, checkpoints=True):
                          timeout=20)
             except e2e.Failure:
                 pass  # the click met a drop or a moving worker; the next round tries again
+        watch_tutorial()
         seen_drops = take_drops(run, seen_drops)
         e2e.check(clicks < 400, "the level did not end after %d clicks" % clicks)
         run.wait("a free object and worker, a drop or the end", lambda: ended() or (
@@ -359,6 +426,11 @@ def play(run, checkpoints=True):
             or len([1 for line in run.program.diagnostics() if DROP.search(line)]) > seen_drops,
             timeout=240)
     if checkpoints:
+        e2e.check(tutorial["drop"] not in (True, False) and tutorial["gone"] is True,
+                  "the tutorial did not move to the tree's drop and go: %s" % (tutorial,))
+        starts = [m for m in (FLIGHT.search(line) for line in run.program.diagnostics()) if m]
+        e2e.check(any(m.group(3) for m in starts) and any(not m.group(3) for m in starts),
+                  "no drop flew to its counter")
         # the dry tree gone, the palms stumps: boxes clear of the end windows
         matches_golden(run, "cleared", "lvl00-cleared",
                        [object_box(start[c]) for c in ((6, 16), (4, 10))])
@@ -426,15 +498,56 @@ def click_until(run, state):
 
 # --- the test workshop's menu -----------------------------------------------------------------
 
+def workshop_said(run, what):
+    """The workshop's last word on its area frame or offer: "shown", "gone" or None."""
+    m = run.last(r"TestWorkshop::update: %s (shown|gone)$" % what)
+    return m.group(1) if m else None
+
+
+def check_workshop_showers(run, workshop):
+    """Its grade flag and offer bubble over it; its area frame once it is hovered."""
+    x, y = run.objects()[workshop][:2]
+    run.point_at(40, 740)
+    flags_box, bubble_box, area_box = (x - 70, y - 260, x + 70, y - 60), (x - 20, y - 330, x + 280, y - 40), (
+        x - 200, y - 120, x + 120, y + 60)
+
+    def red(rgb):
+        return rgb[0] > 150 and rgb[1] < 90 and rgb[2] < 80
+
+    def white(rgb):
+        return min(rgb) > 235
+
+    def blue(rgb):
+        return rgb[2] > 170 and rgb[2] - rgb[0] > 40 and rgb[1] > 140
+
+    run.program.wait_screenshot(os.path.join(run.folder, "workshop-flags.png"),
+                                lambda shot: count_pixels(shot, flags_box, red, 1) > 20,
+                                "the workshop's grade flag")
+    run.wait("the offer shown", lambda: workshop_said(run, "offer") == "shown", timeout=30)
+    run.program.wait_screenshot(os.path.join(run.folder, "workshop-offer.png"),
+                                lambda shot: count_pixels(shot, bubble_box, white) > 200,
+                                "the workshop's offer bubble")
+    _, plain = run.shot("workshop-unhovered")
+    ground = count_pixels(plain, area_box, blue)
+    run.hover_object(workshop)
+    run.wait("the area frame shown", lambda: workshop_said(run, "area frame") == "shown", timeout=30)
+    run.program.wait_screenshot(os.path.join(run.folder, "workshop-area.png"),
+                                lambda shot: count_pixels(shot, area_box, blue) > ground + 150,
+                                "the area frame around the workshop")
+
 def case_workshop_menu(exe, folder):
     run = LevelRun(exe, folder, "levels/lvl99.xml", mount=TEST_LEVELS)
     run.wait_state(1, timeout=90)
     workshop = (13, 12)
     run.wait("the workshop", lambda: workshop in run.objects())
+    check_workshop_showers(run, workshop)
     x, y = run.hover_object(workshop)
     _, before = run.shot("before-menu")
     e2e.click(1)
     run.wait("the menu open", run.menu_open)
+    # The area frame and the offer bubble give way to the menu.
+    run.wait("the area frame and the offer gone", lambda: workshop_said(run, "area frame") == "gone"
+             and workshop_said(run, "offer") == "gone", timeout=30)
     opened = run.program.wait_line(MENU_BUTTONS.pattern, timeout=10)
     centre = (int(opened.group(1)), int(opened.group(2)))
     buttons = {}

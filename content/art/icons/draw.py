@@ -2,7 +2,10 @@
 """Draws the resource icons the interface fonts show as characters.
 
   draw.py OUTPUT_FOLDER    writes food.png, wood.png, rocks.png, oil.png,
-                           mana.png and workers.png (96 x 96, transparent)
+                           mana.png and workers.png (96 x 96, transparent), and
+                           kind_07.png to kind_11.png (the boosters) and
+                           kind_16.png to kind_39.png (the artefacts) as their
+                           drops show them
 
 Shapes are drawn four times larger and scaled down, for smooth edges.
 """
@@ -92,6 +95,12 @@ def icons():
         draw(d)
         # the worker's body runs off the bottom edge on purpose: cut to the square
         out[name] = image.crop((0, 0, SIZE * SS, SIZE * SS)).resize((SIZE, SIZE), Image.LANCZOS)
+    # Boosters and artefacts show in tooltips' incomes: the drops' pictures.
+    drop_drawers = drawing.script("drops").drawers()
+    for kind in list(range(7, 12)) + list(range(16, 40)):
+        image, d = canvas()
+        drop_drawers[kind](d)
+        out["kind_%02d" % kind] = image.resize((SIZE, SIZE), Image.LANCZOS)
     return out
 
 

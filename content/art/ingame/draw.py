@@ -486,6 +486,119 @@ def bar_pieces():
     return out
 
 
+# The tooltip's frame, the offer bubble, the tutorial pointer, the area frame and
+# the grade flags.
+
+TIP = 12  # the tooltip's corner and edge pieces, stretched between the corners
+
+
+def tooltip_piece(column, row):
+    """Piece (column, row) of a 3 x 3 cut of one rounded parchment plate."""
+    size = 3 * TIP
+    image, d = canvas(size, size)
+    d.rounded_rectangle(s(1, 1, size - 1, size - 1), radius=9 * SS, fill=PARCHMENT, outline=OUTLINE,
+                        width=2 * SS)
+    d.rounded_rectangle(s(4, 4, size - 4, size - 4), radius=6 * SS, outline=GOLD, width=SS)
+    plate = shrink(image, size, size)
+    return plate.crop((column * TIP, row * TIP, (column + 1) * TIP, (row + 1) * TIP))
+
+
+def title_separator():
+    image, d = canvas(64, 4)
+    d.line(s(2, 2, 62, 2), fill=GOLD, width=2 * SS)
+    return shrink(image, 64, 4)
+
+
+def bubble_body():
+    """A speech cloud; its left edge and middle sit on the bubble's point."""
+    w, h = 120, 64
+    image, d = canvas(w, h)
+    for box in ((4, 14, 44, 54), (26, 4, 74, 48), (58, 8, 100, 50), (80, 16, 116, 56), (20, 24, 96, 60)):
+        d.ellipse(s(*box), fill=OUTLINE)
+    for box in ((7, 17, 41, 51), (29, 7, 71, 45), (61, 11, 97, 47), (83, 19, 113, 53), (23, 27, 93, 57)):
+        d.ellipse(s(*box), fill=(255, 255, 250, 255))
+    return shrink(image, w, h)
+
+
+def bubble_tail():
+    """Two puffs from the unit's head up to the cloud; the tip at the bottom left."""
+    image, d = canvas(28, 36)
+    d.ellipse(s(2, 24, 12, 34), fill=(255, 255, 250, 255), outline=OUTLINE, width=2 * SS)
+    d.ellipse(s(10, 6, 26, 22), fill=(255, 255, 250, 255), outline=OUTLINE, width=2 * SS)
+    return shrink(image, 28, 36)
+
+
+def tutorial_pointer():
+    """A golden arrow pointing down; its tip at (31, 94), the sprite's pivot."""
+    image, d = canvas(62, 100)
+    d.polygon(s(31, 96, 4, 58, 20, 58, 20, 4, 42, 4, 42, 58, 58, 58), fill=GOLD, outline=OUTLINE,
+              width=3 * SS)
+    d.line(s(25, 10, 25, 58), fill=GOLD_LIGHT, width=3 * SS)
+    d.line(s(12, 62, 29, 86), fill=GOLD_LIGHT, width=2 * SS)
+    return shrink(image, 62, 100)
+
+
+# One cell of the grid: its corner at the image point (60, 50), the column edge
+# running to (0, 35), the row edge to (88, 15) (steps (60, 15) and (-28, 35)).
+CELL_CORNERS = {"origin": (60, 50), "column": (0, 35), "row": (88, 15), "far": (28, 0)}
+AREA = (120, 200, 255, 255)
+
+
+def area_piece(column, row):
+    """The area frame on one cell: column 0 left, 1 inside, 2 right; rows alike.
+    Edges of the area get a bright border, the inside a light fill."""
+    image, d = canvas(88, 50)
+    o, c, r, f = (CELL_CORNERS[k] for k in ("origin", "column", "row", "far"))
+    d.polygon(s(*o, *c, *f, *r), fill=(AREA[0], AREA[1], AREA[2], 60))
+    # The cell reaches from its corner back along both steps: the row before lies
+    # beyond the row edge, the column before beyond the column edge.
+    sides = {"top": (r, f), "bottom": (o, c), "left": (c, f), "right": (o, r)}
+    wanted = []
+    if row == 0:
+        wanted.append("top")
+    if row == 2:
+        wanted.append("bottom")
+    if column == 0:
+        wanted.append("left")
+    if column == 2:
+        wanted.append("right")
+    for side in wanted:
+        a, b = sides[side]
+        d.line(s(*a, *b), fill=AREA, width=4 * SS)
+    return shrink(image, 88, 50)
+
+
+def grade_flag(wave):
+    """One frame of a waving pennant on its pole."""
+    import math
+    image, d = canvas(20, 30)
+    d.line(s(3, 2, 3, 29), fill=OUTLINE, width=3 * SS)
+    points = [3, 3]
+    for i in range(9):
+        x = 4 + i * 1.6
+        y = 4 + i * 0.9 + 1.5 * math.sin(wave * math.pi / 2 + i * 0.8)
+        points += [x, y]
+    for i in reversed(range(9)):
+        x = 4 + i * 1.6
+        y = 12 - i * 0.2 + 1.5 * math.sin(wave * math.pi / 2 + i * 0.8)
+        points += [x, y]
+    d.polygon(s(*points), fill=(200, 50, 40, 255), outline=OUTLINE, width=SS)
+    return shrink(image, 20, 30)
+
+
+def tooltip_pieces(out):
+    for i, (column, row) in enumerate((c, r) for r in range(3) for c in range(3)):
+        out["tooltip_%d" % i] = tooltip_piece(column, row)
+    out["title_separator"] = title_separator()
+    out["bubble_body"] = bubble_body()
+    out["bubble_tail"] = bubble_tail()
+    out["tutorial_pointer"] = tutorial_pointer()
+    for i, (column, row) in enumerate((c, r) for r in range(3) for c in range(3)):
+        out["area_%d" % i] = area_piece(column, row)
+    for wave in range(4):
+        out["grade_flag_%d" % wave] = grade_flag(wave)
+
+
 def reserved():
     return Image.new("RGBA", (2, 2), (0, 0, 0, 0))
 
@@ -521,6 +634,7 @@ def pieces():
     out["separator"] = separator()
     out["level_complete"] = complete_banner()
     out.update(bar_pieces())
+    tooltip_pieces(out)
     return out
 
 

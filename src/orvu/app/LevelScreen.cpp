@@ -67,10 +67,7 @@ bool takePad(uint32_t code) {
 
 void LevelScreen::enter(int32_t /*from*/) {
   // The pointer aims at nothing of an earlier level or of the map.
-  if (hudContext().tutorialPointer) {
-    hudContext().tutorialPointer->object = nullptr;
-    hudContext().tutorialPointer->drop = nullptr;
-  }
+  if (hudContext().tutorialPointer) hudContext().tutorialPointer->reset();
   if (levelContext().level) {
     levelContext().level->bannerFade = -1.0f;
     levelContext().level->situations.pointer = hudContext().tutorialPointer;
@@ -105,6 +102,7 @@ void LevelScreen::update(float dt, const kavrion::Point& cursor) {
     hudContext().selectionMarker->update(level->hoveredObject, level->hoverColour, dt);
   }
   if (hudContext().contextMenu) hudContext().contextMenu->update(dt, cursor);
+  if (hudContext().tutorialPointer) hudContext().tutorialPointer->update(dt);
   if (hudContext().dropShower) hudContext().dropShower->update(dt);
   if (level && state == kLevelCompleted && hudContext().completeBanner) {
     const bool enter = takeKey(keyboard::kKeyEnterReleased);
@@ -160,6 +158,7 @@ void LevelScreen::draw(kavrion::video::IRender2D& renderer) {
     if (hudContext().selectionMarker) renderer.drawSprite(*hudContext().selectionMarker);
     level->draw(kLevelPassesObjects);
     if (hudContext().pendingActionMark) hudContext().pendingActionMark->drawOver(*level);
+    if (hudContext().tutorialPointer) hudContext().tutorialPointer->draw();
     renderer.setOffset(0, 0);
   }
   if (hudContext().fireworks && hudContext().fireworks->isActive()) hudContext().fireworks->draw();

@@ -12,7 +12,7 @@
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/Caption.h"
-#include "orvu/hud/Hud.h"
+#include "orvu/hud/CostPanel.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
 
@@ -61,22 +61,28 @@ void DropFlight::finish() {
   icon.alpha = 0;
 }
 
+void DropFlight::land(float dt) {
+  landingTimer -= dt;
+  icon.scaleX = icon.scaleY = 1.5f - landingTimer;
+  icon.alpha = channelByte(landingTimer * 255.0f);
+}
+
 void DropFlight::update(float dt) {
-  if (landingTimer > 0.0f) {
-    landingTimer -= dt;
-    icon.scaleX = icon.scaleY = 1.5f - landingTimer;
-    icon.alpha = channelByte(landingTimer * 255.0f);
-  }
+  if (landingTimer > 0.0f) land(dt);
   if (progress < 1.0f) {
     const float time = GameData::tuning().dropUpwardTime;
     const float before = progress;
-    progress += time > 0.0f ? dt / time : 1.0f;
+    // A flight time of 0 or less (or beyond any number) would never finish or fill
+    // the label with NaN: such a flight lands at once.
+    const bool instant = !(time > 0.0f) || std::isinf(time);
+    progress = instant ? 1.0f : progress + dt / time;
     if (progress >= 1.0f) {
       finish();
       if (before < 1.0f) {
+        icon.positionX = int32_t(targetX);
+        icon.positionY = int32_t(targetY);
         landingTimer = kLandingSeconds;
-        icon.scaleX = icon.scaleY = 1.5f - landingTimer;
-        icon.alpha = channelByte(landingTimer * 255.0f);
+        land(0.0f);
       }
     } else {
       const float t = progress;
@@ -135,8 +141,7 @@ bool DropVolumeShower::show(act::LevelDrop* drop) {
   }
   slot->finish();
   slot->progress = 0.0f;
-  slot->label->setTextFromString(hud::incomeText(drop->resource.kind, drop->resource.amount));
-  slot->label->layout();
+  CostPanel::setIncomeAmount(drop->resource, *slot->label);
   const kavrion::video::Rectangle bounds = slot->label->bounds;
   slot->labelStartX = float(drop->position.x) - float(bounds.width()) / 2.0f;
   slot->labelStartY = float(drop->position.y) - float(bounds.height());

@@ -23,6 +23,8 @@ struct DropFlight {
   void update(float dt);
   // Ends the flight at once: its drop lands at the counter and is let go.
   void finish();
+  // The pulse at the counter: from 0.75 to 1.5 times the icon's size, fading.
+  void land(float dt);
 
   float labelStartX = 0.0f, labelStartY = 0.0f;  // level pixels
   float targetX = 0.0f, targetY = 0.0f;          // view pixels

@@ -2,9 +2,12 @@
 // interface.
 #include "orvu/hud/LevelInputRoute.h"
 
+#include "orvu/hud/DropVolumeShower.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/hud/SelectionMarker.h"
+#include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelEvent.h"
@@ -43,6 +46,8 @@ void LevelInputRoute::openMenu(GameLevelObject& object) {
 
 void LevelInputRoute::objectRemoved(const GameLevelObject& object) {
   if (menu && menu->object == &object) menu->close();
+  if (SelectionMarker* marker = hudContext().selectionMarker) marker->forget(&object);
+  if (TutorialPointer* pointer = hudContext().tutorialPointer) pointer->forgetObject(&object);
 }
 
 void LevelInputRoute::objectLocked(const GameLevelObject& object) {
@@ -55,11 +60,19 @@ void LevelInputRoute::levelCompleted() {
 
 void LevelInputRoute::playStarting() {
   if (FireworksShow* fireworks = hudContext().fireworks) fireworks->setActive(false);
+  // A replay starts with nothing marked, aimed at or flying from the play before.
+  if (SelectionMarker* marker = hudContext().selectionMarker) marker->reset();
+  if (TutorialPointer* pointer = hudContext().tutorialPointer) pointer->reset();
+  if (DropVolumeShower* shower = hudContext().dropShower) shower->clear();
 }
 
 void LevelInputRoute::levelDeleted(const Level& level) {
   // The menu may have gone before the level it was given.
   if (ObjectContextMenu::exists(menu) && menu->level() == &level) menu->close();
+  if (SelectionMarker* marker = hudContext().selectionMarker) marker->reset();
+  if (TutorialPointer* pointer = hudContext().tutorialPointer) pointer->reset();
+  // The flights let go of the level's drops while the level still holds them.
+  if (DropVolumeShower* shower = hudContext().dropShower) shower->clear();
   if (level_ == &level) level_ = nullptr;
 }
 

@@ -150,7 +150,7 @@ void ObjectContextMenu::open(GameLevelObject* target) {
   uint32_t shown = object->getShownActions();
   if (Level* owner = level()) {
     const TutorialAim* tutorial = owner->situations.pointer;
-    if (tutorial && tutorial->object == object) shown &= tutorial->action;
+    if (tutorial && tutorial->object() == object) shown &= tutorial->action;
   }
   int32_t filled = 0;
   for (uint32_t action : kFillOrder) {

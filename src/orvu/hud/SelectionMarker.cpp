@@ -14,8 +14,8 @@ namespace {
 
 constexpr float kPulseRate = 3.0f;
 // The grid's column and row steps in level pixels.
-constexpr int32_t kColumnStepX = 60, kColumnStepY = 15;
-constexpr int32_t kRowStepX = -28, kRowStepY = 35;
+constexpr int32_t kColumnStepX = LevelGrid::kColumnStep.x, kColumnStepY = LevelGrid::kColumnStep.y;
+constexpr int32_t kRowStepX = LevelGrid::kRowStep.x, kRowStepY = LevelGrid::kRowStep.y;
 
 }  // namespace
 
@@ -41,6 +41,16 @@ void SelectionMarker::placeUnder(const GameLevelObject& object) {
   const int32_t y = anchor ? anchor->positionY : 0;
   positionX = x - (int32_t(float(kColumnStepX * w) / 2.0f) + int32_t(float(kRowStepX * h) / 2.0f));
   positionY = y - (int32_t(float(kColumnStepY * w) / 2.0f) + int32_t(float(kRowStepY * h) / 2.0f));
+}
+
+void SelectionMarker::forget(const GameLevelObject* gone) {
+  if (gone && marked == gone) marked = nullptr;
+}
+
+void SelectionMarker::reset() {
+  marked = nullptr;
+  phase = 0.0f;
+  alpha = 0;
 }
 
 void SelectionMarker::update(GameLevelObject* object, uint32_t hoverColour, float dt) {

@@ -22,9 +22,14 @@ class SelectionMarker : public kavrion::video::Sprite {
   void update(GameLevelObject* object, uint32_t hoverColour, float dt);
   // Sets the frame and places the marker under the object.
   void placeUnder(const GameLevelObject& object);
+  // The object leaves the level: the marker lets go of it, so that whatever comes
+  // next is placed anew.
+  void forget(const GameLevelObject* gone);
+  // A new start of play: nothing marked, invisible.
+  void reset();
 
   float phase = 0.0f;
-  GameLevelObject* marked = nullptr;  // not owned; compared only
+  GameLevelObject* marked = nullptr;  // not owned; cleared when it leaves the level
 };
 
 }  // namespace orvu

@@ -1,4 +1,5 @@
-// orvu::Tooltip: what it shows (texts, costs, prices), its size and place, the frame and the draw.
+// orvu::Tooltip: what it shows (texts, costs, prices, incomes), its size and place, the frame and
+// the draw.
 #include "orvu/hud/Tooltip.h"
 
 #include <algorithm>
@@ -10,24 +11,23 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/frontend/CommonArt.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu {
 namespace {
 
+namespace act = kavrion::game::strategy;
 using kavrion::String;
 
 constexpr const char* kFont = "candarab40_tooltip";
-constexpr uint32_t kFirstPieceFrame = 17;
-constexpr uint32_t kSeparatorFrame = 26;
 constexpr int32_t kUnlimited = 32767;
+constexpr int32_t kSeparatorDrop = 2;  // pixels below the title
+constexpr int32_t kArrowGap = 4;       // pixels on each side of the arrow
 // The pieces: corners and edges around the centre, in row order.
 enum Piece { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBottom, kBottomRight };
-// With a title the bottom row is drawn right to left.
-constexpr Piece kDrawOrder[] = {kTopLeft, kTop,   kTopRight,    kLeft,      kCentre,
-                                kRight,   kBottomRight, kBottom, kBottomLeft};
-constexpr int32_t kFirstResourceGlyph = 65;
-constexpr int32_t kLastResourceKind = 126 - kFirstResourceGlyph;  // glyphs stay ASCII
-constexpr int32_t kCountedKinds = 7;  // from here on one of a kind shows as its glyph alone
+// The bottom row is drawn right to left.
+constexpr Piece kDrawOrder[] = {kTopLeft, kTop,         kTopRight, kLeft,      kCentre,
+                                kRight,   kBottomRight, kBottom,   kBottomLeft};
 
 void place(kavrion::video::Sprite* sprite, int32_t px, int32_t py, float sx = 1.0f, float sy = 1.0f) {
   if (!sprite) return;
@@ -45,67 +45,87 @@ void stretch(kavrion::video::Sprite* sprite, int32_t px, int32_t py, int32_t w, 
 }
 
 kavrion::video::TextMesh* makeMesh(int32_t alignment, bool wrap) {
-  kavrion::video::BitmapFont* font = kavrion::video::getFont(kFont);
-  if (!font) return nullptr;
-  auto* mesh = new kavrion::video::TextMesh(font);
+  auto* mesh = new kavrion::video::TextMesh(kavrion::video::getFont(kFont));
   mesh->setAlignment(alignment);
   mesh->setWordWrap(wrap);
   mesh->setPitch(1, -3);
   return mesh;
 }
 
+void setMeshPosition(kavrion::video::TextMesh* mesh, int32_t px, int32_t py) {
+  if (mesh) mesh->setPosition(px, py);
+}
+
+
 }  // namespace
 
-Tooltip::Tooltip() {
-  for (int32_t i = 0; i < kPieces; ++i) pieces_[i] = makeCommonSprite(kFirstPieceFrame + i);
-  separator_ = makeCommonSprite(kSeparatorFrame);
+Tooltip::Tooltip()
+    : titleMesh(makeMesh(kavrion::video::kAlignLeft, false)),
+      textMesh(makeMesh(kavrion::video::kAlignCentre, true)) {
+  for (int32_t i = 0; i < kPieces; ++i) pieces[i] = makeCommonSprite(kFirstPieceFrame + i);
+  separator = makeCommonSprite(kSeparatorFrame);
 }
 
 Tooltip::~Tooltip() {
-  for (kavrion::video::Sprite* piece : pieces_) delete piece;
-  delete separator_;
-  delete titleMesh_;
-  delete textMesh_;
+  for (kavrion::video::Sprite* piece : pieces) delete piece;
+  delete separator;
+  delete titleMesh;
+  delete textMesh;
 }
 
-bool Tooltip::layoutTexts(int32_t boxWidth) {
-  if (!titleMesh_) titleMesh_ = makeMesh(kavrion::video::kAlignLeft, false);
-  if (!textMesh_) textMesh_ = makeMesh(kavrion::video::kAlignCentre, true);
-  if (!titleMesh_ || !textMesh_) return false;
-  titleMesh_->setTextFromString(title);
-  titleMesh_->setBox(kUnlimited, kUnlimited);
-  titleMesh_->layout();
-  textMesh_->setTextFromString(text);
-  textMesh_->setBox(boxWidth, kUnlimited);
-  textMesh_->layout();
-  return true;
+void Tooltip::layoutTitle() {
+  titleMesh->setTextFromString(title);
+  titleMesh->setBox(kUnlimited, kUnlimited);
+  titleMesh->layout();
 }
 
-int32_t Tooltip::titleWidth() const {
-  return titleShown && titleMesh_ ? titleMesh_->bounds.right : 0;
+void Tooltip::layoutBody(int32_t boxWidth) {
+  textMesh->setTextFromString(text);
+  textMesh->setBox(boxWidth, kUnlimited);
+  textMesh->layout();
 }
-int32_t Tooltip::titleHeight() const {
-  return titleShown && titleMesh_ ? titleMesh_->bounds.bottom : 0;
+
+int32_t Tooltip::titleWidth() const { return titleShown ? widthOf(titleMesh) : 0; }
+int32_t Tooltip::titleHeight() const { return titleShown ? heightOf(titleMesh) : 0; }
+int32_t Tooltip::textWidth() const { return textShown ? widthOf(textMesh) : 0; }
+int32_t Tooltip::textHeight() const { return textShown ? heightOf(textMesh) : 0; }
+
+int32_t Tooltip::clampIntoView(int32_t p, int32_t size, int32_t view) {
+  if (size > view) return 0;
+  return std::clamp(p, 0, view - size);
 }
-int32_t Tooltip::textWidth() const { return textShown && textMesh_ ? textMesh_->bounds.width() : 0; }
-int32_t Tooltip::textHeight() const { return textShown && textMesh_ ? textMesh_->bounds.bottom : 0; }
+
+void Tooltip::showOnly(bool price, bool income, bool body) {
+  priceShown = price;
+  incomeShown = income;
+  textShown = body;
+  if (!body) text.clear();
+}
 
 void Tooltip::hide() {
-  titleShown = textShown = false;
+  titleShown = textShown = priceShown = incomeShown = false;
   title.clear();
   text.clear();
 }
 
-void Tooltip::setText(const String& body) {
-  title.clear();
-  text = body;
-  titleShown = false;
-  textShown = !body.isEmpty();
-  if (!textShown || !layoutTexts(kUnlimited)) return;
-  textMesh_->setBox(textWidth() + 2, textHeight());
-  contentWidth = textWidth();
-  contentHeight = textHeight();
-  setSize(contentWidth + 2 * kMarginX, contentHeight + 2 * kMarginY);
+void Tooltip::showActionCost(const String& heading, const act::ActionCost* cost) {
+  showOnly(cost && (hasAmount(cost->cost) || cost->workers > 1), cost && hasAmount(cost->drop),
+           false);
+  title = heading;
+  titleShown = !heading.isEmpty();
+  if (!titleShown && !cost) {
+    hide();
+    return;
+  }
+  layoutTitle();
+  if (cost) {
+    setPriceList(cost->cost, cost->workers, levelContext().level, !incomeShown);
+    setIncomeList(*incomeText, cost->drop, !priceShown);
+  }
+  const int32_t row = priceWidth() + (arrowShown() ? arrowWidth() + 2 * kArrowGap : 0) + incomeWidth();
+  const int32_t rowHeight = std::max({priceHeight(), arrowHeight(), incomeHeight()});
+  setSize(std::max(titleWidth(), row) + 2 * kMarginX, titleHeight() + rowHeight + 2 * kMarginY);
+  update(0.0f);
 }
 
 void Tooltip::setTitleAndText(const String& heading, const String& body) {
@@ -113,70 +133,108 @@ void Tooltip::setTitleAndText(const String& heading, const String& body) {
     hide();
     return;
   }
+  showOnly(false, false, true);
   title = heading;
   text = body;
-  titleShown = textShown = true;
-  if (!layoutTexts(kUnlimited)) return;
-  if (2 * titleWidth() < textWidth()) layoutTexts(2 * titleWidth());
-  contentWidth = std::max(titleWidth(), textWidth());
-  contentHeight = titleHeight() + textHeight();
-  textMesh_->setBox(contentWidth, textHeight());
-  setSize(contentWidth + 2 * kMarginX, contentHeight + 2 * kMarginY);
+  titleShown = true;
+  layoutTitle();
+  layoutBody(kUnlimited);
+  if (2 * titleWidth() < textWidth()) layoutBody(2 * titleWidth());
+  const int32_t content = std::max(titleWidth(), textWidth());
+  const int32_t bodyHeight = textHeight();
+  textMesh->setBox(content, bodyHeight);
+  textMesh->layout();
+  setSize(content + 2 * kMarginX, titleHeight() + bodyHeight + 2 * kMarginY);
 }
 
-void Tooltip::showActionCost(const String& heading, const kavrion::game::strategy::ActionCost*,
-                             int32_t) {
-  title = heading;
-  text.clear();
-  textShown = false;
-  titleShown = !heading.isEmpty();
-  if (!titleShown || !layoutTexts(kUnlimited)) return;
-  contentWidth = titleWidth();
-  contentHeight = titleHeight();
-  setSize(contentWidth + 2 * kMarginX, contentHeight + 2 * kMarginY);
-}
-
-String Tooltip::resourceLines(const kavrion::game::strategy::ResourceList& list) {
-  String lines;
-  for (const kavrion::game::strategy::Resource& entry : list.entries) {
-    // Only the kinds the fonts have icons for; another would be no character at all.
-    if (entry.kind < 0 || entry.kind > kLastResourceKind) continue;
-    if (!lines.isEmpty()) lines += "\n";
-    char glyph[2] = {static_cast<char>(kFirstResourceGlyph + entry.kind), 0};
-    lines += glyph;
-    if (entry.kind < kCountedKinds || entry.amount > 1) {
-      String amount("^960%1^C");
-      amount.argInt(entry.amount);
-      lines += amount;
-    }
+void Tooltip::setText(const String& body) {
+  if (body.isEmpty()) {
+    hide();
+    return;
   }
-  return lines;
+  showOnly(false, false, true);
+  title.clear();
+  titleShown = false;
+  text = body;
+  layoutBody(kUnlimited);
+  const int32_t w = textWidth(), h = textHeight();
+  textMesh->setBox(w + 2, h);
+  textMesh->layout();
+  setSize(w + 2 * kMarginX, h + 2 * kMarginY);
 }
 
-void Tooltip::showTitleWithResource(const String& heading,
-                                    const kavrion::game::strategy::Resource& resource) {
-  showTitleWithResourceList(heading, kavrion::game::strategy::ResourceList{resource});
+void Tooltip::setTitleSubtitleAndText(const String& heading, const String& subtitle,
+                                      const String& body) {
+  if (heading.isEmpty() || body.isEmpty()) {
+    hide();
+    return;
+  }
+  showOnly(!subtitle.isEmpty(), false, true);
+  title = heading;
+  text = body;
+  titleShown = true;
+  priceText->setTextFromString(subtitle);
+  priceText->layout();
+  layoutTitle();
+  layoutBody(kUnlimited);
+  if (2 * titleWidth() < textWidth()) layoutBody(2 * titleWidth());
+  if (textWidth() < priceWidth()) layoutBody(priceWidth());
+  const int32_t content = std::max({titleWidth(), priceWidth(), textWidth()});
+  const int32_t bodyHeight = textHeight();
+  textMesh->setBox(content, bodyHeight);
+  textMesh->layout();
+  setSize(content + 2 * kMarginX, priceHeight() + bodyHeight + titleHeight() + 2 * kMarginY);
 }
 
-void Tooltip::showTitleWithResourceList(const String& heading,
-                                        const kavrion::game::strategy::ResourceList& list) {
-  setTitleAndText(heading, resourceLines(list));
+void Tooltip::showTitleWithResource(const String& heading, const act::Resource& entry) {
+  if (heading.isEmpty()) {
+    hide();
+    return;
+  }
+  showOnly(false, true, false);
+  title = heading;
+  titleShown = true;
+  layoutTitle();
+  setIncomeAmount(entry, *incomeText);
+  setSize(std::max(titleWidth(), incomeWidth()) + 2 * kMarginX,
+          titleHeight() + incomeHeight() + 2 * kMarginY);
 }
 
-void Tooltip::showTitleWithPrice(const String& heading,
-                                 const kavrion::game::strategy::ResourceList& prices) {
-  bool any = false;
-  for (const kavrion::game::strategy::Resource& entry : prices.entries) any |= entry.amount != 0;
-  if (!any) {
+void Tooltip::showTitleWithIncome(const String& heading, const act::ResourceList& list) {
+  if (heading.isEmpty()) {
+    hide();
+    return;
+  }
+  showOnly(false, hasAmount(list), false);
+  title = heading;
+  titleShown = true;
+  layoutTitle();
+  setIncomeList(*incomeText, list, true);
+  setSize(std::max(titleWidth(), incomeWidth()) + 2 * kMarginX,
+          titleHeight() + incomeHeight() + 2 * kMarginY);
+}
+
+void Tooltip::showTitleWithPrice(const String& heading, const act::ResourceList& prices) {
+  if (!hasAmount(prices)) {
     setText(heading);
     return;
   }
-  setTitleAndText(heading, resourceLines(prices));
+  if (heading.isEmpty()) {
+    hide();
+    return;
+  }
+  showOnly(true, false, false);
+  title = heading;
+  titleShown = true;
+  layoutTitle();
+  setPriceList(prices, 1, levelContext().level, true);
+  setSize(std::max(titleWidth(), priceWidth()) + 2 * kMarginX,
+          titleHeight() + std::max(priceHeight(), arrowHeight()) + 2 * kMarginY);
 }
 
 void Tooltip::setSize(int32_t w, int32_t h) {
-  width = std::max(w, spriteWidth(pieces_[kTopLeft]) + spriteWidth(pieces_[kTopRight]) + 1);
-  height = std::max(h, spriteHeight(pieces_[kTopLeft]) + spriteHeight(pieces_[kBottomLeft]) + 1);
+  width = std::max(w, spriteWidth(pieces[kTopLeft]) + spriteWidth(pieces[kTopRight]) + 1);
+  height = std::max(h, spriteHeight(pieces[kTopLeft]) + spriteHeight(pieces[kBottomLeft]) + 1);
   layoutFrame();
 }
 
@@ -188,51 +246,73 @@ void Tooltip::setPosition(int32_t px, int32_t py) {
 }
 
 void Tooltip::layoutFrame() {
-  int32_t left = spriteWidth(pieces_[kTopLeft]), top = spriteHeight(pieces_[kTopLeft]);
-  int32_t right = spriteWidth(pieces_[kTopRight]), bottom = spriteHeight(pieces_[kBottomLeft]);
-  int32_t innerW = width - left - right, innerH = height - top - bottom;
-  place(pieces_[kTopLeft], x, y);
-  stretch(pieces_[kTop], x + left, y, innerW, top);
-  place(pieces_[kTopRight], x + width - right, y);
-  stretch(pieces_[kLeft], x, y + top, left, innerH);
-  stretch(pieces_[kCentre], x + left, y + top, innerW, innerH);
-  stretch(pieces_[kRight], x + width - right, y + top, right, innerH);
-  place(pieces_[kBottomLeft], x, y + height - bottom);
-  stretch(pieces_[kBottom], x + left, y + height - bottom, innerW, bottom);
-  place(pieces_[kBottomRight], x + width - spriteWidth(pieces_[kBottomRight]),
-        y + height - spriteHeight(pieces_[kBottomRight]));
-  int32_t sw = spriteWidth(separator_);
-  place(separator_, x, y + titleHeight() + 2, sw > 0 ? static_cast<float>(width) / sw : 1.0f, 1.0f);
-  if (titleMesh_) titleMesh_->setPosition(x + kMarginX + (width - 2 * kMarginX - titleWidth()) / 2, y + kMarginY);
-  if (!textMesh_) return;
-  if (titleShown) {
-    textMesh_->setPosition(x + kMarginX, y + kMarginY + titleHeight());
+  const int32_t left = spriteWidth(pieces[kTopLeft]), top = spriteHeight(pieces[kTopLeft]);
+  const int32_t right = spriteWidth(pieces[kTopRight]), bottom = spriteHeight(pieces[kBottomLeft]);
+  const int32_t innerW = width - left - right, innerH = height - top - bottom;
+  place(pieces[kTopLeft], x, y);
+  stretch(pieces[kTop], x + left, y, innerW, top);
+  place(pieces[kTopRight], x + width - right, y);
+  stretch(pieces[kLeft], x, y + top, left, innerH);
+  stretch(pieces[kCentre], x + left, y + top, innerW, innerH);
+  stretch(pieces[kRight], x + width - right, y + top, right, innerH);
+  place(pieces[kBottomLeft], x, y + height - bottom);
+  stretch(pieces[kBottom], x + left, y + height - bottom, innerW, bottom);
+  place(pieces[kBottomRight], x + width - spriteWidth(pieces[kBottomRight]),
+        y + height - spriteHeight(pieces[kBottomRight]));
+  const int32_t th = titleHeight();
+  const int32_t sw = spriteWidth(separator);
+  place(separator, x, y + th + kSeparatorDrop, sw > 0 ? static_cast<float>(width) / sw : 1.0f, 1.0f);
+  setMeshPosition(titleMesh, x + kMarginX + (width - 2 * kMarginX - titleWidth()) / 2, y + kMarginY);
+  if (titleShown || !textShown) {
+    // The cost row under the title, centred in the frame, each part centred in its height.
+    const int32_t rowY = y + kMarginY + th;
+    const int32_t rowHeight = std::max({priceHeight(), arrowHeight(), incomeHeight()});
+    const int32_t row =
+        priceWidth() + (arrowShown() ? arrowWidth() + 2 * kArrowGap : 0) + incomeWidth();
+    int32_t px = x + (width - row) / 2;
+    setMeshPosition(priceText.get(), px, rowY + (rowHeight - priceHeight()) / 2);
+    px += priceWidth();
+    if (arrowShown()) {
+      place(arrow, px + kArrowGap, rowY + (rowHeight - arrowHeight()) / 2);
+      px += kArrowGap + arrowWidth() + kArrowGap;
+    }
+    setMeshPosition(incomeText.get(), px, rowY + (rowHeight - incomeHeight()) / 2);
+    setMeshPosition(textMesh, x + kMarginX, rowY + priceHeight());
   } else {
-    textMesh_->setPosition(x + (width - textWidth()) / 2, y + (height - textHeight()) / 2);
+    setMeshPosition(textMesh, x + (width - textMesh->boxWidth) / 2,
+                    y + (height - textMesh->boxHeight) / 2);
   }
 }
 
 void Tooltip::update(float dt) {
   if (!isShown()) return;
   for (int32_t i : {kTopLeft, kTopRight, kBottomLeft, kBottomRight}) {
-    if (pieces_[i]) pieces_[i]->update(dt);
+    if (pieces[i]) pieces[i]->update(dt);
   }
-  if (titleShown && separator_) separator_->update(dt);
-  if (titleShown && titleMesh_) titleMesh_->layout();
-  if (textShown && textMesh_) textMesh_->layout();
+  if (titleShown) {
+    if (separator) separator->update(dt);
+    titleMesh->layout();
+    if (priceShown) priceText->layout();
+    if (arrowShown() && arrow) arrow->update(dt);
+    if (incomeShown) incomeText->layout();
+  }
+  if (textShown) textMesh->layout();
 }
 
 void Tooltip::draw() {
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (!renderer || !isShown()) return;
   for (Piece piece : kDrawOrder) {
-    if (pieces_[piece]) renderer->drawSprite(*pieces_[piece]);
+    if (pieces[piece]) renderer->drawSprite(*pieces[piece]);
   }
   if (titleShown) {
-    if (titleMesh_) renderer->drawText(*titleMesh_, 1.0f);
-    if (separator_) renderer->drawSprite(*separator_);
+    renderer->drawText(*titleMesh, 1.0f);
+    if (separator) renderer->drawSprite(*separator);
+    if (priceShown) renderer->drawText(*priceText, 1.0f);
+    if (arrowShown() && arrow) renderer->drawSprite(*arrow);
+    if (incomeShown) renderer->drawText(*incomeText, 1.0f);
   }
-  if (textShown && textMesh_) renderer->drawText(*textMesh_, 1.0f);
+  if (textShown) renderer->drawText(*textMesh, 1.0f);
 }
 
 }  // namespace orvu

@@ -1,48 +1,47 @@
 #pragma once
 // The one framed tooltip box of the game, in levels and on the world map: a
-// title over a body text inside a frame of nine pieces of "interface/common"
-// (frames 17 to 25, the title separator 26). Callers choose what it shows through
-// the show operations, read its size to place it, write its position and lay the
-// frame out. A show operation with nothing to show hides it.
+// title over a cost row (price, arrow, income) or a body text inside a frame of
+// nine pieces of "interface/common" (frames 17 to 25, the title separator 26).
+// Callers choose what it shows through the show operations, read its size to
+// place it, write its position and lay the frame out. A show operation with
+// nothing to show hides it.
 #include <cstdint>
 
 #include "kavrion/core/String.h"
 #include "kavrion/game/strategy/ResourceList.h"
+#include "orvu/hud/CostPanel.h"
 
 namespace kavrion::game::strategy {
 struct ActionCost;
 }
-namespace kavrion::video {
-class Sprite;
-class TextMesh;
-}  // namespace kavrion::video
 
 namespace orvu {
 
-class Tooltip {
+class Tooltip : public CostPanel {
  public:
   static constexpr int32_t kMarginX = 8;
   static constexpr int32_t kMarginY = 5;
   static constexpr int32_t kPieces = 9;
+  static constexpr uint32_t kFirstPieceFrame = 17;
+  static constexpr uint32_t kSeparatorFrame = 26;
 
   Tooltip();
-  ~Tooltip();
-  Tooltip(const Tooltip&) = delete;
-  Tooltip& operator=(const Tooltip&) = delete;
+  ~Tooltip() override;
 
-  // The text alone, centred in the frame.
-  void setText(const kavrion::String& body);
+  // The title over the cost's price and yield; the title alone for no cost.
+  void showActionCost(const kavrion::String& heading, const kavrion::game::strategy::ActionCost* cost);
   // Both or nothing; a text wider than twice the title wraps at twice its width.
   void setTitleAndText(const kavrion::String& heading, const kavrion::String& body);
-  // The title; a cost's amounts are later work (the third argument is ignored).
-  void showActionCost(const kavrion::String& heading, const kavrion::game::strategy::ActionCost* cost,
-                      int32_t ignored = 0);
-  // The title over the resources as icon glyph and amount.
+  // The text alone, centred in the frame.
+  void setText(const kavrion::String& body);
+  // The subtitle in the price line between them; title and text or nothing.
+  void setTitleSubtitleAndText(const kavrion::String& heading, const kavrion::String& subtitle,
+                               const kavrion::String& body);
   void showTitleWithResource(const kavrion::String& heading,
-                             const kavrion::game::strategy::Resource& resource);
-  void showTitleWithResourceList(const kavrion::String& heading,
-                                 const kavrion::game::strategy::ResourceList& list);
-  // The title alone when every amount is 0.
+                             const kavrion::game::strategy::Resource& entry);
+  void showTitleWithIncome(const kavrion::String& heading,
+                           const kavrion::game::strategy::ResourceList& list);
+  // The title alone as a text when every amount is 0.
   void showTitleWithPrice(const kavrion::String& heading,
                           const kavrion::game::strategy::ResourceList& prices);
   void hide();
@@ -57,6 +56,10 @@ class Tooltip {
   void draw();
   bool isShown() const { return titleShown || textShown; }
 
+  // Where a box of size on an axis of the view starts when it should start at p:
+  // inside the view, at 0 when it is larger than the view.
+  static int32_t clampIntoView(int32_t p, int32_t size, int32_t view);
+
   kavrion::String title;
   kavrion::String text;
   bool titleShown = false;
@@ -65,24 +68,22 @@ class Tooltip {
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
-  int32_t contentWidth = 0;
-  int32_t contentHeight = 0;
+
+  kavrion::video::Sprite* pieces[kPieces] = {};  // null without the atlas
+  kavrion::video::Sprite* separator = nullptr;
+  kavrion::video::TextMesh* titleMesh = nullptr;
+  kavrion::video::TextMesh* textMesh = nullptr;
 
  private:
-  // Sets the meshes to title and text and lays them out in a box of boxWidth;
-  // false when the fonts are missing.
-  bool layoutTexts(int32_t boxWidth);
+  // The title's mesh laid out unlimited; the body laid out in a box of boxWidth.
+  void layoutTitle();
+  void layoutBody(int32_t boxWidth);
   int32_t titleWidth() const;
   int32_t titleHeight() const;
   int32_t textWidth() const;
   int32_t textHeight() const;
-  // The glyph and amount of each resource, one line each.
-  static kavrion::String resourceLines(const kavrion::game::strategy::ResourceList& list);
-
-  kavrion::video::Sprite* pieces_[kPieces] = {};  // null without the atlas
-  kavrion::video::Sprite* separator_ = nullptr;
-  kavrion::video::TextMesh* titleMesh_ = nullptr;
-  kavrion::video::TextMesh* textMesh_ = nullptr;
+  // Hides what a show operation does not use.
+  void showOnly(bool price, bool income, bool body);
 };
 
 }  // namespace orvu

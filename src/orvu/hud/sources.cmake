@@ -2,9 +2,13 @@ orvu_sources(
   ActionButton.cpp
   AdvancedResourcesShower.cpp
   BoostersTimerShower.cpp
+  CellAreaFrame.cpp
   ContextMenuButton.cpp
+  CostPanel.cpp
   DropVolumeShower.cpp
+  ExchangeOfferBubble.cpp
   FireworksShow.cpp
+  GradeFlagsShower.cpp
   Hud.cpp
   HudContext.cpp
   InGameMenu.cpp
@@ -18,5 +22,6 @@ orvu_sources(
   SelectionMarker.cpp
   TaskPanel.cpp
   TaskPanelLine.cpp
+  TutorialPointer.cpp
   Tooltip.cpp
 )

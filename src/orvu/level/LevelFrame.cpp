@@ -262,7 +262,7 @@ void Level::removeObject(size_t index) {
     }
   }
   if (ui) ui->objectRemoved(*object);
-  if (TutorialAim* aim = situations.pointer; aim && aim->object == object) aim->object = nullptr;
+  if (TutorialAim* aim = situations.pointer) aim->forgetObject(object);
   objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));
   object->release();
 }

@@ -10,6 +10,7 @@
 #include "orvu/data/DesignSize.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelInterface.h"
 #include "orvu/level/LevelWaterLayer.h"
@@ -130,6 +131,7 @@ int32_t LevelSettings::maximumGradeOf(const char* typeName) const {
 Level::~Level() {
   // The interface keeps nothing of a level that is gone.
   if (ui) ui->levelDeleted(*this);
+  if (situations.pointer) situations.pointer->reset();
   deleteLastFirst(ghosts);
   deleteLastFirst(units);
   deleteLastFirst(workers);

@@ -116,7 +116,7 @@ void Level::handlePointer(const kavrion::Point& cursor, uint32_t mode) {
       candidate = nullptr;
     }
     const TutorialAim* tutorial = situations.pointer;
-    if (drop && tutorial && tutorial->shown && tutorial->drop && drop != tutorial->drop) {
+    if (drop && tutorial && tutorial->shown && tutorial->drop() && drop != tutorial->drop()) {
       drop = nullptr;
     }
     if (candidate && isLocked(candidate)) candidate = nullptr;

@@ -43,7 +43,9 @@ class SituationList {
 
   std::vector<Situation> situations;
   kavrion::game::strategy::DialogSystem* dialogs = nullptr;  // not owned
-  TutorialAim* pointer = nullptr;                            // not owned; the tutorial arrow's
+  // The tutorial arrow's aim, not owned: set to null before the aim goes; the
+  // level's deletion resets it, so that it keeps nothing of the level.
+  TutorialAim* pointer = nullptr;
 
  private:
   bool matches(const Situation& situation, const LevelEvent& event) const;

@@ -41,9 +41,12 @@ void widen(ScreenRect& rect, const kavrion::video::Sprite* sprite) {
   const kavrion::video::TextureAtlasImage* image = sprite ? sprite->currentImage() : nullptr;
   if (!image) return;
   const kavrion::Matrix3 m = sprite->getTransform();
-  const float w = float(image->width), h = float(image->height);
-  for (const kavrion::Vector2& corner : {kavrion::Vector2{0.0f, 0.0f}, kavrion::Vector2{w, 0.0f},
-                                         kavrion::Vector2{0.0f, h}, kavrion::Vector2{w, h}}) {
+  // Where the image is drawn: its stored rectangle at its offset (a packed atlas
+  // places most images by their pivot, so the offsets are rarely zero).
+  const float x0 = float(image->offsetX), y0 = float(image->offsetY);
+  const float x1 = x0 + float(image->x2 - image->x1), y1 = y0 + float(image->y2 - image->y1);
+  for (const kavrion::Vector2& corner : {kavrion::Vector2{x0, y0}, kavrion::Vector2{x1, y0},
+                                         kavrion::Vector2{x0, y1}, kavrion::Vector2{x1, y1}}) {
     const kavrion::Vector2 p = m.transform(corner);
     const int32_t x = int32_t(std::floor(p.x)), y = int32_t(std::floor(p.y));
     rect.left = std::min(rect.left, x);

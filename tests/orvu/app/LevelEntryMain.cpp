@@ -15,7 +15,8 @@
 // shown actions (again whenever the set or an object's actions change), the
 // running actions, whether the level is busy with it, the free workers, the hovered
 // object and every new drop's landing point, the context menu opening and
-// closing, and the pointer wherever it moves.
+// closing, the pointer wherever it moves, the tutorial arrow's aim and view point
+// (or that it is gone) and every drop flight's start and landing.
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -39,8 +40,10 @@
 #include "orvu/data/LevelGrid.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/hud/DropVolumeShower.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
 
@@ -145,6 +148,8 @@ class LevelEntryApp : public orvu::GameApp {
         menuOpen_ = open;
         kavrion::log("orvu2level: menu %s", open ? "open" : "closed");
       }
+      lookAtTutorial(*orvu::levelContext().level);
+      lookAtFlights();
     }
     if (soak_) soakStep();
     return going;
@@ -193,6 +198,50 @@ class LevelEntryApp : public orvu::GameApp {
   }
 
  private:
+  // "tutorial object C,R at X,Y", "tutorial drop at X,Y" (the target in view
+  // pixels) or "tutorial gone" whenever that changes.
+  void lookAtTutorial(const orvu::Level& level) {
+    const orvu::TutorialPointer* arrow = orvu::hudContext().tutorialPointer;
+    std::string line = "tutorial gone";
+    if (arrow && arrow->isVisible()) {
+      const kavrion::Point origin = level.camera.getViewOrigin();
+      const int32_t x = arrow->target.x - (arrow->targetOnLevel ? origin.x : 0);
+      const int32_t y = arrow->target.y - (arrow->targetOnLevel ? origin.y : 0);
+      std::string aim = "point";
+      if (const orvu::GameLevelObject* object = arrow->object()) {
+        aim = "object " + std::to_string(object->cell.x) + "," + std::to_string(object->cell.y);
+      } else if (arrow->drop()) {
+        aim = "drop";
+      } else if (!arrow->shown) {
+        aim = "fading";
+      }
+      line = "tutorial " + aim + " at " + std::to_string(x) + "," + std::to_string(y);
+    }
+    if (line != tutorial_) {
+      tutorial_ = line;
+      kavrion::log("orvu2level: %s", line.c_str());
+    }
+  }
+
+  // "flight N from X,Y" when a flight starts (its icon's view point), "flight N
+  // landed" when it reaches its counter.
+  void lookAtFlights() {
+    const orvu::DropVolumeShower* shower = orvu::hudContext().dropShower;
+    if (!shower) return;
+    for (int32_t i = 0; i < orvu::DropVolumeShower::kFlights; ++i) {
+      const orvu::DropFlight& flight = shower->flights[i];
+      const bool flying = flight.progress < 1.0f;
+      if (flying == flying_[i]) continue;
+      flying_[i] = flying;
+      if (flying) {
+        kavrion::log("orvu2level: flight %d from %d,%d", i, flight.icon.positionX,
+                     flight.icon.positionY);
+      } else {
+        kavrion::log("orvu2level: flight %d landed", i);
+      }
+    }
+  }
+
   // The level again once it has ended; the private memory every ten seconds.
   void soakStep() {
     const orvu::GameContext& ctx = orvu::gameContext();
@@ -229,6 +278,8 @@ class LevelEntryApp : public orvu::GameApp {
   kavrion::filesystem::Provider* folder_ = nullptr;
   LevelWatch watch_;
   bool menuOpen_ = false;
+  std::string tutorial_;
+  bool flying_[orvu::DropVolumeShower::kFlights] = {};
   kavrion::Point pointer_ = {-1, -1};
   bool soak_ = false;
   int32_t levelIndex_ = 0;

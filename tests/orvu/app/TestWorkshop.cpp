@@ -8,6 +8,10 @@
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelContext.h"
 
 namespace orvu::test {
 namespace {
@@ -21,6 +25,20 @@ constexpr uint32_t kFirstFrame = 7;
 constexpr int32_t kWood = 1;
 constexpr int32_t kRocks = 2;
 constexpr int32_t kFood = 0;
+constexpr float kOfferSeconds = 4.0f;  // from one offer bubble to the next
+constexpr int32_t kFlagsRise = 12;     // the flags' middle over the sprite's top
+constexpr int32_t kLayerGroundInterface = 1;  // drawn by the level's pass 8
+
+// The workshop's grade as flags.
+class WorkshopFlags : public GradeFlagsShower {
+ public:
+  explicit WorkshopFlags(const TestWorkshop& workshop)
+      : GradeFlagsShower(nullptr, nullptr), workshop_(workshop) {}
+  uint32_t grade() const override { return static_cast<uint32_t>(workshop_.grade); }
+
+ private:
+  const TestWorkshop& workshop_;
+};
 
 kavrion::video::Sprite* sprite(const char* atlas, bool shadow) {
   auto* made = new kavrion::video::Sprite(kavrion::video::TextureAtlas::load(atlas));
@@ -62,8 +80,59 @@ TestWorkshop::TestWorkshop(const Point& at) : GameLevelObject(at, {2, 2}) {
   const act::ActionPoint points[] = {point(1, 0, 1, "construct_up"), point(0, 1, 2, "construct_up")};
   addActionPoints(points, 2);
   buttonOffset = {2, -90};
+  flags_ = std::make_unique<WorkshopFlags>(*this);
   updateVisualState();
   setCellPosition(at);
+}
+
+void TestWorkshop::update(float dt) {
+  GameLevelObject::update(dt);
+  const Level* level = levelContext().level;
+  const ScreenRect bounds = getSpriteBounds();
+  // Both give way to the menu, so that the menu's look stays the same.
+  const ObjectContextMenu* menu = hudContext().contextMenu;
+  const bool menuOpen = menu && menu->object == this;
+  if (level && level->hoveredObject == this && !menuOpen) {
+    area_.show();
+  } else {
+    area_.hide();
+  }
+  area_.update(dt);
+  if (!bounds.isEmpty()) {
+    flags_->anchorX = bounds.left + (bounds.right - bounds.left) / 2;
+    flags_->anchorY = bounds.top - kFlagsRise;
+    bubble_.setAnchor({bounds.right - 24, bounds.top + 8});
+  }
+  flags_->update(dt);
+  bubbleTimer_ -= dt;
+  if (menuOpen) {
+    bubble_.showTimer = 0.0f;
+  } else if (bubbleTimer_ <= 0.0f) {
+    bubbleTimer_ = kOfferSeconds;
+    bubble_.setOffer(upgrade_.cost, {{kFood, 5}}, level);
+    bubble_.show();
+  }
+  bubble_.update(dt);
+  // For the harness: when each comes into sight and when it has gone.
+  const bool areaSeen = area_.frameAlpha > 0.0f, offerSeen = bubble_.alpha > 0.0f;
+  if (areaSeen != areaSeen_) {
+    areaSeen_ = areaSeen;
+    kavrion::log("%s: area frame %s", "orvu::test::TestWorkshop::update", areaSeen ? "shown" : "gone");
+  }
+  if (offerSeen != offerSeen_) {
+    offerSeen_ = offerSeen;
+    kavrion::log("%s: offer %s", "orvu::test::TestWorkshop::update", offerSeen ? "shown" : "gone");
+  }
+}
+
+void TestWorkshop::draw(int32_t layer) {
+  // The area frame lies on the ground under the object; flags and bubble over it.
+  if (layer & kLayerGroundInterface) area_.draw({cell.x - 2, cell.y - 2}, {cell.x + 1, cell.y + 1});
+  GameLevelObject::draw(layer);
+  if (layer & act::kLayerInterface) {
+    flags_->draw();
+    bubble_.draw();
+  }
 }
 
 uint32_t TestWorkshop::getAvailableActions() {

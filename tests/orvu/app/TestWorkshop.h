@@ -1,12 +1,19 @@
 #pragma once
 // The test entry's own object kind: a 2 x 2 workshop that offers repair, upgrade
 // and destroy, each with a cost, so that its context menu shows three buttons (no
-// object of the game offers more than its default action yet). The level element
+// object of the game offers more than its default action yet). It shows its grade
+// as flags over it, the frame of the cells around it while hovered, and every few
+// seconds an offer bubble (its upgrade's price for food); the last two give way to
+// its open menu. The level element
 // "test_workshop" places one; each finished action is logged.
 #include <cstdint>
+#include <memory>
 #include <pugixml.hpp>
 
 #include "kavrion/game/strategy/ActionCost.h"
+#include "orvu/hud/CellAreaFrame.h"
+#include "orvu/hud/ExchangeOfferBubble.h"
+#include "orvu/hud/GradeFlagsShower.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu::test {
@@ -20,6 +27,8 @@ class TestWorkshop : public GameLevelObject {
   void startAction(uint32_t action) override;
   void finishAction() override;
   void updateVisualState() override;
+  void update(float dt) override;
+  void draw(int32_t layer) override;
 
   // Null for any other element.
   static TestWorkshop* createFromXml(const pugi::xml_node& node);
@@ -30,6 +39,12 @@ class TestWorkshop : public GameLevelObject {
   kavrion::game::strategy::ActionCost repair_;
   kavrion::game::strategy::ActionCost upgrade_;
   kavrion::game::strategy::ActionCost destroy_;
+  std::unique_ptr<GradeFlagsShower> flags_;
+  CellAreaFrame area_;
+  ExchangeOfferBubble bubble_;
+  float bubbleTimer_ = 0.0f;  // seconds to the next offer
+  bool areaSeen_ = false;   // logged
+  bool offerSeen_ = false;
 };
 
 }  // namespace orvu::test

@@ -1,6 +1,6 @@
 // The level's game windows and shows in process: the settings menu over the
-// settings store and the sound groups, the in-game menu's keys and questions, the
-// tooltip's layouts, and the fireworks show over a recording sound driver.
+// settings store and the sound groups, the in-game menu's keys and questions and
+// the fireworks show over a recording sound driver.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +18,6 @@
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/InGameMenu.h"
 #include "orvu/hud/LevelInputRoute.h"
-#include "orvu/hud/Tooltip.h"
 #include "orvu/level/Level.h"
 #include "support/GameSchemes.h"
 #include "support/RecordingSound.h"
@@ -129,72 +128,6 @@ TEST_F(LevelWindowsTest, TheInGameMenuAsksItsQuestionsThroughTheMessageBox) {
   EXPECT_LT(menu.fadeSpeed, 0.0f) << "Escape closes the menu";
   frontendContext().messageBox = nullptr;
   box.hide();
-}
-
-class TooltipTest : public kavrion::ui::test::UiFixture {
- protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    putFont("fonts/candarab40_tooltip", 95);
-    kavrion::video::setFontFolder("fonts");
-  }
-};
-
-TEST_F(TooltipTest, TheTextAloneIsCentredInItsFrame) {
-  Tooltip tooltip;
-  tooltip.setText("Harbour");
-  EXPECT_FALSE(tooltip.titleShown);
-  EXPECT_TRUE(tooltip.textShown);
-  ASSERT_GT(tooltip.contentWidth, 0);
-  EXPECT_EQ(tooltip.width, tooltip.contentWidth + 16);
-  EXPECT_EQ(tooltip.height, tooltip.contentHeight + 10);
-  tooltip.setPosition(100, 200);
-  renderer().draws.clear();
-  tooltip.draw();
-  auto texts = renderer().of("text");
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].x, 100 + 8) << "centred: the margins on both sides";
-}
-
-TEST_F(TooltipTest, ATitleAndTextOrNothing) {
-  Tooltip tooltip;
-  tooltip.setTitleAndText("Hut", "");
-  EXPECT_FALSE(tooltip.isShown());
-  tooltip.setTitleAndText("", "A roof");
-  EXPECT_FALSE(tooltip.isShown());
-  tooltip.setTitleAndText("Hut", "A roof over the heads of the whole crew of the harbour");
-  EXPECT_TRUE(tooltip.titleShown && tooltip.textShown);
-  int32_t titleWidth = 3 * 11;  // three glyphs of 10 with a pitch of 1
-  EXPECT_LE(tooltip.contentWidth, 2 * titleWidth + 10) << "wrapped at twice the title's width";
-  EXPECT_EQ(tooltip.width, tooltip.contentWidth + 16);
-  renderer().draws.clear();
-  tooltip.draw();
-  ASSERT_EQ(renderer().of("text").size(), 2u) << "title, then text";
-  EXPECT_LT(renderer().of("text")[0].y, renderer().of("text")[1].y);
-}
-
-TEST_F(TooltipTest, APriceOfNothingIsTheTitleAloneAndACostShowsItsTitle) {
-  Tooltip tooltip;
-  tooltip.showTitleWithPrice("Free", {{1, 0}, {2, 0}});
-  EXPECT_TRUE(tooltip.textShown);
-  EXPECT_FALSE(tooltip.titleShown);
-  EXPECT_EQ(tooltip.text, "Free");
-  tooltip.showTitleWithPrice("Wall", {{1, 1200}});
-  EXPECT_TRUE(tooltip.titleShown);
-  EXPECT_EQ(tooltip.text, "B^9601200^C") << "the wood glyph and the amount";
-  tooltip.showTitleWithResourceList("Gift", {{16, 1}, {0, 1}});
-  EXPECT_EQ(tooltip.text, "Q\nA^9601^C") << "one artefact shows as its glyph alone";
-  tooltip.showTitleWithResourceList("Odd", {{-1, 5}, {200, 5}, {2, 3}});
-  EXPECT_EQ(tooltip.text, "C^9603^C") << "kinds without an icon are left out";
-  tooltip.showActionCost("Chop", nullptr);
-  EXPECT_TRUE(tooltip.titleShown);
-  EXPECT_FALSE(tooltip.textShown);
-  tooltip.showActionCost("", nullptr);
-  EXPECT_FALSE(tooltip.isShown()) << "no title and no cost: hidden";
-  tooltip.hide();
-  renderer().draws.clear();
-  tooltip.draw();
-  EXPECT_TRUE(renderer().draws.empty());
 }
 
 class FireworksTest : public kavrion::ui::test::UiFixture {

@@ -18,6 +18,10 @@ import xml.etree.ElementTree as ET
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 SHOWN = [12] + list(range(24, 46)) + [51] + list(range(65, 71)) + [74, 75, 76, 131, 132, 133, 134]
+# The offer bubble, the tutorial pointer and the area frame; the tooltip's frame
+# and title separator of "interface/common".
+SHOWN_SHOWERS = [53, 54, 73] + list(range(136, 145))
+SHOWN_COMMON = list(range(17, 28))
 KEYS = ["start_level", "statistics_title", "newartefact_title", "level_end_continue",
         "numbers_magnitude_separator"]
 # The main bar's and the task panel's frames, common frames and texts.
@@ -46,6 +50,23 @@ class InterfaceContent(unittest.TestCase):
             self.assertGreater(frames[frame][0] * frames[frame][1], 4, f"frame {frame} is drawn")
         self.assertEqual(frames[27], (60, 60), "the ring button: a 30-pixel hit radius, clear of its neighbours")
         self.assertEqual(frames[26], frames[25], "the info frame fits its backdrop")
+
+    def test_shower_frames(self):
+        frames = images("interface/ingame_new")
+        for frame in SHOWN_SHOWERS:
+            self.assertGreater(frames[frame][0] * frames[frame][1], 4, f"frame {frame} is drawn")
+        self.assertGreaterEqual(frames[73][0], 62, "the pointer's pivot (31, 94) lies on it")
+        self.assertGreaterEqual(frames[73][1], 95)
+        root = ET.parse(os.path.join(STAGING, "data", "interface/ingame_new.tai")).getroot()
+        flags = [a for a in root.iter("animation") if a.get("name") == "grade_flag"]
+        self.assertEqual(len(flags), 1, "the grade flags' animation")
+        self.assertGreater(float(flags[0].get("fps")), 0)
+        frames_common = images("interface/common")
+        for frame in SHOWN_COMMON:
+            self.assertGreater(frames_common[frame][0] * frames_common[frame][1], 4,
+                               f"common frame {frame} is drawn")
+        corners = [frames_common[f] for f in (17, 19, 23, 25)]
+        self.assertEqual(len(set(corners)), 1, "the tooltip's corners are of one size")
 
     def test_common_separator(self):
         frames = images("interface/common")

@@ -44,8 +44,8 @@ class SituationsTest : public ::testing::Test {
 
   kavrion::test::LogCapture capture;
   pugi::xml_document document;
+  TutorialPointer pointer;  // outlives the level, which lets go of its aim
   Level level;
-  TutorialPointer pointer;
 };
 
 TEST_F(SituationsTest, LoadKeepsTheFilesNamesAndOrder) {
@@ -178,14 +178,14 @@ TEST_F(SituationsTest, CommandResults) {
   for (const Case& c : cases) {
     EXPECT_EQ(list.runCommand(c.name, c.text), c.result) << c.name << " '" << c.text << "'";
   }
-  EXPECT_EQ(pointer.object, hut);
+  EXPECT_EQ(pointer.object(), hut);
   EXPECT_EQ(pointer.action, 8u);
   EXPECT_NEAR(pointer.angle, 1.5707963f, 1e-5f);
   EXPECT_TRUE(pointer.shown);
 
   EXPECT_TRUE(list.runCommand("show_tutorial", "45 100.7 200"));
   EXPECT_EQ(pointer.target, (kavrion::Point{100, 200}));
-  EXPECT_EQ(pointer.object, nullptr);
+  EXPECT_EQ(pointer.object(), nullptr);
   EXPECT_TRUE(list.runCommand("show_tutorial_object", "0 6 10 NOT_AN_ACTION"));
   EXPECT_EQ(pointer.action, 1u);
 }
@@ -230,9 +230,9 @@ TEST_F(SituationsTest, ObjectsDropsAndSoldiers) {
   auto* drop = new kavrion::game::strategy::LevelDrop({10, 10}, {0, 5}, target, 0.0f);
   level.drops.push_back(drop);
   EXPECT_TRUE(list.runCommand("show_tutorial_drop", "0 10 10"));
-  EXPECT_EQ(pointer.drop, drop);
+  EXPECT_EQ(pointer.drop(), drop);
   EXPECT_TRUE(list.runCommand("show_tutorial_drop", "0 6 10"));  // not its owner
-  EXPECT_EQ(pointer.drop, nullptr);
+  EXPECT_EQ(pointer.drop(), nullptr);
   level.drops.clear();
   drop->release();
 

@@ -14,6 +14,7 @@
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelUnit.h"
+#include "support/Render2DTestAtlas.h"
 #include "support/RendererFixture.h"
 
 namespace orvu {
@@ -258,6 +259,25 @@ TEST_F(GameLevelObjectDraw, TheHoverHighlightIsAScreenCopyAtTheFadedAlpha) {
   EXPECT_EQ(thing.mainSprite->alpha, 200);
   EXPECT_EQ(thing.mainSprite->blendMode, 0);
   EXPECT_EQ(thing.mainSprite->colour.value, 0x80FFEEDDu);
+}
+
+TEST_F(GameLevelObjectDraw, SpriteBoundsAreWhereTheImagesAreDrawn) {
+  // A 40 x 60 image stored inside a 100 x 120 frame, placed by its pivot.
+  using kavrion::video::test::makeAtlas;
+  using kavrion::video::test::solidTexture;
+  const std::string atlas =
+      "<texture_atlas version='1' width='64' height='64'><image name='0' x='0' y='0' width='100' "
+      "height='120' frame_width='40' frame_height='60' offset_x='-50' offset_y='-110'/>"
+      "</texture_atlas>";
+  Thing thing;
+  thing.mainSprite = new kavrion::video::Sprite(makeAtlas(solidTexture(64, 64, 0xFFFFFFFF), atlas));
+  thing.mainSprite->positionX = 300;
+  thing.mainSprite->positionY = 400;
+  const ScreenRect bounds = thing.getSpriteBounds();
+  EXPECT_EQ(bounds.left, 250);
+  EXPECT_EQ(bounds.top, 290);
+  EXPECT_EQ(bounds.right, 290);
+  EXPECT_EQ(bounds.bottom, 350);
 }
 
 }  // namespace

@@ -104,6 +104,19 @@ class FirstLevelTest(unittest.TestCase):
         self.assertIn(("quest", "chop_trees"), tasks)
         self.assertEqual(tasks[2][0], "resource")
 
+    def test_the_tutorial_points_at_the_dry_tree_then_its_drop(self):
+        situations = self.root.findall("scripts/situation")
+        got = [(s.find("trigger").get("type"), s.find("trigger").get("params"),
+                [(a.get("type"), a.get("params")) for a in s.findall("action")],
+                s.get("onetime")) for s in situations]
+        tree = next((c, r) for char, c, r, _, _ in self.map.objects if char == "D")
+        where = "%d %d" % tree
+        self.assertEqual(got, [
+            ("level_start", "", [("show_tutorial_object", "0 %s DEFAULT" % where)], "true"),
+            ("drop_spawn", where, [("show_tutorial_drop", "0 " + where)], "true"),
+            ("drop_taken_from", where, [("hide_tutorial", "")], "true"),
+        ])
+
     def test_footprints_stand_on_walkable_ground_inside_the_grid(self):
         for char, column, row, width, height in self.map.objects:
             for j in range(width):
@@ -184,6 +197,18 @@ class MalformedMapTest(unittest.TestCase):
          r"a sound is 'file panning volume'"),
         ("a path with a space", "music: my music.ogg\n" + HEADER + grass_rows(),
          r"'my music.ogg' is not a content path"),
+        ("a situation without commands", "situation: level_start\n" + HEADER + grass_rows(),
+         r"test.map:1: a situation is 'event \[text\] \| command \[text\]; \.\.\.'"),
+        ("a situation with an empty command", "situation: level_start | hide_tutorial;\n" + HEADER
+         + grass_rows(), r"a situation is"),
+        ("an unknown event", "situation: level_end | hide_tutorial\n" + HEADER + grass_rows(),
+         r"'level_end' is not a level event"),
+        ("an unknown command", "situation: level_start | sail 3\n" + HEADER + grass_rows(),
+         r"'sail' is not a command"),
+        ("a trigger text too long", "situation: dialog %s | hide_tutorial\n" % ("x" * 40)
+         + HEADER + grass_rows(), r"the trigger's text is over 39 characters"),
+        ("a command text too long", "situation: level_start | start_dialog %s\n" % ("x" * 40)
+         + HEADER + grass_rows(), r"a command's text is over 39 characters"),
     ]
 
     def test_each_problem_is_refused_with_its_line(self):
@@ -207,6 +232,15 @@ class MalformedMapTest(unittest.TestCase):
             self.assertEqual(root.find("units/worker").get("position"),
                              str(levelmap.cell_index(5, 5)))
             self.assertEqual(root.find("navigation").text, "0" * levelmap.CELL_COUNT)
+            self.assertIsNone(root.find("scripts"), "no situation, no scripts")
+            done, out = run("situation: dialog_close lvl_b |start_dialog lvl_c ;hide_tutorial\n" + text,
+                            folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            situation = ET.parse(out).getroot().find("scripts/situation")
+            self.assertEqual(situation.find("trigger").attrib, {"type": "dialog_close", "params": "lvl_b"})
+            self.assertEqual([a.attrib for a in situation.findall("action")],
+                             [{"type": "start_dialog", "params": "lvl_c"},
+                              {"type": "hide_tutorial", "params": ""}])
 
 
 class GridTest(unittest.TestCase):
