@@ -1,8 +1,10 @@
 // Start-up: from process creation to the first presented frame of orvu2game.exe
-// ("--frames 1": it ends after that frame), against kavrion_window_sample from
-// process creation to its first frame (its window is shown, then closed). Runs
-// alternate between the two so that both see the same machine; the medians and
-// their ratio are the counters. Both times include the process's own shutdown.
+// ("--frames 1": it ends after that frame), against the demo scene, which also
+// creates the device, loads textures from the packages and presents one frame
+// ("--frames 1"), and kavrion_window_sample from process creation to its first
+// frame (its window is shown, then closed). Runs alternate between the three so
+// that all see the same machine; the medians and the game's ratio to the demo
+// scene are the counters. Every time includes the process's own shutdown.
 #include <benchmark/benchmark.h>
 #include <windows.h>  // CreateProcessW, FindWindowW, PostMessageW
 
@@ -64,24 +66,27 @@ double median(std::vector<double> values) {
   return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
-void BM_StartToFirstFrameGameVsWindowSample(benchmark::State& state) {
-  std::vector<double> game, sample;
+void BM_StartToFirstFrameGameVsDemoScene(benchmark::State& state) {
+  std::vector<double> game, demo, sample;
   for (auto _ : state) {
     double g = runOnce(ORVU_GAME_EXE, L"--frames 1", false);
+    double d = runOnce(ORVU_DEMO_SCENE_EXE, L"--frames 1", false);
     double s = runOnce(ORVU_WINDOW_SAMPLE_EXE, L"", true);
-    if (g < 0 || s < 0) {
+    if (g < 0 || d < 0 || s < 0) {
       state.SkipWithError("a program did not start or end in time");
       return;
     }
     game.push_back(g);
+    demo.push_back(d);
     sample.push_back(s);
   }
-  double g = median(game), s = median(sample);
+  double g = median(game), d = median(demo);
   state.counters["game_median_ms"] = g;
-  state.counters["window_sample_median_ms"] = s;
-  state.counters["ratio"] = s > 0 ? g / s : 0;
+  state.counters["demo_scene_median_ms"] = d;
+  state.counters["window_sample_median_ms"] = median(sample);
+  state.counters["game_to_demo_scene"] = d > 0 ? g / d : 0;
 }
-BENCHMARK(BM_StartToFirstFrameGameVsWindowSample)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrameGameVsDemoScene)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
