@@ -177,9 +177,15 @@ void installCrashHandler() {
   // An explicit path: the default one would take symbol servers from the environment.
   // Built here, so it names the current directory of the start.
   buildSymbolSearchPath(nullptr, g_installPath, limits::kCrashSymbolPath);
-  g_handler.symbolThread =
-      CreateThread(nullptr, 0, symbolThreadMain, nullptr, 0, &g_handler.symbolThreadId);
-  if (g_handler.symbolThread == nullptr) symbolThreadMain(nullptr);
+  g_handler.symbolThread = CreateThread(nullptr, 0, symbolThreadMain, nullptr, CREATE_SUSPENDED,
+                                        &g_handler.symbolThreadId);
+  if (g_handler.symbolThread == nullptr) {
+    symbolThreadMain(nullptr);
+  } else {
+    // Behind the start's own work on a busy machine; a report waits for it anyway.
+    SetThreadPriority(g_handler.symbolThread, THREAD_PRIORITY_BELOW_NORMAL);
+    ResumeThread(g_handler.symbolThread);
+  }
   g_handler.comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 
