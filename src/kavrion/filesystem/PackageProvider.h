@@ -3,7 +3,8 @@
 // entries (header, name, stored bytes), each stored as is or as one zlib stream;
 // the directory is read once when the provider is made. Stored entries are read
 // on demand from the one shared archive handle, zlib entries are inflated whole
-// by their first read, straight into the reader's memory when it asks for all. The engine only reads archives: tools/hpkg writes them.
+// by their first read, straight into the reader's memory when it asks for all.
+// The engine only reads archives: tools/hpkg writes them.
 #include <cstdint>
 
 #include "kavrion/core/String.h"
