@@ -10,6 +10,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 add_compile_options(-gdwarf-4)
 
 if(WIN32)
+  # With the default 512-byte file alignment the loader cannot map the image and
+  # copies it whole into private memory, debug information included (23 MB for the
+  # game); page-aligned sections are mapped from the file and shared.
+  add_link_options(-Wl,--file-alignment=4096)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                           _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1)
 endif()

@@ -4,7 +4,8 @@
 // that updates and draws the scene. With "--screenshot <file.png> --frames <n>"
 // it seeds the random generator with kScreenshotSeed, draws n frames of 1/60 s
 // each through the Direct3D 9Ex driver, writes the last back buffer as a PNG and
-// exits 0; "--driver opengl" starts it through the OpenGL factory instead; a bad
+// exits 0; "--frames <n>" alone ends it after n presented frames (the start
+// benchmark); "--driver opengl" starts it through the OpenGL factory instead; a bad
 // command line exits 2. A scene has kViewWidth, kViewHeight,
 // kBackground, create() -> bool, update(dt) and draw(renderer).
 #include <cstdlib>
@@ -40,6 +41,7 @@ constexpr uint32_t kSkippedFramesAllowed = 60;
 struct SceneOptions {
   const char* screenshot = nullptr;
   uint32_t frames = 1;
+  bool framesGiven = false;
   bool openGL = false;  // "--driver opengl": only the OpenGL factory is tried
 };
 
@@ -63,6 +65,7 @@ inline bool parseSceneOptions(int32_t argc, char** argv, SceneOptions& out) {
       unsigned long n = std::strtoul(argv[++i], &end, 10);
       if (*end != '\0' || n < 1 || n > kMaxFrames) return false;
       out.frames = static_cast<uint32_t>(n);
+      out.framesGiven = true;
     } else {
       return false;
     }
@@ -114,8 +117,10 @@ class SceneSample : public game::Application {
       uint32_t background = Scene::kBackground;
       video::getDriver()->clear(video::kClearTarget, &background, 1.0f, 0);
       scene_->draw(*video::getRenderer());
-      bool last = options_.screenshot && frames_ >= options_.frames;
-      if (last) exitCode = video::writeDemoScreenshot(options_.screenshot) ? 0 : 3;
+      bool last = (options_.screenshot || options_.framesGiven) && frames_ >= options_.frames;
+      if (last && options_.screenshot) {
+        exitCode = video::writeDemoScreenshot(options_.screenshot) ? 0 : 3;
+      }
       video::endScene();
       if (last) return false;
     } else if (options_.screenshot && frames_ >= options_.frames + kSkippedFramesAllowed) {

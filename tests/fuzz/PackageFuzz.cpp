@@ -74,7 +74,13 @@ void readEntry(const char* name) {
     return;
   }
   std::vector<uint8_t> whole(file->getSize());
-  check(file->read(whole.data(), file->getSize()), "an opened entry cannot be read whole");
+  // A zlib stream is inflated by the first read: a damaged one fails there.
+  if (!file->read(whole.data(), file->getSize())) {
+    check(mark.logged(), "an opened entry failed to read without a diagnostic");
+    check(file->getPosition() == 0, "a failed read moved the position");
+    filesystem::close(file);
+    return;
+  }
   readInPieces(*file, whole);
   filesystem::close(file);
 }

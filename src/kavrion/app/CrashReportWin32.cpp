@@ -1,6 +1,7 @@
 // The unhandled-exception filter and its set-up: the report text, the stack walk
 // (from a helper thread after a stack overflow) and the terminate handler that turns
-// an uncaught C++ exception into one the filter sees.
+// an uncaught C++ exception into one the filter sees. The symbol handler starts on
+// a thread of its own: it takes up to seconds, and only a report needs it.
 #include "kavrion/app/CrashReport.h"
 
 #include <windows.h>   // SetUnhandledExceptionFilter, RaiseException, CreateThread
@@ -26,6 +27,8 @@ struct CrashHandlerState {
   LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
   std::terminate_handler previousTerminate = nullptr;
   bool comInitialized = false;
+  HANDLE symbolThread = nullptr;
+  DWORD symbolThreadId = 0;
 };
 
 CrashHandlerState g_handler;
@@ -141,6 +144,23 @@ _Unwind_Reason_Code collectFrame(_Unwind_Context* context, void*) {
   std::abort();
 }
 
+DWORD WINAPI symbolThreadMain(LPVOID) {
+  SymInitializeW(g_handler.process, g_installPath, TRUE);
+  return 0;
+}
+
+// dbghelp is single-threaded: a report and the clean-up come after the start.
+// A crash on the starting thread itself cannot wait for it.
+void waitForSymbolHandler() {
+  if (g_handler.symbolThread == nullptr || g_handler.symbolThreadId == GetCurrentThreadId()) {
+    return;
+  }
+  WaitForSingleObject(g_handler.symbolThread, INFINITE);
+  CloseHandle(g_handler.symbolThread);
+  g_handler.symbolThread = nullptr;
+  g_handler.symbolThreadId = 0;
+}
+
 }  // namespace
 
 void installCrashHandler() {
@@ -155,8 +175,17 @@ void installCrashHandler() {
   SymSetOptions(SymGetOptions() | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS |
                 SYMOPT_DEFERRED_LOADS);
   // An explicit path: the default one would take symbol servers from the environment.
+  // Built here, so it names the current directory of the start.
   buildSymbolSearchPath(nullptr, g_installPath, limits::kCrashSymbolPath);
-  SymInitializeW(g_handler.process, g_installPath, TRUE);
+  g_handler.symbolThread = CreateThread(nullptr, 0, symbolThreadMain, nullptr, CREATE_SUSPENDED,
+                                        &g_handler.symbolThreadId);
+  if (g_handler.symbolThread == nullptr) {
+    symbolThreadMain(nullptr);
+  } else {
+    // Behind the start's own work on a busy machine; a report waits for it anyway.
+    SetThreadPriority(g_handler.symbolThread, THREAD_PRIORITY_BELOW_NORMAL);
+    ResumeThread(g_handler.symbolThread);
+  }
   g_handler.comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 
@@ -168,6 +197,7 @@ void uninstallCrashHandler() {
   g_handler.comInitialized = false;
   SetUnhandledExceptionFilter(g_handler.previousFilter);
   std::set_terminate(g_handler.previousTerminate);
+  waitForSymbolHandler();
   SymCleanup(g_handler.process);
 }
 
@@ -177,6 +207,7 @@ long __stdcall crashFilter(EXCEPTION_POINTERS* pointers) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   if (!claimReport()) return EXCEPTION_CONTINUE_SEARCH;
+  waitForSymbolHandler();
   if (g_handler.process == nullptr) g_handler.process = GetCurrentProcess();
   g_job.code = pointers->ExceptionRecord->ExceptionCode;
   g_job.hasContext = pointers->ContextRecord != nullptr;

@@ -210,37 +210,69 @@ bool CompressedPackageFile::read(void* destination, uint32_t n) {
 }
 
 bool ZLibPackageFile::load() {
-  const char* where = "kavrion::filesystem::ZLibPackageFile::load";
   if (storedOffset_ > archive_.getSize() || storedSize_ > archive_.getSize() - storedOffset_) {
-    log("%s: '%s' passes the end of its archive", where, name_.c_str());
+    log("%s: '%s' passes the end of its archive", "kavrion::filesystem::ZLibPackageFile::load",
+        name_.c_str());
     return false;
   }
-  uint32_t storedSize = uint32_t(storedSize_);
-  buffer_ = new (std::nothrow) uint8_t[size_ ? size_ : 1];
-  uint8_t* stored = new (std::nothrow) uint8_t[storedSize ? storedSize : 1];
-  bool loaded = buffer_ && stored && archive_.readAt(stored, storedOffset_, storedSize) &&
-                inflateInto(stored, storedSize);
-  delete[] stored;
-  if (!loaded) {
-    log("%s: '%s' does not inflate to its %lu bytes", where, name_.c_str(),
-        static_cast<unsigned long>(size_));
-  }
-  return loaded;
+  // Empty content has nowhere to defer its check to: no read ever inflates it.
+  uint8_t none;
+  return size_ != 0 || inflateWhole(&none, "load");
 }
 
-bool ZLibPackageFile::inflateInto(const uint8_t* stored, uint32_t storedSize) {
+// A read of the whole content from its start, the usual case, inflates straight
+// into the caller's memory; any other read inflates once into the file's buffer.
+bool ZLibPackageFile::read(void* destination, uint32_t n) {
+  if (n == 0) return true;
+  if (!destination || n > size_ - position_) return false;
+  if (!buffer_ && position_ == 0 && n == size_) {
+    if (!inflateWhole(static_cast<uint8_t*>(destination), "read")) return false;
+    position_ = n;
+    return true;
+  }
+  if (!buffer_) {
+    buffer_ = new (std::nothrow) uint8_t[size_];
+    if (!buffer_) return false;
+    if (!inflateWhole(buffer_, "read")) {
+      delete[] buffer_;
+      buffer_ = nullptr;
+      return false;
+    }
+  }
+  return CompressedPackageFile::read(destination, n);
+}
+
+// Feeds the stored bytes through a small window of the stack into out, which
+// holds exactly the content size; a stream that is cut short, damaged or longer
+// than that never reaches its end here.
+bool ZLibPackageFile::inflateWhole(uint8_t* out, const char* operation) {
   z_stream stream;
   std::memset(&stream, 0, sizeof stream);
   if (inflateInit2(&stream, 15) != Z_OK) return false;
-  stream.next_in = const_cast<Bytef*>(stored);
-  stream.avail_in = storedSize;
-  stream.next_out = buffer_;
+  uint8_t window[kInflateWindow];
+  uint32_t fed = 0;
+  stream.next_out = out;
   stream.avail_out = size_;
-  // One call over the whole entry: the buffer is exactly the content size, so a
-  // stream that is cut short, damaged or longer never reaches its end here.
-  int result = inflate(&stream, Z_NO_FLUSH);
+  int result = Z_OK;
+  while (result == Z_OK) {
+    if (stream.avail_in == 0) {
+      uint32_t n = uint32_t(storedSize_) - fed;
+      if (n == 0) break;
+      if (n > sizeof window) n = sizeof window;
+      if (!archive_.readAt(window, uint64_t(storedOffset_) + fed, n)) break;
+      fed += n;
+      stream.next_in = window;
+      stream.avail_in = n;
+    }
+    result = inflate(&stream, Z_NO_FLUSH);
+  }
   inflateEnd(&stream);
-  return result == Z_STREAM_END && stream.avail_out == 0;
+  bool whole = result == Z_STREAM_END && stream.avail_out == 0;
+  if (!whole) {
+    log("kavrion::filesystem::ZLibPackageFile::%s: '%s' does not inflate to its %lu bytes",
+        operation, name_.c_str(), static_cast<unsigned long>(size_));
+  }
+  return whole;
 }
 
 }  // namespace kavrion::filesystem

@@ -3,7 +3,8 @@
 // entries (header, name, stored bytes), each stored as is or as one zlib stream;
 // the directory is read once when the provider is made. Stored entries are read
 // on demand from the one shared archive handle, zlib entries are inflated whole
-// when they are opened. The engine only reads archives: tools/hpkg writes them.
+// by their first read, straight into the reader's memory when it asks for all.
+// The engine only reads archives: tools/hpkg writes them.
 #include <cstdint>
 
 #include "kavrion/core/String.h"
@@ -60,7 +61,8 @@ class PackageProvider : public HashBasedProvider {
   ~PackageProvider() override;
 
   // Null for an unknown name, an entry of an unknown method, and a zlib entry
-  // whose stream does not inflate to exactly its content size.
+  // whose stream passes the archive's end; a stream that does not inflate to
+  // exactly its content size fails the file's reads instead.
   File* open(const char* name) override;
   void close(File* file) override;
 
@@ -115,12 +117,19 @@ class ZLibPackageFile : public CompressedPackageFile {
  public:
   using CompressedPackageFile::CompressedPackageFile;
 
-  // Reads the stream and inflates it in one pass; false (with a diagnostic) unless
-  // the stream ends exactly at the content size.
+  // Checks that the stream lies inside the archive; the stream itself is inflated
+  // by the first read. False (with a diagnostic) when it passes the archive's end,
+  // or for empty content whose stream does not end at once.
   bool load();
 
+  // A read fails (with a diagnostic) unless the stream ends exactly at the content
+  // size.
+  bool read(void* destination, uint32_t n) override;
+
  private:
-  bool inflateInto(const uint8_t* stored, uint32_t storedSize);
+  static constexpr uint32_t kInflateWindow = 32768;
+
+  bool inflateWhole(uint8_t* out, const char* operation);
 };
 
 }  // namespace kavrion::filesystem

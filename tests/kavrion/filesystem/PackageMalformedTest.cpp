@@ -143,19 +143,20 @@ uint32_t countNames(const Provider& provider) {
   return n;
 }
 
-// What open of the name reads, or kNull; a null result must come with a diagnostic.
+// What open of the name reads, or kNull when it does not open or its read fails;
+// either must come with a diagnostic.
 std::string openText(PackageProvider& provider, const char* name) {
   g_log.clear();
   File* file = provider.open(name);
-  if (!file) {
+  std::string content;
+  bool read = file && readRest(*file, content);
+  if (file) provider.close(file);
+  if (!read) {
     if (provider.exists(name)) {
       EXPECT_FALSE(g_log.empty()) << "no diagnostic for " << name;
     }
     return kNull;
   }
-  std::string content;
-  EXPECT_TRUE(readRest(*file, content));
-  provider.close(file);
   return content;
 }
 

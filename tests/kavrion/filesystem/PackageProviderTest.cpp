@@ -135,6 +135,40 @@ TEST_F(PackageRoundTrip, PiecesAndSeeksMatchTheLooseFile) {
   }
 }
 
+// A whole read from the start is served without the file's own buffer; pieces
+// before, between and after such reads must still see the same bytes.
+TEST_F(PackageRoundTrip, WholeReadsAndPiecesMixInEitherOrder) {
+  enum Step { Whole, FirstHalf, Rest, Rewind };
+  const std::vector<std::vector<Step>> orders = {
+      {Whole, Rewind, Whole},
+      {FirstHalf, Rest, Rewind, Whole},
+      {Whole, Rewind, FirstHalf, Rest},
+      {FirstHalf, Rewind, Whole},
+  };
+  for (const Listed& row : listing_) {
+    std::string expected = loose(row.name);
+    const uint32_t size = uint32_t(expected.size()), half = size / 2;
+    for (size_t o = 0; o < orders.size(); ++o) {
+      SCOPED_TRACE(row.name + ", order " + std::to_string(o));
+      File* file = package_.open(row.name.c_str());
+      ASSERT_NE(file, nullptr);
+      for (Step step : orders[o]) {
+        if (step == Rewind) {
+          ASSERT_TRUE(file->seek(0));
+          continue;
+        }
+        const uint32_t at = step == Rest ? half : 0;
+        const uint32_t n = step == Whole ? size : step == FirstHalf ? half : size - half;
+        ASSERT_EQ(file->getPosition(), at);
+        std::string piece(n, '\0');
+        ASSERT_TRUE(file->read(n ? &piece[0] : nullptr, n));
+        EXPECT_EQ(piece, expected.substr(at, n));
+      }
+      package_.close(file);
+    }
+  }
+}
+
 // Stored files of one archive read from several threads at once share the one
 // archive handle: each seek-and-read pair must stay whole under the archive's lock.
 TEST_F(PackageRoundTrip, StoredFilesReadInParallelShareTheArchiveSafely) {

@@ -131,7 +131,10 @@ void DriverD3D9Base::readCaps() {
   caps->texelOffsetX = caps->texelOffsetY = -0.5f;
   caps->vertexShaderVersion = deviceCaps.VertexShaderVersion & 0xFFFF;
   caps->pixelShaderVersion = deviceCaps.PixelShaderVersion & 0xFFFF;
-  useDynamicTextures = (deviceCaps.Caps2 & D3DCAPS2_DYNAMICTEXTURES) != 0;
+  // Not even when the device offers them: a dynamic texture keeps a CPU copy of its
+  // pixels beside the device's for as long as it lives, and the engine's textures
+  // change only when refilled, which the system-memory upload serves as well.
+  useDynamicTextures = false;
 
   // The textures are probed against the desktop's own format (also one without an
   // engine value); X8R8G8B8 when the mode cannot be read.

@@ -11,7 +11,8 @@
 
 namespace kavrion::video {
 
-// Set by readCaps: the device can lock default-pool textures made with dynamic usage.
+// Textures are made with dynamic usage and locked directly; readCaps clears it (see
+// there), the tests set it to reach that path.
 extern bool useDynamicTextures;
 
 // What every entry shares: a reference on the engine resource and one on the
