@@ -28,7 +28,9 @@ class TaskPanel : public kavrion::ui::Window {
   TaskPanel();
   ~TaskPanel() override;
 
-  // The panel with the far pointer, then each line from the running level.
+  // The panel with the far pointer, then each line from the running level; the
+  // window's own update stays callable beside it.
+  using kavrion::ui::Window::update;
   void update(float dt);
   // The panel (background and title), then the shown lines in their rows.
   void draw() override;

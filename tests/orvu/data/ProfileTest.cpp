@@ -536,10 +536,10 @@ TEST_F(ProfileTest, ALevelsStatisticsAddUpInTheCurrentUsersSavedBlock) {
   store_.saveProfiles(false);
   const Bytes b = readFile("users/profile_1.sav");
   ASSERT_EQ(b.size(), 410u);
-  const size_t block = 118 + 4 * AchievementsSystem::kRowCount;
-  auto valueAt = [&b, block](size_t offset) {
+  constexpr size_t kBlock = 118 + 4 * AchievementsSystem::kRowCount;
+  auto valueAt = [&b](size_t offset) {
     uint32_t v = 0;
-    for (size_t k = 0; k < 4; ++k) v |= uint32_t(uint8_t(b[block + offset + k])) << (8 * k);
+    for (size_t k = 0; k < 4; ++k) v |= uint32_t(uint8_t(b[kBlock + offset + k])) << (8 * k);
     return v;
   };
   for (size_t i = 0; i < std::size(counters); ++i) {
@@ -549,7 +549,7 @@ TEST_F(ProfileTest, ALevelsStatisticsAddUpInTheCurrentUsersSavedBlock) {
         << "offset " << counters[i].offset;
   }
   // The levels done without a booster, one bit each from offset 60: index 12 only.
-  EXPECT_EQ(b.substr(block + 60, 10), Bytes("\x00\x10\0\0\0\0\0\0\0\0", 10));
+  EXPECT_EQ(b.substr(kBlock + 60, 10), Bytes("\x00\x10\0\0\0\0\0\0\0\0", 10));
   EXPECT_FALSE(achievements_.isDirty());
 }
 
