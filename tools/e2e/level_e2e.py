@@ -38,10 +38,10 @@ FLIGHT = re.compile(r"orvu2level: flight (\d+) (from (-?\d+),(-?\d+)|landed)$")
 TOOLTIP = re.compile(r"orvu2level: tooltip (?:(.*)\|(.*) price (\d) income (\d) at (-?\d+),(-?\d+) "
                      r"size (\d+),(\d+)|none)$")
 TASK_PANEL = re.compile(r"orvu2level: task panel at (-?\d+),(-?\d+) size (\d+),(\d+)$")
-PALM = (4, 10)
+PALM = (14, 16)  # the palm by the path, with room above it
 PALM_TEXT = "A palm: chop it for wood."
 FOOD_TEXT = "Food in store."
-TASKS_TEXT = "The voyage's tasks: meet them all to finish."
+TASKS_TEXT = "The voyage's tasks."
 NEUTRAL_POINT = (60, 700)  # the sea at the bottom-left: nothing under it
 DRY_TREE = (6, 16)  # the tutorial's tree
 # A click on an object aims above its sprite's foot point, inside every bound polygon.
@@ -382,15 +382,21 @@ def check_hover_tooltips(run):
     run.wait("the palm's tooltip", lambda: run.tooltip() and run.tooltip()[0] == PALM_TEXT,
              timeout=20)
     tip = run.tooltip()
-    e2e.check(tip[3], "the palm's tooltip shows no yield: %s" % (tip,))
+    # The palm's cost record asks one worker and no stock (its wood comes with its
+    # own finish), so the title stands alone; centred over the palm unless the
+    # view's edge holds it.
     e2e.check(tip[5] + tip[7] < palm[1], "the palm's tooltip is not above it: %s at %s" % (tip, palm))
-    e2e.check(abs(tip[4] + tip[6] // 2 - palm[0]) < 40,
+    e2e.check(tip[4] == 0 or tip[4] + tip[6] == 1366 or abs(tip[4] + tip[6] // 2 - palm[0]) < 40,
               "the palm's tooltip is not over it: %s at %s" % (tip, palm))
     check_tooltip_drawn(run, "tooltip-palm", plain, tip)
-    # the marker on the ground around the palm's foot, below its sprite
-    marker = (palm[0] - 50, palm[1] - 4, palm[0] + 50, palm[1] + 30)
+    # the marker's bright green ring on the ground around the palm's foot
+    marker = (palm[0] - 70, palm[1] - 60, palm[0] + 70, palm[1] + 30)
+
+    def ring(rgb):
+        return rgb[1] > 200 and rgb[0] < 150 and rgb[2] < 150
+    ground = count_pixels(plain, marker, ring)
     run.program.wait_screenshot(os.path.join(run.folder, "palm-marker.png"),
-                                lambda shot: changed_pixels(shot, plain, marker) > 40,
+                                lambda shot: count_pixels(shot, marker, ring) > ground + 20,
                                 "the selection marker under the palm")
     # the food counter: its tooltip centred under it at the bar's tooltip line
     cx = (FOOD_COUNTER_BOX[0] + FOOD_COUNTER_BOX[2]) // 2
