@@ -106,7 +106,7 @@ constexpr Point kObjectCursor = {700, 400};  // over neither the bar nor the pan
 constexpr Point kPanelAt = {900, 560};       // the task panel, 440 x 180
 constexpr Point kButtonAt = {500, 300};      // the objects' button (level pixels)
 
-class HoverTooltipTest : public test::HudBarFixture {
+class GameAppHoverTooltipTest : public test::HudBarFixture {
  protected:
   void SetUp() override {
     HudBarFixture::SetUp();
@@ -172,7 +172,7 @@ class HoverTooltipTest : public test::HudBarFixture {
   std::unique_ptr<ObjectContextMenu> menu;
 };
 
-TEST_F(HoverTooltipTest, BesideTheCursorTurnedAtTheEdgesAndKeptInTheView) {
+TEST_F(GameAppHoverTooltipTest, BesideTheCursorTurnedAtTheEdgesAndKeptInTheView) {
   // The menu's hovered action has no cost: the content stays and follows the cursor.
   openMenu(test::placed<LevelTree>(level, {5, 5}), act::kActionUpgrade);
   struct Case {
@@ -201,7 +201,7 @@ TEST_F(HoverTooltipTest, BesideTheCursorTurnedAtTheEdgesAndKeptInTheView) {
   }
 }
 
-TEST_F(HoverTooltipTest, WhatTheThingUnderTheCursorShows) {
+TEST_F(GameAppHoverTooltipTest, WhatTheThingUnderTheCursorShows) {
   using Expect = std::function<Point(const Tooltip&)>;
   // Centred on a view point and raised by 6 / 4 of the height.
   const auto over = [](Point p) {
@@ -212,7 +212,7 @@ TEST_F(HoverTooltipTest, WhatTheThingUnderTheCursorShows) {
   };
   struct Case {
     const char* name;
-    std::function<void(HoverTooltipTest&)> setup;
+    std::function<void(GameAppHoverTooltipTest&)> setup;
     Point cursor;
     const char* calls;
     const char* shown;  // title|text afterwards
@@ -221,13 +221,13 @@ TEST_F(HoverTooltipTest, WhatTheThingUnderTheCursorShows) {
   const Point button = view(kButtonAt);
   const Case cases[] = {
       {"completed",
-       [](HoverTooltipTest& t) { t.level.state = kLevelCompleted; },
+       [](GameAppHoverTooltipTest& t) { t.level.state = kLevelCompleted; },
        {230, 30},
        "hide",
        "|",
        nullptr},
       {"waiting: the bar",
-       [](HoverTooltipTest& t) { t.level.state = kLevelWaiting; },
+       [](GameAppHoverTooltipTest& t) { t.level.state = kLevelWaiting; },
        {230, 30},
        "titleAndText Rocks",
        "Rocks|Break them",
@@ -270,24 +270,24 @@ TEST_F(HoverTooltipTest, WhatTheThingUnderTheCursorShows) {
        "|",
        nullptr},
       {"menu: no hovered action",
-       [](HoverTooltipTest& t) { t.openMenu(t.hovered<LevelTree>(), 0); }, kObjectCursor, "hide",
-       "|", nullptr},
+       [](GameAppHoverTooltipTest& t) { t.openMenu(t.hovered<LevelTree>(), 0); }, kObjectCursor,
+       "hide", "|", nullptr},
       {"menu: an action without cost keeps the content",
-       [](HoverTooltipTest& t) {
+       [](GameAppHoverTooltipTest& t) {
          auto* object = t.hovered<LevelTree>();
          object->costs[act::kActionDestroy] = costOf(0, {{1, 10}});
          t.openMenu(object, act::kActionDestroy);
        },
        kObjectCursor, "", "|Before", beside(kObjectCursor)},
       {"menu: an action without a key keeps the content",
-       [](HoverTooltipTest& t) {
+       [](GameAppHoverTooltipTest& t) {
          auto* object = t.hovered<LevelTree>();
          object->costs[act::kActionDefault] = costOf(1, {{1, 10}});
          t.openMenu(object, act::kActionDefault);
        },
        kObjectCursor, "", "|Before", nullptr},
       {"menu: a reachable upgrade",
-       [](HoverTooltipTest& t) {
+       [](GameAppHoverTooltipTest& t) {
          auto* object = t.hovered<LevelTree>();
          object->costs[act::kActionUpgrade] = costOf(1, {{1, 10}});
          object->pointsByAction[act::kActionUpgrade] = {test::actionPoint(6, 5, 1)};
@@ -296,30 +296,31 @@ TEST_F(HoverTooltipTest, WhatTheThingUnderTheCursorShows) {
        },
        kObjectCursor, "cost Upgrade", "Upgrade|", beside(kObjectCursor)},
       {"menu: a build without places",
-       [](HoverTooltipTest& t) {
+       [](GameAppHoverTooltipTest& t) {
          auto* object = t.hovered<LevelTree>();
          object->costs[act::kActionProduce3] = costOf(1, {{1, 10}});
          t.openMenu(object, act::kActionProduce3);
        },
        kObjectCursor, "titleAndText Build", "Build|No places", nullptr},
       {"menu over the bar: the menu first",
-       [](HoverTooltipTest& t) { t.openMenu(t.hovered<LevelTree>(), 0); },
+       [](GameAppHoverTooltipTest& t) { t.openMenu(t.hovered<LevelTree>(), 0); },
        {230, 30},
        "hide",
        "|",
        nullptr},
       {"nothing hovered", nullptr, kObjectCursor, "hide", "|", nullptr},
-      {"a decoration", [](HoverTooltipTest& t) { t.hovered<LevelTree>()->decoration = true; },
-       kObjectCursor, "hide", "|", nullptr},
+      {"a decoration",
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelTree>()->decoration = true; }, kObjectCursor,
+       "hide", "|", nullptr},
       {"a busy tree",
-       [](HoverTooltipTest& t) {
+       [](GameAppHoverTooltipTest& t) {
          auto* tree = t.hovered<LevelTree>();
          tree->available = act::kActionDefault;
          t.level.pendingActions.emplace_back(tree, act::kActionDefault, 0);
        },
        kObjectCursor, "hide", "|", nullptr},
       {"a tree with its cost",
-       [](HoverTooltipTest& t) {
+       [](GameAppHoverTooltipTest& t) {
          auto* tree = t.hovered<LevelTree>();
          tree->available = act::kActionDefault;
          tree->costs[act::kActionDefault] = costOf(1, {{1, 10}});
@@ -328,37 +329,42 @@ TEST_F(HoverTooltipTest, WhatTheThingUnderTheCursorShows) {
        [button](const Tooltip& t) {
          return Point{button.x - t.width / 2, button.y - 10 * t.height / 9};
        }},
-      {"a tree offering nothing", [](HoverTooltipTest& t) { t.hovered<LevelTree>(); },
+      {"a tree offering nothing", [](GameAppHoverTooltipTest& t) { t.hovered<LevelTree>(); },
        kObjectCursor, "hide", "|", nullptr},
-      {"a lake offering nothing", [](HoverTooltipTest& t) { t.hovered<LevelLake>(); },
+      {"a lake offering nothing", [](GameAppHoverTooltipTest& t) { t.hovered<LevelLake>(); },
        kObjectCursor, "resource Lake", "Lake|", nullptr},
       {"the dam at stage 2",
-       [](HoverTooltipTest& t) {
+       [](GameAppHoverTooltipTest& t) {
          auto* dam = t.hovered<LevelQuestDam>(act::kActionRepair);
          dam->stage = 2;
          dam->costs[act::kActionRepair] = costOf(1, {{1, 10}});
        },
        kObjectCursor, "cost Dam two", "Dam two|", over(button)},
       {"the dam at stage 1",
-       [](HoverTooltipTest& t) { t.hovered<LevelQuestDam>(act::kActionRepair)->stage = 1; },
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelQuestDam>(act::kActionRepair)->stage = 1; },
        kObjectCursor, "cost Dam", "Dam|", nullptr},
-      {"the dam without a button", [](HoverTooltipTest& t) { t.hovered<LevelQuestDam>(); },
+      {"the dam without a button", [](GameAppHoverTooltipTest& t) { t.hovered<LevelQuestDam>(); },
        kObjectCursor, "hide", "|", nullptr},
-      {"the altar curing", [](HoverTooltipTest& t) { t.hovered<LevelAltar>(act::kActionDefault); },
+      {"the altar curing",
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelAltar>(act::kActionDefault); },
        kObjectCursor, "cost Cure", "Cure|", nullptr},
       {"the altar's other action keeps the content",
-       [](HoverTooltipTest& t) { t.hovered<LevelAltar>(act::kActionDestroy); }, kObjectCursor, "",
-       "|Before", over(button)},
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelAltar>(act::kActionDestroy); },
+       kObjectCursor, "", "|Before", over(button)},
       {"a destroyed self-worked field keeps the content",
-       [](HoverTooltipTest& t) { t.hovered<LevelSelfWorkedConstruction>()->destroyed = true; },
+       [](GameAppHoverTooltipTest& t) {
+         t.hovered<LevelSelfWorkedConstruction>()->destroyed = true;
+       },
        kObjectCursor, "", "|Before", beside(kObjectCursor)},
-      {"a self-worked field", [](HoverTooltipTest& t) { t.hovered<LevelSelfWorkedConstruction>(); },
-       kObjectCursor, "income Produces", "Produces|", nullptr},
+      {"a self-worked field",
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelSelfWorkedConstruction>(); }, kObjectCursor,
+       "income Produces", "Produces|", nullptr},
       {"a construction with its text",
-       [](HoverTooltipTest& t) { t.hovered<LevelConstruction>()->typeName = "field"; },
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelConstruction>()->typeName = "field"; },
        kObjectCursor, "text Field", "|Field", over(button)},
-      {"a construction without a text", [](HoverTooltipTest& t) { t.hovered<LevelConstruction>(); },
-       kObjectCursor, "hide", "|", nullptr},
+      {"a construction without a text",
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelConstruction>(); }, kObjectCursor, "hide",
+       "|", nullptr},
   };
   for (const Case& c : cases) {
     level.state = kLevelPlaying;
