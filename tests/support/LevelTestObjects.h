@@ -33,7 +33,7 @@ class TestObject : public Base {
     auto it = costs.find(action);
     return it == costs.end() ? nullptr : &it->second;
   }
-  uint32_t getAvailableActions() override { return 0; }
+  uint32_t getAvailableActions() override { return available; }
   // The points of one action when given, else the object's common list.
   std::vector<ActionPoint>& getActionPoints(uint32_t action) override {
     auto it = pointsByAction.find(action);
@@ -51,6 +51,7 @@ class TestObject : public Base {
   std::map<uint32_t, ActionCost> costs;
   std::map<uint32_t, std::vector<ActionPoint>> pointsByAction;
   std::vector<Point> holes;
+  uint32_t available = 0;  // the actions offered
   int32_t refreshes = 0;
 };
 

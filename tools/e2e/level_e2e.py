@@ -35,6 +35,14 @@ MENU_BUTTONS = re.compile(r"orvu::ObjectContextMenu::open: at (-?\d+) (-?\d+);(.
 TUTORIAL = re.compile(r"orvu2level: tutorial (object (\d+),(\d+)|drop|point|fading|gone)"
                       r"(?: at (-?\d+),(-?\d+))?$")
 FLIGHT = re.compile(r"orvu2level: flight (\d+) (from (-?\d+),(-?\d+)|landed)$")
+TOOLTIP = re.compile(r"orvu2level: tooltip (?:(.*)\|(.*) price (\d) income (\d) at (-?\d+),(-?\d+) "
+                     r"size (\d+),(\d+)|none)$")
+TASK_PANEL = re.compile(r"orvu2level: task panel at (-?\d+),(-?\d+) size (\d+),(\d+)$")
+PALM = (14, 16)  # the palm by the path, with room above it
+PALM_TEXT = "A palm: chop it for wood."
+FOOD_TEXT = "Food in store."
+TASKS_TEXT = "The voyage's tasks."
+NEUTRAL_POINT = (60, 700)  # the sea at the bottom-left: nothing under it
 DRY_TREE = (6, 16)  # the tutorial's tree
 # A click on an object aims above its sprite's foot point, inside every bound polygon.
 AIM = -40
@@ -121,6 +129,16 @@ class LevelRun:
     def menu_open(self):
         m = self.last(r"^orvu2level: menu (open|closed)$")
         return bool(m) and m.group(1) == "open"
+
+    def tooltip(self):
+        """The tooltip's last logged state: None while hidden, else (title, text,
+        price shown, income shown, x, y, width, height)."""
+        lines = [m for m in (TOOLTIP.search(line) for line in self.program.diagnostics()) if m]
+        if not lines or lines[-1].group(1) is None:
+            return None
+        m = lines[-1]
+        return (m.group(1), m.group(2), m.group(3) == "1", m.group(4) == "1") + tuple(
+            int(m.group(i)) for i in range(5, 9))
 
     def wait(self, what, probe, timeout=60):
         return self.program.wait_for(what, probe, timeout)
@@ -325,6 +343,83 @@ def check_pointer_shown(run, label, x, y):
 
 # --- the first level --------------------------------------------------------------------------
 
+def clear_tooltip(run):
+    """The pointer where nothing is under it: no tooltip stands in a golden box."""
+    run.point_at(*NEUTRAL_POINT)
+    run.wait("the tooltip hidden", lambda: run.tooltip() is None, timeout=20)
+
+
+def changed_pixels(shot, before, box, step=2):
+    """Pixels of the box (every step-th) that differ from the earlier shot."""
+    return sum(
+        1 for y in range(max(box[1], 0), min(box[3], shot[1]), step)
+        for x in range(max(box[0], 0), min(box[2], shot[0]), step)
+        if max(abs(p - q) for p, q in zip(e2e.pixel(shot, x, y), e2e.pixel(before, x, y))) > 40)
+
+
+def tooltip_box(tip):
+    x, y, w, h = tip[4:8]
+    return (x, y, x + w, y + h)
+
+
+def check_tooltip_drawn(run, label, before, tip):
+    """The tooltip's frame on screen where its line says it stands."""
+    box = tooltip_box(tip)
+    area = ((box[2] - box[0]) // 2) * ((box[3] - box[1]) // 2)
+    run.program.wait_screenshot(os.path.join(run.folder, label + ".png"),
+                                lambda shot: changed_pixels(shot, before, box) > area // 2,
+                                "the tooltip drawn (%s)" % label)
+
+
+def check_hover_tooltips(run):
+    """While the level waits for its first order: a palm's tooltip with its cost
+    above it and the selection marker under it; a counter's tooltip at the bar's
+    anchor and the task panel's over the panel."""
+    clear_tooltip(run)
+    _, plain = run.shot("no-tooltip")
+    x, y = run.hover_object(PALM)
+    palm = run.objects()[PALM][:2]
+    run.wait("the palm's tooltip", lambda: run.tooltip() and run.tooltip()[0] == PALM_TEXT,
+             timeout=20)
+    tip = run.tooltip()
+    # The palm's cost record asks one worker and no stock (its wood comes with its
+    # own finish), so the title stands alone; centred over the palm unless the
+    # view's edge holds it.
+    e2e.check(tip[5] + tip[7] < palm[1], "the palm's tooltip is not above it: %s at %s" % (tip, palm))
+    e2e.check(tip[4] == 0 or tip[4] + tip[6] == 1366 or abs(tip[4] + tip[6] // 2 - palm[0]) < 40,
+              "the palm's tooltip is not over it: %s at %s" % (tip, palm))
+    check_tooltip_drawn(run, "tooltip-palm", plain, tip)
+    # the marker's bright green ring on the ground around the palm's foot
+    marker = (palm[0] - 70, palm[1] - 60, palm[0] + 70, palm[1] + 30)
+
+    def ring(rgb):
+        return rgb[1] > 200 and rgb[0] < 150 and rgb[2] < 150
+    ground = count_pixels(plain, marker, ring)
+    run.program.wait_screenshot(os.path.join(run.folder, "palm-marker.png"),
+                                lambda shot: count_pixels(shot, marker, ring) > ground + 20,
+                                "the selection marker under the palm")
+    # the food counter: its tooltip centred under it at the bar's tooltip line
+    cx = (FOOD_COUNTER_BOX[0] + FOOD_COUNTER_BOX[2]) // 2
+    run.point_at(cx, (FOOD_COUNTER_BOX[1] + FOOD_COUNTER_BOX[3]) // 2,
+                 lambda: run.tooltip() is not None and FOOD_TEXT in run.tooltip()[:2])
+    tip = run.tooltip()
+    e2e.check(tip[5] == 73 and abs(tip[4] + tip[6] // 2 - cx) <= 6,
+              "the food counter's tooltip is not at its anchor: %s" % (tip,))
+    check_tooltip_drawn(run, "tooltip-counter", plain, tip)
+    # the task panel: over the panel's tab, centred on its x + 221
+    panels = [m for m in (TASK_PANEL.search(line) for line in run.program.diagnostics()) if m]
+    e2e.check(panels, "the entry logged no task panel")
+    px, py, pw, ph = (int(panels[-1].group(i)) for i in range(1, 5))
+    run.point_at(px + pw // 2, py + ph // 2,
+                 lambda: run.tooltip() is not None and run.tooltip()[1] == TASKS_TEXT)
+    tip = run.tooltip()
+    e2e.check(tip[4] == max(0, min(px + 221 - tip[6] // 2, 1366 - tip[6])) and
+              tip[5] == py + 24 - 5 * tip[7] // 4,
+              "the task panel's tooltip is not at its anchor: %s, panel %d,%d" % (tip, px, py))
+    check_tooltip_drawn(run, "tooltip-tasks", plain, tip)
+    clear_tooltip(run)
+
+
 def take_drops(run, seen_drops):
     """Moves the pointer over every drop that landed since the last call."""
     drops = [DROP.search(line) for line in run.program.diagnostics()]
@@ -352,6 +447,7 @@ def play(run, checkpoints=True):
         run.program.wait_screenshot(os.path.join(run.folder, "fade.png"),
                                     lambda shot: e2e.pixel(shot, 60, 700)[2] > 110,
                                     "the level faded in")
+        clear_tooltip(run)
         matches_golden(run, "level-shown", "lvl00-shown",
                        [object_box(start[c]) for c in sorted(start)] + [COUNTERS_BOX])
         _, hud_start = run.shot("hud-start")
@@ -363,6 +459,7 @@ def play(run, checkpoints=True):
         m = run.program.wait_line(r"orvu2level: tutorial object %d,%d at (-?\d+),(-?\d+)$" % DRY_TREE,
                                   timeout=30)
         check_pointer_shown(run, "tutorial-tree", int(m.group(1)), int(m.group(2)))
+        check_hover_tooltips(run)
     seen_drops = len([1 for line in run.program.diagnostics() if DROP.search(line)])
     rock_step_shot, clicks = not checkpoints, 0
 
@@ -398,6 +495,7 @@ def play(run, checkpoints=True):
         rock_worked = rock_worked or run.ever_running(rocks[0])
         if not rock_step_shot and rock_worked and rock and rock[3] == 0 and rock[4] == 0:
             # its first step is done: the heap shows its next frame
+            clear_tooltip(run)
             matches_golden(run, "rock-next-step", "lvl00-rock-step", [rock_box(rock)])
             rock_step_shot = True
         for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:

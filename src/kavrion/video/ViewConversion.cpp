@@ -30,4 +30,16 @@ Point windowToView(const Point& window) {
   return windowToView(window, viewWidth, viewHeight, screenWidth, screenHeight);
 }
 
+void getViewSize(int32_t& width, int32_t& height) {
+  width = height = 0;
+  if (IRender2D* renderer = getRenderer()) {
+    Rectangle view = renderer->getViewRect();
+    if (view.left <= view.right && view.top <= view.bottom) {
+      width = view.width();
+      height = view.height();
+    }
+  }
+  if (width == 0 && height == 0) getScreenSize(width, height);
+}
+
 }  // namespace kavrion::video

@@ -13,5 +13,7 @@ Point windowToView(const Point& window, int32_t viewWidth, int32_t viewHeight,
                    int32_t screenWidth, int32_t screenHeight);
 // The same over the facade's renderer view and screen size.
 Point windowToView(const Point& window);
+// The renderer's logical view size, or the screen size while that is 0 x 0.
+void getViewSize(int32_t& width, int32_t& height);
 
 }  // namespace kavrion::video

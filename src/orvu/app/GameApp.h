@@ -98,6 +98,10 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   // What the cursor shows over the level at the view point: 0 while the in-game
   // menu, a dialog line or the context menu is up, else the level's kind.
   static int32_t levelCursorKind(const kavrion::Point& view);
+  // The level's tooltip for this frame at the view cursor (GameAppHoverTooltip.cpp):
+  // the context menu's hovered action, the main bar, the task panel or the hovered
+  // object says what it shows and where; hidden outside waiting and playing.
+  static void updateHoverTooltip(float dt, const kavrion::Point& cursor);
 
   // Rules that need no running game (GameAppRules.cpp).
   // The view: 768 high, 1024 to 1366 wide by the screen's aspect, even.

@@ -119,6 +119,7 @@ void LevelScreen::update(float dt, const kavrion::Point& cursor) {
   }
   if (hudContext().statisticsWindow) hudContext().statisticsWindow->updateFromLevel(dt, cursor);
   if (hudContext().newArtefactWindow) hudContext().newArtefactWindow->updateFromLevel(dt, cursor);
+  GameApp::updateHoverTooltip(dt, cursor);
   if (!level) return;
   // The level's frame with the pointer offered to the interface first.
   level->updateBeforePointer(dt);

@@ -1,4 +1,5 @@
 orvu_sources(
+  GameAppHoverTooltip.cpp
   GameAppRequests.cpp
   GameAppRules.cpp
   GameContext.cpp

@@ -28,23 +28,25 @@ class Tooltip : public CostPanel {
   Tooltip();
   ~Tooltip() override;
 
+  // The show operations are virtual for the callers' tests, which record them.
   // The title over the cost's price and yield; the title alone for no cost.
-  void showActionCost(const kavrion::String& heading, const kavrion::game::strategy::ActionCost* cost);
+  virtual void showActionCost(const kavrion::String& heading,
+                              const kavrion::game::strategy::ActionCost* cost);
   // Both or nothing; a text wider than twice the title wraps at twice its width.
-  void setTitleAndText(const kavrion::String& heading, const kavrion::String& body);
+  virtual void setTitleAndText(const kavrion::String& heading, const kavrion::String& body);
   // The text alone, centred in the frame.
-  void setText(const kavrion::String& body);
+  virtual void setText(const kavrion::String& body);
   // The subtitle in the price line between them; title and text or nothing.
   void setTitleSubtitleAndText(const kavrion::String& heading, const kavrion::String& subtitle,
                                const kavrion::String& body);
-  void showTitleWithResource(const kavrion::String& heading,
-                             const kavrion::game::strategy::Resource& entry);
-  void showTitleWithIncome(const kavrion::String& heading,
-                           const kavrion::game::strategy::ResourceList& list);
+  virtual void showTitleWithResource(const kavrion::String& heading,
+                                     const kavrion::game::strategy::Resource& entry);
+  virtual void showTitleWithIncome(const kavrion::String& heading,
+                                   const kavrion::game::strategy::ResourceList& list);
   // The title alone as a text when every amount is 0.
-  void showTitleWithPrice(const kavrion::String& heading,
-                          const kavrion::game::strategy::ResourceList& prices);
-  void hide();
+  virtual void showTitleWithPrice(const kavrion::String& heading,
+                                  const kavrion::game::strategy::ResourceList& prices);
+  virtual void hide();
 
   // At least the corners' size; then the frame is laid out.
   void setSize(int32_t w, int32_t h);

@@ -9,6 +9,12 @@ namespace orvu {
 class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingProblemSlot {
  public:
   using LevelConstruction::LevelConstruction;
+
+  // What one production round yields (the hover tooltip shows it); each
+  // production class gives its own, nothing until then.
+  virtual void getProduction(kavrion::game::strategy::ResourceList& out) const {
+    out.entries.clear();
+  }
 };
 
 class LevelArable : public LevelSelfWorkedConstruction {

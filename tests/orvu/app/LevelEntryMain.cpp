@@ -16,7 +16,8 @@
 // running actions, whether the level is busy with it, the free workers, the hovered
 // object and every new drop's landing point, the context menu opening and
 // closing, the pointer wherever it moves, the tutorial arrow's aim and view point
-// (or that it is gone) and every drop flight's start and landing.
+// (or that it is gone), every drop flight's start and landing, and the hover
+// tooltip's title, text, cost row, place and size (or that it is hidden).
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -43,6 +44,8 @@
 #include "orvu/hud/DropVolumeShower.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/hud/TaskPanel.h"
+#include "orvu/hud/Tooltip.h"
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
@@ -150,6 +153,7 @@ class LevelEntryApp : public orvu::GameApp {
       }
       lookAtTutorial(*orvu::levelContext().level);
       lookAtFlights();
+      lookAtTooltip();
     }
     if (soak_) soakStep();
     return going;
@@ -223,6 +227,31 @@ class LevelEntryApp : public orvu::GameApp {
     }
   }
 
+  // "tooltip TITLE|TEXT price P income I at X,Y size W,H" (view pixels) or
+  // "tooltip none" whenever that changes; "task panel at X,Y size W,H" likewise.
+  void lookAtTooltip() {
+    const orvu::Tooltip* tip = orvu::hudContext().tooltip;
+    std::string line = "tooltip none";
+    if (tip && tip->isShown()) {
+      line = std::string("tooltip ") + tip->title.c_str() + "|" + tip->text.c_str() + " price " +
+             (tip->priceShown ? "1" : "0") + " income " + (tip->incomeShown ? "1" : "0") +
+             " at " + std::to_string(tip->x) + "," + std::to_string(tip->y) + " size " +
+             std::to_string(tip->width) + "," + std::to_string(tip->height);
+    }
+    if (line != tooltip_) {
+      tooltip_ = line;
+      kavrion::log("orvu2level: %s", line.c_str());
+    }
+    std::string panel;
+    if (const orvu::TaskPanel* tasks = orvu::hudContext().taskPanel) {
+      const kavrion::Point corner = tasks->getAbsolutePosition();
+      panel = "task panel at " + std::to_string(corner.x) + "," + std::to_string(corner.y) +
+              " size " + std::to_string(tasks->width) + "," + std::to_string(tasks->height);
+    }
+    if (panel != taskPanel_ && !panel.empty()) kavrion::log("orvu2level: %s", panel.c_str());
+    taskPanel_ = panel;
+  }
+
   // "flight N from X,Y" when a flight starts (its icon's view point), "flight N
   // landed" when it reaches its counter.
   void lookAtFlights() {
@@ -279,6 +308,8 @@ class LevelEntryApp : public orvu::GameApp {
   LevelWatch watch_;
   bool menuOpen_ = false;
   std::string tutorial_;
+  std::string tooltip_;
+  std::string taskPanel_;
   bool flying_[orvu::DropVolumeShower::kFlights] = {};
   kavrion::Point pointer_ = {-1, -1};
   bool soak_ = false;

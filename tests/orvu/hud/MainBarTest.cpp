@@ -26,6 +26,7 @@
 #include "orvu/level/LevelContext.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/GameSchemes.h"
+#include "support/HudBarFixture.h"
 #include "support/RecordingSound.h"
 #include "support/UiFixture.h"
 
@@ -44,64 +45,7 @@ std::string textOf(const kavrion::ui::Text* widget) {
   return buffer;
 }
 
-// The interface atlases with the sizes that matter here; every other frame 20 x 20.
-std::string atlasOf(int frames, const std::map<int, Point>& sizes) {
-  std::string xml = "<texture_atlas version='1' width='1024' height='1024'>";
-  for (int i = 0; i < frames; ++i) {
-    Point size = sizes.count(i) ? sizes.at(i) : Point{20, 20};
-    xml += "<image name='" + std::to_string(i) + "' x='0' y='0' width='" + std::to_string(size.x) +
-           "' height='" + std::to_string(size.y) + "'/>";
-  }
-  return xml + "</texture_atlas>";
-}
-
-class HudBarFixture : public kavrion::ui::test::UiFixture {
- protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    putAtlas("interface/ingame_new", 1024, 1024,
-             atlasOf(140, {{0, {844, 200}}, {5, {60, 300}}, {6, {30, 200}}, {8, {40, 40}},
-                           {9, {64, 64}}, {10, {30, 30}}, {21, {440, 180}}, {22, {30, 30}},
-                           {77, {120, 120}}}));
-    putAtlas("interface/common", 1024, 1024, atlasOf(30, {{0, {1, 4}}, {2, {80, 40}}, {3, {80, 40}},
-                                                           {4, {80, 40}}, {5, {80, 40}}}));
-    for (const char* font : {"candarab40", "candarab55", "candara55_tooltip", "candarab32"}) {
-      putFont(std::string("fonts/") + font, 95);
-    }
-    kavrion::video::setFontFolder("fonts");
-    files.replace("sound/button_push.ogg", "sound");
-    sound_ = test::RecordingSound::start();
-    ASSERT_NE(sound_, nullptr);
-    levelContext().level = &level;
-    level.state = kLevelPlaying;
-    level.settings.playtime = 300.0f;
-    level.settings.goldtime = 0.5f;
-    level.remainingTime = 300.0f;
-  }
-  void TearDown() override {
-    levelContext().level = nullptr;
-    test::RecordingSound::stop(sound_);
-    UiFixture::TearDown();
-  }
-  // One level-screen frame of the bar with the pointer and the mouse events.
-  static void frame(MainBar& bar, const Point& pointer, std::initializer_list<uint32_t> events = {},
-                    float dt = 0.0f) {
-    // The far pointer is what the bar is given, never where the mouse goes.
-    if (pointer != kFarCursor) kavrion::input::mouse::move(pointer);
-    for (uint32_t code : events) kavrion::input::mouse::pushButtonEvent(code % 8, code - code % 8);
-    bar.updateFromLevel(dt, pointer);
-    kavrion::input::update(dt);
-  }
-  // Widgets go by their count, their children first.
-  template <typename Kind>
-  static void releaseTree(Kind* widget) {
-    widget->releaseChildren();
-    widget->release();
-  }
-
-  Level level;
-  test::RecordingSound* sound_ = nullptr;
-};
+using test::HudBarFixture;
 
 using MainBarTest = HudBarFixture;
 
@@ -117,9 +61,9 @@ TEST_F(MainBarTest, TheTimeBarTheGoldMarkerAndTheCoinFollowTheClock) {
       {300, 225, 0.5f, 0.75f, true, 1.0f},
       {300, 150.5f, 0.5f, 150.5f / 300, true, 0.5f},
       {300, 150, 0.5f, 0.5f, true, 0.0f},
-      {300, -4, 0.5f, 0.0f, true, 0.0f},         // the time is up: empty, and stays so
+      {300, -4, 0.5f, 0.0f, true, 0.0f},              // the time is up: empty, and stays so
       {300, 250, 0.995f, 250.0f / 300, false, 1.0f},  // a gold time at the end shows no marker
-      {0, 0, 0.5f, 1.0f, false, 0.0f},           // no clock: full, no marker, no coin
+      {0, 0, 0.5f, 1.0f, false, 0.0f},                // no clock: full, no marker, no coin
       {-10, 5, 0.5f, 1.0f, false, 0.0f},
   };
   for (const Case& c : cases) {
@@ -131,7 +75,8 @@ TEST_F(MainBarTest, TheTimeBarTheGoldMarkerAndTheCoinFollowTheClock) {
     EXPECT_FLOAT_EQ(bar->timeBar->value, c.value) << c.playtime << " " << c.remaining;
     EXPECT_EQ(bar->goldMarker->isVisible(), c.marker) << c.goldtime;
     if (c.marker) {
-      EXPECT_EQ(bar->goldMarker->getPosition(), (Point{-9, static_cast<int32_t>(200 * c.goldtime)}));
+      EXPECT_EQ(bar->goldMarker->getPosition(),
+                (Point{-9, static_cast<int32_t>(200 * c.goldtime)}));
     }
     EXPECT_FLOAT_EQ(bar->coin->opacity, c.coin) << c.remaining;
     EXPECT_FALSE(std::isnan(bar->coin->opacity));
@@ -185,7 +130,8 @@ TEST_F(MainBarTest, ACounterFlashesOnlyWhenItRisesWithAStockGain) {
     bool gain;
     bool flashes;
   };
-  const Case cases[] = {{1500, true, true}, {1600, false, false}, {900, true, false}, {900, true, false}};
+  const Case cases[] = {
+      {1500, true, true}, {1600, false, false}, {900, true, false}, {900, true, false}};
   for (const Case& c : cases) {
     rocks.flash = 0.0f;
     level.stock[2] = c.amount;
@@ -263,13 +209,17 @@ TEST_F(MainBarTest, TheBoosterPieIsFullWhenReadyShrinksWhileRunningAndEmptyWhenN
     float start;
   };
   const Case cases[] = {
-      {0, 60, false, 2, 0.0f},   {60, 60, true, 0, 0.0f}, {15, 60, true, 1, 0.75f},
-      {0, 60, false, 0, 1.0f},   {0, LevelBooster::kNoDuration, false, 0, 1.0f},
-      {5, 0, true, 0, 0.0f},     // no duration: no division, shown as ready
+      {0, 60, false, 2, 0.0f},
+      {60, 60, true, 0, 0.0f},
+      {15, 60, true, 1, 0.75f},
+      {0, 60, false, 0, 1.0f},
+      {0, LevelBooster::kNoDuration, false, 0, 1.0f},
+      {5, 0, true, 0, 0.0f},  // no duration: no division, shown as ready
       {0, 0, false, 0, 1.0f},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(BoostersTimerShower::pieStart(c.timeLeft, c.duration, c.active, c.inStock), c.start)
+    EXPECT_FLOAT_EQ(BoostersTimerShower::pieStart(c.timeLeft, c.duration, c.active, c.inStock),
+                    c.start)
         << c.timeLeft << " " << c.duration << " " << c.active << " " << c.inStock;
   }
   EXPECT_STREQ(BoostersTimerShower::tooltipKeyOf(9), "tooltip_scales");
@@ -327,8 +277,8 @@ TEST_F(MainBarTest, OutsideWaitingAndPlayingTheBarIgnoresThePointerButTheBooster
     int32_t state;
     bool menuOpens;
   };
-  for (Case c : {Case{kLevelCompleted, false}, Case{kLevelStatistics, false}, Case{kLevelWaiting, true},
-                 Case{kLevelPlaying, true}}) {
+  for (Case c : {Case{kLevelCompleted, false}, Case{kLevelStatistics, false},
+                 Case{kLevelWaiting, true}, Case{kLevelPlaying, true}}) {
     menu.showAtOnce(false);
     level.state = c.state;
     frame(*bar, menuButton, {kPress});
@@ -391,10 +341,10 @@ TEST_F(TaskPanelTest, TheNotCompleteSuffixByTaskClassAndProgress) {
     bool suffix;
   };
   const Case cases[] = {
-      {0x20001, 10, 3, true},   {0x20001, 10, 0, false},  {0x20001, 10, 10, false},
-      {0x10001, 10, 3, false},  // stock tasks never
-      {0x30002, 4, 1, true},    {0x40003, 2, 1, true},    {0x40015, 2, 1, false},
-      {0x50001, 20, 19, true},
+      {0x20001, 10, 3, true},   {0x20001, 10, 0, false},
+      {0x20001, 10, 10, false}, {0x10001, 10, 3, false},  // stock tasks never
+      {0x30002, 4, 1, true},    {0x40003, 2, 1, true},
+      {0x40015, 2, 1, false},   {0x50001, 20, 19, true},
   };
   for (const Case& c : cases) {
     LevelTask task;
@@ -408,8 +358,9 @@ TEST_F(TaskPanelTest, TheNotCompleteSuffixByTaskClassAndProgress) {
 }
 
 TEST_F(TaskPanelTest, CountsWithSeparatorsAndTheLeftCountNeverBelowZero) {
-  ASSERT_TRUE(loadTexts("LANG_ID;EN\nnumbers_magnitude_separator;,\n"
-                        "lvl00_task02;Gather %COUNT% wood, %LEFT_COUNT% to go (%COUNT%)\n"));
+  ASSERT_TRUE(
+      loadTexts("LANG_ID;EN\nnumbers_magnitude_separator;,\n"
+                "lvl00_task02;Gather %COUNT% wood, %LEFT_COUNT% to go (%COUNT%)\n"));
   level.name = "lvl00";
   struct Case {
     int32_t target, progress;
@@ -435,7 +386,8 @@ TEST_F(TaskPanelTest, TheTitleNumbersTheLevelsAndTheAdvancedOnes) {
     int32_t index;
     const char* title;
   };
-  for (Case c : {Case{0, "Level 1"}, Case{39, "Level 40"}, Case{40, "Level 1(A)"}, Case{41, "Level 2(A)"}}) {
+  for (Case c :
+       {Case{0, "Level 1"}, Case{39, "Level 40"}, Case{40, "Level 1(A)"}, Case{41, "Level 2(A)"}}) {
     EXPECT_EQ(std::string(TaskPanel::titleFor(c.index).c_str()), c.title) << c.index;
   }
 }
@@ -447,9 +399,9 @@ TEST_F(TaskPanelTest, ALineIsCutAtAWholeCharacter) {
   };
   const std::string a766(766, 'a');
   const Case cases[] = {
-      {a766 + "b", 767},                // exactly the capacity
-      {a766 + "\xC3\xA9", 766},         // a two-byte character across the end goes whole
-      {a766 + "b\xE2\x82\xAC", 767},    // a three-byte one after the end
+      {a766 + "b", 767},              // exactly the capacity
+      {a766 + "\xC3\xA9", 766},       // a two-byte character across the end goes whole
+      {a766 + "b\xE2\x82\xAC", 767},  // a three-byte one after the end
       {std::string(765, 'a') + "\xE2\x82\xAC", 765},
   };
   for (const Case& c : cases) {

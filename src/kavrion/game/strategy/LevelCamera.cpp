@@ -1,8 +1,7 @@
 // LevelCamera: the relative camera position and the view origin it gives.
 #include "kavrion/game/strategy/LevelCamera.h"
 
-#include "kavrion/video/Video.h"
-#include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/video/ViewConversion.h"
 
 namespace kavrion::game::strategy {
 namespace {
@@ -24,18 +23,6 @@ int32_t pixelOf(int32_t size, float fraction) {
   return static_cast<int32_t>(v);
 }
 
-void viewSize(int32_t& width, int32_t& height) {
-  width = height = 0;
-  if (video::IRender2D* renderer = video::getRenderer()) {
-    video::Rectangle view = renderer->getViewRect();
-    if (view.left <= view.right && view.top <= view.bottom) {
-      width = view.width();
-      height = view.height();
-    }
-  }
-  if (width == 0 && height == 0) video::getScreenSize(width, height);
-}
-
 int32_t clampAxis(int32_t v, int32_t nearMargin, int32_t limit) {
   if (v < -nearMargin) return -nearMargin;
   if (v > limit) return limit;
@@ -54,7 +41,7 @@ void LevelCamera::setPosition(float x, float y) { position = Vector2{unit(x), un
 
 Point LevelCamera::getViewOrigin() const {
   int32_t w = 0, h = 0;
-  viewSize(w, h);
+  video::getViewSize(w, h);
   Point origin{pixelOf(levelWidth, position.x) - w / 2, pixelOf(levelHeight, position.y) - h / 2};
   if (!clamp) return origin;
   origin.x = clampAxis(origin.x, g_nearMargin.x, levelWidth + g_farMargin.x - w);
