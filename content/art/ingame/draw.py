@@ -492,11 +492,15 @@ def bar_pieces():
 TIP = 12  # the tooltip's corner and edge pieces, stretched between the corners
 
 
+TOOLTIP_FILL = (62, 38, 20, 240)
+
+
 def tooltip_piece(column, row):
-    """Piece (column, row) of a 3 x 3 cut of one rounded parchment plate."""
+    """Piece (column, row) of a 3 x 3 cut of one rounded plate, dark like the main bar's
+    badges so the tooltip font's light text reads on it."""
     size = 3 * TIP
     image, d = canvas(size, size)
-    d.rounded_rectangle(s(1, 1, size - 1, size - 1), radius=9 * SS, fill=PARCHMENT, outline=OUTLINE,
+    d.rounded_rectangle(s(1, 1, size - 1, size - 1), radius=9 * SS, fill=TOOLTIP_FILL, outline=OUTLINE,
                         width=2 * SS)
     d.rounded_rectangle(s(4, 4, size - 4, size - 4), radius=6 * SS, outline=GOLD, width=SS)
     plate = shrink(image, size, size)
