@@ -108,9 +108,8 @@ void Scrollbar::takePress(const Point& local) {
   Point screen = toScreen(local);
   if (slider_->hitTest(screen)) {
     input::mouse::takeEvent(input::mouse::kPressed);
-    dragOffset_ =
-        Point{math::saturatedDifference(screen.x, slider_->positionX),
-              math::saturatedDifference(screen.y, slider_->positionY)};
+    dragOffset_ = Point{math::saturatedDifference(screen.x, slider_->positionX),
+                        math::saturatedDifference(screen.y, slider_->positionY)};
     dragging_ = true;
   } else if (containsLocalPoint(local)) {
     input::mouse::takeEvent(input::mouse::kPressed);

@@ -135,20 +135,16 @@ TEST_F(InputEvents, FarPointerMovesGiveSaturatedDeltas) {
     Point from, to, delta;
   };
   const Case cases[] = {
-      {{0, 0}, {kMax, kMax}, {kMax, kMax}},
-      {{kMin, kMin}, {kMax, kMax}, {kMax, kMax}},
-      {{kMax, kMax}, {kMin, kMin}, {kMin, kMin}},
-      {{kMax, 0}, {-1, 0}, {kMin, 0}},
-      {{-2, kMin}, {kMax, 5}, {kMax, kMax}},
-      {{kMax, kMin}, {kMax - 3, kMin + 4}, {-3, 4}},
-      {{100, 200}, {kMin, 200}, {kMin, 0}},
-      {{-100, 7}, {kMax - 50, 7}, {kMax, 0}},
+      {{0, 0}, {kMax, kMax}, {kMax, kMax}},       {{kMin, kMin}, {kMax, kMax}, {kMax, kMax}},
+      {{kMax, kMax}, {kMin, kMin}, {kMin, kMin}}, {{kMax, 0}, {-1, 0}, {kMin, 0}},
+      {{-2, kMin}, {kMax, 5}, {kMax, kMax}},      {{kMax, kMin}, {kMax - 3, kMin + 4}, {-3, 4}},
+      {{100, 200}, {kMin, 200}, {kMin, 0}},       {{-100, 7}, {kMax - 50, 7}, {kMax, 0}},
   };
   for (const Case& c : cases) {
     mouse::setPosition(c.from);
     mouse::move(c.to);
-    EXPECT_EQ(c.delta, mouse::getDelta()) << c.from.x << "," << c.from.y << " to " << c.to.x << ","
-                                          << c.to.y;
+    EXPECT_EQ(c.delta, mouse::getDelta())
+        << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
     EXPECT_EQ(c.to, mouse::getPosition());
     EXPECT_EQ(c.from, mouse::getPreviousPosition());
     touchscreen::setTouch(1, c.from, touchscreen::kDown);

@@ -58,10 +58,10 @@ TEST(HudText, ResourceGlyphsAreUtf8AndOnlyForKindsOfTheTable) {
     int32_t kind;
     const char* glyph;
   };
+  // Kind 63 is U+0080 in two bytes: a lone 0x80 byte would read as a stray continuation.
   const Case cases[] = {
-      {0, "A"},  {6, "G"},         {43, "l"},        {61, "~"}, {62, "\x7F"},
-      {63, "\xC2\x80"},  // U+0080: a lone 0x80 byte would read as a stray continuation
-      {64, ""},  {-1, ""},         {INT32_MAX, ""},  {INT32_MIN, ""},
+      {0, "A"},         {6, "G"}, {43, "l"}, {61, "~"},       {62, "\x7F"},
+      {63, "\xC2\x80"}, {64, ""}, {-1, ""},  {INT32_MAX, ""}, {INT32_MIN, ""},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(hud::resourceGlyph(c.kind).c_str(), c.glyph) << c.kind;

@@ -183,8 +183,8 @@ TEST_F(LevelLoaderTest, QuestItemsOfTheFileReachTheStockAndUnknownNamesAreRefuse
   for (const Case& c : cases) {
     kavrion::test::LogCapture::lines().clear();
     Level level;
-    ASSERT_TRUE(loadText(level, std::string("<level name=\"q\"><resources ") + c.resources +
-                                    "/></level>"))
+    ASSERT_TRUE(
+        loadText(level, std::string("<level name=\"q\"><resources ") + c.resources + "/></level>"))
         << c.resources;
     EXPECT_EQ(level.stockAmount(c.kind), c.amount) << c.resources;
     if (c.diagnostic) {
