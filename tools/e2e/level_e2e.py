@@ -636,6 +636,14 @@ def check_workshop_showers(run, workshop):
 def case_workshop_menu(exe, folder):
     run = LevelRun(exe, folder, "levels/lvl99.xml", mount=TEST_LEVELS)
     run.wait_state(1, timeout=90)
+    # The start stock's quest item (2 "sun_compass", kind 48) reaches the stock, and the
+    # item plate at the screen's top right shows its glyph, a blue gem, and its count.
+    run.wait("the quest item in the stock", lambda: run.stock().get(48) == 2)
+    plate = (1240, 0, 1366, 120)
+    run.program.wait_screenshot(
+        os.path.join(run.folder, "quest-item.png"),
+        lambda shot: count_pixels(shot, plate, lambda p: p[2] > p[0] + 60 and p[2] > p[1] + 30) > 60
+        and count_pixels(shot, plate, lambda p: min(p) > 235) > 20, "the quest-item counter")
     workshop = (13, 12)
     run.wait("the workshop", lambda: workshop in run.objects())
     check_workshop_showers(run, workshop)

@@ -5,7 +5,8 @@
                            mana.png and workers.png (96 x 96, transparent), and
                            kind_07.png to kind_11.png (the boosters) and
                            kind_16.png to kind_39.png (the artefacts) as their
-                           drops show them
+                           drops show them, and kind_43.png to kind_63.png
+                           (the quest items the main bar counts)
 
 Shapes are drawn four times larger and scaled down, for smooth edges.
 """
@@ -85,6 +86,48 @@ def workers(d):
     d.rectangle(s(24, 26, 72, 30), fill=(230, 180, 30, 255))
 
 
+QUEST_KINDS = range(43, 64)
+QUEST_COLOURS = [(200, 60, 50, 255), (60, 120, 200, 255), (70, 160, 80, 255), (150, 80, 180, 255),
+                 (230, 170, 40, 255), (60, 170, 170, 255), (200, 110, 60, 255)]
+
+
+def key(d, colour):
+    d.ellipse(s(12, 14, 46, 48), fill=colour, outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(22, 24, 36, 38), fill=(0, 0, 0, 0), outline=OUTLINE, width=3 * SS)
+    d.polygon(s(40, 38, 48, 30, 86, 68, 78, 76), fill=colour, outline=OUTLINE, width=3 * SS)
+    d.polygon(s(64, 62, 72, 54, 80, 62, 72, 70), fill=colour, outline=OUTLINE, width=2 * SS)
+    d.line(s(18, 20, 26, 16), fill=(255, 245, 215, 255), width=3 * SS)
+
+
+def scroll(d, colour):
+    d.rounded_rectangle(s(20, 16, 76, 80), radius=4 * SS, fill=(240, 220, 170, 255), outline=OUTLINE,
+                        width=3 * SS)
+    for top in (10, 74):
+        d.rounded_rectangle(s(14, top, 82, top + 12), radius=6 * SS, fill=(210, 180, 120, 255),
+                            outline=OUTLINE, width=3 * SS)
+    for y in (32, 42, 52):
+        d.line(s(30, y, 66, y), fill=(150, 120, 80, 255), width=2 * SS)
+    d.ellipse(s(52, 52, 74, 74), fill=colour, outline=OUTLINE, width=2 * SS)
+
+
+def gem(d, colour):
+    light = tuple(min(255, c + 70) for c in colour[:3]) + (255,)
+    d.polygon(s(48, 8, 84, 36, 48, 90, 12, 36), fill=colour, outline=OUTLINE, width=3 * SS)
+    d.polygon(s(48, 8, 62, 36, 48, 90, 34, 36), fill=light)
+    d.line(s(12, 36, 84, 36), fill=OUTLINE, width=2 * SS)
+    d.ellipse(s(38, 20, 46, 28), fill=(255, 255, 255, 255))
+
+
+QUEST_SHAPES = [key, scroll, gem]
+
+
+def quest_item(index):
+    """Quest item index 0..20: shape index % 3 in colour index // 3."""
+    shape = QUEST_SHAPES[index % len(QUEST_SHAPES)]
+    colour = QUEST_COLOURS[index // len(QUEST_SHAPES)]
+    return lambda d: shape(d, colour)
+
+
 ICONS = {"food": food, "wood": wood, "rocks": rocks, "oil": oil, "mana": mana, "workers": workers}
 
 
@@ -100,6 +143,11 @@ def icons():
     for kind in list(range(7, 12)) + list(range(16, 40)):
         image, d = canvas()
         drop_drawers[kind](d)
+        out["kind_%02d" % kind] = image.resize((SIZE, SIZE), Image.LANCZOS)
+    # Quest items have no drop: the main bar's item plate shows them.
+    for index, kind in enumerate(QUEST_KINDS):
+        image, d = canvas()
+        quest_item(index)(d)
         out["kind_%02d" % kind] = image.resize((SIZE, SIZE), Image.LANCZOS)
     return out
 

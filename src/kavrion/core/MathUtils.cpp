@@ -3,6 +3,7 @@
 #include "kavrion/core/MathUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace kavrion::math {
@@ -34,6 +35,16 @@ int32_t clampToByte(int32_t value) {
   if (value > 255) return 255;
   return value;
 }
+
+int32_t saturateToInt32(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+int32_t saturatedSum(int32_t a, int32_t b) { return saturateToInt32(int64_t{a} + b); }
+
+int32_t saturatedDifference(int32_t a, int32_t b) { return saturateToInt32(int64_t{a} - b); }
 
 float clamp01(float value) {
   if (value < 0.0f) return 0.0f;

@@ -12,6 +12,11 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 
 int32_t clampToByte(int32_t value);
+// The value clamped to the int32 range.
+int32_t saturateToInt32(int64_t value);
+// a + b and a - b in 64 bits, clamped to the int32 range: never an overflow.
+int32_t saturatedSum(int32_t a, int32_t b);
+int32_t saturatedDifference(int32_t a, int32_t b);
 float clamp01(float value);
 // b when a > b, else a.
 float min(float a, float b);

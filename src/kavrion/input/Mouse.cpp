@@ -2,6 +2,7 @@
 #include "kavrion/input/Mouse.h"
 
 #include "kavrion/core/Limits.h"
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/input/DriverReference.h"
 #include "kavrion/input/EventList.h"
 
@@ -49,7 +50,9 @@ void setPosition(const Point& point) {
 void move(const Point& point) {
   state.previous = state.position;
   state.position = point;
-  state.delta = Point{point.x - state.previous.x, point.y - state.previous.y};
+  // Far positions (a pointer parked at the int32 limits) saturate instead of overflowing.
+  state.delta = Point{math::saturatedDifference(point.x, state.previous.x),
+                      math::saturatedDifference(point.y, state.previous.y)};
 }
 
 void pushButtonEvent(uint32_t button, uint32_t buttonState) {
@@ -59,12 +62,12 @@ void pushButtonEvent(uint32_t button, uint32_t buttonState) {
 }
 
 void pushWheelEvent(int32_t steps) {
-  state.wheelY += steps;
+  state.wheelY = math::saturatedSum(state.wheelY, steps);
   if (steps != 0) state.events.push(steps > 0 ? kWheelUp : kWheelDown);
 }
 
 void pushHorizontalWheelEvent(int32_t steps) {
-  state.wheelX += steps;
+  state.wheelX = math::saturatedSum(state.wheelX, steps);
   if (steps != 0) state.events.push(steps > 0 ? kWheelRight : kWheelLeft);
 }
 

@@ -1,6 +1,7 @@
 // The touch slots of the input system.
 #include "kavrion/input/TouchScreen.h"
 
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/input/DriverReference.h"
 
 namespace kavrion::input::touchscreen {
@@ -19,8 +20,8 @@ void setTouch(uint32_t index, const Point& point, uint32_t state) {
   if (index >= kSlotCount) return;
   Touch& slot = slots[index];
   if (slot.state != kNone) {
-    slot.dx = point.x - slot.x;
-    slot.dy = point.y - slot.y;
+    slot.dx = math::saturatedDifference(point.x, slot.x);
+    slot.dy = math::saturatedDifference(point.y, slot.y);
   } else {
     slot.dx = 0;
     slot.dy = 0;

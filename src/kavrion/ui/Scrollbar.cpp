@@ -20,11 +20,6 @@ int32_t toInt(float value) {
   return static_cast<int32_t>(value);
 }
 
-int32_t difference(int32_t a, int32_t b) {
-  int64_t d = int64_t{a} - b;
-  return static_cast<int32_t>(d < INT32_MIN ? INT32_MIN : d > INT32_MAX ? INT32_MAX : d);
-}
-
 }  // namespace
 
 Scrollbar::Scrollbar(video::TextureAtlas* atlas) { setTextureAtlas(atlas); }
@@ -113,8 +108,8 @@ void Scrollbar::takePress(const Point& local) {
   Point screen = toScreen(local);
   if (slider_->hitTest(screen)) {
     input::mouse::takeEvent(input::mouse::kPressed);
-    dragOffset_ =
-        Point{difference(screen.x, slider_->positionX), difference(screen.y, slider_->positionY)};
+    dragOffset_ = Point{math::saturatedDifference(screen.x, slider_->positionX),
+                        math::saturatedDifference(screen.y, slider_->positionY)};
     dragging_ = true;
   } else if (containsLocalPoint(local)) {
     input::mouse::takeEvent(input::mouse::kPressed);

@@ -31,8 +31,9 @@ class GameData {
   using ActionPoints = std::vector<ActionPoint>;
   using ResourceList = kavrion::game::strategy::ResourceList;
 
-  // The resource kinds the game uses: the first forty rows of "resources.xml".
-  static constexpr uint32_t kResourceKinds = 40;
+  // The resource kinds the game uses: the rows of "resources.xml", quest items
+  // 43-63 included; kind 64 means none, so rows past it are not read.
+  static constexpr uint32_t kResourceKinds = 64;
   // Building rows 0-5: a construction place's build bits count the rows.
   static constexpr uint32_t kOrderedBuildings = 6;
   static const char* const kBuildingOrder[kOrderedBuildings];

@@ -43,6 +43,11 @@ void readResourcesFile(const pugi::xml_document& document) {
   resources.reserve(countChildren(document, "resource"));
   GameDataTables& tables = GameDataTables::get();
   for (pugi::xml_node element : document.children("resource")) {
+    if (resources.size() == GameData::kResourceKinds) {
+      DataValues::report("orvu::GameData::load", element,
+                         "resource past the game's %u kinds: not read", GameData::kResourceKinds);
+      break;
+    }
     resources.emplace_back();
     DataValues::readName(element, "name", resources.back().name);
     const TypeName& name = resources.back().name;

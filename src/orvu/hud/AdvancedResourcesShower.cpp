@@ -37,8 +37,9 @@ void AdvancedResourcesShower::update(float dt, const kavrion::Point& cursor) {
 }
 
 void AdvancedResourcesShower::setItemKind(int32_t kind) {
-  const char text[2] = {hud::resourceGlyph(kind), '\0'};
-  if (kavrion::video::TextMesh* block = glyph->getTextBlock()) block->setText(text);
+  if (kavrion::video::TextMesh* block = glyph->getTextBlock()) {
+    block->setText(hud::resourceGlyph(kind).c_str());
+  }
   monitor->kind = kind;
   monitor->shownAmount = MainBarResourceMonitor::kNoAmount;
 }

@@ -109,8 +109,7 @@ void BoostersTimerShower::updateFromBooster(LevelBooster& slot) {
     hud::playButtonSound();
     setState(kNormal);  // disabled in the hierarchy it reads 3
   }
-  const int32_t k = slot.kind;
-  const int32_t inStock = k >= 0 && k < Level::kResourceKinds ? slot.level.stock[k] : 0;
+  const int32_t inStock = slot.level.stockAmount(slot.kind);
   pie->setSector(pieStart(slot.timeLeft, slot.duration, slot.active, inStock), 1.0f);
   char text[16];
   std::snprintf(text, sizeof text, "%d", (slot.active ? 1 : 0) + inStock);

@@ -16,10 +16,6 @@ using kavrion::String;
 
 constexpr const char* kFont = "candara55_tooltip";
 constexpr int32_t kLinePitch = -8;
-// The fonts have icons for 'A' up to '~'.
-constexpr int32_t kLastGlyphKind = '~' - 'A';
-
-bool hasGlyph(int32_t kind) { return kind >= 0 && kind <= kLastGlyphKind; }
 
 const char* separatorOf(bool singleLine) { return singleLine ? " " : "\n"; }
 
@@ -67,9 +63,8 @@ String CostPanel::priceListText(const act::ResourceList& list, int32_t workers, 
   String text;
   bool fits = true;
   for (const act::Resource& entry : list.entries) {
-    if (!hasGlyph(entry.kind)) continue;
-    const bool inStock = entry.kind < Level::kResourceKinds;
-    const int32_t held = !level ? entry.amount : (inStock ? level->stock[entry.kind] : 0);
+    if (!hud::hasResourceGlyph(entry.kind)) continue;
+    const int32_t held = level ? level->stockAmount(entry.kind) : entry.amount;
     fits = appendEntry(text, hud::priceText(entry.kind, entry.amount, held >= entry.amount),
                        separator);
     if (!fits) break;
@@ -83,10 +78,9 @@ String CostPanel::priceListText(const act::ResourceList& list, int32_t workers, 
 }
 
 String CostPanel::incomeEntryText(const act::Resource& entry) {
-  if (!hasGlyph(entry.kind)) return String();
+  if (!hud::hasResourceGlyph(entry.kind)) return String();
   if (entry.kind < kFirstOnceKind || entry.amount > 1) return hud::incomeText(entry.kind, entry.amount);
-  const char glyph[2] = {hud::resourceGlyph(entry.kind), '\0'};
-  return String(glyph);
+  return String(hud::resourceGlyph(entry.kind).c_str());
 }
 
 String CostPanel::incomeListText(const act::ResourceList& list, bool singleLine) {

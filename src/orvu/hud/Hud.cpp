@@ -11,6 +11,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "orvu/data/GameData.h"
 #include "orvu/frontend/ScreenState.h"
 
 namespace orvu::hud {
@@ -27,15 +28,23 @@ constexpr const char* kContextAmountTemplate = "^I%1";
 // amount text.
 kavrion::String fill(const char* pattern, int32_t kind, int32_t amount) {
   kavrion::String text(pattern);
-  const char glyph[2] = {resourceGlyph(kind), '\0'};
-  text.replace(0, 1, glyph);
+  text.replace(0, 1, resourceGlyph(kind).c_str());
   text.arg(amountText(amount).c_str());
   return text;
 }
 
 }  // namespace
 
-char resourceGlyph(int32_t kind) { return static_cast<char>('A' + kind); }
+bool hasResourceGlyph(int32_t kind) {
+  return kind >= 0 && kind < static_cast<int32_t>(GameData::kResourceKinds);
+}
+
+GlyphText resourceGlyph(int32_t kind) {
+  if (!hasResourceGlyph(kind)) return GlyphText();
+  const char16_t code[2] = {static_cast<char16_t>(u'A' + kind), u'\0'};
+  char text[kGlyphCapacity];
+  return GlyphText(kavrion::strings::utf16ToUtf8(text, sizeof text, code));
+}
 
 AmountText amountText(int32_t amount) {
   return amountText(amount, kavrion::localization::getMagnitudeSeparator().c_str());

@@ -24,8 +24,15 @@ namespace hud {
 constexpr uint32_t kAmountCapacity = 16;
 using AmountText = kavrion::FixedString<kAmountCapacity>;
 
-// In the HUD fonts the character 'A' + kind is the icon of resource kind kind.
-char resourceGlyph(int32_t kind);
+// One character as UTF-8 (at most two bytes here), its terminator included.
+constexpr uint32_t kGlyphCapacity = 4;
+using GlyphText = kavrion::FixedString<kGlyphCapacity>;
+
+// In the HUD fonts the character U+0041 + kind ('A' + kind) is the icon of resource
+// kind kind. The text is UTF-8: the last kind, 63, is U+0080 and two bytes.
+bool hasResourceGlyph(int32_t kind);
+// The kind's glyph; empty for a kind outside the resource table.
+GlyphText resourceGlyph(int32_t kind);
 // The amount in decimal with the localised separator between groups of three
 // digits; without separators when they would not fit.
 AmountText amountText(int32_t amount);

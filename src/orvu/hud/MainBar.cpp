@@ -174,18 +174,9 @@ void MainBar::updateFromLevel(float dt, const Point& pointer) {
   coinBurst.update(dt);
 }
 
-bool MainBar::stockEntry(const Level& level, int32_t kind, int32_t& amount) const {
-  amount = kind >= 0 && kind < Level::kResourceKinds ? level.stock[kind] : 0;
-  return amount != 0;
-}
-
 void MainBar::showCounter(MainBarResourceMonitor& counter, const Level& level, bool gained) {
-  int32_t value = 0;
-  if (counter.kind == kFreeWorkersKind) {
-    value = level.freeWorkerCount();
-  } else {
-    stockEntry(level, counter.kind, value);
-  }
+  const int32_t value =
+      counter.kind == kFreeWorkersKind ? level.freeWorkerCount() : level.stockAmount(counter.kind);
   counter.showValue(value, gained);
 }
 
@@ -200,8 +191,7 @@ void MainBar::updateCounters(Level& level) {
   }
   int32_t found = MainBarResourceMonitor::kNoKind;
   for (int32_t kind = kFirstQuestItemKind; kind <= kLastQuestItemKind; ++kind) {
-    int32_t amount = 0;
-    if (stockEntry(level, kind, amount)) found = kind;
+    if (level.stockAmount(kind) != 0) found = kind;
   }
   if (found != MainBarResourceMonitor::kNoKind) questItems->setItemKind(found);
 }

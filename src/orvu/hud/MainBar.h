@@ -77,11 +77,6 @@ class MainBar : public kavrion::ui::Window {
   MainBarResourceMonitor* counters[kCounters] = {};
   kavrion::particlesystem::Emitter coinBurst;
 
- protected:
-  // The stock's amount of a kind; false when the stock has no entry of it. Tests
-  // give kinds the level's stock cannot hold.
-  virtual bool stockEntry(const Level& level, int32_t kind, int32_t& amount) const;
-
  private:
   void updateClock(const Level& level);
   void showCounter(MainBarResourceMonitor& counter, const Level& level, bool gained);

@@ -319,13 +319,11 @@ void ObjectContextMenu::fillInfo(LevelConstruction& construction, const ContextM
   const act::ActionCost* cost = object->getActionCost(button.action);
   act::Resource entry{};
   const bool hasCost = cost && firstAmount(cost->cost, entry);
-  const char costText[2] = {hasCost ? hud::resourceGlyph(entry.kind) : '\0', '\0'};
-  costGlyph->setText(costText);
+  costGlyph->setText(hasCost ? hud::resourceGlyph(entry.kind).c_str() : "");
   costAmount->setTextFromString(hasCost ? hud::contextAmountText(entry.amount)
                                         : kavrion::String());
   const bool hasGain = cost && firstAmount(cost->drop, entry);
-  const char gainText[2] = {hasGain ? hud::resourceGlyph(entry.kind) : '\0', '\0'};
-  gainGlyph->setText(gainText);
+  gainGlyph->setText(hasGain ? hud::resourceGlyph(entry.kind).c_str() : "");
   gainAmount->setTextFromString(hasGain ? hud::contextAmountText(entry.amount)
                                         : kavrion::String());
   costAmount->setColor(affordable ? kavrion::video::kWhite : kavrion::video::Color(kShort));

@@ -33,6 +33,7 @@
 #include "kavrion/game/strategy/ActionTarget.h"
 #include "kavrion/game/strategy/LevelCamera.h"
 #include "kavrion/game/strategy/ResourceList.h"
+#include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/data/LevelStatistics.h"
 #include "orvu/level/LevelBooster.h"
@@ -87,7 +88,8 @@ struct LevelSettings {
 
 class Level : public LevelServices {
  public:
-  static constexpr int32_t kResourceKinds = 40;
+  // Every kind of the resource table, quest items included: the stock's size.
+  static constexpr int32_t kResourceKinds = static_cast<int32_t>(GameData::kResourceKinds);
 
   // What the objects and units ask of the level (LevelServices.h has the contracts).
   LevelState levelState() const override;
@@ -133,6 +135,10 @@ class Level : public LevelServices {
   virtual void updateWorld(float dt);
   // The stock amount of each resource kind, as the profile reads artefacts from it.
   const int32_t* stockByKind() const { return stock; }
+  // The stock amount of a kind; 0 for a kind outside the table.
+  int32_t stockAmount(int32_t kind) const {
+    return kind >= 0 && kind < kResourceKinds ? stock[kind] : 0;
+  }
 
   // Navigation. Both graphs from the ground, the roads, the water, the fog and the
   // objects' footprints; then the objects' fogged, flooded and blocked flags, and
@@ -345,6 +351,8 @@ class Level : public LevelServices {
 
   // The stock as a list of its non-zero kinds.
   kavrion::game::strategy::ResourceList stockList() const;
+  // The stock is the start list; a kind outside the table is refused with a line.
+  void fillStartStock();
 
   std::vector<kavrion::game::strategy::ActionTarget> pendingActions;  // queue order
 

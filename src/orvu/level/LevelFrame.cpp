@@ -35,7 +35,8 @@ namespace act = kavrion::game::strategy;
 using kavrion::math::kTwoPi;
 constexpr int32_t kLayerGroundInterface = 1;
 constexpr int32_t kLayerAfterEffects = 32;
-constexpr int32_t kFirstArtefactKind = 16;
+constexpr int32_t kFirstArtefactKind = UserProfile::kFirstArtefactKind;
+constexpr int32_t kLastArtefactKind = kFirstArtefactKind + UserProfile::kArtefactCount - 1;
 
 float wrapUnit(float value) {
   value -= std::floor(value);
@@ -196,7 +197,7 @@ void Level::updateEndSequence() {
   ProfileStore& users = profileStore();
   const int32_t index = users.currentUserIndex();
   const UserProfile* user = index >= 0 && index < users.userCount() ? &users.currentUser() : nullptr;
-  for (int32_t kind = kFirstArtefactKind; kind < kResourceKinds; ++kind) {
+  for (int32_t kind = kFirstArtefactKind; kind <= kLastArtefactKind; ++kind) {
     if (stock[kind] <= 0 || (user && user->owned[kind - kFirstArtefactKind])) continue;
     newArtefact = kind - kFirstArtefactKind;
     newArtefactWindowShown = true;

@@ -43,10 +43,7 @@ void Level::startPlay() {
   for (AmbientSound& sound : ambientSounds) {
     respawn(sound.instance, sound.fileName, kavrion::sound::kGroupEffects);
   }
-  std::fill(std::begin(stock), std::end(stock), 0);
-  for (const auto& entry : settings.initialResources.entries) {
-    if (entry.kind >= 0 && entry.kind < kResourceKinds) stock[entry.kind] += entry.amount;
-  }
+  fillStartStock();
   remainingTime = settings.playtime;
   state = kLevelWaiting;
   exchangersStarted = false;

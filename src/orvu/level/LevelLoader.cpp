@@ -94,7 +94,8 @@ bool Level::loadHeader(const pugi::xml_node& root, const char* fileName) {
     fog->opacity = DataValues::readFloat(levelSettings, "fog_opacity", 1.0f);
     fog->colour = DataValues::readUInt(levelSettings, "fog_color", 0xFFFFFFu);
   }
-  GameData::readResourceAmounts(root.child("resources"), settings.initialResources);
+  // A name outside the table (a quest item the data lacks) is reported, not read.
+  GameData::readResourceList(root.child("resources"), settings.initialResources);
   const pugi::xml_node grades = root.child("maximum_grade");
   settings.groveMaximumGrade = DataValues::readInt(grades, "grove", 0);
   settings.maximumGrades.assign(GameData::buildingTypeCount(), 0);
@@ -283,10 +284,7 @@ void Level::loadTasksAndFinish(const pugi::xml_node& root) {
   sortGhosts();
   sortUnits();
   setQuestTargets();
-  std::fill(std::begin(stock), std::end(stock), 0);
-  for (const auto& entry : settings.initialResources.entries) {
-    if (entry.kind >= 0 && entry.kind < kResourceKinds) stock[entry.kind] += entry.amount;
-  }
+  fillStartStock();
   ghostsDestroyed = 0;
   statistics = LevelStatistics();
 }

@@ -335,4 +335,16 @@ kavrion::game::strategy::ResourceList Level::stockList() const {
   return list;
 }
 
+void Level::fillStartStock() {
+  std::fill(std::begin(stock), std::end(stock), 0);
+  for (const auto& entry : settings.initialResources.entries) {
+    if (entry.kind < 0 || entry.kind >= kResourceKinds) {
+      kavrion::log("%s: resource kind %d is not in the table: not in the stock",
+                   "orvu::Level::fillStartStock", entry.kind);
+      continue;
+    }
+    stock[entry.kind] += entry.amount;
+  }
+}
+
 }  // namespace orvu

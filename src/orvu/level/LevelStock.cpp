@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "kavrion/core/Log.h"
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelDropVolumeShower.h"
 #include "kavrion/sound/Sound.h"
@@ -17,19 +18,13 @@ namespace {
 using kavrion::game::strategy::LevelDrop;
 using kavrion::game::strategy::Resource;
 using kavrion::game::strategy::ResourceList;
+using kavrion::math::saturatedDifference;
+using kavrion::math::saturatedSum;
 
 // An alpha this low is a drop that has faded out.
 constexpr float kFadedAlpha = 1.1920929e-7f;
 
 bool isKind(int32_t kind) { return kind >= 0 && kind < Level::kResourceKinds; }
-
-// Adds amounts with the sum saturated at the int32 limits.
-int32_t saturatedSum(int32_t a, int32_t b) {
-  const int64_t sum = static_cast<int64_t>(a) + b;
-  if (sum > INT32_MAX) return INT32_MAX;
-  if (sum < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(sum);
-}
 
 LevelEvent ownerEvent(int32_t code, const kavrion::game::strategy::LevelObject* owner) {
   return LevelEvent(code, owner->cell.x, owner->cell.y);
@@ -45,7 +40,7 @@ void Level::spendResources(const ResourceList& list) {
       kavrion::log("orvu::Level::spendResources: resource kind %d is outside the stock", entry.kind);
       continue;
     }
-    stock[entry.kind] = saturatedSum(stock[entry.kind], -entry.amount);
+    stock[entry.kind] = saturatedDifference(stock[entry.kind], entry.amount);
     spentThisFrame[entry.kind] = saturatedSum(spentThisFrame[entry.kind], entry.amount);
   }
 }

@@ -18,6 +18,26 @@ TEST(MathUtilsTest, Clamps) {
   EXPECT_EQ(math::min(-1.0f, 2.0f), -1.0f);
 }
 
+TEST(MathUtilsTest, SaturatedIntegerArithmetic) {
+  constexpr int32_t kMax = INT32_MAX;
+  constexpr int32_t kMin = INT32_MIN;
+  struct Case {
+    int32_t a, b, sum, difference;
+  };
+  const Case cases[] = {
+      {1, 2, 3, -1},          {kMax, 1, kMax, kMax - 1}, {kMin, -1, kMin, kMin + 1},
+      {kMax, kMax, kMax, 0},  {kMin, kMin, kMin, 0},     {kMax, kMin, -1, kMax},
+      {kMin, kMax, -1, kMin}, {0, kMin, kMin, kMax},     {-1, kMin, kMin, kMax},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(math::saturatedSum(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(math::saturatedDifference(c.a, c.b), c.difference) << c.a << " - " << c.b;
+  }
+  EXPECT_EQ(math::saturateToInt32(int64_t{kMax} + 1), kMax);
+  EXPECT_EQ(math::saturateToInt32(int64_t{kMin} - 1), kMin);
+  EXPECT_EQ(math::saturateToInt32(-5), -5);
+}
+
 TEST(MathUtilsTest, LerpSnapsToTheEnds) {
   struct Case {
     float t;

@@ -125,6 +125,41 @@ TEST_F(InputEvents, MouseCodesWheelsAndPositions) {
   EXPECT_EQ((Point{13, 16}), mouse::getPosition());
 }
 
+// A pointer parked far outside (the interface's far cursor, a driver's garbage) and
+// moved back: every delta saturates at the int32 limits instead of overflowing.
+TEST_F(InputEvents, FarPointerMovesGiveSaturatedDeltas) {
+  start(kMouse | kTouchScreen);
+  constexpr int32_t kMax = INT32_MAX;
+  constexpr int32_t kMin = INT32_MIN;
+  struct Case {
+    Point from, to, delta;
+  };
+  const Case cases[] = {
+      {{0, 0}, {kMax, kMax}, {kMax, kMax}},       {{kMin, kMin}, {kMax, kMax}, {kMax, kMax}},
+      {{kMax, kMax}, {kMin, kMin}, {kMin, kMin}}, {{kMax, 0}, {-1, 0}, {kMin, 0}},
+      {{-2, kMin}, {kMax, 5}, {kMax, kMax}},      {{kMax, kMin}, {kMax - 3, kMin + 4}, {-3, 4}},
+      {{100, 200}, {kMin, 200}, {kMin, 0}},       {{-100, 7}, {kMax - 50, 7}, {kMax, 0}},
+  };
+  for (const Case& c : cases) {
+    mouse::setPosition(c.from);
+    mouse::move(c.to);
+    EXPECT_EQ(c.delta, mouse::getDelta())
+        << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+    EXPECT_EQ(c.to, mouse::getPosition());
+    EXPECT_EQ(c.from, mouse::getPreviousPosition());
+    touchscreen::setTouch(1, c.from, touchscreen::kDown);
+    touchscreen::setTouch(1, c.to, touchscreen::kMoved);
+    EXPECT_EQ(c.delta.x, touchscreen::getTouch(1).dx) << c.from.x << " to " << c.to.x;
+    EXPECT_EQ(c.delta.y, touchscreen::getTouch(1).dy) << c.from.y << " to " << c.to.y;
+    update(0.016f);
+  }
+  for (int32_t steps : {kMax, kMax, kMin, kMin, kMin}) mouse::pushWheelEvent(steps);
+  EXPECT_EQ(kMin, mouse::getWheelY()) << "the wheel count saturates too";
+  mouse::pushHorizontalWheelEvent(kMax);
+  mouse::pushHorizontalWheelEvent(1);
+  EXPECT_EQ(kMax, mouse::getWheelX());
+}
+
 TEST_F(InputEvents, ActivationStateAndTouchFramesFollowTheUpdate) {
   start(kTouchScreen | kGamePad);
   touchscreen::setTouch(3, Point{5, 6}, touchscreen::kDown);

@@ -42,7 +42,7 @@ TEST_F(GameDataLoadTest, WithoutBuildingsTheLaterTablesAreNotReadButTheTuningIs)
   putDemoData("buildings.xml");
   EXPECT_FALSE(GameData::load());
   RowCounts read = counts();
-  EXPECT_EQ(read.resources, 40u);
+  EXPECT_EQ(read.resources, GameData::kResourceKinds);
   EXPECT_EQ(read.buildings, 0u);
   EXPECT_FALSE(read.decorations);
   EXPECT_FALSE(read.exchangers);
@@ -77,7 +77,7 @@ TEST_F(GameDataLoadTest, TheDemoDataLoadCleanlyAgainAndAgain) {
   putDemoData();
   for (int round = 0; round < 2; ++round) {
     EXPECT_TRUE(GameData::load());
-    EXPECT_EQ(GameData::resourceCount(), 40u);
+    EXPECT_EQ(GameData::resourceCount(), GameData::kResourceKinds);
     EXPECT_EQ(GameData::buildingTypeCount(), 23u);
     ASSERT_NE(GameData::buildingTypeAt(5), nullptr);
     EXPECT_STREQ(GameData::buildingTypeAt(5)->descriptor.name.c_str(), "quarry");
@@ -100,7 +100,7 @@ TEST_F(GameDataLoadTest, ThePackedDemoDataLoad) {
   EXPECT_EQ(log(), "");
   // The rows of each file.
   const GameDataTables& tables = GameDataTables::get();
-  EXPECT_EQ(tables.resources.size(), 40u);
+  EXPECT_EQ(tables.resources.size(), GameData::kResourceKinds);
   EXPECT_EQ(tables.buildingTypes.size(), 23u);
   EXPECT_EQ(tables.buildingGrades.size(), 37u);
   EXPECT_EQ(tables.buildingActionPoints.size(), 23u);

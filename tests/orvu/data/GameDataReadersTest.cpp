@@ -93,9 +93,10 @@ TEST_F(GameDataReadersTest, ResourceKindIsTheFirstExactNameOrZero) {
   EXPECT_EQ(GameData::resourceKind("wood"), 1);
   EXPECT_EQ(GameData::resourceKind("Wood"), 0);
   EXPECT_EQ(GameData::resourceKind("mana"), 5);
-  EXPECT_EQ(GameData::resourceCount(), 40u);
-  ASSERT_NE(GameData::resourceAt(39), nullptr);
-  EXPECT_EQ(GameData::resourceAt(40), nullptr);
+  EXPECT_EQ(GameData::resourceCount(), GameData::kResourceKinds);
+  ASSERT_NE(GameData::resourceAt(63), nullptr);
+  EXPECT_EQ(GameData::resourceKind("heart_stone"), 63) << "the last quest item";
+  EXPECT_EQ(GameData::resourceAt(64), nullptr);
   EXPECT_EQ(GameData::resourceAt(-1), nullptr);
 }
 

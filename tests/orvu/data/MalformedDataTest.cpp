@@ -69,6 +69,12 @@ const std::map<std::string, std::function<void(bool)>>& valueChecks() {
          EXPECT_EQ(GameData::resourceAt(7), nullptr);
          EXPECT_EQ(GameData::findExchangerAction("gold_chest")->drop.size(), 2u);
        }},
+      {"many_resources.xml",
+       [](bool) {
+         EXPECT_EQ(GameData::resourceCount(), GameData::kResourceKinds);
+         EXPECT_EQ(GameData::resourceKind("heart_stone"), 63);
+         EXPECT_EQ(GameData::resourceKind("spare_one"), 0) << "past the kinds: not a resource";
+       }},
       {"collider_outside.xml",
        [](bool) {
          const BuildingType* bakery = GameData::findBuildingType("bakery");

@@ -53,10 +53,25 @@ TEST(HudText, AmountTexts) {
   }
 }
 
+TEST(HudText, ResourceGlyphsAreUtf8AndOnlyForKindsOfTheTable) {
+  struct Case {
+    int32_t kind;
+    const char* glyph;
+  };
+  // Kind 63 is U+0080 in two bytes: a lone 0x80 byte would read as a stray continuation.
+  const Case cases[] = {
+      {0, "A"},         {6, "G"}, {43, "l"}, {61, "~"},       {62, "\x7F"},
+      {63, "\xC2\x80"}, {64, ""}, {-1, ""},  {INT32_MAX, ""}, {INT32_MIN, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(hud::resourceGlyph(c.kind).c_str(), c.glyph) << c.kind;
+    EXPECT_EQ(hud::hasResourceGlyph(c.kind), *c.glyph != '\0') << c.kind;
+  }
+  EXPECT_STREQ(hud::incomeText(63, 2).c_str(), "\xC2\x80^9602^C");
+}
+
 TEST(HudText, ColourTemplates) {
   // No text table: no separator.
-  EXPECT_EQ(hud::resourceGlyph(0), 'A');
-  EXPECT_EQ(hud::resourceGlyph(6), 'G');
   EXPECT_STREQ(hud::incomeText(1, 25).c_str(), "B^96025^C");
   EXPECT_STREQ(hud::priceText(2, 1500, true).c_str(), "C^1511500^C");
   EXPECT_STREQ(hud::priceText(4, 7, false).c_str(), "E^9107^C");

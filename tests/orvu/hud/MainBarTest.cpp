@@ -17,6 +17,7 @@
 #include "kavrion/ui/Text.h"
 #include "orvu/hud/AdvancedResourcesShower.h"
 #include "orvu/hud/BoostersTimerShower.h"
+#include "orvu/hud/Hud.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/InGameMenu.h"
 #include "orvu/hud/MainBar.h"
@@ -167,38 +168,41 @@ TEST_F(MainBarTest, TheWorkersCounterCountsFreeWorkersOnly) {
   releaseTree(bar);
 }
 
-// A bar over a stock of any kinds: the level's own holds the first 40.
-class QuestStockBar : public MainBar {
- public:
-  std::map<int32_t, int32_t> items;
-
- protected:
-  bool stockEntry(const Level& level, int32_t kind, int32_t& amount) const override {
-    if (kind < Level::kResourceKinds) return MainBar::stockEntry(level, kind, amount);
-    auto it = items.find(kind);
-    amount = it == items.end() ? 0 : it->second;
-    return it != items.end();
-  }
-};
-
 TEST_F(MainBarTest, TheQuestItemCounterTakesTheLastItemKindAndKeepsIt) {
-  auto* bar = new QuestStockBar();
+  auto* bar = new MainBar();
   frame(*bar, kFarCursor);
   EXPECT_FALSE(bar->questItems->isVisible()) << "no quest item: no counter";
-  bar->items = {{45, 2}, {50, 3}};
+  level.stock[45] = 2;
+  level.stock[50] = 3;
   frame(*bar, kFarCursor);
   EXPECT_EQ(bar->questItems->monitor->kind, 50);
-  EXPECT_EQ(textOf(bar->questItems->glyph), std::string(1, static_cast<char>('A' + 50)));
+  EXPECT_EQ(textOf(bar->questItems->glyph), hud::resourceGlyph(50).c_str());
   frame(*bar, kFarCursor);
   EXPECT_TRUE(bar->questItems->isVisible());
   EXPECT_EQ(textOf(bar->questItems->monitor), "3") << "its amount from the next frame";
-  bar->items.erase(50);
+  level.stock[50] = 0;
   frame(*bar, kFarCursor);
   EXPECT_EQ(bar->questItems->monitor->kind, 50) << "kept when used up";
   EXPECT_EQ(textOf(bar->questItems->monitor), "0");
   frame(*bar, kFarCursor);
   EXPECT_TRUE(bar->questItems->isVisible());
   releaseTree(bar);
+}
+
+TEST_F(MainBarTest, TheFirstAndLastQuestKindsShowTheirGlyphs) {
+  for (int32_t kind : {MainBar::kFirstQuestItemKind, MainBar::kLastQuestItemKind}) {
+    auto* bar = new MainBar();
+    level.stock[kind] = 1;
+    frame(*bar, kFarCursor);
+    frame(*bar, kFarCursor);
+    EXPECT_EQ(bar->questItems->monitor->kind, kind);
+    const char16_t* shown = bar->questItems->glyph->getTextBlock()->text;
+    EXPECT_EQ(shown[0], static_cast<char16_t>(u'A' + kind)) << "the font's character " << kind;
+    EXPECT_EQ(shown[1], u'\0') << kind;
+    EXPECT_EQ(textOf(bar->questItems->monitor), "1") << kind;
+    level.stock[kind] = 0;
+    releaseTree(bar);
+  }
 }
 
 TEST_F(MainBarTest, TheBoosterPieIsFullWhenReadyShrinksWhileRunningAndEmptyWhenNoneIsLeft) {

@@ -167,6 +167,47 @@ TEST_F(LevelLoaderTest, HeaderValuesAndDefaults) {
   EXPECT_EQ(foggy.fog, nullptr);
 }
 
+TEST_F(LevelLoaderTest, QuestItemsOfTheFileReachTheStockAndUnknownNamesAreRefused) {
+  struct Case {
+    const char* resources;
+    int32_t kind, amount;
+    const char* diagnostic;  // null: none
+  };
+  const Case cases[] = {
+      {R"(old_map="2")", 43, 2, nullptr},
+      {R"(heart_stone="1" wood="3")", 63, 1, nullptr},
+      {R"(sun_compass="-1")", 48, -1, nullptr},
+      {R"(quest_64="5")", 64, 0, "'quest_64' is not a resource of 'resources.xml': not read"},
+      {R"(old_map="x")", 43, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    kavrion::test::LogCapture::lines().clear();
+    Level level;
+    ASSERT_TRUE(
+        loadText(level, std::string("<level name=\"q\"><resources ") + c.resources + "/></level>"))
+        << c.resources;
+    EXPECT_EQ(level.stockAmount(c.kind), c.amount) << c.resources;
+    if (c.diagnostic) {
+      EXPECT_TRUE(logged(c.diagnostic)) << c.resources << log();
+    }
+    level.stock[c.kind == 64 ? 0 : c.kind] = 0;
+    level.startPlay();
+    EXPECT_EQ(level.stockAmount(c.kind), c.amount) << "the start stock again: " << c.resources;
+  }
+}
+
+TEST_F(LevelLoaderTest, AStartListKindOutsideTheTableIsRefused) {
+  for (int32_t kind : {-1, Level::kResourceKinds, INT32_MAX, INT32_MIN}) {
+    kavrion::test::LogCapture::lines().clear();
+    Level level;
+    ASSERT_TRUE(loadText(level, R"(<level name="k"><resources food="4"/></level>)"));
+    level.settings.initialResources.entries.push_back({kind, 9});
+    level.startPlay();
+    EXPECT_EQ(level.stockAmount(0), 4) << kind;
+    EXPECT_TRUE(logged("is not in the table: not in the stock")) << kind << log();
+  }
+}
+
 TEST_F(LevelLoaderTest, SoundsSpritesWaterAndCaustics) {
   Level level;
   ASSERT_TRUE(loadText(level, R"(<level name="s">

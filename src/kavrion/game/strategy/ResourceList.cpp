@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kavrion/core/MathUtils.h"
+
 namespace kavrion::game::strategy {
 namespace {
 
@@ -19,15 +21,6 @@ int32_t truncatedProduct(float factor, int32_t amount) {
   if (product >= 2147483648.0f) return INT32_MAX;
   if (product <= -2147483648.0f) return INT32_MIN;
   return static_cast<int32_t>(product);
-}
-
-// Amounts from data files are trusted only this far: a sum beyond int32 saturates
-// instead of overflowing.
-int32_t saturatedSum(int32_t a, int64_t b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  if (sum > INT32_MAX) return INT32_MAX;
-  if (sum < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(sum);
 }
 
 // Nothing when other has no non-zero amount; else step for every entry of other
@@ -62,7 +55,8 @@ void ResourceList::add(const Resource& resource, bool sortAfterAppend) {
   if (resource.amount == 0) return;
   uint32_t i = indexOf(resource.kind);
   if (i < size()) {
-    entries[i].amount = saturatedSum(entries[i].amount, resource.amount);
+    // Amounts from data files are trusted only this far: sums saturate.
+    entries[i].amount = math::saturatedSum(entries[i].amount, resource.amount);
     return;
   }
   entries.push_back(resource);
@@ -80,10 +74,10 @@ void ResourceList::subtract(const Resource& resource) {
   if (resource.amount == 0) return;
   uint32_t i = indexOf(resource.kind);
   if (i < size()) {
-    entries[i].amount = saturatedSum(entries[i].amount, -int64_t{resource.amount});
+    entries[i].amount = math::saturatedDifference(entries[i].amount, resource.amount);
     return;
   }
-  entries.push_back(Resource{resource.kind, saturatedSum(0, -int64_t{resource.amount})});
+  entries.push_back(Resource{resource.kind, math::saturatedDifference(0, resource.amount)});
   sort();
 }
 
