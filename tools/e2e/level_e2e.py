@@ -19,6 +19,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_e2e as game  # noqa: E402
@@ -34,7 +35,7 @@ DROP = re.compile(r"orvu2level: drop (-?\d+) of (\d+) at (-?\d+),(-?\d+)")
 MENU_BUTTONS = re.compile(r"orvu::ObjectContextMenu::open: at (-?\d+) (-?\d+);(.*)$")
 TUTORIAL = re.compile(r"orvu2level: tutorial (object (\d+),(\d+)|drop|point|fading|gone)"
                       r"(?: at (-?\d+),(-?\d+))?$")
-FLIGHT = re.compile(r"orvu2level: flight (\d+) (from (-?\d+),(-?\d+)|landed)$")
+FLIGHT = re.compile(r"orvu2level: flight (\d+) (from (-?\d+),(-?\d+) to (-?\d+),(-?\d+)|landed)$")
 TOOLTIP = re.compile(r"orvu2level: tooltip (?:(.*)\|(.*) price (\d) income (\d) at (-?\d+),(-?\d+) "
                      r"size (\d+),(\d+)|none)$")
 TASK_PANEL = re.compile(r"orvu2level: task panel at (-?\d+),(-?\d+) size (\d+),(\d+)$")
@@ -431,6 +432,77 @@ def take_drops(run, seen_drops):
     return len(drops)
 
 
+def changed_pixels(a, b, box):
+    """How many pixels of every second row and column in box differ clearly between two
+    shots."""
+    x0, y0, x1, y1 = (max(box[0], 0), max(box[1], 0), min(box[2], a[0]), min(box[3], a[1]))
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+               if max(abs(p - q) for p, q in zip(e2e.pixel(a, x, y), e2e.pixel(b, x, y))) > 60)
+
+
+# A drop's flight ("drop_upward_shower" time in settings.xml).
+FLIGHT_SECONDS = 0.8
+
+
+def flight_point(start, target, t):
+    """Where a drop's icon is at progress t: it swings out along x and climbs evenly."""
+    (sx, sy), (tx, ty) = start, target
+    x = sx + (tx - sx) * t
+    return int(x + (tx - x) * t), int(sy + (ty - sy) * t)
+
+
+class FlightWatch:
+    """Catches one drop's icon on its way: a shot while the flight runs shows the icon
+    on its path between drop and counter where a shot after the landing shows the
+    ground again. A flight that lands before its shot is taken is passed over for the
+    next one."""
+
+    def __init__(self, run):
+        self.run, self.seen, self.done, self.tries = run, 0, False, 0
+
+    def lines(self):
+        return [m for m in (FLIGHT.search(line) for line in self.run.program.diagnostics()) if m]
+
+    def landed(self, number, after):
+        return any(m.group(2) == "landed" and m.group(1) == number for m in self.lines()[after:])
+
+    def fresh(self, lines):
+        return [(i, m) for i, m in enumerate(lines) if m.group(3) and i >= self.seen]
+
+    def look(self, taken):
+        """After the pointer took drops (taken), their flights start within a frame or
+        two: the first one still on its way is caught."""
+        if taken and not self.done:
+            try:
+                self.run.program.wait_for("a drop's flight", lambda: self.fresh(self.lines()),
+                                          3, interval=0.02)
+            except e2e.Failure:
+                pass
+        lines = self.lines()
+        fresh = self.fresh(lines)
+        self.seen = len(lines)
+        if self.done or not fresh:
+            return
+        index, start = fresh[-1]
+        number = start.group(1)
+        if self.landed(number, index + 1):
+            return
+        self.tries += 1
+        path = os.path.join(self.run.folder, "flight-%d.png" % self.tries)
+        time.sleep(FLIGHT_SECONDS / 3)  # the icon well on its way
+        e2e.grab(path)
+        self.run.wait("flight %s landed" % number, lambda: self.landed(number, index + 1),
+                      timeout=10)
+        flying = e2e.read_shot(path)
+        after = e2e.screenshot(os.path.join(self.run.folder, "flight-%d-landed.png" % self.tries))
+        x0, y0, x1, y1 = (int(v) for v in start.group(3, 4, 5, 6))
+        boxes = [(x - 16, y - 16, x + 16, y + 16)
+                 for x, y in (flight_point((x0, y0), (x1, y1), t / 20) for t in range(3, 18))]
+        if max(changed_pixels(flying, after, box) for box in boxes) > 15:
+            self.done = True
+            os.replace(path, os.path.join(self.run.folder, "flight.png"))
+
+
 def play(run, checkpoints=True):
     """Plays the level on screen to its end: every object that offers an action is
     ordered whenever the level is free of it, every drop is taken by moving the
@@ -469,6 +541,7 @@ def play(run, checkpoints=True):
     rock_worked = False
     booster_pressed = not checkpoints
     tutorial = {"drop": not checkpoints, "gone": not checkpoints}
+    flights = FlightWatch(run)
     def watch_tutorial():
         """Shots of the arrow over the tree's drop and then gone, as they come."""
         state = tutorial_state(run)
@@ -517,7 +590,10 @@ def play(run, checkpoints=True):
             except e2e.Failure:
                 pass  # the click met a drop or a moving worker; the next round tries again
         watch_tutorial()
-        seen_drops = take_drops(run, seen_drops)
+        taken = take_drops(run, seen_drops)
+        if tutorial["gone"] is True and checkpoints:
+            flights.look(taken > seen_drops)  # after the tutorial: its shots must not wait
+        seen_drops = taken
         e2e.check(clicks < 400, "the level did not end after %d clicks" % clicks)
         run.wait("a free object and worker, a drop or the end", lambda: ended() or (
             run.free_workers() > 0 and any(v[2] != 0 and not v[4] for v in run.objects().values()))
@@ -529,6 +605,8 @@ def play(run, checkpoints=True):
         starts = [m for m in (FLIGHT.search(line) for line in run.program.diagnostics()) if m]
         e2e.check(any(m.group(3) for m in starts) and any(not m.group(3) for m in starts),
                   "no drop flew to its counter")
+        e2e.check(flights.done, "none of %d shots caught a drop's icon between its drop and "
+                  "its counter" % flights.tries)
         # the dry tree gone, the palms stumps: boxes clear of the end windows
         matches_golden(run, "cleared", "lvl00-cleared",
                        [object_box(start[c]) for c in ((6, 16), (4, 10))])

@@ -252,8 +252,8 @@ class LevelEntryApp : public orvu::GameApp {
     taskPanel_ = panel;
   }
 
-  // "flight N from X,Y" when a flight starts (its icon's view point), "flight N
-  // landed" when it reaches its counter.
+  // "flight N from X,Y to X,Y" when a flight starts (its drop's view point, where the
+  // icon sets off, and its counter's), "flight N landed" when it reaches the counter.
   void lookAtFlights() {
     const orvu::DropVolumeShower* shower = orvu::hudContext().dropShower;
     if (!shower) return;
@@ -263,8 +263,14 @@ class LevelEntryApp : public orvu::GameApp {
       if (flying == flying_[i]) continue;
       flying_[i] = flying;
       if (flying) {
-        kavrion::log("orvu2level: flight %d from %d,%d", i, flight.icon.positionX,
-                     flight.icon.positionY);
+        const orvu::Level* level = orvu::levelContext().level;
+        const kavrion::Point origin = level ? level->camera.getViewOrigin() : kavrion::Point{};
+        const kavrion::Point from =
+            flight.drop ? kavrion::Point{flight.drop->position.x - origin.x,
+                                         flight.drop->position.y - origin.y}
+                        : kavrion::Point{flight.icon.positionX, flight.icon.positionY};
+        kavrion::log("orvu2level: flight %d from %d,%d to %d,%d", i, from.x, from.y,
+                     static_cast<int32_t>(flight.targetX), static_cast<int32_t>(flight.targetY));
       } else {
         kavrion::log("orvu2level: flight %d landed", i);
       }
