@@ -60,7 +60,11 @@ class Run:
 
 def case_keys(run):
     # The key code is the virtual key, plus 0x8000 while it goes down.
-    e2e.key("a")
+    # Held until its character is in, as a player's press is: a press and release
+    # sent back to back can put the release ahead of the character under Wine.
+    xdotool("keydown", "a")
+    run.wait_events([r"key 0x8041", r"char 0x0061"])
+    xdotool("keyup", "a")
     run.wait_events([r"key 0x8041", r"char 0x0061", r"key 0x0041"])
     e2e.key("Return")
     run.wait_events([r"key 0x800D", r"key 0x000D"])
