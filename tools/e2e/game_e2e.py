@@ -9,6 +9,7 @@ import binascii
 import os
 import re
 import shutil
+import signal
 import struct
 import sys
 import time
@@ -296,18 +297,27 @@ def parchment_hue(p):
 
 def case_new_user_on_top(exe, folder):
     """While the main menu fades in, the new-user window covers the menu from its
-    first frame: a burst of screenshots from the moment it opens shows its panel at
-    the buttons under it, never a button through it."""
+    first frame: screenshots from the moment it opens show its panel at the buttons
+    under it, never a button through it."""
     fresh_profile()
     run = e2e.Program(exe, os.path.join(folder, "game.log"))
     run.wait_line(NEW_USER, timeout=60, interval=0.02)
+    # A grab takes longer than the 0.25 s fade, so the game is held still for each
+    # one and let run a few frames in between: the shots step through the fade
+    # however slow the grabs are.
     shots = []
-    while not shots or not modal_panel(shots[-1][1]):
-        e2e.check(len(shots) < 60, "the new-user window never showed in full")
-        burst = [os.path.join(folder, "fade-%02d.png" % (len(shots) + i)) for i in range(6)]
-        for path in burst:
-            e2e.grab(path)
-        shots += [(path, e2e.read_shot(path)) for path in burst]
+    try:
+        while not shots or not modal_panel(shots[-1][1]):
+            e2e.check(len(shots) < 120, "the new-user window never showed in full")
+            os.kill(run.process.pid, signal.SIGSTOP)
+            path = os.path.join(folder, "fade-%03d.png" % len(shots))
+            shots.append((path, e2e.screenshot(path)))
+            os.kill(run.process.pid, signal.SIGCONT)
+            # A frame's step is at most 0.04 s of the game's clock: the fade takes
+            # several of these pauses.
+            time.sleep(0.03)
+    finally:
+        os.kill(run.process.pid, signal.SIGCONT)
     fading = 0
     for path, shot in shots:
         covered = [point for point in PANEL_OVER_BUTTONS
