@@ -158,8 +158,7 @@ void String::replaceFill(uint32_t pos, uint32_t count, char fill, uint32_t n) {
 
 // The one editing path: [pos, pos + count) clipped to the text becomes n bytes, copied
 // from bytes or, when bytes is null, n copies of fill. pos past the end appends.
-void String::replaceBytes(uint32_t pos, uint32_t count, const char* bytes, char fill,
-                          uint32_t n) {
+void String::replaceBytes(uint32_t pos, uint32_t count, const char* bytes, char fill, uint32_t n) {
   if (bytes && owns(bytes)) {  // the move below may overwrite the source
     String copy(bytes);
     replaceBytes(pos, count, copy.c_str(), fill, n);
@@ -216,6 +215,25 @@ int32_t String::find(const char* text, uint32_t start) const {
   return hit ? static_cast<int32_t>(hit - data_) : -1;
 }
 
+uint32_t String::replaceAll(const char* token, const char* with) {
+  if (!token || !*token) return 0;
+  if (!with) with = "";
+  if (owns(token) || owns(with)) {  // replacing may move or rewrite them
+    String tokenCopy(token);
+    String withCopy(with);
+    return replaceAll(tokenCopy.c_str(), withCopy.c_str());
+  }
+  const uint32_t tokenLength = static_cast<uint32_t>(std::strlen(token));
+  const uint32_t withLength = static_cast<uint32_t>(std::strlen(with));
+  uint32_t count = 0;
+  for (int32_t at = find(token); at >= 0;
+       at = find(token, static_cast<uint32_t>(at) + withLength)) {
+    replace(static_cast<uint32_t>(at), tokenLength, with);
+    ++count;
+  }
+  return count;
+}
+
 int32_t String::findArg(uint32_t& tokenLength) const {
   return strings::detail::findArg(c_str(), length_, tokenLength);
 }
@@ -256,9 +274,7 @@ String& String::argInt(int32_t value, uint32_t width, char fill, const char* sep
 
 bool String::equals(const char* text) const { return strEqual(c_str(), text); }
 
-bool operator<(const String& a, const String& b) {
-  return std::strcmp(a.c_str(), b.c_str()) < 0;
-}
+bool operator<(const String& a, const String& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; }
 
 bool operator==(const String& a, const String& b) { return a.equals(b.c_str()); }
 bool operator!=(const String& a, const String& b) { return !a.equals(b.c_str()); }

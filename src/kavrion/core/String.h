@@ -56,6 +56,9 @@ class String {
   void replaceString(uint32_t pos, uint32_t count, const String& other);
   // Replaces the range by n copies of fill.
   void replaceFill(uint32_t pos, uint32_t count, char fill, uint32_t n);
+  // Replaces every occurrence of token, left to right, never inside text put in by
+  // an earlier replacement; returns how many there were ("" matches nothing).
+  uint32_t replaceAll(const char* token, const char* with);
   void erase(uint32_t pos, uint32_t count);
   void removeLast();
 
@@ -75,17 +78,14 @@ class String {
   String& arg(const char* text, uint32_t width = 0, char fill = ' ');
   String& arg(const String& text, uint32_t width = 0, char fill = ' ');
   // Decimal number, digits grouped by separator when it is non-empty.
-  String& argUInt(uint32_t value, uint32_t width = 0, char fill = ' ',
-                  const char* separator = "");
-  String& argInt(int32_t value, uint32_t width = 0, char fill = ' ',
-                 const char* separator = "");
+  String& argUInt(uint32_t value, uint32_t width = 0, char fill = ' ', const char* separator = "");
+  String& argInt(int32_t value, uint32_t width = 0, char fill = ' ', const char* separator = "");
 
   // Byte-wise, case-sensitive; an empty String equals "".
   bool equals(const char* text) const;
 
  private:
-  void replaceBytes(uint32_t pos, uint32_t count, const char* bytes, char fill,
-                    uint32_t n);
+  void replaceBytes(uint32_t pos, uint32_t count, const char* bytes, char fill, uint32_t n);
   void regrow(uint32_t n, bool keepText);
   bool owns(const char* p) const;
 

@@ -6,6 +6,7 @@
 #include "kavrion/filesystem/Path.h"
 #include "kavrion/video/VideoTypes.h"
 #include "orvu/app/GameApp.h"
+#include "orvu/data/LevelNumber.h"
 
 namespace orvu {
 namespace {
@@ -17,7 +18,6 @@ constexpr uint32_t kMinTextureSize = 2048;
 constexpr uint32_t kDoubleTextureSize = 4096;
 constexpr float kDoubleScale = 1.25f;
 constexpr int32_t kDoubleHeight = 961;
-constexpr int32_t kAdvancedLevels = 40;  // from here on the numbers restart with "(A)"
 constexpr const char* kCrashLogHeader = "CallStack functions:\r\n\r\n";
 
 // Replaces the first token in text by what.
@@ -34,8 +34,9 @@ void replaceFirst(String& text, const char* token, const String& what) {
 void GameApp::computeViewSize(int32_t screenWidth, int32_t screenHeight, int32_t& width,
                               int32_t& height) {
   height = kDesignHeight;
-  width = screenHeight > 0 ? static_cast<int32_t>(int64_t{kDesignHeight} * screenWidth / screenHeight)
-                           : kDesignWidth;
+  width = screenHeight > 0
+              ? static_cast<int32_t>(int64_t{kDesignHeight} * screenWidth / screenHeight)
+              : kDesignWidth;
   if (width < kMinViewWidth) width = kMinViewWidth;
   if (width % 2 != 0) ++width;
   if (width > kDesignWidth) width = kDesignWidth;
@@ -54,12 +55,7 @@ bool GameApp::useDoubleResolutionAssets(float monitorScale, int32_t monitorHeigh
 
 String GameApp::loadingCaption(int32_t levelIndex) {
   String caption(kavrion::localization::getString("load_lvl_handle"));
-  replaceFirst(caption, "%LEVEL_NUMBER%", "%1%2");
-  if (levelIndex < kAdvancedLevels) {
-    caption.argInt(levelIndex + 1).arg("");
-  } else {
-    caption.argInt(levelIndex - kAdvancedLevels + 1).arg("(A)");
-  }
+  replaceFirst(caption, "%LEVEL_NUMBER%", levelNumberText(levelIndex));
   String key("lvl%1_name");
   key.argInt(levelIndex + 1, 2, '0');
   replaceFirst(caption, "%LEVEL_NAME%", kavrion::localization::getString(key.c_str()));

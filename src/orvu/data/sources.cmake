@@ -9,6 +9,7 @@ orvu_sources(
   GameDataSubtypes.cpp
   GameDataTuning.cpp
   LevelGrid.cpp
+  LevelNumber.cpp
   ObjectTypes.cpp
   ProfileStore.cpp
   UserProfile.cpp

@@ -7,6 +7,7 @@
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/data/LevelNumber.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
@@ -52,17 +53,7 @@ TaskPanel::~TaskPanel() = default;
 
 kavrion::String TaskPanel::titleFor(int32_t levelIndex) {
   kavrion::String text(kavrion::localization::getString("ingame_lvl_handle"));
-  kavrion::String number;
-  if (levelIndex > kAdvancedLevels - 1) {
-    number = "%1(A)";
-    number.argInt(levelIndex - (kAdvancedLevels - 1));
-  } else {
-    number = "%1";
-    number.argInt(levelIndex + 1);
-  }
-  for (int32_t at = text.find(kNumberToken); at >= 0; at = text.find(kNumberToken)) {
-    text.replaceString(static_cast<uint32_t>(at), static_cast<uint32_t>(sizeof kNumberToken - 1), number);
-  }
+  text.replaceAll(kNumberToken, levelNumberText(levelIndex).c_str());
   return text;
 }
 

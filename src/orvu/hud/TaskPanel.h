@@ -23,7 +23,6 @@ class TaskPanel : public kavrion::ui::Window {
   static constexpr int32_t kBand = 80;  // pixels the lines share
   static constexpr int32_t kBandTop = 56;
   static constexpr int32_t kLineX = 45;
-  static constexpr int32_t kAdvancedLevels = 40;  // indexes from here are the "(A)" levels
 
   TaskPanel();
   ~TaskPanel() override;

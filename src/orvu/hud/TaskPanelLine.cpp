@@ -1,8 +1,8 @@
-// orvu::TaskPanelLine: the task's text with its counts, the check mark, the fade and the strike line.
+// orvu::TaskPanelLine: the task's text with its counts, the check mark, the fade and the strike
+// line.
 #include "orvu/hud/TaskPanelLine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kavrion/core/Localization.h"
 #include "kavrion/ui/CheckBox.h"
@@ -27,21 +27,13 @@ constexpr int32_t kClassBuilding = 0x30000;
 constexpr int32_t kClassQuest = 0x40000;
 constexpr int32_t kClassDrops = 0x50000;
 
-void replaceEvery(String& text, const char* token, const char* with) {
-  const uint32_t tokenLength = static_cast<uint32_t>(std::strlen(token));
-  const uint32_t withLength = static_cast<uint32_t>(std::strlen(with));
-  for (int32_t at = text.find(token); at >= 0;
-       at = text.find(token, static_cast<uint32_t>(at) + withLength)) {
-    text.replace(static_cast<uint32_t>(at), tokenLength, with);
-  }
-}
-
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
 
 TaskPanelLine::TaskPanelLine()
-    : checkBox(new kavrion::ui::CheckBox(kavrion::video::TextureAtlas::load("interface/ingame_new"))),
+    : checkBox(
+          new kavrion::ui::CheckBox(kavrion::video::TextureAtlas::load("interface/ingame_new"))),
       text(new kavrion::ui::Text(kavrion::video::getFont("candarab32"))),
       strike(kavrion::video::TextureAtlas::load("interface/common")) {
   for (int32_t state = 0; state < kavrion::ui::CheckBox::kStateCount; ++state) {
@@ -83,10 +75,10 @@ String TaskPanelLine::composeText(const LevelTask& task, const Level& level, int
   key.argInt(slot + 1, 2, '0');
   String composed(kavrion::localization::getString(key.c_str()));
   if (showsNotComplete(task)) composed += kavrion::localization::getString("task_not_complette");
-  replaceEvery(composed, "%COUNT%", hud::amountText(task.target).c_str());
+  composed.replaceAll("%COUNT%", hud::amountText(task.target).c_str());
   // Past its target a task has nothing left to gather.
   const int32_t left = task.progress < task.target ? task.target - task.progress : 0;
-  replaceEvery(composed, "%LEFT_COUNT%", hud::amountText(left).c_str());
+  composed.replaceAll("%LEFT_COUNT%", hud::amountText(left).c_str());
   return composed;
 }
 

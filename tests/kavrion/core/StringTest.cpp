@@ -96,15 +96,11 @@ TEST(StringEdit, ReplaceRanges) {
     const char* result;
   };
   const Case cases[] = {
-      {"", 0, 0, "abc", "abc"},
-      {"", 3, 2, "abc", "abc"},
+      {"", 0, 0, "abc", "abc"},         {"", 3, 2, "abc", "abc"},
       {"abc", 5, 0, "d", "abcd"},  // at or past the end appends
-      {"abc", 3, 9, "d", "abcd"},
-      {"abc", 0, 3, "", ""},
-      {"abcdef", 2, 2, "XY", "abXYef"},
-      {"abcdef", 2, 100, "Z", "abZ"},
-      {"abcdef", 0, 0, ">", ">abcdef"},
-      {"abcdef", 1, 4, "", "af"},
+      {"abc", 3, 9, "d", "abcd"},       {"abc", 0, 3, "", ""},
+      {"abcdef", 2, 2, "XY", "abXYef"}, {"abcdef", 2, 100, "Z", "abZ"},
+      {"abcdef", 0, 0, ">", ">abcdef"}, {"abcdef", 1, 4, "", "af"},
       {"abc", 0, 0, "", "abc"},
   };
   for (const Case& c : cases) {
@@ -118,6 +114,33 @@ TEST(StringEdit, ReplaceRanges) {
   }
 }
 
+TEST(StringEdit, ReplaceAll) {
+  struct Case {
+    const char* start;
+    const char* token;
+    const char* with;
+    const char* result;
+    uint32_t count;
+  };
+  const Case cases[] = {
+      {"%N% of %N%", "%N%", "12", "12 of 12", 2},
+      {"aaa", "a", "aa", "aaaaaa", 3},  // never inside what was put in
+      {"abab", "ab", "", "", 2},
+      {"xyz", "q", "r", "xyz", 0},
+      {"xyz", "", "r", "xyz", 0},
+      {"", "a", "b", "", 0},
+      {"%N%", "%N%", "%N%", "%N%", 1},
+  };
+  for (const Case& c : cases) {
+    String s(c.start);
+    EXPECT_EQ(s.replaceAll(c.token, c.with), c.count) << c.start << " " << c.token;
+    EXPECT_STREQ(s.c_str(), c.result) << c.start << " " << c.token;
+  }
+  String own("ab-ab");
+  EXPECT_EQ(own.replaceAll(own.c_str() + 3, own.c_str()), 2u);  // both inside the buffer
+  EXPECT_STREQ(own.c_str(), "ab-ab-ab-ab");
+}
+
 TEST(StringEdit, EraseAndRemoveLast) {
   struct Case {
     const char* start;
@@ -125,8 +148,12 @@ TEST(StringEdit, EraseAndRemoveLast) {
     const char* result;
   };
   const Case cases[] = {
-      {"abcdef", 1, 2, "adef"}, {"abcdef", 4, 100, "abcd"}, {"abcdef", 6, 1, "abcdef"},
-      {"abcdef", 0, 6, ""},     {"", 0, 1, ""},             {"abc", 0, 0, "abc"},
+      {"abcdef", 1, 2, "adef"},
+      {"abcdef", 4, 100, "abcd"},
+      {"abcdef", 6, 1, "abcdef"},
+      {"abcdef", 0, 6, ""},
+      {"", 0, 1, ""},
+      {"abc", 0, 0, "abc"},
   };
   for (const Case& c : cases) {
     String s(c.start);
@@ -222,14 +249,10 @@ TEST(StringArg, FillsLowestPlaceholder) {
     const char* result;
   };
   const Case cases[] = {
-      {"x=%1", "5", 3, '0', "x=005"},
-      {"%2 and %1", "a", 0, ' ', "%2 and a"},
-      {"%1 %1", "a", 0, ' ', "a %1"},
-      {"abc", "a", 4, ' ', "abc"},
-      {"", "a", 4, ' ', ""},
-      {"[%1]", "long", 2, '0', "[long]"},
-      {"[%1]", "ab", 2, '0', "[ab]"},
-      {"[%+2]", "x", 0, ' ', "[x]"},
+      {"x=%1", "5", 3, '0', "x=005"},  {"%2 and %1", "a", 0, ' ', "%2 and a"},
+      {"%1 %1", "a", 0, ' ', "a %1"},  {"abc", "a", 4, ' ', "abc"},
+      {"", "a", 4, ' ', ""},           {"[%1]", "long", 2, '0', "[long]"},
+      {"[%1]", "ab", 2, '0', "[ab]"},  {"[%+2]", "x", 0, ' ', "[x]"},
       {"%12%3", "x", 2, '_', "%12_x"},
   };
   for (const Case& c : cases) {
@@ -277,7 +300,14 @@ TEST(StringArg, Numbers) {
   EXPECT_STREQ(n.c_str(), "-1,234,567");
   String m("%1");
   m.argInt(-2147483647 - 1, 0, ' ', "12345678");
-  EXPECT_STREQ(m.c_str(), "-2" "12345678" "147" "12345678" "483" "12345678" "648");
+  EXPECT_STREQ(m.c_str(),
+               "-2"
+               "12345678"
+               "147"
+               "12345678"
+               "483"
+               "12345678"
+               "648");
 }
 
 }  // namespace
