@@ -257,6 +257,61 @@ def wine_reg_add(key_path, value, data):
              check_rc=True)
 
 
+# --- sound -------------------------------------------------------------------------
+
+SINK_RATE = 44100  # frames per second of the sink: S16_LE, 2 channels
+
+
+class SoundSink:
+    """An ALSA file sink of a run's own: a program started with env() plays into the
+    raw file (S16_LE, 44100 Hz, stereo) instead of a sound card. Wine's ALSA driver
+    writes into it as DirectSound mixes, about 3x faster than real time over the null
+    device, so positions in the file are not a clock."""
+
+    def __init__(self, folder, name="sound_sink"):
+        os.makedirs(folder, exist_ok=True)
+        self.path = os.path.join(folder, name + ".raw")
+        self.config = os.path.join(folder, name + ".conf")
+        if os.path.exists(self.path):
+            os.remove(self.path)
+        with open(self.config, "w") as f:
+            f.write('pcm.!default {\n  type plug\n'
+                    '  slave { pcm "orvu_sink" format S16_LE rate 44100 channels 2 }\n}\n'
+                    'pcm.orvu_sink {\n  type file\n  slave.pcm "orvu_null"\n'
+                    '  file "%s"\n  format "raw"\n}\n'
+                    'pcm.orvu_null { type null }\n' % self.path)
+
+    def env(self, base=None):
+        """The environment for a program that plays into the sink."""
+        env = dict(os.environ if base is None else base)
+        env["ALSA_CONFIG_PATH"] = self.config
+        return env
+
+    def size(self):
+        """Stereo frames written so far."""
+        return os.path.getsize(self.path) // 4 if os.path.exists(self.path) else 0
+
+    def levels(self, start=0, block=1024):
+        """The RMS level (0..32768) of each block of frames from frame start on, both
+        channels together."""
+        import array
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path, "rb") as f:
+            f.seek(start * 4)
+            data = f.read()
+        samples = array.array("h")
+        samples.frombytes(data[:len(data) // 4 * 4])
+        if sys.byteorder != "little":
+            samples.byteswap()
+        out = []
+        step = block * 2
+        for at in range(0, len(samples) - step + 1, step):
+            part = samples[at:at + step]
+            out.append((sum(v * v for v in part) / len(part)) ** 0.5)
+        return out
+
+
 # --- programs ----------------------------------------------------------------------
 
 class Program:
