@@ -1,6 +1,7 @@
 // orvu::GameWindow: scheme loading, the fade in and out, the dimming draw and the shared helpers.
 #include "orvu/frontend/GameWindow.h"
 
+#include "kavrion/core/Log.h"
 #include "kavrion/input/GamePad.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
@@ -11,7 +12,18 @@
 
 namespace orvu {
 
-bool GameWindow::loadScheme(const char* path) { return kavrion::ui::loadInTo(this, path); }
+bool GameWindow::loadScheme(const char* path) {
+  schemePath_ = path ? path : "";
+  return kavrion::ui::loadInTo(this, path);
+}
+
+void GameWindow::reportMissingPart(const char* partName, bool otherKind) {
+  if (!reportedParts_.firstReport(partName)) return;
+  kavrion::log("%s: '%s' has no %s '%s'; the window goes on without it",
+               "orvu::GameWindow::findPart", schemePath_.c_str(),
+               otherKind ? "widget of the expected kind named" : "widget named",
+               partName ? partName : "");
+}
 
 void GameWindow::setShown(bool shown, float speed) {
   fadeSpeed = speed;
@@ -39,9 +51,9 @@ void GameWindow::draw() {
   effectiveOpacity_ = getGlobalOpacity();
   if (dimming_ > 0.0f) {
     if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
-      renderer->fillScreen(
-          kavrion::video::Color::fromBytes(channelByte(effectiveOpacity_ * 255.0f * dimming_), 0, 0, 0),
-          nullptr);
+      renderer->fillScreen(kavrion::video::Color::fromBytes(
+                               channelByte(effectiveOpacity_ * 255.0f * dimming_), 0, 0, 0),
+                           nullptr);
     }
   }
   Window::draw();

@@ -5,6 +5,8 @@
 // screen under itself by a share of its own opacity.
 #include <cstdint>
 
+#include "kavrion/core/ReportedNames.h"
+#include "kavrion/core/String.h"
 #include "kavrion/ui/Window.h"
 
 namespace orvu {
@@ -29,10 +31,15 @@ class GameWindow : public kavrion::ui::Window {
   void startHidden();
   // The dimming fill, the dock position, then the tree; nothing while hidden.
   void draw() override;
-  // The child of that name when it is of kind Kind, else null.
+  // The child of that name when it is of kind Kind, else null: a scheme that lacks
+  // it, or holds it of another kind, is reported once per window and name, and the
+  // caller goes on without it.
   template <typename Kind>
   Kind* findPart(const char* partName) {
-    return dynamic_cast<Kind*>(findChild(partName));
+    kavrion::ui::Widget* found = findChild(partName);
+    Kind* part = dynamic_cast<Kind*>(found);
+    if (!part) reportMissingPart(partName, found != nullptr);
+    return part;
   }
   // opacity x alpha x the parents', as the last draw worked it out.
   float getEffectiveOpacity() const { return effectiveOpacity_; }
@@ -55,6 +62,10 @@ class GameWindow : public kavrion::ui::Window {
   static void playShown(bool shown);
 
  private:
+  void reportMissingPart(const char* partName, bool otherKind);
+
+  kavrion::String schemePath_;
+  kavrion::ReportedNames reportedParts_;
   float dimming_ = 0.0f;
   float effectiveOpacity_ = 0.0f;
 };
