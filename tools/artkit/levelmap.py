@@ -61,7 +61,7 @@ WORKER = "W"
 MAX_SOUNDS = 4
 TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 1, "building": 3, "drop": 1}
 HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
-               "maximum_grade", "music", "sound", "roads", "task", "situation")
+               "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog")
 REPEATED = ("sound", "task", "situation")
 
 

@@ -4,8 +4,7 @@ at dusk, the more-games picture in English and German, and the program icon.
 
   draw.py OUTPUT_FOLDER    writes logo_studio (1366 x 768), logo_engine (640 x 360),
                            menu_background (1366 x 768), pmg_banner and
-                           pmg_banner_DE (800 x 600), icon (256 x 256),
-                           cursor_arrow (32 x 32) (.png)
+                           pmg_banner_DE (800 x 600), icon (256 x 256) (.png)
 
 One palette with the rest of the art: navy and lantern gold, light from the top left.
 """
@@ -176,19 +175,6 @@ def icon():
     return image
 
 
-def cursor_arrow():
-    """The game's pointer: its tip is the top-left pixel, light from the top left."""
-    scale = 4
-    image = Image.new("RGBA", (32 * scale, 32 * scale), (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
-    tip = [(1, 1), (1, 24), (7, 18), (11, 28), (15, 26), (11, 17), (19, 17)]
-    shadow = [((x + 2) * scale, (y + 2) * scale) for x, y in tip]
-    d.polygon(shadow, fill=(0, 0, 0, 110))
-    d.polygon([(x * scale, y * scale) for x, y in tip], fill=WARM + (255,),
-              outline=OUTLINE + (255,), width=2 * scale)
-    return image.resize((32, 32), Image.LANCZOS)
-
-
 def pictures():
     return {
         "logo_studio": logo_studio(),
@@ -197,7 +183,6 @@ def pictures():
         "pmg_banner": pmg_banner("More voyages", "All our games", "Play online"),
         "pmg_banner_DE": pmg_banner("Weitere Reisen", "Alle Spiele", "Online spielen"),
         "icon": icon(),
-        "cursor_arrow": cursor_arrow(),
     }
 
 

@@ -1,31 +1,100 @@
-// orvu::CursorPresenter: the cursor state followed and the arrow drawn at the pointer.
+// orvu::CursorPresenter: the system cursor by what lies under the pointer, or the
+// game's cursor sprites at the pointer with the zap's flash.
 #include "orvu/frontend/CursorPresenter.h"
 
+#include "kavrion/app/Settings.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/ViewConversion.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "kavrion/windowsystem/Cursors.h"
+#include "kavrion/windowsystem/Window.h"
+#include "orvu/data/SettingsKeys.h"
 
 namespace orvu {
 namespace {
 
-constexpr const char* kArrow = "interface/cursor";
+using kavrion::video::Sprite;
+
+void placeAt(Sprite* sprite, const kavrion::Point& at) {
+  if (!sprite) return;
+  sprite->positionX = at.x;
+  sprite->positionY = at.y;
+}
+
+void advance(Sprite* sprite, float dt) {
+  if (sprite) sprite->update(dt);
+}
+
+void show(Sprite* sprite, uint32_t frame) {
+  if (sprite && sprite->getFrame() != frame) sprite->setFrame(frame);
+}
+
+bool overObject(int32_t kind) { return kind >= kCursorKindAction && kind <= kCursorKindZap; }
 
 }  // namespace
 
-CursorPresenter::CursorPresenter(kavrion::windowsystem::Window* window) : window(window) {
-  if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kArrow)) {
-    arrow_ = new kavrion::video::Sprite(atlas);
+CursorPresenter::CursorPresenter(kavrion::windowsystem::Window* mainWindow)
+    : useSystemCursor(!kavrion::app::settings::getBool(settingskeys::kGameCursor)), window(mainWindow) {
+  if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kAtlas)) {
+    cursor = new Sprite(atlas);
+    overlay = new Sprite(atlas->clone());
+    overlay->setFrame(kOverlayFrame);
+  }
+  if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kFlashAtlas)) {
+    flash = new Sprite(atlas);
   }
 }
 
-CursorPresenter::~CursorPresenter() { delete arrow_; }
+CursorPresenter::~CursorPresenter() {
+  delete flash;
+  delete overlay;
+  delete cursor;
+}
 
-void CursorPresenter::update(float /*dt*/, kavrion::game::CursorState& state) {
+bool CursorPresenter::flashing() const { return flash && flash->animation; }
+
+void CursorPresenter::setSystemCursor(uint32_t id) {
+  kavrion::windowsystem::setCursor(window ? window->getHandle() : nullptr, id);
+}
+
+void CursorPresenter::update(float dt, kavrion::game::CursorState& state) {
   visible_ = state.visible;
-  x_ = state.x;
-  y_ = state.y;
+  if (useSystemCursor) {
+    uint32_t id = kavrion::windowsystem::kCursorBlank;
+    if (visible_) {
+      id = overObject(state.kind) ? kavrion::windowsystem::kCursorHand
+                                  : kavrion::windowsystem::kCursorArrow;
+    }
+    setSystemCursor(id);
+    return;
+  }
+  setSystemCursor(kavrion::windowsystem::kCursorBlank);
+  const kavrion::Point at = kavrion::video::windowToView({state.x, state.y});
+  for (Sprite* sprite : {cursor, overlay, flash}) placeAt(sprite, at);
+  switch (state.kind) {
+    case kCursorKindAction:
+      show(cursor, kHandFrame);
+      break;
+    case kCursorKindGhost:
+      show(cursor, kGhostFrame);
+      break;
+    case kCursorKindZap:
+      show(cursor, kGhostFrame);
+      if (flash) flash->playAnimation(kFlashAnimation, 1.0f, false);
+      break;
+    default:
+      show(cursor, kArrowFrame);
+      break;
+  }
+  advance(flash, dt);
+  if (flashing()) {
+    show(cursor, kGhostFrame);
+    show(overlay, kOverlayFrame);
+  }
+  advance(cursor, dt);
+  advance(overlay, dt);
 }
 
 void CursorPresenter::draw() {
@@ -33,11 +102,11 @@ void CursorPresenter::draw() {
 }
 
 void CursorPresenter::draw(kavrion::video::IRender2D& renderer) {
-  if (useSystemCursor || !visible_ || !arrow_) return;
-  kavrion::Point view = kavrion::video::windowToView({x_, y_});
-  arrow_->positionX = view.x;  // the tip is the image's top-left corner
-  arrow_->positionY = view.y;
-  renderer.drawSprite(*arrow_);
+  if (!visible_ || useSystemCursor) return;
+  const bool flashes = flashing();
+  if (flashes) renderer.drawSprite(*flash);
+  if (cursor) renderer.drawSprite(*cursor);
+  if (flashes && overlay) renderer.drawSprite(*overlay);
 }
 
 }  // namespace orvu

@@ -86,9 +86,11 @@ class GameContent(unittest.TestCase):
     def test_menu_cursor_and_music(self):
         size, _ = atlas_image("interface/menu_background")
         self.assertEqual(size, VIEW)
-        size, texture = atlas_image("interface/cursor")
+        size, texture = atlas_image("interface/cursors")
         self.assertEqual(size, (32, 32))
-        self.assertGreater(texture.convert("RGBA").getpixel((2, 2))[3], 0,
+        arrow = ET.parse(os.path.join(STAGING, "data", "interface/cursors.tai")).getroot().find(".//image")
+        tip = (int(arrow.get("x")) + 2, int(arrow.get("y")) + 2)
+        self.assertGreater(texture.convert("RGBA").getpixel(tip)[3], 0,
                            "the arrow's tip is at the top-left corner")
         self.assertTrue(os.path.getsize(os.path.join(STAGING, "sounds", "music",
                                                      "menu2_loop.ogg")) > 0)

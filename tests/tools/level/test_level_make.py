@@ -104,6 +104,10 @@ class FirstLevelTest(unittest.TestCase):
         self.assertIn(("quest", "chop_trees"), tasks)
         self.assertEqual(tasks[2][0], "resource")
 
+    def test_the_level_opens_with_its_dialog(self):
+        self.assertEqual([d.get("id") for d in self.root.findall("dialogs/startup")],
+                         ["lvl00_start"])
+
     def test_the_tutorial_points_at_the_dry_tree_then_its_drop(self):
         situations = self.root.findall("scripts/situation")
         got = [(s.find("trigger").get("type"), s.find("trigger").get("params"),
@@ -209,6 +213,10 @@ class MalformedMapTest(unittest.TestCase):
          + HEADER + grass_rows(), r"the trigger's text is over 39 characters"),
         ("a command text too long", "situation: level_start | start_dialog %s\n" % ("x" * 40)
          + HEADER + grass_rows(), r"a command's text is over 39 characters"),
+        ("a dialog name with a space", "dialog: lvl start\n" + HEADER + grass_rows(),
+         r"test.map:1: 'lvl start' is not a dialog name"),
+        ("a dialog name too long", "dialog: %s\n" % ("d" * 40) + HEADER + grass_rows(),
+         r"is not a dialog name"),
     ]
 
     def test_each_problem_is_refused_with_its_line(self):
@@ -233,6 +241,7 @@ class MalformedMapTest(unittest.TestCase):
                              str(levelmap.cell_index(5, 5)))
             self.assertEqual(root.find("navigation").text, "0" * levelmap.CELL_COUNT)
             self.assertIsNone(root.find("scripts"), "no situation, no scripts")
+            self.assertIsNone(root.find("dialogs"), "no dialog, no dialogs")
             done, out = run("situation: dialog_close lvl_b |start_dialog lvl_c ;hide_tutorial\n" + text,
                             folder)
             self.assertEqual(done.returncode, 0, done.stderr)

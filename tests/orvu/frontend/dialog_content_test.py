@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""The dialog box's and the cursor's content as the content build made it: the
+dialog atlas holds the 17 speakers' portraits, mood faces and five animations and
+the box, its declaration is what the speaker table makes, the box's text reads on
+it; the cursor frames and the flash exist; the first level's start-up dialog has
+two speakers whose lines are in every column of the text table and fit the box.
+
+usage: dialog_content_test.py <content source folder> <content staging folder>
+"""
+
+import csv
+import json
+import os
+import subprocess
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
+STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
+SPEAKERS = ["leader", "luche_zara", "indi_ana", "fimi_am", "podha_lim", "indus", "bandit",
+            "ghost", "aukele_nui", "kuhana_miru", "makea_tutara", "miru", "namaka", "vergi_liy",
+            "lampman", "wizard", "giant"]
+MOODS = ["normal", "evil", "wonder"]
+SUFFIXES = ["_eyes_open", "_eyes_blink", "_talk_a", "_talk_e", "_talk_o"]
+TEXT_COLOUR = (0x42, 0x20, 0x02)
+# What the box's 306 x 99 text block holds in its font: three lines of about 20.
+MAX_LINE = 60
+
+
+def atlas(name):
+    return ET.parse(os.path.join(STAGING, "data", name + ".tai")).getroot()
+
+
+def logical(image):
+    return (int(image.get("frame_width", image.get("width"))),
+            int(image.get("frame_height", image.get("height"))))
+
+
+def stored(image):
+    return int(image.get("width")) * int(image.get("height"))
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def strings():
+    path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
+    with open(path, encoding="utf-8") as f:
+        rows = [row for row in csv.reader(f, delimiter=";") if row]
+    return len(rows[0]), {row[0]: row for row in rows}
+
+
+class DialogContent(unittest.TestCase):
+    def test_portraits_faces_and_box(self):
+        images = atlas("interface/dialogs").findall("image")
+        self.assertGreaterEqual(len(images), 189)
+        for s, name in enumerate(SPEAKERS):
+            self.assertEqual(logical(images[171 + s]), (190, 250), name)
+            for mood in (1, 2):
+                self.assertGreater(stored(images[s * 10 + mood]), 16, "%s's face %d" % (name, mood))
+        self.assertEqual(logical(images[188]), (350, 130), "the box")
+        self.assertLessEqual(stored(images[0]), 4, "the plain mood has no face")
+
+    def test_five_animations_per_speaker(self):
+        names = {a.get("name"): a for a in atlas("interface/dialogs").findall("animation")}
+        for s, name in enumerate(SPEAKERS):
+            prefix = "ghost_leader" if name == "ghost" else name
+            for suffix in SUFFIXES:
+                self.assertIn(prefix + suffix, names)
+                self.assertGreater(float(names[prefix + suffix].get("fps")), 0)
+
+    def test_the_declaration_is_the_speaker_tables(self):
+        folder = os.path.join(SOURCE, "art", "dialogs")
+        made = subprocess.run(["/usr/bin/python3", "-B", os.path.join(folder, "draw.py"),
+                               "--declaration"], stdout=subprocess.PIPE, check=True, text=True)
+        with open(os.path.join(folder, "atlas.json"), encoding="utf-8") as f:
+            self.assertEqual(json.load(f), json.loads(made.stdout),
+                             "atlas.json is draw.py --declaration's output: remake it")
+
+    def test_the_text_reads_on_the_box(self):
+        root = atlas("interface/dialogs")
+        box = root.findall("image")[188]
+        texture = Image.open(os.path.join(STAGING, "data", "interface", "dialogs.png")).convert("RGBA")
+        x, y = int(box.get("x")), int(box.get("y"))
+        w, h = int(box.get("width")), int(box.get("height"))
+        offset_y = int(box.get("offset_y", 0))
+        # Where the text block lies: 18 to 324 across, 16 to 115 down from the box's top.
+        top = y + 16 + (-90 - offset_y)
+        for px, py in ((x + 40, top + 40), (x + w // 2, top + 50), (x + w - 60, top + 80)):
+            self.assertLess(py, y + h)
+            rgb = texture.getpixel((px, py))
+            self.assertEqual(rgb[3], 255)
+            self.assertGreaterEqual(contrast(rgb, TEXT_COLOUR), 4.5, (px, py, rgb))
+
+    def test_cursor_frames_and_flash(self):
+        images = atlas("interface/cursors").findall("image")
+        self.assertEqual(len(images), 4)
+        for image in images:
+            self.assertEqual(logical(image), (32, 32))
+        flash = [a for a in atlas("interface/cursor_flash").findall("animation")
+                 if a.get("name") == "flash"]
+        self.assertEqual(len(flash), 1)
+        self.assertGreaterEqual(int(flash[0].get("frames_count")), 2)
+
+    def test_sounds(self):
+        for sound in ("sound/dialog_open.ogg", "sound/dialog_close.ogg"):
+            self.assertTrue(os.path.isfile(os.path.join(STAGING, "sounds", sound)), sound)
+
+    def test_the_first_level_opens_with_two_speakers(self):
+        level = ET.parse(os.path.join(STAGING, "data", "levels", "lvl00.xml")).getroot()
+        prefix = level.find("dialogs/startup").get("id")
+        columns, table = strings()
+        speakers = set()
+        line = 1
+        while True:
+            keys = [k for k in table if k.startswith("%s%02d_" % (prefix, line))]
+            if not keys:
+                break
+            self.assertEqual(len(keys), 1, keys)
+            rest = keys[0][len("%s%02d_" % (prefix, line)):]
+            speaker = next((s for s in SPEAKERS if rest == s or any(
+                rest == s + "_" + m for m in MOODS)), None)
+            self.assertIsNotNone(speaker, keys[0])
+            speakers.add(speaker)
+            row = table[keys[0]]
+            self.assertEqual(len(row), columns, keys[0])
+            for text in row[1:]:
+                self.assertTrue(text.strip(), keys[0])
+                self.assertLessEqual(len(text), MAX_LINE, text)
+            line += 1
+        self.assertGreaterEqual(line - 1, 2, "the start-up dialog's lines")
+        self.assertEqual(len(speakers), 2, speakers)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
