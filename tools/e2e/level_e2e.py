@@ -39,6 +39,8 @@ FLIGHT = re.compile(r"orvu2level: flight (\d+) (from (-?\d+),(-?\d+) to (-?\d+),
 TOOLTIP = re.compile(r"orvu2level: tooltip (?:(.*)\|(.*) price (\d) income (\d) at (-?\d+),(-?\d+) "
                      r"size (\d+),(\d+)|none)$")
 TASK_PANEL = re.compile(r"orvu2level: task panel at (-?\d+),(-?\d+) size (\d+),(\d+)$")
+DIALOG = re.compile(r"orvu::DialogSystemPresenter::(showLine|close): (\S+)$")
+START_DIALOG_FIRST_LINE = "lvl00_start01_leader"
 PALM = (14, 16)  # the palm by the path, with room above it
 PALM_TEXT = "A palm: chop it for wood."
 FOOD_TEXT = "Food in store."
@@ -172,6 +174,34 @@ class LevelRun:
     def close(self):
         if self.program.process.poll() is None:
             game.close(self.program)
+
+
+def dialog_events(program):
+    """The dialog box's lines and closes so far: ("showLine" or "close", line key)."""
+    return [m.groups() for m in (DIALOG.search(line) for line in program.diagnostics()) if m]
+
+
+def closed_dialogs(program):
+    return sum(1 for kind, _ in dialog_events(program) if kind == "close")
+
+
+def walk_dialog(program, closed_before, timeout=90):
+    """Walks the dialog that follows closed_before closed ones with Enter, pressed
+    again and again: the box takes one press per line once it is ready and leaves
+    the others. The keys of its lines, in order."""
+    def closed():
+        if closed_dialogs(program) > closed_before:
+            return True
+        e2e.key("Return")
+        return False
+    program.wait_for("the dialog walked with Enter", closed, timeout, interval=0.3)
+    keys, closes = [], 0
+    for kind, key in dialog_events(program):
+        if kind == "close":
+            closes += 1
+        elif closes == closed_before:
+            keys.append(key)
+    return keys
 
 
 # --- screenshots against golden images -------------------------------------------------
@@ -508,9 +538,14 @@ def play(run, checkpoints=True):
     ordered whenever the level is free of it, every drop is taken by moving the
     pointer over it, and the statistics window is closed by a click. With
     checkpoints the screen is compared with the golden images: the level shown, a
-    rock heap at its next step's frame and the cleared level."""
+    rock heap at its next step's frame and the cleared level. The level's start-up
+    dialog is walked with Enter first."""
+    dialogs_before = closed_dialogs(run.program)
     run.wait_state(1, timeout=90)
     run.wait("the objects", lambda: len(run.objects()) >= 10)
+    lines = walk_dialog(run.program, dialogs_before)
+    e2e.check(len(lines) >= 2 and lines[0] == START_DIALOG_FIRST_LINE,
+              "the start-up dialog showed %s" % lines)
     start = run.objects()
     rocks = [cell for cell, v in start.items() if v[2] == 1 and cell in ((15, 9), (11, 19))]
     e2e.check(len(rocks) == 2, "the rock heaps are not where the map puts them: %s" % start)
@@ -804,6 +839,8 @@ def case_main_menu(exe, folder):
     run.wait_for("the play button taken", lambda: started() or e2e.click(1) or started(), 30)
     game.wait_screen(run, 8, timeout=30)
     game.wait_screen(run, LEVEL_SCREEN, timeout=120)
+    lines = walk_dialog(run, 0)
+    e2e.check(lines and lines[0] == START_DIALOG_FIRST_LINE, "the start-up dialog showed %s" % lines)
     e2e.screenshot(os.path.join(folder, "level.png"))
     e2e.check(not run.find_line(r"loadByIterations: "), "the level load reported a problem")
     game.close(run)

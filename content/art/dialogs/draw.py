@@ -130,10 +130,10 @@ def portrait(c):
     if c["style"] == "long":
         d.rounded_rectangle(s(box[0] - 8, box[1] + 10, box[2] + 8, 200), radius=30 * SS,
                             fill=rgba(c["hair"], alpha), outline=OUTLINE, width=2 * SS)
-    d.ellipse(s(*box), fill=skin, outline=OUTLINE, width=3 * SS)
-    d.ellipse(s(box[0] + 12, box[1] + 14, box[0] + 42, box[1] + 44), fill=shade(skin, 1.12)[:3] + (alpha,))
-    d.chord(s(box[0] + 2, box[1] + 40, box[2] - 2, box[3] - 2), 300, 60,
-            fill=shade(skin, 0.9)[:3] + (alpha,))
+    # The shaded head, the lit face over it towards the top left, a highlight.
+    d.ellipse(s(*box), fill=shade(skin, 0.86)[:3] + (alpha,), outline=OUTLINE, width=3 * SS)
+    d.ellipse(s(box[0] + 3, box[1] + 3, box[2] - 7, box[3] - 6), fill=skin)
+    d.ellipse(s(box[0] + 12, box[1] + 14, box[0] + 42, box[1] + 44), fill=shade(skin, 1.1)[:3] + (alpha,))
     hair(d, c, box, alpha)
     # Ears, nose, and the resting eyes and mouth under the overlays.
     for x in (box[0] + 2, box[2] - 2):
@@ -285,14 +285,14 @@ def speech_box():
     image = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     # Its shadow falls to the bottom right; a tail points up at the speaker.
-    d.rounded_rectangle(s(8, 20, w - 3, h - 3), radius=22 * SS, fill=(0, 0, 0, 70))
-    d.polygon(s(30, 22, 44, 2, 64, 22), fill=WOOD, outline=OUTLINE, width=2 * SS)
-    d.rounded_rectangle(s(3, 14, w - 8, h - 8), radius=22 * SS, fill=WOOD, outline=OUTLINE,
+    d.rounded_rectangle(s(8, 12, w - 3, h - 3), radius=22 * SS, fill=(0, 0, 0, 70))
+    d.polygon(s(30, 12, 44, 1, 62, 12), fill=WOOD, outline=OUTLINE, width=2 * SS)
+    d.rounded_rectangle(s(3, 6, w - 8, h - 8), radius=22 * SS, fill=WOOD, outline=OUTLINE,
                         width=3 * SS)
-    d.rounded_rectangle(s(9, 20, w - 14, h - 14), radius=17 * SS, fill=PARCHMENT, outline=GOLD,
+    d.rounded_rectangle(s(9, 12, w - 14, h - 14), radius=17 * SS, fill=PARCHMENT, outline=GOLD,
                         width=3 * SS)
-    d.rounded_rectangle(s(14, 25, w / 2, 48), radius=10 * SS, fill=PARCHMENT_LIGHT)
-    d.rounded_rectangle(s(9, 20, w - 14, h - 14), radius=17 * SS, outline=GOLD, width=3 * SS)
+    d.rounded_rectangle(s(14, 17, w / 2, 38), radius=10 * SS, fill=PARCHMENT_LIGHT)
+    d.rounded_rectangle(s(9, 12, w - 14, h - 14), radius=17 * SS, outline=GOLD, width=3 * SS)
     return image.resize((w, h), Image.LANCZOS)
 
 

@@ -26,8 +26,8 @@ SPEAKERS = ["leader", "luche_zara", "indi_ana", "fimi_am", "podha_lim", "indus",
 MOODS = ["normal", "evil", "wonder"]
 SUFFIXES = ["_eyes_open", "_eyes_blink", "_talk_a", "_talk_e", "_talk_o"]
 TEXT_COLOUR = (0x42, 0x20, 0x02)
-# What the box's 306 x 99 text block holds in its font: three lines of about 20.
-MAX_LINE = 60
+# What the box's 306 x 99 text block holds in its font: three lines of about 18.
+MAX_LINE = 45
 
 
 def atlas(name):
@@ -35,12 +35,12 @@ def atlas(name):
 
 
 def logical(image):
-    return (int(image.get("frame_width", image.get("width"))),
-            int(image.get("frame_height", image.get("height"))))
+    return int(image.get("width")), int(image.get("height"))
 
 
 def stored(image):
-    return int(image.get("width")) * int(image.get("height"))
+    return (int(image.get("frame_width", image.get("width"))) *
+            int(image.get("frame_height", image.get("height"))))
 
 
 def luminance(rgb):
@@ -95,15 +95,17 @@ class DialogContent(unittest.TestCase):
         box = root.findall("image")[188]
         texture = Image.open(os.path.join(STAGING, "data", "interface", "dialogs.png")).convert("RGBA")
         x, y = int(box.get("x")), int(box.get("y"))
-        w, h = int(box.get("width")), int(box.get("height"))
-        offset_y = int(box.get("offset_y", 0))
-        # Where the text block lies: 18 to 324 across, 16 to 115 down from the box's top.
-        top = y + 16 + (-90 - offset_y)
-        for px, py in ((x + 40, top + 40), (x + w // 2, top + 50), (x + w - 60, top + 80)):
+        h = int(box.get("frame_height", box.get("height")))
+        # Texture pixels of points of the box's frame (its top-left 0, 0): the stored
+        # part starts at the offset, counted from the anchor 90 pixels down.
+        left, top = int(box.get("offset_x", 0)), int(box.get("offset_y", 0)) + 90
+        # The text block lies 18 to 324 across, 16 to 115 down in the frame.
+        for fx, fy in ((40, 40), (175, 66), (300, 100)):
+            px, py = x + fx - left, y + fy - top
             self.assertLess(py, y + h)
             rgb = texture.getpixel((px, py))
             self.assertEqual(rgb[3], 255)
-            self.assertGreaterEqual(contrast(rgb, TEXT_COLOUR), 4.5, (px, py, rgb))
+            self.assertGreaterEqual(contrast(rgb, TEXT_COLOUR), 4.5, (fx, fy, rgb))
 
     def test_cursor_frames_and_flash(self):
         images = atlas("interface/cursors").findall("image")
