@@ -47,7 +47,7 @@ def case_startup_dialog(exe, folder):
                   str(level.NEUTRAL_POINT[1])], check_rc=True)
     run.program.wait_line(r"DialogSystemPresenter::showLine: %s$" % level.START_DIALOG_FIRST_LINE,
                           timeout=90)
-    # The first line's box up, its text revealed in full; no Enter pressed yet.
+    # The first line's box up, its text coming in; no Enter pressed yet.
     first = run.program.wait_screenshot(
         os.path.join(folder, "01-first-line.png"),
         lambda shot: parchment_pixels(shot) > 2000 and text_pixels(shot) > 1200,

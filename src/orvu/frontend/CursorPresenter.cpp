@@ -36,7 +36,8 @@ bool overObject(int32_t kind) { return kind >= kCursorKindAction && kind <= kCur
 }  // namespace
 
 CursorPresenter::CursorPresenter(kavrion::windowsystem::Window* mainWindow)
-    : useSystemCursor(!kavrion::app::settings::getBool(settingskeys::kGameCursor)), window(mainWindow) {
+    : useSystemCursor(!kavrion::app::settings::getBool(settingskeys::kGameCursor)),
+      window(mainWindow) {
   if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(kAtlas)) {
     cursor = new Sprite(atlas);
     overlay = new Sprite(atlas->clone());
@@ -74,19 +75,13 @@ void CursorPresenter::update(float dt, kavrion::game::CursorState& state) {
   const kavrion::Point at = kavrion::video::windowToView({state.x, state.y});
   for (Sprite* sprite : {cursor, overlay, flash}) placeAt(sprite, at);
   switch (state.kind) {
-    case kCursorKindAction:
-      show(cursor, kHandFrame);
-      break;
-    case kCursorKindGhost:
-      show(cursor, kGhostFrame);
-      break;
+    case kCursorKindAction: show(cursor, kHandFrame); break;
+    case kCursorKindGhost: show(cursor, kGhostFrame); break;
     case kCursorKindZap:
       show(cursor, kGhostFrame);
       if (flash) flash->playAnimation(kFlashAnimation, 1.0f, false);
       break;
-    default:
-      show(cursor, kArrowFrame);
-      break;
+    default: show(cursor, kArrowFrame); break;
   }
   advance(flash, dt);
   if (flashing()) {

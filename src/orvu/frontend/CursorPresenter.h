@@ -51,7 +51,7 @@ class CursorPresenter : public kavrion::game::CursorPresenter {
 
   bool useSystemCursor = true;
   kavrion::windowsystem::Window* window;
-  kavrion::video::Sprite* cursor = nullptr;   // null when the atlas is missing
+  kavrion::video::Sprite* cursor = nullptr;  // null when the atlas is missing
   kavrion::video::Sprite* overlay = nullptr;
   kavrion::video::Sprite* flash = nullptr;
 

@@ -87,9 +87,9 @@ int32_t viewWidth() {
 }  // namespace
 
 const char* const DialogSystemPresenter::kSpeakers[kSpeakerCount] = {
-    "leader",     "luche_zara",  "indi_ana",     "fimi_am", "podha_lim", "indus",
-    "bandit",     "ghost",       "aukele_nui",   "kuhana_miru", "makea_tutara", "miru",
-    "namaka",     "vergi_liy",   "lampman",      "wizard",  "giant"};
+    "leader", "luche_zara", "indi_ana",   "fimi_am",     "podha_lim",    "indus",
+    "bandit", "ghost",      "aukele_nui", "kuhana_miru", "makea_tutara", "miru",
+    "namaka", "vergi_liy",  "lampman",    "wizard",      "giant"};
 const char* const DialogSystemPresenter::kMoods[kMoodCount] = {"normal", "evil", "wonder"};
 
 DialogSystemPresenter::DialogSystemPresenter(kavrion::game::strategy::DialogSystem& dialogs) {
@@ -136,8 +136,10 @@ float DialogSystemPresenter::revealedFraction() const {
   return std::clamp(revealTime / revealDuration, 0.0f, 1.0f);
 }
 
-void DialogSystemPresenter::showLine(int32_t who, int32_t how, const char* key,
-                                     const char* line) {
+void DialogSystemPresenter::showLine(int32_t who, int32_t how, const char* key, const char* line) {
+  // Outside the tables the portrait frame would name another speaker or the box.
+  if (who < 0 || who >= kSpeakerCount) who = 0;
+  if (how < 0 || how >= kMoodCount) how = 0;
   if (text) {
     text->setText(line);
     text->layout();

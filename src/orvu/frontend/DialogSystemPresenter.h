@@ -37,6 +37,8 @@ class DialogSystemPresenter : public kavrion::game::strategy::DialogSystemPresen
   explicit DialogSystemPresenter(kavrion::game::strategy::DialogSystem& dialogs);
   ~DialogSystemPresenter() override;
 
+  // A speaker or mood outside the tables is the first one; a key is cut to 63
+  // characters.
   void showLine(int32_t speaker, int32_t mood, const char* key, const char* text) override;
   void close() override;
   // A line is shown.

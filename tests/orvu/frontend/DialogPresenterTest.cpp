@@ -208,8 +208,8 @@ TEST_F(DialogPresenterTest, OnTheMapSpeakersAlternateSidesInALevelTheBoxStaysLef
       presenter->showLine(c.speaker, 0, c.key, "text");
       run(0.25f);
       readyAfter();
-      for (const Sprite* s : {presenter->portrait, presenter->face, presenter->eyes,
-                              presenter->mouth}) {
+      for (const Sprite* s :
+           {presenter->portrait, presenter->face, presenter->eyes, presenter->mouth}) {
         EXPECT_EQ((Point{s->positionX, s->positionY}), c.portrait);
         EXPECT_EQ((s->flags & kavrion::video::kSpriteMirrorX) != 0, c.mirrored);
       }
@@ -273,10 +273,10 @@ TEST_F(DialogPresenterTest, TheBoxFadesInOverTheLastEighthAndOutAfterTheClose) {
     uint8_t portraitAlpha, boxAlpha;
   };
   const Case cases[] = {
-      {0.25f, 4, 127, 0},    // portrait, face, box, text
-      {0.375f, 4, 191, 0},   // the box starts at three quarters of the fade-in
+      {0.25f, 4, 127, 0},   // portrait, face, box, text
+      {0.375f, 4, 191, 0},  // the box starts at three quarters of the fade-in
       {0.4375f, 4, 223, 127},
-      {0.5f, 6, 255, 255},   // eyes and mouth come with the box complete
+      {0.5f, 6, 255, 255},  // eyes and mouth come with the box complete
   };
   for (const Case& c : cases) {
     while (presenter->fade < c.fade) presenter->update(kStep);
@@ -314,7 +314,7 @@ TEST_F(DialogPresenterTest, ALineWithoutGlyphsIsRevealedAtOnceAndTheMouthStaysSt
   }
 }
 
-TEST_F(DialogPresenterTest, EyesBlinkByTheGeneratorAndNeverWhileClosing) {
+TEST_F(DialogPresenterTest, EyesBlinkByTheGeneratorNeverWhileClosingAndOddLinesStayInTheTables) {
   presenter->showLine(0, 0, "lvl_01_leader", "one");
   readyAfter();
   int blinks = 0;
@@ -330,6 +330,14 @@ TEST_F(DialogPresenterTest, EyesBlinkByTheGeneratorAndNeverWhileClosing) {
     presenter->update(kStep);
     EXPECT_FALSE(!before && presenter->eyes->animation) << "a blink while closing";
   }
+  presenter->showLine(17, 3, "lvl_09_nobody", "one");
+  run(0.5f);
+  EXPECT_EQ(presenter->speaker, 0) << "outside the table";
+  EXPECT_EQ(presenter->portrait->getFrame(), Presenter::kPortraitFrame) << "not the box";
+  EXPECT_EQ(presenter->face->getFrame(), 0u);
+  const std::string longKey(80, 'k');
+  presenter->showLine(0, 0, longKey.c_str(), "two");
+  EXPECT_EQ(presenter->currentKey.c_str(), longKey.substr(0, 63));
   EXPECT_STREQ(Presenter::animationPrefix(7), "ghost_leader");
   EXPECT_STREQ(Presenter::animationPrefix(16), "giant");
   EXPECT_EQ(Presenter::animationPrefix(17), nullptr);
