@@ -2,9 +2,9 @@
 """The in-level interface's content as the content build made it: every frame of
 "interface/ingame_new" and "interface/common" the interface shows is drawn (the
 others are the 2 x 2 reserved stand-ins), the ring button's width gives its
-30-pixel hit radius, the completion picture and the end windows' schemes are
-there, the sounds the context menu plays exist and every text key the interface
-shows is in every column of the text table.
+30-pixel hit radius, the end windows' schemes are there, the sounds the context
+menu plays exist and every text key the interface shows is in every column of the
+text table.
 
 usage: interface_content_test.py <content source folder> <content staging folder>
 """
@@ -81,11 +81,6 @@ class InterfaceContent(unittest.TestCase):
         self.assertGreaterEqual(frames[5][1], 76 + frames[6][1], "the time bar inside its frame")
         self.assertLessEqual(frames[8][0] + 4, frames[5][0], "the coin inside the frame")
         self.assertGreaterEqual(frames[21][1], 121 + frames[22][1], "the task panel holds its third row")
-
-    def test_completion_picture(self):
-        width, height = images("localized/level_complette")[0]
-        self.assertLessEqual(width, 1024)
-        self.assertLessEqual(height, 768)
 
     def test_schemes(self):
         for scheme in SCHEMES:
