@@ -3,7 +3,7 @@
 the completion picture in every language of the text table and the fallback, in
 the localization package's folders, each showing its own words readably; the
 fireworks' particle texture and launch sound; the caustics' frames; the pause
-banner's scheme and the banners' texts in every column.
+banner's scheme (interface_content_test.py checks the banners' texts).
 
 usage: banners_content_test.py <content source folder> <content staging folder>
 """
@@ -19,7 +19,6 @@ from PIL import Image
 
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
-KEYS = ["level_complette", "start_level", "pause_text"]
 
 
 def strings():
@@ -86,15 +85,6 @@ class BannersContent(unittest.TestCase):
     def test_pause_banner_scheme(self):
         path = os.path.join(STAGING, "data", "interface", "schemes", "pause_banner.xml")
         self.assertTrue(os.path.isfile(path))
-
-    def test_texts_in_every_column(self):
-        rows = strings()
-        columns = len(rows["LANG_ID"])
-        for key in KEYS:
-            self.assertIn(key, rows)
-            self.assertEqual(len(rows[key]), columns, key)
-            for text in rows[key][1:]:
-                self.assertTrue(text, key)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ SHOWN = [12] + list(range(24, 46)) + [51] + list(range(65, 71)) + [74, 75, 76, 1
 SHOWN_SHOWERS = [53, 54, 73] + list(range(136, 145))
 SHOWN_COMMON = list(range(17, 28))
 KEYS = ["start_level", "statistics_title", "newartefact_title", "level_end_continue",
-        "numbers_magnitude_separator"]
+        "numbers_magnitude_separator", "level_complette", "pause_text"]
 # The main bar's and the task panel's frames, common frames and texts.
 BAR_SHOWN = [0] + list(range(5, 12)) + list(range(13, 24)) + [77]
 BAR_COMMON = [2, 3, 4, 5]
