@@ -117,6 +117,19 @@ TEST_F(BannersTest, ANewCompletionBannerShowsNothing) {
   EXPECT_EQ(renderer().of("sprite")[0].scale, 0.0f);
 }
 
+TEST_F(BannersTest, TheCompletionPictureOfTheLanguageFolderComesFirst) {
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\nstart_level;Go\n"));  // English
+  LevelCompleteBanner fallback;
+  ASSERT_NE(fallback.currentImage(), nullptr);
+  EXPECT_EQ(fallback.currentImage()->width, 64) << "no English copy: the fallback";
+  putStripAtlas("localized/EN/level_complette", 1, 48);
+  LevelCompleteBanner english;
+  ASSERT_NE(english.currentImage(), nullptr);
+  EXPECT_EQ(english.currentImage()->width, 48) << "the English copy";
+  EXPECT_EQ(english.pivotX, 24) << "pivot at the frame's centre";
+  EXPECT_EQ(english.pivotY, 24);
+}
+
 TEST_F(BannersTest, TheStartBannerWaitsForTheDialogLineThenFadesInWhileTheLevelWaits) {
   struct Step {
     float dt;
