@@ -225,48 +225,6 @@ def separator():
     return shrink(image, 8, 64)
 
 
-def complete_banner():
-    """The completion picture: a ribbon under three stars in a laurel; no words,
-    so every language shows the same."""
-    import math
-    w, h = 560, 320
-    image, d = canvas(w, h)
-    centre_x, centre_y, radius = w / 2, 190, 170
-    d.arc(s(centre_x - radius, centre_y - radius, centre_x + radius, centre_y + radius), 150, 390,
-          fill=(70, 120, 40, 255), width=5 * SS)
-    for i in range(14):  # the laurel: leaves along the stem, pointing up it
-        a = math.radians(155 + i * 17.5) if i < 7 else math.radians(385 - (i - 7) * 17.5)
-        x, y = centre_x + radius * math.cos(a), centre_y + radius * math.sin(a)
-        tx, ty = -math.sin(a), math.cos(a)  # along the stem
-        if i >= 7:
-            tx, ty = -tx, -ty
-        nx, ny = -ty, tx
-        tip = (x - tx * 26, y - ty * 26)
-        d.polygon(s(x + tx * 8, y + ty * 8, x + nx * 10 - tx * 8, y + ny * 10 - ty * 8, *tip,
-                    x - nx * 10 - tx * 8, y - ny * 10 - ty * 8), fill=(90, 165, 60, 255),
-                  outline=OUTLINE, width=2 * SS)
-    cx = w / 2
-    for dx, r, top in ((-110, 46, 120), (0, 64, 70), (110, 46, 120)):
-        points = []
-        for i in range(10):
-            rr = r if i % 2 == 0 else r * 0.45
-            a = -math.pi / 2 + i * math.pi / 5
-            points += [cx + dx + rr * math.cos(a), top + rr * math.sin(a)]
-        d.polygon(s(*points), fill=GOLD, outline=OUTLINE, width=4 * SS)
-        d.line(s(cx + dx - r * 0.3, top - r * 0.35, cx + dx - r * 0.05, top - r * 0.7), fill=GOLD_LIGHT,
-               width=4 * SS)
-    d.polygon(s(40, 220, 110, 205, 110, 285, 40, 300, 70, 260), fill=(150, 40, 35, 255), outline=OUTLINE,
-              width=3 * SS)
-    d.polygon(s(w - 40, 220, w - 110, 205, w - 110, 285, w - 40, 300, w - 70, 260),
-              fill=(150, 40, 35, 255), outline=OUTLINE, width=3 * SS)
-    d.rounded_rectangle(s(90, 195, w - 90, 275), radius=16 * SS, fill=(200, 55, 45, 255), outline=OUTLINE,
-                        width=4 * SS)
-    d.line(s(110, 210, w - 110, 210), fill=(240, 130, 110, 255), width=4 * SS)
-    for x in range(140, w - 130, 56):
-        d.ellipse(s(x - 9, 226, x + 9, 244), fill=GOLD, outline=OUTLINE, width=2 * SS)
-    return shrink(image, w, h)
-
-
 # The main bar and the task panel: one block of pieces, placed where the widgets
 # sit (the bar's strip at the top, the time bar below its left end, the boosters
 # at its right end, the task panel at the bottom right).
@@ -636,7 +594,6 @@ def pieces():
     out["marker_middle"] = marker(136, 76)
     out["marker_large"] = marker(196, 110)
     out["separator"] = separator()
-    out["level_complete"] = complete_banner()
     out.update(bar_pieces())
     tooltip_pieces(out)
     return out

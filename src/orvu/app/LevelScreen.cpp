@@ -95,7 +95,7 @@ void LevelScreen::update(float dt, const kavrion::Point& cursor) {
   if (frontendContext().achievementPopups) frontendContext().achievementPopups->update(dt);
   const bool dialog = Level::isDialogShown();
   const int32_t state = level ? level->state : kLevelLoading;
-  hud::showWidgetFaded(hudContext().startBanner, dt, state == kLevelWaiting && !dialog, !dialog);
+  updateStartBanner(hudContext().startBanner, dt, state, dialog);
   if (hudContext().mainBar) hudContext().mainBar->updateFromLevel(dt, cursor);
   if (hudContext().taskPanel) hudContext().taskPanel->update(dt);
   if (hudContext().selectionMarker && level) {

@@ -14,9 +14,9 @@ class TextMesh;
 
 namespace orvu {
 
-// An opacity or colour channel 0..255 from a float, clamped.
+// An opacity or colour channel 0..255 from a float, clamped (NaN gives 0).
 inline uint8_t channelByte(float value) {
-  return static_cast<uint8_t>(value <= 0.0f ? 0 : (value >= 255.0f ? 255 : value));
+  return static_cast<uint8_t>(!(value > 0.0f) ? 0 : (value >= 255.0f ? 255 : value));
 }
 
 class Caption {

@@ -3,6 +3,7 @@
 
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
+#include "orvu/frontend/Caption.h"
 
 namespace orvu {
 namespace {
@@ -12,7 +13,7 @@ constexpr const char* kText = "pause_text";
 
 }  // namespace
 
-PauseBanner::PauseBanner() : GameWindow(kDarknessFactor) {
+PauseBanner::PauseBanner() {
   loadScheme(kScheme);
   fadeAlpha = 0.0f;
   fadeSpeed = -1.0f;
@@ -32,5 +33,16 @@ void PauseBanner::update(float dt, const kavrion::Point& cursor) {
   if (fadeSpeed < 0.0f && fadeAlpha < kavrion::ui::kVisibleAlpha) fadeAlpha = 0.0f;
 }
 
+void PauseBanner::draw() {
+  if (!isVisible()) return;
+  const float opacity = getGlobalOpacity();
+  darkness = !(opacity > 0.0f) ? 0.0f : (opacity < 1.0f ? opacity : 1.0f);
+  if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
+    renderer->fillScreen(
+        kavrion::video::Color::fromBytes(channelByte(darkness * 255.0f * kDarknessFactor), 0, 0, 0),
+        nullptr);
+  }
+  Window::draw();
+}
 
 }  // namespace orvu

@@ -12,6 +12,7 @@
 #include "orvu/data/GameData.h"
 #include "orvu/frontend/Caption.h"
 #include "orvu/hud/Hud.h"
+#include "orvu/objects/LevelServices.h"
 
 namespace orvu {
 namespace {
@@ -47,16 +48,29 @@ LevelStartBanner::LevelStartBanner() {
   fade(false, 0.0f);
 }
 
+void updateStartBanner(LevelStartBanner* banner, float dt, int32_t levelState, bool dialogShown) {
+  hud::showWidgetFaded(banner, dt, levelState == kLevelWaiting && !dialogShown, !dialogShown);
+}
+
 LevelCompleteBanner::LevelCompleteBanner()
     : Sprite(kavrion::video::TextureAtlas::load(
-          kavrion::localization::getLocalizedPath("level_complette").c_str())) {
+          kavrion::localization::getLocalizedPath("level_complette.tai").c_str())) {
   hud::showCentredFrame(*this, 0);
+  // Fade 0 shows nothing until the level starts the banner.
+  scaleX = scaleY = 0.0f;
+  alpha = 0;
 }
 
 void LevelCompleteBanner::update(float dt) {
   const float time = GameData::tuning().completeLevelTime;
-  fade -= time > 0.0f ? dt / time : 1.0f;
-  if (fade < 0.0f) return;
+  // A time of 0 or less (or none) ends the banner at once: the level's end waits
+  // for a negative fade.
+  if (!(time > 0.0f)) {
+    fade = -1.0f;
+    return;
+  }
+  fade -= dt / time;
+  if (!(fade >= 0.0f)) return;
   float k = 1.0f;
   if (fade > 0.8f) {
     k = 1.0f - (fade - 0.8f) / 0.2f;

@@ -2,6 +2,8 @@
 // The level's two banners: the start banner that invites the first order while
 // the level waits, and the completion picture that grows in when the tasks are
 // met, stays and fades out (or is skipped to its fade-out).
+#include <cstdint>
+
 #include "kavrion/ui/Window.h"
 #include "kavrion/video/render2d/Sprite.h"
 
@@ -13,13 +15,19 @@ class LevelStartBanner : public kavrion::ui::Window {
   LevelStartBanner();
 };
 
+// The level frame's step of the start banner: shown while the level waits for its
+// first order (state 1) and no dialog line is shown; it fades in and out, but goes
+// at once when a line comes up.
+void updateStartBanner(LevelStartBanner* banner, float dt, int32_t levelState, bool dialogShown);
+
 class LevelCompleteBanner : public kavrion::video::Sprite {
  public:
   // The localised "level_complette" picture; fade 0 shows nothing.
   LevelCompleteBanner();
 
-  // The fade runs down over the tuning's completion time; the picture grows in
-  // over the first fifth and fades out over the last tenth.
+  // The fade runs down over the tuning's completion time D; the picture grows in
+  // over the first fifth and fades out over the last tenth. D of 0 or less ends
+  // it at once (fade -1).
   void update(float dt);
   // Jumps to the fade-out.
   void skip();

@@ -1,4 +1,5 @@
 orvu_sources(
+  CausticsQuad.cpp
   GameDataFactory.cpp
   GameLevelObject.cpp
   GhostSpawnPlace.cpp

@@ -16,8 +16,9 @@
 // running actions, whether the level is busy with it, the free workers, the hovered
 // object and every new drop's landing point, the context menu opening and
 // closing, the pointer wherever it moves, the tutorial arrow's aim and view point
-// (or that it is gone), every drop flight's start and landing, and the hover
-// tooltip's title, text, cost row, place and size (or that it is hidden).
+// (or that it is gone), every drop flight's start and landing, the hover
+// tooltip's title, text, cost row, place and size (or that it is hidden), the
+// completion banner's start and end, and every fireworks rocket's launch point.
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -42,6 +43,7 @@
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/DropVolumeShower.h"
+#include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/hud/TaskPanel.h"
@@ -154,6 +156,7 @@ class LevelEntryApp : public orvu::GameApp {
       lookAtTutorial(*orvu::levelContext().level);
       lookAtFlights();
       lookAtTooltip();
+      lookAtCompletion(*orvu::levelContext().level);
     }
     if (soak_) soakStep();
     return going;
@@ -202,6 +205,26 @@ class LevelEntryApp : public orvu::GameApp {
   }
 
  private:
+  // "completion banner shown" when the level starts it, "completion banner done"
+  // when its fade has run out; "rocket I launch N at X,Y" (view pixels) for each
+  // launch of the fireworks.
+  void lookAtCompletion(const orvu::Level& level) {
+    const bool banner = level.bannerFade >= 0.0f;
+    if (banner != banner_) {
+      banner_ = banner;
+      kavrion::log("orvu2level: completion banner %s", banner ? "shown" : "done");
+    }
+    const orvu::FireworksShow* show = orvu::hudContext().fireworks;
+    if (!show) return;
+    for (int32_t i = 0; i < orvu::FireworksShow::kRockets; ++i) {
+      const orvu::Fireworks& rocket = show->rockets[i];
+      if (rocket.launches == launches_[i]) continue;
+      launches_[i] = rocket.launches;
+      kavrion::log("orvu2level: rocket %d launch %u at %d,%d", i, rocket.launches, rocket.origin.x,
+                   rocket.origin.y);
+    }
+  }
+
   // "tutorial object C,R at X,Y", "tutorial drop at X,Y" (the target in view
   // pixels) or "tutorial gone" whenever that changes.
   void lookAtTutorial(const orvu::Level& level) {
@@ -317,6 +340,8 @@ class LevelEntryApp : public orvu::GameApp {
   std::string tooltip_;
   std::string taskPanel_;
   bool flying_[orvu::DropVolumeShower::kFlights] = {};
+  bool banner_ = false;
+  uint32_t launches_[orvu::FireworksShow::kRockets] = {};
   kavrion::Point pointer_ = {-1, -1};
   bool soak_ = false;
   int32_t levelIndex_ = 0;

@@ -6,6 +6,8 @@
 #include "kavrion/core/Polygon.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/hud/HudContext.h"
@@ -28,6 +30,14 @@ constexpr int32_t kFood = 0;
 constexpr float kOfferSeconds = 4.0f;  // from one offer bubble to the next
 constexpr int32_t kFlagsRise = 12;     // the flags' middle over the sprite's top
 constexpr int32_t kLayerGroundInterface = 1;  // drawn by the level's pass 8
+// The pond: the strategy sample's water at half size, right of the workshop and
+// below its ground line, clear of its area frame, its offer bubble and the start
+// banner's words.
+constexpr const char* kPond = "levels/sample_pond";
+constexpr const char* kPondMask = "levels/sample_pond_mask.tai";
+constexpr float kPondScale = 0.5f;
+constexpr int32_t kPondGap = 60;   // from the workshop's right edge
+constexpr int32_t kPondDrop = 30;  // its top below the workshop's foot
 
 // The workshop's grade as flags.
 class WorkshopFlags : public GradeFlagsShower {
@@ -81,6 +91,11 @@ TestWorkshop::TestWorkshop(const Point& at) : GameLevelObject(at, {2, 2}) {
   addActionPoints(points, 2);
   buttonOffset = {2, -90};
   flags_ = std::make_unique<WorkshopFlags>(*this);
+  pond_.reset(sprite(kPond, false));
+  pond_->scaleX = pond_->scaleY = kPondScale;
+  caustics_.setMask(kavrion::video::TextureAtlas::load(kPondMask));
+  caustics_.scale = kPondScale;
+  caustics_.setAlpha(1.0f);
   updateVisualState();
   setCellPosition(at);
 }
@@ -104,6 +119,8 @@ void TestWorkshop::update(float dt) {
     bubble_.setAnchor({bounds.right - 24, bounds.top + 8});
   }
   flags_->update(dt);
+  placePond(level);
+  caustics_.update(dt);
   bubbleTimer_ -= dt;
   if (menuOpen) {
     bubble_.showTimer = 0.0f;
@@ -128,11 +145,37 @@ void TestWorkshop::update(float dt) {
 void TestWorkshop::draw(int32_t layer) {
   // The area frame lies on the ground under the object; flags and bubble over it.
   if (layer & kLayerGroundInterface) area_.draw({cell.x - 2, cell.y - 2}, {cell.x + 1, cell.y + 1});
+  if ((layer & act::kLayerGround) && pond_) {
+    if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
+      renderer->drawSprite(*pond_);
+    }
+    caustics_.draw();
+  }
   GameLevelObject::draw(layer);
   if (layer & act::kLayerInterface) {
     flags_->draw();
     bubble_.draw();
   }
+}
+
+void TestWorkshop::placePond(const Level* level) {
+  const kavrion::video::TextureAtlasImage* water = pond_ ? pond_->currentImage() : nullptr;
+  if (!water || !mainSprite) return;
+  const ScreenRect bounds = getSpriteBounds();
+  caustics_.x = bounds.right + kPondGap;
+  caustics_.y = mainSprite->positionY + kPondDrop;
+  caustics_.width = static_cast<int32_t>(water->width * kPondScale);
+  caustics_.height = static_cast<int32_t>(water->height * kPondScale);
+  pond_->positionX = caustics_.x;
+  pond_->positionY = caustics_.y;
+  // For the harness: where the caustics are in the view.
+  const Point origin = level ? level->camera.getViewOrigin() : Point{};
+  const std::string place =
+      std::to_string(caustics_.x - origin.x) + "," + std::to_string(caustics_.y - origin.y) +
+      " size " + std::to_string(caustics_.width) + "," + std::to_string(caustics_.height);
+  if (place == causticsSeen_) return;
+  causticsSeen_ = place;
+  kavrion::log("%s: caustics at %s", "orvu::test::TestWorkshop::update", place.c_str());
 }
 
 uint32_t TestWorkshop::getAvailableActions() {

@@ -4,17 +4,24 @@
 // object of the game offers more than its default action yet). It shows its grade
 // as flags over it, the frame of the cells around it while hovered, and every few
 // seconds an offer bubble (its upgrade's price for food); the last two give way to
-// its open menu. The level element
-// "test_workshop" places one; each finished action is logged.
+// its open menu. Until the game has a lake, a pond beside it carries the water's
+// caustics cut out by the pond's mask. The level element "test_workshop" places
+// one; each finished action is logged, and so is the caustics' place in the view.
 #include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
 
 #include "kavrion/game/strategy/ActionCost.h"
 #include "orvu/hud/CellAreaFrame.h"
 #include "orvu/hud/ExchangeOfferBubble.h"
 #include "orvu/hud/GradeFlagsShower.h"
+#include "orvu/objects/CausticsQuad.h"
 #include "orvu/objects/GameLevelObject.h"
+
+namespace orvu {
+class Level;
+}
 
 namespace orvu::test {
 
@@ -36,12 +43,18 @@ class TestWorkshop : public GameLevelObject {
   int32_t grade = 1;
 
  private:
+  // The pond and its caustics right of the workshop, below its ground line.
+  void placePond(const Level* level);
+
   kavrion::game::strategy::ActionCost repair_;
   kavrion::game::strategy::ActionCost upgrade_;
   kavrion::game::strategy::ActionCost destroy_;
   std::unique_ptr<GradeFlagsShower> flags_;
   CellAreaFrame area_;
   ExchangeOfferBubble bubble_;
+  std::unique_ptr<kavrion::video::Sprite> pond_;
+  CausticsQuad caustics_;
+  std::string causticsSeen_;  // the place last logged
   float bubbleTimer_ = 0.0f;  // seconds to the next offer
   bool areaSeen_ = false;   // logged
   bool offerSeen_ = false;

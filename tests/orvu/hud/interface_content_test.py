@@ -2,9 +2,9 @@
 """The in-level interface's content as the content build made it: every frame of
 "interface/ingame_new" and "interface/common" the interface shows is drawn (the
 others are the 2 x 2 reserved stand-ins), the ring button's width gives its
-30-pixel hit radius, the completion picture and the end windows' schemes are
-there, the sounds the context menu plays exist and every text key the interface
-shows is in every column of the text table.
+30-pixel hit radius, the end windows' schemes are there, the sounds the context
+menu plays exist and every text key the interface shows is in every column of the
+text table.
 
 usage: interface_content_test.py <content source folder> <content staging folder>
 """
@@ -23,7 +23,7 @@ SHOWN = [12] + list(range(24, 46)) + [51] + list(range(65, 71)) + [74, 75, 76, 1
 SHOWN_SHOWERS = [53, 54, 73] + list(range(136, 145))
 SHOWN_COMMON = list(range(17, 28))
 KEYS = ["start_level", "statistics_title", "newartefact_title", "level_end_continue",
-        "numbers_magnitude_separator"]
+        "numbers_magnitude_separator", "level_complette", "pause_text"]
 # The main bar's and the task panel's frames, common frames and texts.
 BAR_SHOWN = [0] + list(range(5, 12)) + list(range(13, 24)) + [77]
 BAR_COMMON = [2, 3, 4, 5]
@@ -81,11 +81,6 @@ class InterfaceContent(unittest.TestCase):
         self.assertGreaterEqual(frames[5][1], 76 + frames[6][1], "the time bar inside its frame")
         self.assertLessEqual(frames[8][0] + 4, frames[5][0], "the coin inside the frame")
         self.assertGreaterEqual(frames[21][1], 121 + frames[22][1], "the task panel holds its third row")
-
-    def test_completion_picture(self):
-        width, height = images("localized/level_complette")[0]
-        self.assertLessEqual(width, 1024)
-        self.assertLessEqual(height, 768)
 
     def test_schemes(self):
         for scheme in SCHEMES:

@@ -17,6 +17,31 @@ struct TextureAtlasImage;
 
 namespace kavrion::game::strategy {
 
+// Where the tiles of one caustics frame go: tiles of tileWidth x tileHeight from
+// the rectangle's top-left corner, the last of a row or column cut (showing a cut
+// of the pattern, not a squeezed one), the mask's part spread over the whole
+// rectangle (texture coordinates). Both tile sides at least 1.
+struct CausticsTiling {
+  Point position;
+  Point area;
+  int32_t tileWidth = 0;
+  int32_t tileHeight = 0;
+  float maskLeft = 0.0f;
+  float maskTop = 0.0f;
+  float maskRight = 1.0f;
+  float maskBottom = 1.0f;
+};
+
+// A tile side as the pixel count the tiles step by; 0 when it is below 1 or not
+// finite (the loop would never end).
+int32_t causticsTileSide(double side);
+// Each tile as one draw of the quad, its corners rewritten.
+void drawCausticsTiles(video::IRender2D& renderer, video::Quad& quad,
+                       const video::TextureAtlasImage& image, const CausticsTiling& tiling);
+// The frame shown after time at speed frames per second, 0 .. count - 1; 0 when
+// count is 0 or the product is not finite.
+uint32_t causticsFrame(float time, float speed, uint32_t count);
+
 class WaterCaustics {
  public:
   static constexpr const char* kAtlasName = "levels/caustics.tai";
@@ -57,10 +82,6 @@ class WaterCaustics {
   float maskBottom = 1.0f;
 
  private:
-  uint32_t currentFrame() const;
-  void drawTile(video::IRender2D& renderer, const video::TextureAtlasImage& image, int32_t ox,
-                int32_t oy, int32_t tileWidth, int32_t tileHeight);
-
   video::Quad* quad_ = nullptr;
   bool reportedBadTile_ = false;
 };

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""The banners', fireworks' and caustics' content as the content build made it:
+the completion picture in every language of the text table and the fallback, in
+the localization package's folders, each showing its own words readably; the
+fireworks' particle texture and launch sound; the caustics' frames; the pause
+banner's scheme (interface_content_test.py checks the banners' texts).
+
+usage: banners_content_test.py <content source folder> <content staging folder>
+"""
+
+import csv
+import importlib.util
+import os
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
+STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
+
+
+def strings():
+    path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
+    with open(path, encoding="utf-8", newline="") as f:
+        return {row[0]: row for row in csv.reader(f, delimiter=";") if row}
+
+
+def atlas_images(path):
+    root = ET.parse(path).getroot()
+    return [(int(i.get("width")), int(i.get("height"))) for i in root.iter("image")]
+
+
+def luminance(colour):
+    def channel(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in colour[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+class BannersContent(unittest.TestCase):
+    def picture(self, folder):
+        base = os.path.join(STAGING, "localization", "localized", folder, "level_complette")
+        self.assertTrue(os.path.isfile(base + ".tai"), base)
+        frames = atlas_images(base + ".tai")
+        self.assertEqual(len(frames), 1, base)
+        width, height = frames[0]
+        self.assertLessEqual(width, 1024)
+        self.assertLessEqual(height, 768)
+        return Image.open(base + ".png").convert("RGBA")
+
+    def test_completion_picture_per_language_and_fallback(self):
+        languages = strings()["LANG_ID"][1:]
+        self.assertTrue(languages)
+        pictures = {language: self.picture(language).tobytes() for language in languages}
+        fallback = self.picture("").tobytes()
+        self.assertEqual(fallback, pictures[languages[0]], "the fallback in the first column's words")
+        words = strings()["level_complette"][1:]
+        for language, text in zip(languages[1:], words[1:]):
+            if text != words[0]:
+                self.assertNotEqual(pictures[language], fallback, f"{language} shows its own words")
+
+    def test_completion_words_read_on_the_ribbon(self):
+        path = os.path.join(SOURCE, "art", "banners", "draw.py")
+        found = importlib.util.spec_from_file_location("banners_draw", path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
+        self.assertGreaterEqual(contrast(module.WORDS, module.RIBBON), 4.5)
+
+    def test_fireworks_texture_and_sound(self):
+        self.assertTrue(os.path.isfile(os.path.join(STAGING, "data", "particles", "particle.dds")))
+        self.assertTrue(os.path.isfile(os.path.join(STAGING, "sounds", "sound", "firework_1.ogg")))
+
+    def test_caustics_frames(self):
+        frames = atlas_images(os.path.join(STAGING, "data", "levels", "caustics.tai"))
+        self.assertGreaterEqual(len(frames), 15, "a second of frames at 15 per second")
+
+    def test_pause_banner_scheme(self):
+        path = os.path.join(STAGING, "data", "interface", "schemes", "pause_banner.xml")
+        self.assertTrue(os.path.isfile(path))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
