@@ -13,6 +13,7 @@
 #include "kavrion/game/CursorState.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Keyboard.h"
+#include "kavrion/ui/Button.h"
 #include "kavrion/ui/Progress.h"
 #include "kavrion/video/Video.h"
 #include "orvu/data/AchievementsSystem.h"
