@@ -221,7 +221,8 @@ class PackedWindows : public ::testing::Test {
   }
   static int findPartLines(const Lines& said) {
     int n = 0;
-    for (const std::string& line : said) n += line.find("orvu::GameWindow::findPart") != std::string::npos;
+    for (const std::string& line : said)
+      n += line.find("orvu::GameWindow::findPart") != std::string::npos;
     return n;
   }
 
@@ -245,12 +246,27 @@ TEST_F(PackedWindows, EveryWidgetTheCodeLooksUpIsThereOfItsKindWithItsCaption) {
   for (const char* language : {"EN", "DE"}) {
     kavrion::localization::unload();
     ASSERT_TRUE(loadTexts(language));
-    for (const char* key :
-         {"btn_continue", "btn_settings", "btn_replay", "btn_map", "btn_exit_to_menu",
-          "mb_btn_ok", "mb_btn_cancel", "mb_btn_yes", "mb_btn_no", "ingame_menu_hndl",
-          "options_title", "options_music", "options_sound", "options_full_screen",
-          "options_cursor", "wnd_replay_hndl", "wnd_replay_text", "wnd_exit_to_map_hndl",
-          "wnd_exit_to_map_text", "wnd_exit_to_menu_hndl", "wnd_exit_to_menu_text"}) {
+    for (const char* key : {"btn_continue",
+                            "btn_settings",
+                            "btn_replay",
+                            "btn_map",
+                            "btn_exit_to_menu",
+                            "mb_btn_ok",
+                            "mb_btn_cancel",
+                            "mb_btn_yes",
+                            "mb_btn_no",
+                            "ingame_menu_hndl",
+                            "options_title",
+                            "options_music",
+                            "options_sound",
+                            "options_full_screen",
+                            "options_cursor",
+                            "wnd_replay_hndl",
+                            "wnd_replay_text",
+                            "wnd_exit_to_map_hndl",
+                            "wnd_exit_to_map_text",
+                            "wnd_exit_to_menu_hndl",
+                            "wnd_exit_to_menu_text"}) {
       EXPECT_TRUE(kavrion::localization::hasString(key)) << language << " " << key;
       EXPECT_NE(kavrion::localization::getString(key), "") << language << " " << key;
     }
@@ -524,14 +540,21 @@ TEST_F(PackedWindows, EachWindowGoesOnWithoutAnyOneOfItsWidgets) {
     const char* part;
   };
   const Row rows[] = {
-      {"ingamemenu.xml", "btn_continue"}, {"ingamemenu.xml", "btn_settings"},
-      {"ingamemenu.xml", "btn_replay"},   {"ingamemenu.xml", "btn_map"},
+      {"ingamemenu.xml", "btn_continue"},
+      {"ingamemenu.xml", "btn_settings"},
+      {"ingamemenu.xml", "btn_replay"},
+      {"ingamemenu.xml", "btn_map"},
       {"ingamemenu.xml", "btn_exit_to_menu"},
-      {"settings.xml", "sld_music"},      {"settings.xml", "sld_sounds"},
-      {"settings.xml", "chk_full_scr"},   {"settings.xml", "chk_cursor"},
-      {"settings.xml", "mb_btn_ok"},      {"settings.xml", "mb_btn_cancel"},
-      {"messagebox.xml", "title"},        {"messagebox.xml", "text"},
-      {"messagebox.xml", "mb_btn_ok"},    {"messagebox.xml", "mb_btn_yes"},
+      {"settings.xml", "sld_music"},
+      {"settings.xml", "sld_sounds"},
+      {"settings.xml", "chk_full_scr"},
+      {"settings.xml", "chk_cursor"},
+      {"settings.xml", "mb_btn_ok"},
+      {"settings.xml", "mb_btn_cancel"},
+      {"messagebox.xml", "title"},
+      {"messagebox.xml", "text"},
+      {"messagebox.xml", "mb_btn_ok"},
+      {"messagebox.xml", "mb_btn_yes"},
       {"messagebox.xml", "mb_btn_no"},
   };
   for (const Row& row : rows) {
