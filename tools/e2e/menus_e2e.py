@@ -16,6 +16,7 @@ settings file.
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_e2e as game  # noqa: E402
@@ -51,6 +52,7 @@ BUTTON_FACE_FROM_MIDDLE = 62  # a face point left of the caption
 PROBES = [(x, y) for x in (120, 200, 1120, 1200, 1280) for y in (200, 330, 460, 590)] + [
     (600, 700), (760, 700), (600, 80), (900, 80)]
 PIXEL_TOLERANCE = 12
+STILL_SPAN = 2.0  # seconds of shots of the stilled level
 # The engine's volume law: a factor f becomes 2500 * log10(f) hundredths of a
 # decibel, so the amplitude goes as f ** 1.25.
 VOLUME_EXPONENT = 1.25
@@ -154,12 +156,13 @@ def case_ingame_menu(exe, folder):
     run.faded_in()
     start_clock(run)
     _, shown = open_menu(run, "menu")
-    # The level stands still under the menu: the time bar keeps its rows while
-    # more than a second of the game's time passes.
+    # The level stands still under the menu: the time bar keeps its rows over
+    # shots that span STILL_SPAN seconds (the bar drains by 3 rows a second).
     bar = time_bar_column(shown)
-    for _ in range(3):
-        run.point_at(*level.NEUTRAL_POINT)
+    started, shots = time.monotonic(), 0
+    while shots < 3 or time.monotonic() - started < STILL_SPAN:
         _, later = run.shot("menu-still")
+        shots += 1
         e2e.check(all(near(a, b, 4) for a, b in zip(bar, time_bar_column(later))),
                   "the time bar moved under the in-game menu")
     e2e.key("Escape")

@@ -24,6 +24,8 @@
 #include "kavrion/ui/Button.h"
 #include "kavrion/ui/CheckBox.h"
 #include "kavrion/ui/Slider.h"
+#include "kavrion/ui/Text.h"
+#include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/image/PNGImageReader.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "orvu/frontend/FrontendContext.h"
@@ -275,6 +277,40 @@ TEST_F(PackedWindows, EveryWidgetTheCodeLooksUpIsThereOfItsKindWithItsCaption) {
   EXPECT_FALSE(settingsMenu()->isVisible());
   EXPECT_FALSE(box()->isVisible()) << "all three are made hidden";
   EXPECT_EQ(sound_->count("sound/window_disappear.ogg"), 0) << "made hidden, not closed";
+}
+
+// Every caption and label, laid out in its own font, fits inside its widget in
+// every language (a button's caption inside the face, clear of its rim).
+TEST_F(PackedWindows, EveryCaptionFitsItsWidgetInEveryLanguage) {
+  constexpr int32_t kRim = 6;
+  for (const char* language : {"EN", "DE"}) {
+    SCOPED_TRACE(language);
+    kavrion::localization::unload();
+    ASSERT_TRUE(loadTexts(language));
+    makeWindows();
+    int captions = 0;
+    for (GameWindow* window : std::initializer_list<GameWindow*>{menu(), settingsMenu(), box()}) {
+      for (Widget* part : window->getChildren()) {
+        kavrion::video::TextMesh* text = nullptr;
+        int32_t room = part->width;
+        if (auto* button = dynamic_cast<kavrion::ui::Button*>(part)) {
+          text = button->getCaption();
+          room -= 2 * kRim;
+        } else if (auto* label = dynamic_cast<kavrion::ui::Text*>(part)) {
+          text = label->getTextBlock();
+        }
+        if (!text || part->name == "title" || part->name == "text") continue;
+        text->layout();
+        EXPECT_GT(text->bounds.width(), 0) << part->name.c_str() << " shows nothing";
+        EXPECT_LE(text->bounds.width(), room) << part->name.c_str() << ": " << text->bounds.width();
+        ++captions;
+      }
+    }
+    EXPECT_EQ(captions, 16) << "the captions and labels of ten buttons and six texts";
+    menu_.reset();
+    settingsMenu_.reset();
+    box_.reset();
+  }
 }
 
 TEST_F(PackedWindows, EscapeOrPadSevenOpensTheMenuEscapeOrPadSixClosesIt) {
