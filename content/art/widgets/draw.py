@@ -7,8 +7,9 @@ screenshot tells the states apart (light from the top-left, as everywhere).
                            checkmark_{normal,hover,disabled},
                            slider_{front,back,arrow}_{enabled,disabled},
                            scrollbar_bar, scrollbar_thumb, progress_bar,
-                           progress_trough, badge_disc, pie_disc, emblem and
-                           panel (.png)
+                           progress_trough, badge_disc, pie_disc, emblem,
+                           panel and button_deep_{normal,hover,pushed,disabled}
+                           (.png)
 
 Every piece keeps its full rectangle (the atlas is packed untrimmed), so the
 widgets' sizes and hit areas are the sizes given here.
@@ -34,6 +35,14 @@ BUTTON_FACES = {
     "hover": (110, 165, 225, 255),
     "pushed": (40, 80, 135, 255),
     "disabled": (140, 140, 140, 255),
+}
+# The game windows' buttons: deeper faces, so that their light captions read at
+# 4.5:1 or more in every state.
+BUTTON_DEEP_FACES = {
+    "normal": (44, 84, 138, 255),
+    "hover": (58, 104, 165, 255),
+    "pushed": (30, 60, 104, 255),
+    "disabled": (90, 90, 90, 255),
 }
 BOX = 32
 BOX_FACES = {
@@ -204,6 +213,8 @@ def pieces():
     out["pie_disc"] = disc((60, 150, 160, 255), 64)
     out["emblem"] = emblem()
     out["panel"] = panel()
+    for state, face in BUTTON_DEEP_FACES.items():
+        out["button_deep_" + state] = button(face)
     return out
 
 

@@ -45,7 +45,7 @@ void GameApp::createLevelInterface() {
   hudContext().taskPanel = new TaskPanel();
   if (!hudContext().inGameMenu) {
     hudContext().inGameMenu = new InGameMenu();
-    hudContext().inGameMenu->showAtOnce(false);
+    hudContext().inGameMenu->startHidden();  // never shown: no disappear sound
   }
   if (!hudContext().selectionMarker) hudContext().selectionMarker = new SelectionMarker();
   if (!hudContext().pendingActionMark) hudContext().pendingActionMark = new PendingActionMark();

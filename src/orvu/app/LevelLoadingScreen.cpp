@@ -44,7 +44,8 @@ bool LevelLoadingScreen::loadLevelStep(float& progress) {
       hudContext().tutorialPointer->hide();
     app_.createLevelInterface();
     if (hudContext().dropShower) hudContext().dropShower->clear();
-    if (hudContext().inGameMenu) hudContext().inGameMenu->showAtOnce(false);
+    if (hudContext().inGameMenu && hudContext().inGameMenu->isVisible())
+      hudContext().inGameMenu->showAtOnce(false);
     progress = 1.0f;
     return true;
   }

@@ -44,7 +44,6 @@ namespace gamepad = kavrion::input::gamepad;
 
 constexpr uint32_t kLevelPassesGround = 15;
 constexpr uint32_t kLevelPassesObjects = 112;
-constexpr uint32_t kPadPressed = 0x80;
 
 // Takes the event when present.
 bool takeKey(uint32_t code) {
@@ -78,18 +77,7 @@ void LevelScreen::enter(int32_t /*from*/) {
 void LevelScreen::update(float dt, const kavrion::Point& cursor) {
   GameContext& ctx = gameContext();
   // A modal window advances alone: no interface, clock or rule moves under it.
-  if (frontendContext().messageBox && frontendContext().messageBox->isVisible()) {
-    frontendContext().messageBox->update(dt, cursor);
-    return;
-  }
-  if (frontendContext().settingsMenu && frontendContext().settingsMenu->isVisible()) {
-    frontendContext().settingsMenu->update(dt, cursor);
-    return;
-  }
-  if (hudContext().inGameMenu && hudContext().inGameMenu->isVisible()) {
-    hudContext().inGameMenu->update(dt, cursor);
-    return;
-  }
+  if (InGameMenu::updateTopmost(dt, cursor)) return;
   Level* level = levelContext().level;
   if (levelContext().dialogs) levelContext().dialogs->update(dt);
   if (frontendContext().achievementPopups) frontendContext().achievementPopups->update(dt);
@@ -136,9 +124,7 @@ void LevelScreen::update(float dt, const kavrion::Point& cursor) {
     hudContext().fireworks->setActive(level->fireworksActive);
     hudContext().fireworks->update(dt);
   }
-  const bool escape = takeKey(keyboard::kKeyEscapePressed);
-  const bool start = takePad(kPadPressed | gamepad::kButtonStart);
-  if ((escape || start) && hudContext().inGameMenu) hudContext().inGameMenu->open();
+  if (hudContext().inGameMenu) hudContext().inGameMenu->openOnRequest();
   if (ctx.requestedScreen == kScreenLevel && level->state == kLevelDone) {
     const int32_t index = profileStore().userCount() > 0 ? profileStore().currentUser().currentLevel : 0;
     if (profileStore().userCount() > 0) {
@@ -177,9 +163,7 @@ void LevelScreen::draw(kavrion::video::IRender2D& renderer) {
   }
   if (hudContext().statisticsWindow) hudContext().statisticsWindow->draw();
   if (hudContext().newArtefactWindow) hudContext().newArtefactWindow->draw();
-  if (hudContext().inGameMenu) hudContext().inGameMenu->draw();
-  if (frontendContext().settingsMenu) frontendContext().settingsMenu->draw();
-  if (frontendContext().messageBox) frontendContext().messageBox->draw();
+  InGameMenu::drawAll();
 }
 
 void LevelScreen::leave(int32_t /*to*/) { app_.destroyLevel(); }

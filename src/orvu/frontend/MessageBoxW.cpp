@@ -5,13 +5,14 @@
 
 #include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/DialogSystem.h"
-#include "kavrion/game/strategy/DialogSystemPresenter.h"
 #include "kavrion/input/Keyboard.h"
+#include "kavrion/ui/Button.h"
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/frontend/GameRequests.h"
+#include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
 
 namespace orvu {
@@ -22,8 +23,7 @@ using kavrion::input::keyboard::kKeyEscapePressed;
 
 constexpr const char* kScheme = "interface/schemes/messagebox.xml";
 
-void setText(kavrion::ui::Widget* widget, const kavrion::String& text) {
-  auto* part = dynamic_cast<kavrion::ui::Text*>(widget);
+void setText(kavrion::ui::Text* part, const kavrion::String& text) {
   if (part && part->getTextBlock()) part->getTextBlock()->setTextFromString(text);
 }
 
@@ -31,22 +31,32 @@ void setText(kavrion::ui::Widget* widget, const kavrion::String& text) {
 
 MessageBoxW::MessageBoxW() : GameWindow(kModalDimming) {
   loadScheme(kScheme);
-  ok_ = findChild("mb_btn_ok");
-  yes_ = findChild("mb_btn_yes");
-  no_ = findChild("mb_btn_no");
+  titlePart_ = findPart<kavrion::ui::Text>("title");
+  textPart_ = findPart<kavrion::ui::Text>("text");
+  ok_ = findPart<kavrion::ui::Button>("mb_btn_ok");
+  yes_ = findPart<kavrion::ui::Button>("mb_btn_yes");
+  no_ = findPart<kavrion::ui::Button>("mb_btn_no");
+}
+
+MessageBoxW::~MessageBoxW() { setListener(nullptr); }
+
+void MessageBoxW::setListener(kavrion::ui::Widget* listener) {
+  if (listener) listener->retain();
+  if (listener_) listener_->release();
+  listener_ = listener;
 }
 
 void MessageBoxW::setup(const kavrion::String& title, const kavrion::String& text, int32_t mode,
                         kavrion::ui::Widget* listener) {
   title_ = title;
   text_ = text;
-  setText(findChild("title"), title);
-  setText(findChild("text"), text);
+  setText(titlePart_, title);
+  setText(textPart_, text);
   mode_ = mode;
   showPartAtOnce(ok_, mode != kModeYesNo);
   showPartAtOnce(yes_, mode == kModeYesNo);
   showPartAtOnce(no_, mode == kModeYesNo);
-  listener_ = listener;
+  setListener(listener);
   kavrion::log("%s: %s: %s", "orvu::MessageBoxW::setup", title.c_str(), text.c_str());
 }
 
@@ -56,25 +66,28 @@ void MessageBoxW::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
   if (!isVisible()) return;
   if (takeKeyOrPad(kKeyEnterPressed, kPadConfirmPressed)) {
-    if (mode_ == kModeYesNo) onEvent(kavrion::ui::kEventClick, yes_);
-    if (mode_ == kModeOk) onEvent(kavrion::ui::kEventClick, ok_);
+    if (mode_ == kModeYesNo) answer(kAnswerYes);
+    if (mode_ == kModeOk) answer(kAnswerOk);
   } else if (takeKeyOrPad(kKeyEscapePressed, kPadBackPressed)) {
-    if (mode_ == kModeYesNo) onEvent(kavrion::ui::kEventClick, no_);
+    if (mode_ == kModeYesNo) answer(kAnswerNo);
   }
+}
+
+void MessageBoxW::answer(Answer chosen) {
+  close();
+  if (chosen == kAnswerYes) {
+    // The question's action may leave the level: a dialog line goes first.
+    if (Level::isDialogShown()) levelContext().dialogs->stop();
+    if (listener_) answerYes(listener_->name.c_str());
+  }
+  playClick();
 }
 
 bool MessageBoxW::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (code == kavrion::ui::kEventClick && sender) {
-    if (sender == ok_ || sender == no_) {
-      close();
-    } else if (sender == yes_) {
-      close();
-      if (levelContext().dialogs && levelContext().dialogs->presenter && levelContext().dialogs->presenter->isActive()) {
-        levelContext().dialogs->stop();
-      }
-      if (listener_) answerYes(listener_->name.c_str());
-    }
-    playClick();
+    if (sender == ok_) answer(kAnswerOk);
+    if (sender == yes_) answer(kAnswerYes);
+    if (sender == no_) answer(kAnswerNo);
   }
   return Window::onEvent(code, sender);
 }
@@ -83,7 +96,7 @@ void MessageBoxW::onShow(bool shown) { playShown(shown); }
 
 void MessageBoxW::answerYes(const char* listenerName) {
   GameRequests* requests = frontendContext().requests;
-  if (!requests) return;
+  if (!requests || !listenerName) return;
   if (std::strcmp(listenerName, "btn_exit") == 0) {
     requests->quit();
   } else if (std::strcmp(listenerName, "btn_replay") == 0) {

@@ -4,12 +4,17 @@
 // screen. Yes carries out what the question asked, chosen by the name of the
 // widget that asked it ("btn_exit", "btn_replay", "btn_map", "btn_exit_to_menu",
 // "btn_deleteuser"). Enter or pad button 7 presses OK or Yes, Escape or pad
-// button 6 presses No.
+// button 6 presses No; the keys answer even when the scheme lacks the button.
 #include <cstdint>
 
 #include "kavrion/core/Geometry.h"
 #include "kavrion/core/String.h"
 #include "orvu/frontend/GameWindow.h"
+
+namespace kavrion::ui {
+class Button;
+class Text;
+}  // namespace kavrion::ui
 
 namespace orvu {
 
@@ -18,8 +23,11 @@ class MessageBoxW : public GameWindow {
   enum Mode : int32_t { kModeOk = 0, kModeYesNo = 1 };
 
   MessageBoxW();
+  // Lets the listener go.
+  ~MessageBoxW() override;
   // Fills the texts, shows the buttons of the mode at once and logs what it will
-  // show; listener is not owned (may be null).
+  // show. The listener (may be null) is held by a counted reference until the next
+  // setup: the window it sits in may be deleted while the question is open.
   void setup(const kavrion::String& title, const kavrion::String& text, int32_t mode,
              kavrion::ui::Widget* listener);
   // Fades in at speed per second; the box is told it is shown.
@@ -39,15 +47,22 @@ class MessageBoxW : public GameWindow {
   const kavrion::String& getTitle() const { return title_; }
   const kavrion::String& getText() const { return text_; }
   int32_t getMode() const { return mode_; }
-  kavrion::ui::Widget* getOkButton() const { return ok_; }
-  kavrion::ui::Widget* getYesButton() const { return yes_; }
-  kavrion::ui::Widget* getNoButton() const { return no_; }
+  kavrion::ui::Widget* getListener() const { return listener_; }
+  kavrion::ui::Button* getOkButton() const { return ok_; }
+  kavrion::ui::Button* getYesButton() const { return yes_; }
+  kavrion::ui::Button* getNoButton() const { return no_; }
 
  private:
-  kavrion::ui::Widget* ok_ = nullptr;  // the scheme's, not owned
-  kavrion::ui::Widget* yes_ = nullptr;
-  kavrion::ui::Widget* no_ = nullptr;
-  kavrion::ui::Widget* listener_ = nullptr;  // not owned
+  enum Answer { kAnswerOk, kAnswerYes, kAnswerNo };
+  void answer(Answer chosen);
+  void setListener(kavrion::ui::Widget* listener);
+
+  kavrion::ui::Text* titlePart_ = nullptr;  // the scheme's, not owned
+  kavrion::ui::Text* textPart_ = nullptr;
+  kavrion::ui::Button* ok_ = nullptr;
+  kavrion::ui::Button* yes_ = nullptr;
+  kavrion::ui::Button* no_ = nullptr;
+  kavrion::ui::Widget* listener_ = nullptr;  // counted
   int32_t mode_ = kModeOk;
   kavrion::String title_;
   kavrion::String text_;

@@ -1,9 +1,13 @@
 // orvu::SettingsMenu: the sliders and check boxes, OK storing the settings, Cancel the volumes.
 #include "orvu/frontend/SettingsMenu.h"
 
+#include <cmath>
+
 #include "kavrion/app/Settings.h"
+#include "kavrion/core/MathUtils.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/sound/Sound.h"
+#include "kavrion/ui/Button.h"
 #include "kavrion/ui/CheckBox.h"
 #include "kavrion/ui/Slider.h"
 #include "orvu/data/SettingsKeys.h"
@@ -19,7 +23,8 @@ using kavrion::input::keyboard::kKeyEscapePressed;
 namespace settings = kavrion::app::settings;
 namespace keys = settingskeys;
 
-float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+// A group volume: clamped to 0..1, and silent for a setting that reads as no number.
+float clamp01(float v) { return std::isnan(v) ? 0.0f : kavrion::math::clamp01(v); }
 
 }  // namespace
 
@@ -29,27 +34,29 @@ SettingsMenu::SettingsMenu() : GameWindow(kModalDimming) {
   sounds_ = findPart<kavrion::ui::Slider>("sld_sounds");
   fullScreen_ = findPart<kavrion::ui::CheckBox>("chk_full_scr");
   cursor_ = findPart<kavrion::ui::CheckBox>("chk_cursor");
-  ok_ = findChild("mb_btn_ok");
-  cancel_ = findChild("mb_btn_cancel");
+  ok_ = findPart<kavrion::ui::Button>("mb_btn_ok");
+  cancel_ = findPart<kavrion::ui::Button>("mb_btn_cancel");
 }
 
 void SettingsMenu::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
   if (!isVisible()) return;
   if (takeKeyOrPad(kKeyEnterPressed, kPadConfirmPressed)) {
-    onEvent(kavrion::ui::kEventClick, ok_);
+    accept();
   } else if (takeKeyOrPad(kKeyEscapePressed, kPadBackPressed)) {
-    onEvent(kavrion::ui::kEventClick, cancel_);
+    cancel();
   }
 }
 
 void SettingsMenu::accept() {
   if (music_) settings::setFloat(keys::kMusicVolume, music_->getValue());
   if (sounds_) settings::setFloat(keys::kSoundVolume, sounds_->getValue());
-  bool windowed = fullScreen_ && !fullScreen_->checked;
-  bool changed = windowed != settings::getBool(keys::kWindowed);
+  const bool wasWindowed = settings::getBool(keys::kWindowed);
+  const bool windowed = fullScreen_ ? !fullScreen_->checked : wasWindowed;
+  const bool changed = windowed != wasWindowed;
   settings::setBool(keys::kWindowed, windowed);
-  settings::setBool(keys::kGameCursor, cursor_ && cursor_->checked);
+  settings::setBool(keys::kGameCursor,
+                    cursor_ ? cursor_->checked : settings::getBool(keys::kGameCursor));
   if (frontendContext().requests) frontendContext().requests->applySettings();
   // A mode switch rebuilds the screen: the menu goes at once rather than fading.
   if (changed) {
@@ -58,19 +65,20 @@ void SettingsMenu::accept() {
   } else {
     close();
   }
+  playClick();
 }
 
 void SettingsMenu::cancel() {
   kavrion::sound::setVolume(kavrion::sound::kGroupMusic, clamp01(musicVolumeAtOpening));
   kavrion::sound::setVolume(kavrion::sound::kGroupEffects, clamp01(soundVolumeAtOpening));
   close();
+  playClick();
 }
 
 bool SettingsMenu::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (sender && code == kavrion::ui::kEventClick) {
     if (sender == ok_) accept();
     if (sender == cancel_) cancel();
-    playClick();
   } else if (sender && code == kavrion::ui::kEventValueChanged) {
     if (sender == music_) {
       kavrion::sound::setVolume(kavrion::sound::kGroupMusic, clamp01(music_->getValue()));

@@ -4,9 +4,12 @@
 // A slider moves its sound group at once; OK stores the settings and the game
 // applies them; Cancel puts the volumes back to what the settings held when the
 // menu opened. Opened from the in-game menu and the main menu; created hidden.
+// Without a slider or box in its scheme the setting it shows stays as it is; the
+// keys accept and cancel even without the buttons.
 #include "orvu/frontend/GameWindow.h"
 
 namespace kavrion::ui {
+class Button;
 class CheckBox;
 class Slider;
 }  // namespace kavrion::ui
@@ -34,8 +37,8 @@ class SettingsMenu : public GameWindow {
   kavrion::ui::Slider* sounds_ = nullptr;
   kavrion::ui::CheckBox* fullScreen_ = nullptr;
   kavrion::ui::CheckBox* cursor_ = nullptr;
-  kavrion::ui::Widget* ok_ = nullptr;
-  kavrion::ui::Widget* cancel_ = nullptr;
+  kavrion::ui::Button* ok_ = nullptr;
+  kavrion::ui::Button* cancel_ = nullptr;
 };
 
 }  // namespace orvu
