@@ -96,6 +96,10 @@ void LevelStatisticsWindow::confirm() {
   playClick();
 }
 
+void LevelStatisticsWindow::prepare(const Level& /*level*/) {
+  for (int32_t& shown : shown_) shown = kNotShown;
+}
+
 bool& LevelStatisticsWindow::shownFlag(Level& level) { return level.statisticsWindowShown; }
 
 LevelNewArtefactWindow::LevelNewArtefactWindow() : LevelEndWindow(0.0f) {

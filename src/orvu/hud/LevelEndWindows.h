@@ -56,6 +56,8 @@ class LevelStatisticsWindow : public LevelEndWindow {
 
  protected:
   bool& shownFlag(Level& level) override;
+  // Every number laid out anew at each opening.
+  void prepare(const Level& level) override;
   void confirm() override;
 
  private:

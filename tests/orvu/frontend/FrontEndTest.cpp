@@ -26,6 +26,7 @@
 #include "orvu/frontend/PauseBanner.h"
 #include "support/FakeImages.h"
 #include "support/GameSchemes.h"
+#include "support/RecordingRequests.h"
 #include "support/RendererFixture.h"
 
 namespace orvu {
@@ -137,25 +138,7 @@ TEST_F(FrontEndTest, TheNewUserWindowCoversTheMenuFromTheFirstFrameOfTheScreenFa
 }
 
 // The program's side of the front end: records what it is asked.
-struct RecordingRequests : GameRequests {
-  void showMainMenu() override { asked.push_back("main menu"); }
-  void showWorldMap() override { asked.push_back("world map"); }
-  bool startLevel(int32_t index) override {
-    asked.push_back("level " + std::to_string(index));
-    return true;
-  }
-  bool replayCurrentLevel() override {
-    asked.push_back("replay");
-    return true;
-  }
-  void quit() override { asked.push_back("quit"); }
-  void applySettings() override { asked.push_back("settings"); }
-  int32_t selectedUserIndex() override {
-    asked.push_back("selected user");
-    return 1;
-  }
-  Lines asked;
-};
+using test::RecordingRequests;
 
 TEST_F(FrontEndTest, YesAsksTheProgramForWhatTheAskingButtonStandsFor) {
   RecordingRequests requests;
