@@ -44,9 +44,15 @@ def window_box(x0, y0, x1, y1):
 ARTEFACT_BOXES = [window_box(0, 0, 720, 540)]
 STATISTICS_BOXES = [window_box(0, 0, 720, 90), window_box(60, 176, 440, 406),
                     window_box(0, 430, 720, 540)]
-# The sink's blocks of 1024 frames: the fireworks are bursts of noise well above
-# what the level plays before its end.
+# The sink's low end: the mean of every 10 ms of the left channel passes what lies
+# well below 100 Hz (the rockets' brown noise; the music and the picks are far
+# above it), and the level of 100 ms of those means is one value. The fireworks
+# are bursts of it at least twice what the play gave, before the completion.
+SINK_RATE = 44100
+LOW_WINDOW = SINK_RATE // 100
+LOW_BLOCK = 10
 BURST_RATIO = 2.0
+BURST_FLOOR = 600
 BURSTS = 3
 
 
@@ -65,15 +71,19 @@ class EndRun(level.LevelRun):
         return int(m.group(1))
 
 
-def play_to_end(run):
+def play_to_end(run, playing):
     """Orders every object that offers an action whenever a worker is free and takes
-    every drop, until the level is completed."""
+    every drop, until the level is completed; playing() runs at every look while
+    the level is not."""
     run.wait_state(1, timeout=90)
     run.wait("the objects", lambda: len(run.objects()) >= 4)
     seen_drops, clicks = 0, 0
 
     def ended():
-        return (run.state() or 0) >= COMPLETED
+        if (run.state() or 0) >= COMPLETED:
+            return True
+        playing()
+        return False
 
     while not ended():
         for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:
@@ -99,8 +109,27 @@ def play_to_end(run):
             timeout=240)
 
 
+def low_levels(sink, start, end):
+    """The sink's low-end levels from frame start to frame end."""
+    import array
+    if not os.path.exists(sink.path) or end <= start:
+        return []
+    with open(sink.path, "rb") as f:
+        f.seek(start * 4)
+        data = f.read((end - start) * 4)
+    samples = array.array("h")
+    samples.frombytes(data[:len(data) // 4 * 4])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    left = samples[0::2]
+    means = [sum(left[at:at + LOW_WINDOW]) / LOW_WINDOW
+             for at in range(0, len(left) - LOW_WINDOW + 1, LOW_WINDOW)]
+    return [(sum(m * m for m in means[at:at + LOW_BLOCK]) / LOW_BLOCK) ** 0.5
+            for at in range(0, len(means) - LOW_BLOCK + 1, LOW_BLOCK)]
+
+
 def bursts(levels, floor):
-    """How many runs of blocks rise above floor."""
+    """How many runs of levels rise above floor."""
     count, above = 0, False
     for value in levels:
         if value > floor and not above:
@@ -109,19 +138,19 @@ def bursts(levels, floor):
     return count
 
 
-def check_fireworks(sink, played, completed, windowed):
-    """Between the completion and the first end window the sink holds bursts well
-    above the loudest of the play before: the rockets' "firework_1"."""
-    before = sink.levels(played, 1024)[:max(1, (completed - played) // 1024)]
-    after = sink.levels(completed, 1024)[:max(1, (windowed - completed) // 1024)]
+def check_fireworks(sink, played, completed, until):
+    """What the sink took after the completion holds bursts of low noise well above
+    the loudest of the play before it: the rockets' "firework_1"."""
+    before = sorted(low_levels(sink, played, completed))
+    after = low_levels(sink, completed, until)
     e2e.check(before and after, "the sink holds nothing around the completion")
-    loudest = sorted(before)[int(len(before) * 0.95)]
-    floor = max(loudest * BURST_RATIO, 300)
+    loudest = before[min(len(before) - 1, int(len(before) * 0.99))]
+    floor = max(loudest * BURST_RATIO, BURST_FLOOR)
     found = bursts(after, floor)
-    print("fireworks: %d bursts above %d after the completion, the play's loudest block %d" %
+    print("fireworks: %d bursts above %d after the completion, the play's loudest %d" %
           (found, floor, loudest))
-    e2e.check(found >= BURSTS, "%d bursts above %d after the completion (loudest block of the "
-              "play %d): no fireworks in the sink" % (found, floor, loudest))
+    e2e.check(found >= BURSTS, "%d bursts above %d after the completion (the play's loudest %d): "
+              "no fireworks in the sink" % (found, floor, loudest))
 
 
 def click_at(run, point, until, what):
@@ -176,11 +205,13 @@ def finish_to_statistics(exe, folder):
     run = EndRun(exe, folder, sink)
     run.wait_state(1, timeout=90)
     played = sink.size()
-    play_to_end(run)
-    completed = sink.size()
+    # The sink's frames while the level still plays: what comes after holds the
+    # completion and its fireworks.
+    marks = {"playing": played}
+    play_to_end(run, lambda: marks.update(playing=sink.size()))
+    completed = marks["playing"]
     run.wait_state(NEW_ARTEFACT, timeout=240)
     e2e.check(run.state() == NEW_ARTEFACT, "the level went past the new-artefact window")
-    check_fireworks(sink, played, completed, sink.size())
     wait_shown(run, "new-artefact")
     level.matches_golden(run, "new-artefact", os.path.join(os.pardir, "endwins", "lvl01-new-artefact"),
                          ARTEFACT_BOXES)
@@ -188,6 +219,7 @@ def finish_to_statistics(exe, folder):
     wait_shown(run, "statistics")
     level.matches_golden(run, "statistics", os.path.join(os.pardir, "endwins", "lvl01-statistics"),
                          STATISTICS_BOXES)
+    check_fireworks(sink, played, completed, sink.size())
     return run, run.level_index()
 
 
