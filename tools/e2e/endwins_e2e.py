@@ -44,6 +44,10 @@ def window_box(x0, y0, x1, y1):
 ARTEFACT_BOXES = [window_box(0, 0, 720, 540)]
 STATISTICS_BOXES = [window_box(0, 0, 720, 90), window_box(60, 176, 440, 406),
                     window_box(0, 430, 720, 540)]
+# The middle of the level, where the completion banner stands: most of it differs
+# from the level at its start once the banner is up.
+BANNER_BOX = (483, 284, 883, 484)
+BANNER_SHARE = 0.3
 # The sink's low end: the mean of every 10 ms of the left channel passes what lies
 # well below 100 Hz (the rockets' brown noise; the music and the picks are far
 # above it), and the level of 100 ms of those means is one value. The fireworks
@@ -205,11 +209,22 @@ def finish_to_statistics(exe, folder):
     run = EndRun(exe, folder, sink)
     run.wait_state(1, timeout=90)
     played = sink.size()
+    start_shot = run.program.wait_screenshot(
+        os.path.join(run.folder, "level-start.png"),
+        lambda shot: e2e.pixel(shot, 60, 700)[2] > 110, "the level faded in")
     # The sink's frames while the level still plays: what comes after holds the
     # completion and its fireworks.
     marks = {"playing": played}
     play_to_end(run, lambda: marks.update(playing=sink.size()))
     completed = marks["playing"]
+    # The completion banner over the middle of the level.
+    run.shots += 1
+    run.program.wait_screenshot(
+        os.path.join(run.folder, "%02d-completion.png" % run.shots),
+        lambda shot: (run.state() or 0) > COMPLETED or
+        level.changed_share(shot, start_shot, BANNER_BOX) > BANNER_SHARE,
+        "the completion banner", timeout=60)
+    e2e.check((run.state() or 0) == COMPLETED, "the level left its completion before a banner showed")
     run.wait_state(NEW_ARTEFACT, timeout=240)
     e2e.check(run.state() == NEW_ARTEFACT, "the level went past the new-artefact window")
     wait_shown(run, "new-artefact")
