@@ -13,6 +13,7 @@ struct SchemePart {
   const char* kind;  // the scheme class
   const char* name;
   int x = 0, y = 0, width = 100, height = 40;
+  const char* font = nullptr;  // a text's, when it must lay out its text
 };
 
 inline std::string windowScheme(std::initializer_list<SchemePart> parts) {
@@ -20,7 +21,9 @@ inline std::string windowScheme(std::initializer_list<SchemePart> parts) {
       "<widget class='window'><property type='widget' name='window' x='0' y='0' width='720' "
       "height='540' enable='true' opacity='1'/><childs>";
   for (const SchemePart& part : parts) {
-    xml += std::string("<widget class='") + part.kind + "'><property type='widget' name='" +
+    xml += std::string("<widget class='") + part.kind + "'>";
+    if (part.font) xml += std::string("<property type='text' font='") + part.font + "'/>";
+    xml += std::string("<property type='widget' name='") +
            part.name + "' x='" + std::to_string(part.x) + "' y='" + std::to_string(part.y) +
            "' width='" + std::to_string(part.width) + "' height='" + std::to_string(part.height) +
            "' enable='true' opacity='1'/></widget>";
@@ -41,6 +44,17 @@ inline void putGameSchemes(kavrion::test::MemoryProvider& files) {
                          {"button", "btn_replay"}, {"button", "btn_map"},
                          {"button", "btn_exit_to_menu"}});
   put("loading_screen.xml", {{"text", "village_handle"}, {"progress", "progress"}});
+  // The end windows' values and title lay out their texts in "candarab32".
+  put("statistics.xml", {{"widget", "perfect_play"}, {"text", "statistics_perfect"},
+                         {"text", "statistics_good"},
+                         {"text", "stat_level_val", 0, 0, 100, 40, "candarab32"},
+                         {"text", "stat_time_val", 0, 0, 100, 40, "candarab32"},
+                         {"text", "stat_res_val", 0, 0, 100, 40, "candarab32"},
+                         {"text", "stat_total_val", 0, 0, 100, 40, "candarab32"},
+                         {"button", "btn_continue"}, {"button", "btn_replay"}});
+  put("newartefact.xml", {{"image", "artifact"},
+                          {"text", "artifact_name", 0, 0, 100, 40, "candarab32"},
+                          {"button", "btn_take_artefact"}});
   put("pause_banner.xml", {{"text", "pause_text"}});
   put("userslist.xml", {{"text", "user1", 100, 50}, {"text", "user2", 100, 100},
                         {"text", "user3", 100, 150}, {"text", "user4", 100, 200},

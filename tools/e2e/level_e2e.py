@@ -700,10 +700,13 @@ def case_soak(exe, folder):
 
 
 def click_until(run, state):
+    """Clicks past the completion banner and confirms the end windows with Enter
+    (the statistics window's Continue) until the level reaches the state."""
     if (run.state() or 0) >= state:
         return True
     e2e.run_tool(["xdotool", "mousemove", "683", "700"], check_rc=True)
     e2e.click(1)
+    e2e.key("Return")
     return (run.state() or 0) >= state
 
 

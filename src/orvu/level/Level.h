@@ -408,6 +408,9 @@ class Level : public LevelServices {
   // What the level reads and writes of the interface around it.
   float bannerFade = -1.0f;            // the completion banner; below 0 when done
   bool fireworksActive = false;
+  // An end window's flag: the level sets it to have the window shown; the
+  // interface opens the window and then keeps the flag to whether it is still
+  // visible, so that the level goes on once it has faded out.
   bool newArtefactWindowShown = false;
   int32_t newArtefact = -1;  // the artefact (0..23) the window shows
   bool statisticsWindowShown = false;
@@ -440,8 +443,15 @@ class Level : public LevelServices {
   void updateClock(float dt);
   bool hasClock() const { return settings.playtime > 0.0f; }
   // The grade and the total score of the statistics from the time left and the
-  // stock.
+  // stock; the three parts stay in scoreParts, so that what shows the score
+  // later adds up to it whatever the stock does meanwhile.
   void computeScore();
+  struct ScoreParts {
+    int32_t grade = 0;      // 10000 for grade 5, else 2000
+    int32_t time = 0;       // 100 a second left
+    int32_t resources = 0;  // the stock's weighted amounts
+  };
+  ScoreParts scoreParts;
 
  private:
   // The load's sections; false ends the load.

@@ -31,16 +31,19 @@ void Level::updateClock(float dt) {
 }
 
 void Level::computeScore() {
-  int32_t score = 2000;
+  scoreParts = ScoreParts{};
+  scoreParts.grade = 2000;
   statistics.grade = 2;
   if (hasClock()) {
     const float used = 1.0f - remainingTime / settings.playtime;
-    if (settings.goldtime > used) statistics.grade = 5, score = 10000;
+    if (settings.goldtime > used) statistics.grade = 5, scoreParts.grade = 10000;
     const float timePoints = remainingTime * 100.0f;
-    if (timePoints > 0.0f) score += static_cast<int32_t>(std::min(timePoints, 1.0e9f));
+    if (timePoints > 0.0f) scoreParts.time = static_cast<int32_t>(std::min(timePoints, 1.0e9f));
   }
-  const int64_t total = int64_t{score} + stock[5] + int64_t{stock[2]} * 2 + int64_t{stock[0]} * 2 +
-                        int64_t{stock[1]} * 3 + int64_t{stock[4]} * 3;
+  const int64_t resources = int64_t{stock[5]} + int64_t{stock[2]} * 2 + int64_t{stock[0]} * 2 +
+                            int64_t{stock[1]} * 3 + int64_t{stock[4]} * 3;
+  scoreParts.resources = static_cast<int32_t>(std::clamp<int64_t>(resources, INT32_MIN, INT32_MAX));
+  const int64_t total = int64_t{scoreParts.grade} + scoreParts.time + scoreParts.resources;
   statistics.totalScore = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 

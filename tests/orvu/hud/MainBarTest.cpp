@@ -30,6 +30,7 @@
 #include "support/HudBarFixture.h"
 #include "support/RecordingSound.h"
 #include "support/UiFixture.h"
+#include "support/WidgetText.h"
 
 namespace orvu {
 namespace {
@@ -39,12 +40,7 @@ using kavrion::ui::kFarCursor;
 using kavrion::ui::test::kPress;
 using kavrion::ui::test::kRelease;
 
-std::string textOf(const kavrion::ui::Text* widget) {
-  if (!widget || !widget->getTextBlock() || !widget->getTextBlock()->text) return "";
-  char buffer[2048];
-  kavrion::strings::utf16ToUtf8(buffer, sizeof buffer, widget->getTextBlock()->text);
-  return buffer;
-}
+using test::textOf;
 
 using test::HudBarFixture;
 
