@@ -178,17 +178,20 @@ def correlation(a, b):
 
 
 def launch_sounds(samples, template, limit=12):
-    """The best match of the template at each of the first onsets (a 64-frame block
-    loud after a quiet one) in the samples: [(position, correlation)]."""
+    """The best match of the template at each of the first onsets in the samples:
+    [(position, correlation)]. An onset is a 64-frame block loud and six times louder
+    than three blocks before: a sound that starts inside a block, or over the tail of
+    another, rises over two or three blocks."""
     block = 64
     rms = [(sum(v * v for v in samples[i:i + block]) / block) ** 0.5
            for i in range(0, len(samples) - block, block)]
     found = []
-    for b in range(1, len(rms)):
-        if rms[b - 1] < 60 and rms[b] > 600:
-            onset = b * block
+    last = None
+    for b in range(3, len(rms)):
+        if rms[b] > 600 and rms[b - 3] < rms[b] / 6 and (last is None or b * block - last > len(template)):
+            last = b * block
             best = max((correlation(samples[at:at + len(template)], template), at)
-                       for at in range(max(0, onset - 160), onset + 160)
+                       for at in range(max(0, last - 400), last + 200)
                        if at + len(template) <= len(samples))
             found.append((best[1], best[0]))
             if len(found) >= limit:

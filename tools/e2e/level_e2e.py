@@ -17,6 +17,7 @@ them from the run instead of comparing (look at them before committing).
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -380,12 +381,14 @@ def clear_tooltip(run):
     run.wait("the tooltip hidden", lambda: run.tooltip() is None, timeout=20)
 
 
-def changed_pixels(shot, before, box, step=2):
-    """Pixels of the box (every step-th) that differ from the earlier shot."""
+def changed_pixels(shot, before, box, step=2, tolerance=40):
+    """Pixels of the box (every step-th) that differ from the earlier shot by more than
+    tolerance in a channel."""
     return sum(
         1 for y in range(max(box[1], 0), min(box[3], shot[1]), step)
         for x in range(max(box[0], 0), min(box[2], shot[0]), step)
-        if max(abs(p - q) for p, q in zip(e2e.pixel(shot, x, y), e2e.pixel(before, x, y))) > 40)
+        if max(abs(p - q) for p, q in zip(e2e.pixel(shot, x, y), e2e.pixel(before, x, y)))
+        > tolerance)
 
 
 def tooltip_box(tip):
@@ -462,14 +465,6 @@ def take_drops(run, seen_drops):
     return len(drops)
 
 
-def changed_pixels(a, b, box):
-    """How many pixels of every second row and column in box differ clearly between two
-    shots."""
-    x0, y0, x1, y1 = (max(box[0], 0), max(box[1], 0), min(box[2], a[0]), min(box[3], a[1]))
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
-               if max(abs(p - q) for p, q in zip(e2e.pixel(a, x, y), e2e.pixel(b, x, y))) > 60)
-
-
 # A drop's flight ("drop_upward_shower" time in settings.xml).
 FLIGHT_SECONDS = 0.8
 
@@ -518,19 +513,31 @@ class FlightWatch:
         if self.landed(number, index + 1):
             return
         self.tries += 1
-        path = os.path.join(self.run.folder, "flight-%d.png" % self.tries)
-        time.sleep(FLIGHT_SECONDS / 3)  # the icon well on its way
-        e2e.grab(path)
+        # The game is held still for each shot and let run a little between them, so
+        # that shots land along the flight however slow a grab is on a busy machine.
+        pid = self.run.program.process.pid
+        paths = []
+        try:
+            while len(paths) < 8 and not self.landed(number, index + 1):
+                time.sleep(FLIGHT_SECONDS / 8)
+                os.kill(pid, signal.SIGSTOP)
+                paths.append(os.path.join(self.run.folder, "flight-%d-%d.png" % (self.tries, len(paths))))
+                e2e.grab(paths[-1])
+                os.kill(pid, signal.SIGCONT)
+        finally:
+            os.kill(pid, signal.SIGCONT)
         self.run.wait("flight %s landed" % number, lambda: self.landed(number, index + 1),
                       timeout=10)
-        flying = e2e.read_shot(path)
         after = e2e.screenshot(os.path.join(self.run.folder, "flight-%d-landed.png" % self.tries))
         x0, y0, x1, y1 = (int(v) for v in start.group(3, 4, 5, 6))
         boxes = [(x - 16, y - 16, x + 16, y + 16)
                  for x, y in (flight_point((x0, y0), (x1, y1), t / 20) for t in range(3, 18))]
-        if max(changed_pixels(flying, after, box) for box in boxes) > 15:
-            self.done = True
-            os.replace(path, os.path.join(self.run.folder, "flight.png"))
+        for path in paths:
+            flying = e2e.read_shot(path)
+            if max(changed_pixels(flying, after, box, tolerance=60) for box in boxes) > 15:
+                self.done = True
+                os.replace(path, os.path.join(self.run.folder, "flight.png"))
+                return
 
 
 def play(run, checkpoints=True):
