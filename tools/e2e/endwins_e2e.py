@@ -22,6 +22,7 @@ import level_e2e as level  # noqa: E402
 
 LEVEL_FILE = "levels/lvl01.xml"
 COMPLETED, NEW_ARTEFACT, STATISTICS, DONE = 3, 4, 5, 6
+LOADING_SCREEN = 8
 TIDE_PENDANT = 5  # the artefact the green crystals give
 GRADES_OFFSET = 30  # the profile's grade of level 0
 OWNED_OFFSET = 110  # the profile's owned artefacts, one bit each
@@ -93,10 +94,16 @@ def play_to_end(run, playing):
         for cell in [c for c, v in sorted(run.objects().items()) if v[2] != 0 and not v[4]]:
             if ended() or run.free_workers() < 1:
                 continue
+            x, y = run.objects().get(cell, (0, 0))[:2]
+            label = "%d,%d" % cell
             try:
-                run.hover_object(cell)
+                # Given up at the completion: no click may skip its banner.
+                e2e.point_until_seen(run.program, x, y + level.AIM, lambda: ended() or (
+                    run.pointer() == (x, y + level.AIM) and run.hovered() == label))
             except e2e.Failure:
                 continue  # a worker or a drop in the way; the next round tries again
+            if ended():
+                break
             e2e.click(1)
             clicks += 1
             try:
@@ -219,12 +226,14 @@ def finish_to_statistics(exe, folder):
     completed = marks["playing"]
     # The completion banner over the middle of the level.
     run.shots += 1
-    run.program.wait_screenshot(
-        os.path.join(run.folder, "%02d-completion.png" % run.shots),
-        lambda shot: (run.state() or 0) > COMPLETED or
-        level.changed_share(shot, start_shot, BANNER_BOX) > BANNER_SHARE,
-        "the completion banner", timeout=60)
-    e2e.check((run.state() or 0) == COMPLETED, "the level left its completion before a banner showed")
+    banner = {"shown": False}
+
+    def banner_or_gone(shot):
+        banner["shown"] = level.changed_share(shot, start_shot, BANNER_BOX) > BANNER_SHARE
+        return banner["shown"] or (run.state() or 0) > COMPLETED
+    run.program.wait_screenshot(os.path.join(run.folder, "%02d-completion.png" % run.shots),
+                                banner_or_gone, "the completion banner", timeout=60)
+    e2e.check(banner["shown"], "the level left its completion before a banner showed")
     run.wait_state(NEW_ARTEFACT, timeout=240)
     e2e.check(run.state() == NEW_ARTEFACT, "the level went past the new-artefact window")
     wait_shown(run, "new-artefact")
@@ -254,7 +263,12 @@ def case_continue(exe, folder):
 def case_replay(exe, folder):
     run, index = finish_to_statistics(exe, folder)
     loads = len(run.program.diagnostics())
-    click_at(run, REPLAY_BUTTON, lambda: (run.state() or 0) >= DONE, "Replay taken")
+
+    def loading():
+        # The loading screen may come before the old level has logged its end.
+        return any(re.search(r"changeScreen: screen %d$" % LOADING_SCREEN, line)
+                   for line in run.program.diagnostics()[loads:])
+    click_at(run, REPLAY_BUTTON, loading, "Replay taken")
 
     def reloaded():
         return "orvu2level: state 1" in run.program.diagnostics()[loads:]

@@ -328,8 +328,9 @@ def press_booster(run):
 def struck_rows(shot):
     """The task rows that show a red strike line across their text."""
     def red(x, y):
+        # By hue, so that the line counts under the statistics window's dimming too.
         r, g, b = e2e.pixel(shot, x, y)
-        return r > 140 and g < 80 and b < 70
+        return r > 60 and r > 2.5 * g and r > 2.5 * b
     return [y for y in STRIKE_ROWS
             if sum(1 for x in range(*TASK_TEXT_X) if any(red(x, y + d) for d in (-1, 0, 1))) > 20]
 
