@@ -31,7 +31,7 @@ class FuzzedGame final : public AchievementSources {
   bool showPopup(int32_t /*row*/) override { return true; }
   const UserProfile* currentUser() const override { return user; }
 
-  Place where = kWorldMap;
+  Place where = kElsewhere;  // a user becomes current off the map and the level
   const UserProfile* user = nullptr;
 };
 
