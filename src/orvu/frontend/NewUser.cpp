@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "kavrion/core/Log.h"
 #include "kavrion/core/Strings.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/os/TextLocale.h"
@@ -94,6 +95,8 @@ void NewUser::onShow(bool shown) {
     for (int32_t i = length; i < kNameUnits; ++i) nameBuffer[i] = 0;
     showPartAtOnce(findChild("wnd_newuser_hndl"), creating);
     refreshState();
+    kavrion::log("%s: %s user %d, '%s'", "orvu::NewUser::onShow", creating ? "naming" : "renaming",
+                 userIndex, utf8Name().c_str());
   }
   playShown(shown);
 }

@@ -28,9 +28,12 @@ class NewUser : public GameWindow {
 
   NewUser();
 
+  // Enter presses OK and Escape Cancel (each only while enabled), the bar blinks,
+  // and the characters typed this frame go into the name.
   void update(float dt, const kavrion::Point& cursor) override;
   bool onEvent(int32_t code, kavrion::ui::Widget* sender) override;
-  // Shown: the name of the profile being named, without the characters refused.
+  // Shown: at most 11 units of the name of the profile being named, without the
+  // characters refused.
   void onShow(bool shown) override;
   // Places the bar after the name, then the dimmed draw.
   void draw() override;
