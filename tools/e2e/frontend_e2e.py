@@ -37,7 +37,10 @@ def point_and_click(x, y):
     e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
     e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
     time.sleep(0.3)
-    e2e.click(1)
+    # Held over frames: a button ignores a press and a release within one frame.
+    e2e.mouse_down(1)
+    time.sleep(0.15)
+    e2e.mouse_up(1)
     time.sleep(0.5)
 
 
@@ -63,7 +66,11 @@ def wait_names(run, expected, timeout=20):
     try:
         run.wait_for("the profiles %s" % expected, there, timeout)
     except e2e.Failure as failure:
-        raise e2e.Failure("%s; on disk: %s" % (failure, names_on_disk()))
+        users = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")
+        found = [os.path.join(root, name) for root, _, files in os.walk(users)
+                 for name in files if name.startswith("profile_")]
+        raise e2e.Failure("%s; on disk: %s; profiles in the prefix: %s" %
+                          (failure, names_on_disk(), found))
 
 
 def type_name(text):
@@ -135,7 +142,11 @@ def case_account_name(exe, folder):
     "ciuser7" (the dot is refused); a name typed over it with a backspace and Enter
     is greeted on the menu and saved."""
     os.environ["USER"] = "ci.user7"  # Wine's account name, and where its folders are
+    # The prefix was made for another account: the new one's application-data
+    # folder must exist, or the game would keep its files beside the program.
+    os.makedirs(e2e.roaming_folder(), exist_ok=True)
     run = start_named(exe, folder)
+    e2e.check(os.path.isdir(game.profile_folder()), "the game did not use %s" % game.profile_folder())
     run.wait_line(r"orvu::NewUser::onShow: naming user 0, 'ciuser7'$")
     run.wait_screenshot(os.path.join(folder, "1-new-user.png"), game.modal_panel,
                         "the new-user window")
