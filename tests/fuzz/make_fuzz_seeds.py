@@ -8,6 +8,7 @@
       OUT/hpkg/  small archives packed by tools/hpkg (stored, zlib and mixed)
       OUT/ini/   settings files as the store writes them, and one written by hand
       OUT/sym/   character lists of the localised texts, as UTF-16 with a mark
+      OUT/profile/  user profiles with their CRC: a new one and one well played
 
 Nothing is downloaded; the output is the same on every run.
 """
@@ -17,7 +18,9 @@ import hashlib
 import os
 import shutil
 import subprocess
+import struct
 import sys
+import zlib
 
 # Larger seeds only slow the mutations down; the readers' limits are reached
 # through forged sizes, not through long files.
@@ -105,15 +108,32 @@ def make_symbol_lists(out, root):
     write(os.path.join(out, "digits.sym"), " 0123456789 +-.,".encode("utf-16-le"))
 
 
+def profile(name, grades, block):
+    image = name.ljust(12, "\0").encode("utf-16-le")[:24]
+    image += struct.pack("<HHBB", 49151, 65535, 2, 3) + bytes(grades).ljust(80, b"\0")
+    image += struct.pack("<II", 0x00A0_0F01, 0x0000_1011) + block
+    return image + struct.pack("<I", zlib.crc32(image))
+
+
+def make_profiles(out):
+    fresh = bytes(54 * 4 + 72)
+    rows = struct.pack("<54i", *[1, 30000, 12000] + [i * 7 for i in range(51)])
+    totals = struct.pack("<15i", 42000, 300, 99, 1, 2, 3, 4, 400, 260, 120, 55, 60, 50, 49, 100)
+    played = rows + totals + bytes([0xFF, 0x7F, 0, 0x10, 0, 0, 0, 0, 0, 0x80]) + b"\xa5\x5a"
+    write(os.path.join(out, "new.sav"), profile("Anna", [], fresh))
+    write(os.path.join(out, "played.sav"), profile("Berg Ola", [5] * 10 + [2] * 30 + [1], played))
+
+
 def make(out, root):
     # Only the folders made here: other seed makers write beside them in the same tree.
-    for folder in ("hpkg", "ini", "sym"):
+    for folder in ("hpkg", "ini", "sym", "profile"):
         shutil.rmtree(os.path.join(out, folder), ignore_errors=True)
     scratch = out + ".scratch"
     shutil.rmtree(scratch, ignore_errors=True)
     make_archives(os.path.join(out, "hpkg"), root, scratch)
     make_settings(os.path.join(out, "ini"))
     make_symbol_lists(os.path.join(out, "sym"), root)
+    make_profiles(os.path.join(out, "profile"))
     shutil.rmtree(scratch)
 
 

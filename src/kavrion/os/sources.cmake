@@ -17,6 +17,7 @@ kavrion_win32_sources(
   FileHandleWin32.cpp
   FolderScanWin32.cpp
   ThreadWin32.cpp
+  TextLocaleWin32.cpp
 )
 kavrion_native_sources(
   AppDataQueryPosix.cpp
@@ -26,4 +27,5 @@ kavrion_native_sources(
   FileHandlePosix.cpp
   FolderScanPosix.cpp
   OsServicesPosix.cpp
+  TextLocalePosix.cpp
 )

@@ -33,6 +33,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/windowsystem/Cursors.h"
 #include "kavrion/windowsystem/WindowSystem.h"
+#include "orvu/app/GameAchievementSources.h"
 #include "orvu/data/AchievementsSystem.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/ProfileStore.h"
@@ -574,6 +575,7 @@ void GameApp::createSingletons() {
   levelEvents().clear();
   frontendContext().achievements = new AchievementsSystem();
   frontendContext().achievements->reset();
+  frontendContext().achievements->setSources(&gameAchievementSources());
   onSingleton("achievement system", true);
   hudContext().inGameMenu = nullptr;
   frontendContext().messageBox = new MessageBoxW();

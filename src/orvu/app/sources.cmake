@@ -1,4 +1,5 @@
 orvu_sources(
+  GameAchievementSources.cpp
   GameAppHoverTooltip.cpp
   GameAppRequests.cpp
   GameAppRules.cpp

@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include "kavrion/core/Log.h"
 #include "kavrion/core/Strings.h"
 #include "kavrion/input/Keyboard.h"
+#include "kavrion/os/TextLocale.h"
+#include "kavrion/ui/Button.h"
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/TextMesh.h"
@@ -21,15 +24,11 @@ using kavrion::input::keyboard::kKeyEscapePressed;
 constexpr char16_t kRefused[] = u" @#$%^&*()_+=\\|/'\"]}[{:;~`<>.,?";
 constexpr float kBlinkRate = 7.0f;  // radians per second
 
-char16_t lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
-
-// Equal ignoring letter case; both zero-terminated within kNameUnits.
-bool sameName(const char16_t* a, const char16_t* b) {
-  for (int32_t i = 0; i < NewUser::kNameUnits; ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-    if (a[i] == 0) return true;
-  }
-  return true;
+// The units of a stored name: up to its terminator, all of them without one.
+uint32_t storedLength(const char16_t* name) {
+  uint32_t n = 0;
+  while (n < static_cast<uint32_t>(NewUser::kNameUnits) && name[n] != 0) ++n;
+  return n;
 }
 
 }  // namespace
@@ -39,6 +38,7 @@ NewUser::NewUser() : GameWindow(kModalDimming) {
   nameText = findPart<kavrion::ui::Text>("user_name");
   cursorText = findPart<kavrion::ui::Text>("cursor");
   if (cursorText && cursorText->getTextBlock()) cursorText->getTextBlock()->setText("|");
+  lettersOnly = kavrion::os::isLocaleLetterOrDigit(kLocaleProbe);
 }
 
 bool NewUser::isAllowedChar(char16_t unit) const {
@@ -46,6 +46,7 @@ bool NewUser::isAllowedChar(char16_t unit) const {
   if (!mesh || !mesh->font || mesh->font->glyph(unit).image == kavrion::video::Glyph::kNoImage) {
     return false;
   }
+  if (lettersOnly) return kavrion::os::isLocaleLetterOrDigit(unit);
   for (char16_t refused : kRefused) {
     if (refused != 0 && unit == refused) return false;
   }
@@ -56,7 +57,11 @@ bool NewUser::isNameValid() const {
   if (length == 0) return false;
   const ProfileStore& users = profileStore();
   for (int32_t i = 0; i < users.userCount(); ++i) {
-    if (i != userIndex && sameName(profileStore().userAt(i).name, nameBuffer)) return false;
+    const char16_t* other = profileStore().userAt(i).name;
+    if (i != userIndex && kavrion::os::equalIgnoringCase(other, storedLength(other), nameBuffer,
+                                                         static_cast<uint32_t>(length))) {
+      return false;
+    }
   }
   return true;
 }
@@ -81,14 +86,17 @@ void NewUser::onShow(bool shown) {
     length = 0;
     ProfileStore& users = profileStore();
     if (userIndex >= 0 && userIndex < users.userCount()) {
+      // At most 11 units: a stored name may fill all 12 without a terminator.
       const char16_t* name = users.userAt(userIndex).name;
-      for (int32_t i = 0; i < kNameUnits && name[i] != 0; ++i) {
-        if (length < kMaxLength && isAllowedChar(name[i])) nameBuffer[length++] = name[i];
+      for (int32_t i = 0; i < kMaxLength && name[i] != 0; ++i) {
+        if (isAllowedChar(name[i])) nameBuffer[length++] = name[i];
       }
     }
     for (int32_t i = length; i < kNameUnits; ++i) nameBuffer[i] = 0;
     showPartAtOnce(findChild("wnd_newuser_hndl"), creating);
     refreshState();
+    kavrion::log("%s: %s user %d, '%s'", "orvu::NewUser::onShow", creating ? "naming" : "renaming",
+                 userIndex, utf8Name().c_str());
   }
   playShown(shown);
 }
@@ -123,12 +131,14 @@ void NewUser::update(float dt, const kavrion::Point& cursor) {
     cursorText->opacity = blink < 0.0f ? 0.0f : (blink > 1.0f ? 1.0f : blink);
     cursorText->update(dt, {0, 0});
   }
-  // One character a frame; the others wait in the queue.
-  type(keyboard::popChar());
+  // Every character of the frame, in order: the input empties its queue at the
+  // end of each frame, so one a frame would lose what fast typing brings.
+  for (char16_t unit = keyboard::popChar(); unit != 0; unit = keyboard::popChar()) type(unit);
 }
 
 bool NewUser::onEvent(int32_t code, kavrion::ui::Widget* sender) {
-  if (code == kavrion::ui::kEventClick && sender && sender->isEnabledInHierarchy()) {
+  if (code == kavrion::ui::kEventClick && dynamic_cast<kavrion::ui::Button*>(sender) &&
+      sender->isEnabledInHierarchy()) {
     if (sender->name == "mb_btn_ok" && userIndex < profileStore().userCount()) {
       profileStore().userAt(userIndex).setName(utf8Name().c_str());
       profileStore().selectUser(userIndex);
@@ -136,10 +146,8 @@ bool NewUser::onEvent(int32_t code, kavrion::ui::Widget* sender) {
     } else if (sender->name == "mb_btn_cancel" && creating) {
       profileStore().deleteUser(userIndex);
     }
-    if (sender->name == "mb_btn_ok" || sender->name == "mb_btn_cancel") {
-      close();
-      playClick();
-    }
+    close();
+    playClick();
   }
   return Window::onEvent(code, sender);
 }

@@ -3,7 +3,7 @@
 // "user_name" behind a blinking bar ("cursor"), OK and Cancel. It names a new
 // profile or renames one; OK stays disabled while the name is empty or another
 // user has it (letter case ignored). Cancelling a new user removes its profile
-// again; the very first user cannot cancel.
+// again; the very first user cannot cancel. Any enabled button closes it.
 #include <cstdint>
 
 #include "kavrion/core/String.h"
@@ -22,18 +22,27 @@ class NewUser : public GameWindow {
   static constexpr int32_t kNameUnits = 12;
   static constexpr int32_t kMaxLength = 11;
 
+  // The letter of the locale test: a locale that writes it allows letters and
+  // digits only.
+  static constexpr char16_t kLocaleProbe = u'\u044F';
+
   NewUser();
 
+  // Enter presses OK and Escape Cancel (each only while enabled), the bar blinks,
+  // and the characters typed this frame go into the name.
   void update(float dt, const kavrion::Point& cursor) override;
   bool onEvent(int32_t code, kavrion::ui::Widget* sender) override;
-  // Shown: the name of the profile being named, without the characters refused.
+  // Shown: at most 11 units of the name of the profile being named, without the
+  // characters refused.
   void onShow(bool shown) override;
   // Places the bar after the name, then the dimmed draw.
   void draw() override;
 
-  // A character the name font shows and that is not one of the 31 signs refused.
+  // A character the name font shows and, with lettersOnly, a letter or digit of
+  // the user's locale, else not one of the 31 signs refused.
   bool isAllowedChar(char16_t unit) const;
-  // Not empty and no other user's name.
+  // Not empty and no other user's name, letter case ignored as the user's locale
+  // does.
   bool isNameValid() const;
   // The name into its text; OK and Cancel enabled as the rules say.
   void refreshState();
@@ -49,6 +58,8 @@ class NewUser : public GameWindow {
   int32_t userIndex = 0;
   bool creating = true;
   UsersList* usersList = nullptr;  // not owned
+  // The user's locale writes kLocaleProbe as a letter.
+  bool lettersOnly = false;
 };
 
 }  // namespace orvu

@@ -8,6 +8,7 @@ orvu_sources(
   FrontendContext.cpp
   GameWindow.cpp
   LoadingScreen.cpp
+  Logo.cpp
   MainMenu.cpp
   MessageBoxW.cpp
   NewUser.cpp

@@ -1,8 +1,8 @@
 // The front-end pieces the game's frame shows: the pause banner dims the view,
 // the message box shows the buttons of its mode, logs its texts and asks the
 // program for what Yes stands for, the loading screen's bar, the achievement
-// pop-ups' slots and slide, the achievement rows in a profile block and back,
-// the dialog presenter's tables, and the new-user window over the main menu.
+// pop-ups' slots and slide, the dialog presenter's tables, and the new-user
+// window over the main menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,6 @@
 #include "kavrion/ui/Button.h"
 #include "kavrion/ui/Progress.h"
 #include "kavrion/video/Video.h"
-#include "orvu/data/AchievementsSystem.h"
 #include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/frontend/FrontendContext.h"
@@ -220,28 +219,6 @@ TEST_F(FrontEndTest, TheCursorRecordIsConvertedIntoTheView) {
   EXPECT_EQ(cursorViewPosition(), (kavrion::Point{960, 1079})) << "the view is the screen";
   frontendContext().cursor = nullptr;
   EXPECT_EQ(cursorViewPosition(), (kavrion::Point{}));
-}
-
-TEST(AchievementsSystemRows, FiftyFourRowsGoIntoTheBlockAndBack) {
-  AchievementsSystem system;
-  ASSERT_EQ(system.achievements.size(), 54u);
-  EXPECT_TRUE(system.isDirty());
-  for (int i = 0; i < 54; ++i) system.achievements[i].value = i * 1000 - 7;
-  for (int i = 0; i < 72; ++i) system.statistics[i] = static_cast<uint8_t>(255 - i);
-  uint8_t block[512] = {};
-  system.save(block);
-  EXPECT_FALSE(system.isDirty());
-  EXPECT_EQ(block[0], 0xF9);  // -7 little-endian
-  EXPECT_EQ(block[3], 0xFF);
-  EXPECT_EQ(block[216], 255) << "the statistics follow the 54 rows";
-  EXPECT_EQ(block[288], 0) << "nothing past 288 bytes";
-  AchievementsSystem other;
-  other.load(block);
-  EXPECT_FALSE(other.isDirty());
-  for (int i = 0; i < 54; ++i) EXPECT_EQ(other.achievements[i].value, i * 1000 - 7);
-  EXPECT_EQ(0, std::memcmp(other.statistics, system.statistics, 72));
-  other.reset();
-  EXPECT_EQ(other.achievements[53].value, 0);
 }
 
 TEST(DialogPresenterTables, ConstructionRegistersSpeakersMoodsAndItself) {

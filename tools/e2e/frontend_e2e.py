@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""End-to-end cases of the game's users windows (orvu2game.exe).
+
+usage: frontend_e2e.py <orvu2game.exe> <case> [<artifact folder>]
+Runs inside tools/wine-env. Exit code 0 when the case holds; the reason otherwise.
+The profiles are read back independently of the game: size, CRC-32 and name.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kavrion_e2e as e2e  # noqa: E402
+import game_e2e as game  # noqa: E402
+
+NEW_USER = r"orvu::MainMenu::showNewUser: the new-user window opens"
+# The users list and the message box are 720 x 540, centred on the 1366 x 768 view.
+PANEL_LEFT, PANEL_TOP = (1366 - 720) // 2, (768 - 540) // 2
+USERS_BUTTON = (220, 628)  # on the main menu
+LIST_BUTTONS = {"btn_newuser": 40, "btn_renameuser": 200, "btn_deleteuser": 360,
+                "btn_close": 520}
+
+
+def list_button(name):
+    """The centre of a users-list button (160 x 48 at y 400 of the panel)."""
+    return PANEL_LEFT + LIST_BUTTONS[name] + 80, PANEL_TOP + 400 + 24
+
+
+def slot(number):
+    """The centre of the name slot "user<number>" (400 x 44 from y 110, 52 apart)."""
+    return PANEL_LEFT + 160 + 200, PANEL_TOP + 110 + 52 * (number - 1) + 22
+
+
+def point_and_click(x, y):
+    # Moved twice, so that the game sees the pointer arrive before the press.
+    e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
+    e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
+    time.sleep(0.3)
+    # Held over frames: a button ignores a press and a release within one frame.
+    e2e.mouse_down(1)
+    time.sleep(0.15)
+    e2e.mouse_up(1)
+    time.sleep(0.5)
+
+
+def users_file(number):
+    return os.path.join(game.profile_folder(), "users", "profile_%d.sav" % number)
+
+
+def names_on_disk():
+    """The names of the profile files 1 to 5 there are, each checked whole."""
+    names = []
+    for number in range(1, 6):
+        if os.path.exists(users_file(number)):
+            names.append(game.profile_check(game.read(users_file(number))))
+    return names
+
+
+def wait_names(run, expected, timeout=20):
+    def there():
+        try:
+            return names_on_disk() == expected
+        except e2e.Failure:
+            return False  # a file being replaced
+    try:
+        run.wait_for("the profiles %s" % expected, there, timeout)
+    except e2e.Failure as failure:
+        users = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")
+        found = [os.path.join(root, name) for root, _, files in os.walk(users)
+                 for name in files if name.startswith("profile_")]
+        raise e2e.Failure("%s; on disk: %s; profiles in the prefix: %s" %
+                          (failure, names_on_disk(), found))
+
+
+def type_name(text):
+    e2e.run_tool(["xdotool", "type", "--delay", "120", text], check_rc=True)
+    time.sleep(0.3)
+
+
+def start_named(exe, folder, log="game.log"):
+    """A fresh profile started and its first user named after the account."""
+    game.fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, log))
+    game.wait_screen(run, 2)
+    run.wait_line(NEW_USER)
+    time.sleep(0.5)
+    return run
+
+
+def case_users_list(exe, folder):
+    """The users list creates a user, renames it, and deletes the first user after
+    Yes: the files are renumbered to the users left."""
+    run = start_named(exe, folder)
+    account = (os.environ.get("USER") or "root")[:11]
+    e2e.key("Return")
+    run.wait_screenshot(os.path.join(folder, "1-main-menu.png"), game.main_menu, "the main menu")
+    wait_names(run, [account])
+
+    point_and_click(*USERS_BUTTON)
+    run.wait_screenshot(os.path.join(folder, "2-users.png"), game.modal_panel, "the users list")
+    point_and_click(*list_button("btn_newuser"))
+    run.wait_screenshot(os.path.join(folder, "3-new-user.png"), game.modal_panel,
+                        "the new-user window")
+    type_name("Bosun")
+    e2e.key("Return")  # OK closes the list too
+    wait_names(run, [account, "Bosun"])
+    run.wait_screenshot(os.path.join(folder, "4-main-menu.png"), game.main_menu, "the menu again")
+
+    point_and_click(*USERS_BUTTON)
+    run.wait_screenshot(os.path.join(folder, "5-users.png"), game.modal_panel, "the users list")
+    point_and_click(*slot(2))
+    point_and_click(*list_button("btn_renameuser"))
+    time.sleep(0.5)
+    for _ in range(5):
+        e2e.key("BackSpace")
+        time.sleep(0.1)
+    type_name("Cook")
+    e2e.key("Return")
+    wait_names(run, [account, "Cook"])
+
+    point_and_click(*USERS_BUTTON)
+    run.wait_screenshot(os.path.join(folder, "6-users.png"), game.modal_panel, "the users list")
+    point_and_click(*slot(1))
+    point_and_click(*list_button("btn_deleteuser"))
+    run.wait_line(r"orvu::MessageBoxW::setup: ")
+    time.sleep(0.5)
+    e2e.screenshot(os.path.join(folder, "7-delete-question.png"))
+    e2e.key("Return")  # Yes
+    wait_names(run, ["Cook"])
+    e2e.check(not os.path.exists(users_file(2)), "profile_2.sav is still there")
+    e2e.screenshot(os.path.join(folder, "8-users-left.png"))
+    e2e.key("Escape")
+    run.wait_screenshot(os.path.join(folder, "9-main-menu.png"), game.main_menu, "the menu again")
+    code = game.close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+    e2e.check(names_on_disk() == ["Cook"], "after the run: %s" % names_on_disk())
+
+
+def case_account_name(exe, folder):
+    """On a fresh start as the account "ci.user7" the new-user window holds
+    "ciuser7" (the dot is refused); a name typed over it with a backspace and Enter
+    is greeted on the menu and saved."""
+    os.environ["USER"] = "ci.user7"  # Wine's account name, and where its folders are
+    # The prefix was made for another account: the new one's application-data
+    # folder must exist, or the game would keep its files beside the program.
+    os.makedirs(e2e.roaming_folder(), exist_ok=True)
+    run = start_named(exe, folder)
+    e2e.check(os.path.isdir(game.profile_folder()), "the game did not use %s" % game.profile_folder())
+    run.wait_line(r"orvu::NewUser::onShow: naming user 0, 'ciuser7'$")
+    run.wait_screenshot(os.path.join(folder, "1-new-user.png"), game.modal_panel,
+                        "the new-user window")
+    for _ in range(7):
+        e2e.key("BackSpace")
+        time.sleep(0.1)
+    type_name("Mattx")
+    e2e.key("BackSpace")
+    time.sleep(0.3)
+    e2e.screenshot(os.path.join(folder, "2-typed.png"))
+    e2e.key("Return")
+    wait_names(run, ["Matt"])
+    run.wait_screenshot(os.path.join(folder, "3-greeted.png"), game.main_menu, "the main menu")
+    code = game.close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+
+
+CASES = {
+    "users_list": case_users_list,
+    "account_name": case_account_name,
+}
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))
