@@ -14,4 +14,6 @@ orvu_sources(
   PauseBanner.cpp
   SettingsMenu.cpp
   UsersList.cpp
+  WorldMap.cpp
+  WorldMapUI.cpp
 )
