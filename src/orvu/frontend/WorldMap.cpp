@@ -123,14 +123,6 @@ constexpr int32_t kPointerTop = 150;
 
 TextureAtlas* load(const char* name) { return TextureAtlas::load(name); }
 
-// The sprite's pivot on the middle of its frame.
-void centrePivot(Sprite& sprite) {
-  if (const kavrion::video::TextureAtlasImage* image = sprite.currentImage()) {
-    sprite.pivotX = image->width / 2;
-    sprite.pivotY = image->height / 2;
-  }
-}
-
 void place(Sprite& sprite, const Point& at) {
   sprite.positionX = at.x;
   sprite.positionY = at.y;
@@ -197,10 +189,8 @@ void MapLevelPoint::init(int32_t index) {
   pennant.setFrame(kind.pennant[0]);
   glow.setFrame(kind.glow[0]);
   const Point at = positionOf(index);
-  for (Sprite* sprite : {&base, &pennant, &glow}) {
-    centrePivot(*sprite);
-    place(*sprite, at);
-  }
+  // The atlas's offsets put each picture's middle on the point.
+  for (Sprite* sprite : {&base, &pennant, &glow}) place(*sprite, at);
 }
 
 void MapLevelPoint::setStatus(MapPointStatus next) {
@@ -258,14 +248,8 @@ MapFlag::MapFlag()
     : flagSprite(load(MapLevelPoint::kAtlas)), shadowSprite(load(MapLevelPoint::kAtlas)) {
   flagSprite.playAnimation("flag_object", 1.0f, true);
   shadowSprite.playAnimation("flag_shadow", 1.0f, true);
+  // The atlas's offsets stand the pole's foot on the point.
   shadowSprite.colour = kavrion::video::Color(kShadowColour);
-  // The pole's foot stands on the point.
-  for (Sprite* sprite : {&flagSprite, &shadowSprite}) {
-    if (const kavrion::video::TextureAtlasImage* image = sprite->currentImage()) {
-      sprite->pivotX = image->width / 2;
-      sprite->pivotY = image->height;
-    }
-  }
 }
 
 void MapFlag::placeBoth(const Point& at) {

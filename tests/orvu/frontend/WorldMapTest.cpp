@@ -123,12 +123,21 @@ const char* const kTexts =
     "map04_01_dlg01_podha_lim_normal;Wonders\n"
     "map04_01_dlg02_podha_lim_wonder;Up there\n";
 
-std::string stripAtlas(int count, int side, const std::string& animations) {
+// count square images side by side; from image `placedFrom` on, each image's middle
+// (the flag's bottom middle from 57) lands on the sprite's position, as the game's
+// atlas places them.
+std::string stripAtlas(int count, int side, const std::string& animations, int placedFrom = -1) {
   std::string xml = "<texture_atlas version='1' width='" + std::to_string(count * side) +
                     "' height='" + std::to_string(side) + "'>";
   for (int i = 0; i < count; ++i) {
     xml += "<image name='" + std::to_string(i) + "' x='" + std::to_string(i * side) +
-           "' y='0' width='" + std::to_string(side) + "' height='" + std::to_string(side) + "'/>";
+           "' y='0' width='" + std::to_string(side) + "' height='" + std::to_string(side) + "'";
+    if (placedFrom >= 0 && i >= placedFrom) {
+      const int up = i >= 57 ? side : side / 2;
+      xml += " frame_width='" + std::to_string(side) + "' frame_height='" + std::to_string(side) +
+             "' offset_x='" + std::to_string(-side / 2) + "' offset_y='" + std::to_string(-up) + "'";
+    }
+    xml += "/>";
   }
   return xml + animations + "</texture_atlas>";
 }
@@ -145,7 +154,8 @@ class WorldMapTest : public kavrion::game::test::RendererFixture {
     files_.put("interface/map_interface.tai",
                stripAtlas(60, kSide,
                           "<animation name='flag_object' fps='4' frames_count='2' frames='57 58'/>"
-                          "<animation name='flag_shadow' fps='1' frames_count='1' frames='59'/>"));
+                          "<animation name='flag_shadow' fps='1' frames_count='1' frames='59'/>",
+                          19));
     files_.put("interface/map_overlays.png", kavrion::video::test::imageFile(28 * 16, 16));
     files_.put("interface/map_overlays.tai", stripAtlas(28, 16, ""));
     files_.put("interface/schemes/map_interface.xml",
