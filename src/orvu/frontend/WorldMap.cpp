@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/game/strategy/DialogSystemPresenter.h"
 #include "kavrion/input/GamePad.h"
@@ -425,6 +426,7 @@ void WorldMap::openNextLevel() {
     // A level without its file stays closed: the flag would stand on a level
     // that cannot start.
     if (n < listed) {
+      kavrion::log("%s: level %d opens", "orvu::WorldMap::openNextLevel", n);
       profile->recordLevelResult(n, opened, nullptr, 0);
       flag.moveTo(n);
       String key("map%1_01_dlg");
@@ -438,6 +440,7 @@ void WorldMap::openNextLevel() {
   const int32_t alternative = cur + MapLevelPoint::kMainCount;
   if (cur >= 0 && cur < MapLevelPoint::kMainCount && gradeOf(alternative) == 0 &&
       alternative < listed) {
+    kavrion::log("%s: level %d opens", "orvu::WorldMap::openNextLevel", alternative);
     profile->recordLevelResult(alternative, opened, nullptr, 0);
     refreshLevelPoints();
     return;
@@ -472,6 +475,9 @@ void WorldMap::open() {
   }
   centreOnFlag();
   update(0.0f, kFarPointer);
+  const Point offset = clampView();
+  kavrion::log("%s: the flag on %d, hopping to %d; the view at %d,%d", "orvu::WorldMap::open",
+               flag.current, flag.target, offset.x, offset.y);
 }
 
 bool WorldMap::isDialogLineShown() const {
@@ -504,7 +510,10 @@ int32_t WorldMap::pointAt(const MapCursor& mapCursor) const {
   return -1;
 }
 
-void WorldMap::startLevel(int32_t index) { host_.startLevel(index); }
+void WorldMap::startLevel(int32_t index) {
+  kavrion::log("%s: level %d starts", "orvu::WorldMap::startLevel", index);
+  host_.startLevel(index);
+}
 
 void WorldMap::takeInput(float dt, const Point& cursor, const MapCursor& mapCursor) {
   const float wm = static_cast<float>(mapWidth()), hm = static_cast<float>(mapHeight());
