@@ -457,6 +457,31 @@ TEST_F(WorldMapTest, ADragGlidesOnAndADialogLineTakesNoInput) {
   kavrion::input::keyboard::clear();
 }
 
+TEST_F(WorldMapTest, ADragEndingOverAnOpenPointIsAClickOnIt) {
+  completeFirst(1, 0);
+  WorldMap map(host_);
+  map.open();
+  dialogs_.stop();  // the region dialog of level 1 would take the input
+  map.update(1.0f, {-5000, -5000});  // the flag stands on point 1
+  ASSERT_EQ(map.flag.current, 1);
+  frame(map, {400, 400}, {mouse::kPressed});
+  mouse::setButtonDown(0, true);
+  mouse::move({400, 400});
+  mouse::move({390, 400});
+  map.update(0.1f, {390, 400});
+  mouse::reset();
+  const Point offset = map.clampView();
+  frame(map, {149 - offset.x, 328 - offset.y}, {mouse::kReleased});
+  EXPECT_EQ(map.flag.target, 0) << "released over point 0";
+  EXPECT_NE(map.velocity.x, 0.0f) << "and the drag glides on";
+  // A dialog line: the hop and the glide go on, the input waits.
+  dialogs_.start("map01_01_dlg");
+  const float vx = map.velocity.x;
+  map.update(0.5f, {149 - offset.x, 328 - offset.y});
+  EXPECT_FLOAT_EQ(map.flag.progress, 0.5f);
+  EXPECT_FLOAT_EQ(map.velocity.x, vx * (1.0f - 1.0f)) << "4 x 0.5 s decays it all";
+}
+
 TEST_F(WorldMapTest, EdgesAndKeysScrollWithinTheirBands) {
   struct Case {
     const char* label;
