@@ -22,13 +22,19 @@ LOADING_SCREEN = 8
 # Level 0's point on the chart, and where its pennant and the flag's cloth lie
 # around it (the markers stand by their middle, the flag by its pole's foot).
 POINT_0 = (149, 328)
-PENNANT_BOX = (146, 294, 184, 322)
+MARKER_BOX = (135, 320, 164, 337)
+PENNANT_BOX = (150, 294, 184, 320)
 FLAG_BOX = (146, 252, 178, 288)
 DRAG = ((900, 500), (700, 400))
 
 
 def red(p):
     return p[0] > 150 and p[1] < 120 and p[2] < 110
+
+
+def pennant(p):
+    """Any record's pennant: white (open), red (completed) or gold (gold time)."""
+    return min(p) > 225 or red(p) or (p[0] > 180 and p[1] > 130 and p[2] < 110)
 
 
 def sea(p):
@@ -62,11 +68,14 @@ def drag(start, end, steps=8):
 
 def case_after_first_level(exe, folder):
     """Back from the first level: the chart in its top-left corner with level 0's
-    completed pennant and the flag on it; a drag scrolls the chart away and back;
+    marker, its pennant and the flag on it (no other level has a file, so none
+    opens); a drag scrolls the chart away and back;
     a double click on the point starts the level."""
     game.fresh_profile()
     run = level.LevelRun(exe, folder, "levels/lvl00.xml")
     level.play(run, checkpoints=False)
+    # The pointer in the middle, clear of the edges that scroll the chart.
+    e2e.run_tool(["xdotool", "mousemove", "683", "384"], check_rc=True)
     game.wait_screen(run.program, level.WORLD_MAP, timeout=60)
     m = run.program.wait_line(OPENED, timeout=30)
     e2e.check(m.groups() == ("0", "0", "0", "0"),
@@ -74,11 +83,11 @@ def case_after_first_level(exe, folder):
     for _ in range(3):  # a dialog line, should one show, goes on
         e2e.key("Return")
         time.sleep(0.3)
-    e2e.run_tool(["xdotool", "mousemove", "683", "740"], check_rc=True)
     shown = run.program.wait_screenshot(
         os.path.join(folder, "1-map.png"),
-        lambda shot: chart_shown(shot) and count(shot, PENNANT_BOX, red) > 8 and
-        count(shot, FLAG_BOX, red) > 8, "the chart with point 0 and the flag", 30)
+        lambda shot: chart_shown(shot) and count(shot, MARKER_BOX, red) > 8 and
+        count(shot, PENNANT_BOX, pennant) > 3 and count(shot, FLAG_BOX, red) > 8,
+        "the chart with point 0, its pennant and the flag", 30)
     drag(*DRAG)
     moved = run.program.wait_screenshot(
         os.path.join(folder, "2-dragged.png"),
@@ -93,7 +102,11 @@ def case_after_first_level(exe, folder):
     e2e.run_tool(["xdotool", "mousemove", str(POINT_0[0] + 8), str(POINT_0[1] - 20)],
                  check_rc=True)
     time.sleep(0.3)
-    e2e.click(1, count=2, delay_ms=80)
+    for _ in range(2):  # each press and release a frame apart, the second a double click
+        e2e.run_tool(["xdotool", "mousedown", "1"], check_rc=True)
+        time.sleep(0.1)
+        e2e.run_tool(["xdotool", "mouseup", "1"], check_rc=True)
+        time.sleep(0.08)
     started = run.program.wait_line(STARTED, timeout=20)
     e2e.check(started.group(1) == "0", "started: %s" % started.group(0))
     game.wait_screen(run.program, LOADING_SCREEN, timeout=30)

@@ -206,10 +206,25 @@ def frame(d):
     d.rectangle((0, 0, SIDE - 1, SIDE - 1), outline=(0, 0, 0, 0), width=1)
 
 
+MASK_FADE = 24  # mask pixels (a quarter of the chart's) over which a region fades out
+
+
 def water_mask(land, region):
+    """The sea of the region; it fades out towards the sides inside the chart, so
+    that where regions end or overlap no seam shows."""
     x, y, w, h = region
     sea = land.crop((x, y, x + w, y + h)).point(lambda v: 255 - v)
     sea = sea.resize((max(1, w // 4), max(1, h // 4)), Image.LANCZOS).filter(ImageFilter.GaussianBlur(2))
+    mw, mh = sea.size
+    fade = Image.new("L", sea.size, 255)
+    d = ImageDraw.Draw(fade)
+    inner = (x > 0, y > 0, x + w < SIDE, y + h < SIDE)  # left, top, right, bottom
+    for i in range(MASK_FADE):
+        level = 255 * i // MASK_FADE
+        box = [i if inner[0] else -1, i if inner[1] else -1,
+               mw - 1 - i if inner[2] else mw, mh - 1 - i if inner[3] else mh]
+        d.rectangle(box, outline=level)
+    sea = ImageChops.multiply(sea, fade)
     return Image.merge("RGBA", (sea, sea, sea, Image.new("L", sea.size, 255)))
 
 
@@ -327,8 +342,8 @@ def mist(w, h):
     image, d = small(w, h)
     for i in range(6):
         x, y = (i % 3) * w / 3 + 10, (i // 3) * h / 2 + 8
-        d.ellipse(s(x, y, x + w / 2.2, y + h / 2.4), fill=(200, 205, 225, 120))
-    return done(image, w, h).filter(ImageFilter.GaussianBlur(4))
+        d.ellipse(s(x, y, x + w / 2.2, y + h / 2.4), fill=(235, 238, 245, 110))
+    return done(image, w, h).filter(ImageFilter.GaussianBlur(10))
 
 
 def huts(w, h, seed):
