@@ -64,10 +64,13 @@ class GameWorldMapHost final : public WorldMapHost {
   void setTooltipTitleSubtitleAndText(const kavrion::String& heading,
                                       const kavrion::String& subtitle,
                                       const kavrion::String& body) override {
-    if (Tooltip* tooltip = hudContext().tooltip) tooltip->setTitleSubtitleAndText(heading, subtitle, body);
+    if (Tooltip* tooltip = hudContext().tooltip)
+      tooltip->setTitleSubtitleAndText(heading, subtitle, body);
   }
   int32_t tooltipWidth() override { return hudContext().tooltip ? hudContext().tooltip->width : 0; }
-  int32_t tooltipHeight() override { return hudContext().tooltip ? hudContext().tooltip->height : 0; }
+  int32_t tooltipHeight() override {
+    return hudContext().tooltip ? hudContext().tooltip->height : 0;
+  }
   void placeTooltip(int32_t x, int32_t y) override {
     if (Tooltip* tooltip = hudContext().tooltip) tooltip->setPosition(x, y);
   }

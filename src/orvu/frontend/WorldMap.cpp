@@ -3,6 +3,7 @@
 #include "orvu/frontend/WorldMap.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "kavrion/core/Localization.h"
 #include "kavrion/core/Log.h"
@@ -52,13 +53,12 @@ constexpr int32_t kLastStatusWithNext = 8;  // statuses 9 and 10 have no next on
 
 // Main-level positions; the alternative point i + 40 stands shifted from point i.
 constexpr Point kMainPositions[MapLevelPoint::kMainCount] = {
-    {149, 328},   {304, 206},   {537, 212},   {769, 230},   {971, 259},   {1000, 415},
-    {1197, 345},  {1366, 250},  {1478, 121},  {1667, 226},  {1793, 391},  {1627, 465},
-    {1455, 593},  {1380, 730},  {1109, 697},  {944, 822},   {719, 765},   {476, 750},
-    {248, 741},   {211, 891},   {196, 1103},  {409, 1188},  {641, 1165},  {871, 1187},
-    {1065, 1250}, {813, 1331},  {624, 1388},  {432, 1480},  {366, 1660},  {231, 1753},
-    {526, 1885},  {723, 1759},  {937, 1671},  {1186, 1660}, {1208, 1830}, {1429, 1871},
-    {1699, 1859}, {1771, 1703}, {1844, 1567}, {1547, 1558}};
+    {149, 328},   {304, 206},   {537, 212},   {769, 230},   {971, 259},  {1000, 415},  {1197, 345},
+    {1366, 250},  {1478, 121},  {1667, 226},  {1793, 391},  {1627, 465}, {1455, 593},  {1380, 730},
+    {1109, 697},  {944, 822},   {719, 765},   {476, 750},   {248, 741},  {211, 891},   {196, 1103},
+    {409, 1188},  {641, 1165},  {871, 1187},  {1065, 1250}, {813, 1331}, {624, 1388},  {432, 1480},
+    {366, 1660},  {231, 1753},  {526, 1885},  {723, 1759},  {937, 1671}, {1186, 1660}, {1208, 1830},
+    {1429, 1871}, {1699, 1859}, {1771, 1703}, {1844, 1567}, {1547, 1558}};
 constexpr Point kAlternativeShift = {-26, -30};
 
 // The pennant frames (at rest) and glow frames of a kind by status open,
@@ -97,8 +97,8 @@ struct OverlayKey {
   int32_t a, b;
 };
 constexpr OverlayKey kOverlayKeys[WorldMap::kProgressOverlays] = {
-    {0, 7},   {7, 40},  {0, 9},   {9, 40},  {0, 17}, {17, 40}, {0, 19},
-    {19, 40}, {19, 40}, {19, 40}, {19, 40}, {19, 40}, {0, 29}, {29, 40},
+    {0, 7},   {7, 40},  {0, 9},   {9, 40},  {0, 17},  {17, 40}, {0, 19},
+    {19, 40}, {19, 40}, {19, 40}, {19, 40}, {19, 40}, {0, 29},  {29, 40},
     {0, 34},  {0, 34},  {0, 34},  {0, 34},  {34, 40}, {34, 40}};
 constexpr int32_t kFirstProgressFrame = 8;
 constexpr int32_t kPulsingOverlays[] = {10, 11, 16, 17};
@@ -112,13 +112,12 @@ struct PointerRow {
   float angle;
 };
 enum PointerAnchor : int32_t { kHidden, kTopRight, kPoint41, kTopLeft };
-constexpr PointerRow kPointerRows[] = {
-    {WorldMap::kTutorialLine1, true, kTopRight, 3.926991f},
-    {WorldMap::kTutorialLine1, false, kHidden, 0.0f},
-    {WorldMap::kTutorialLine2, true, kPoint41, 0.7853982f},
-    {WorldMap::kTutorialLine2End, false, kHidden, 0.0f},
-    {WorldMap::kTutorialLine3, true, kTopLeft, 2.3561945f},
-    {WorldMap::kTutorialLine3, false, kHidden, 0.0f}};
+constexpr PointerRow kPointerRows[] = {{WorldMap::kTutorialLine1, true, kTopRight, 3.926991f},
+                                       {WorldMap::kTutorialLine1, false, kHidden, 0.0f},
+                                       {WorldMap::kTutorialLine2, true, kPoint41, 0.7853982f},
+                                       {WorldMap::kTutorialLine2End, false, kHidden, 0.0f},
+                                       {WorldMap::kTutorialLine3, true, kTopLeft, 2.3561945f},
+                                       {WorldMap::kTutorialLine3, false, kHidden, 0.0f}};
 constexpr int32_t kPointerMargin = 320;
 constexpr int32_t kPointerTop = 150;
 
@@ -172,7 +171,8 @@ Point MapLevelPoint::positionOf(int32_t index) {
   if (index < kMainCount) return kMainPositions[index];
   const int32_t main = index - kMainCount;
   if (main == 0 || main == kMainCount - 1) return kMainPositions[main];
-  return {kMainPositions[main].x + kAlternativeShift.x, kMainPositions[main].y + kAlternativeShift.y};
+  return {kMainPositions[main].x + kAlternativeShift.x,
+          kMainPositions[main].y + kAlternativeShift.y};
 }
 
 void MapLevelPoint::init(int32_t index) {
@@ -405,7 +405,8 @@ void WorldMap::refreshProgressOverlays() {
   for (int32_t i = 0; i < kProgressOverlays; ++i) {
     const OverlayKey& key = kOverlayKeys[i];
     const bool after = key.a == 0 || MapLevelPoint::isCompleted(gradeOf(key.a));
-    const bool before = key.b >= MapLevelPoint::kMainCount || !MapLevelPoint::isCompleted(gradeOf(key.b));
+    const bool before =
+        key.b >= MapLevelPoint::kMainCount || !MapLevelPoint::isCompleted(gradeOf(key.b));
     progressOverlays[i]->setAlpha(after && before ? 1.0f : 0.0f);
   }
 }
@@ -562,10 +563,14 @@ void WorldMap::takeInput(float dt, const Point& cursor, const MapCursor& mapCurs
     }
   }
   const float keyStep = kMaxScrollSpeed * dt;
-  if (keyboard::hasEvent(kKeyLeftPressed)) velocity.x = std::fmax(velocity.x - keyStep, -kMaxScrollSpeed);
-  if (keyboard::hasEvent(kKeyRightPressed)) velocity.x = std::fmin(velocity.x + keyStep, kMaxScrollSpeed);
-  if (keyboard::hasEvent(kKeyUpPressed)) velocity.y = std::fmax(velocity.y - keyStep, -kMaxScrollSpeed);
-  if (keyboard::hasEvent(kKeyDownPressed)) velocity.y = std::fmin(velocity.y + keyStep, kMaxScrollSpeed);
+  if (keyboard::hasEvent(kKeyLeftPressed))
+    velocity.x = std::fmax(velocity.x - keyStep, -kMaxScrollSpeed);
+  if (keyboard::hasEvent(kKeyRightPressed))
+    velocity.x = std::fmin(velocity.x + keyStep, kMaxScrollSpeed);
+  if (keyboard::hasEvent(kKeyUpPressed))
+    velocity.y = std::fmax(velocity.y - keyStep, -kMaxScrollSpeed);
+  if (keyboard::hasEvent(kKeyDownPressed))
+    velocity.y = std::fmin(velocity.y + keyStep, kMaxScrollSpeed);
   const kavrion::Vector2 stick = gamepad::getRightStick();
   velocity.x = clampf(velocity.x + keyStep * stick.x, -kMaxScrollSpeed, kMaxScrollSpeed);
   velocity.y = clampf(velocity.y + keyStep * stick.y, -kMaxScrollSpeed, kMaxScrollSpeed);
@@ -579,7 +584,8 @@ void WorldMap::update(float dt, const Point& cursor) {
   pulsePhase += dt;
   while (pulsePhase >= kFullTurn) pulsePhase -= kFullTurn;
   for (int32_t i = 0; i < kAmbientOverlays; ++i) {
-    ambientOverlays[i]->setAlpha(std::sin(0.4f * static_cast<float>(i) + pulsePhase) * 0.35f + 0.65f);
+    ambientOverlays[i]->setAlpha(std::sin(0.4f * static_cast<float>(i) + pulsePhase) * 0.35f +
+                                 0.65f);
     ambientOverlays[i]->update(dt);
   }
   for (int32_t i : kPulsingOverlays) {
@@ -628,18 +634,12 @@ void WorldMap::aimTutorialPointer(const Point& offset) {
     if (!(row.shown ? shownKey_ : previousKey_).equals(row.key)) continue;
     const Point point41 = MapLevelPoint::positionOf(41);
     switch (row.anchor) {
-      case kTopRight:
-        pointer->pointAt({screen.x - kPointerMargin, kPointerTop}, row.angle);
-        break;
+      case kTopRight: pointer->pointAt({screen.x - kPointerMargin, kPointerTop}, row.angle); break;
       case kPoint41:
         pointer->pointAt({point41.x - offset.x, point41.y - offset.y}, row.angle);
         break;
-      case kTopLeft:
-        pointer->pointAt({kPointerMargin, kPointerTop}, row.angle);
-        break;
-      default:
-        pointer->hide();
-        break;
+      case kTopLeft: pointer->pointAt({kPointerMargin, kPointerTop}, row.angle); break;
+      default: pointer->hide(); break;
     }
     return;
   }

@@ -104,7 +104,7 @@ class WorldMap {
   static constexpr const char* kOverlaysAtlas = "interface/map_overlays.tai";
   // Where the interface window's avatar lies on the screen.
   static constexpr int32_t kAvatarLeft = 37, kAvatarTop = 149, kAvatarRight = 153,
-                          kAvatarBottom = 268;
+                           kAvatarBottom = 268;
   static constexpr const char* kTutorialLine1 = "map01_02_dlg02_podha_lim_normal";
   static constexpr const char* kTutorialLine2 = "map03_01_dlg02_podha_lim_normal";
   static constexpr const char* kTutorialLine2End = "map03_01_dlg03_podha_lim_normal";

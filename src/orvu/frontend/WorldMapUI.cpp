@@ -2,8 +2,6 @@
 // avatar's cross-fade.
 #include "orvu/frontend/WorldMapUI.h"
 
-#include <cstring>
-
 #include "kavrion/ui/Badge.h"
 #include "kavrion/ui/Image.h"
 #include "kavrion/video/render2d/FontCache.h"

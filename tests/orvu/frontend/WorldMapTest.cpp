@@ -135,7 +135,8 @@ std::string stripAtlas(int count, int side, const std::string& animations, int p
     if (placedFrom >= 0 && i >= placedFrom) {
       const int up = i >= 57 ? side : side / 2;
       xml += " frame_width='" + std::to_string(side) + "' frame_height='" + std::to_string(side) +
-             "' offset_x='" + std::to_string(-side / 2) + "' offset_y='" + std::to_string(-up) + "'";
+             "' offset_x='" + std::to_string(-side / 2) + "' offset_y='" + std::to_string(-up) +
+             "'";
     }
     xml += "/>";
   }
@@ -255,12 +256,26 @@ TEST_F(WorldMapTest, OpeningTheNextLevelFollowsTheTable) {
     Lines dialogLines;
   };
   const Case cases[] = {
-      {"0 done opens 1 and 40", 1, 0, 80, {}, {{1, 1}, {40, 1}, {2, 0}}, 0, 1,
+      {"0 done opens 1 and 40",
+       1,
+       0,
+       80,
+       {},
+       {{1, 1}, {40, 1}, {2, 0}},
+       0,
+       1,
        {"map02_01_dlg01_leader_normal"}},
       {"39 done jumps to 40 and opens 79", 40, 39, 80, {{40, 1}}, {{40, 1}, {79, 1}}, 40, 40, {}},
       {"nothing past 79", 80, 79, 80, {}, {{79, 2}}, 79, 79, {}},
       {"nothing past the level list", 1, 0, 1, {}, {{1, 0}, {40, 0}}, 0, 0, {}},
-      {"the list reaches 40 only for the main level", 1, 0, 2, {}, {{1, 1}, {40, 0}}, 0, 1,
+      {"the list reaches 40 only for the main level",
+       1,
+       0,
+       2,
+       {},
+       {{1, 1}, {40, 0}},
+       0,
+       1,
        {"map02_01_dlg01_leader_normal"}},
       {"an open next level: the flag jumps", 3, 2, 80, {{3, 3}, {42, 1}}, {{3, 3}}, 3, 3, {}},
       {"a new user", 0, -1, 80, {}, {{0, 1}, {40, 0}}, -1, 0, {"map01_01_dlg01_podha_lim_normal"}},
@@ -274,7 +289,8 @@ TEST_F(WorldMapTest, OpeningTheNextLevelFollowsTheTable) {
     host_.levels = c.listed;
     WorldMap map(host_);
     map.open();
-    for (auto [index, grade] : c.after) EXPECT_EQ(user().grade[index], grade) << c.label << " " << index;
+    for (auto [index, grade] : c.after)
+      EXPECT_EQ(user().grade[index], grade) << c.label << " " << index;
     EXPECT_EQ(map.flag.current, c.flagCurrent) << c.label;
     EXPECT_EQ(map.flag.target, c.flagTarget) << c.label;
     EXPECT_EQ(presenter_.lines, c.dialogLines) << c.label;
@@ -461,7 +477,7 @@ TEST_F(WorldMapTest, ADragEndingOverAnOpenPointIsAClickOnIt) {
   completeFirst(1, 0);
   WorldMap map(host_);
   map.open();
-  dialogs_.stop();  // the region dialog of level 1 would take the input
+  dialogs_.stop();                   // the region dialog of level 1 would take the input
   map.update(1.0f, {-5000, -5000});  // the flag stands on point 1
   ASSERT_EQ(map.flag.current, 1);
   frame(map, {400, 400}, {mouse::kPressed});
@@ -564,8 +580,8 @@ TEST_F(WorldMapTest, LevelTooltipsNameTheLevelAndItsRecord) {
     map.update(0.0f, {at.x - offset.x, at.y - offset.y});
     EXPECT_EQ(host_.tip, c.tip) << c.label;
     EXPECT_TRUE(host_.tipShown) << c.label;
-    EXPECT_EQ(host_.tipAt, (Point{at.x - kTipWidth / 2 - offset.x,
-                                  at.y - 25 - kTipHeight - offset.y}))
+    EXPECT_EQ(host_.tipAt,
+              (Point{at.x - kTipWidth / 2 - offset.x, at.y - 25 - kTipHeight - offset.y}))
         << c.label;
   }
   // Point 8 near the map's top under a tall tooltip: above the screen, so not shown.
