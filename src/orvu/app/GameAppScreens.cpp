@@ -71,7 +71,7 @@ void GameApp::createMetaScreens() {
   destroyLevelInterface();
   destroyMetaScreens();
   frontendContext().mainMenu = new MainMenu();
-  frontendContext().worldMap = new WorldMap();
+  frontendContext().worldMap = new WorldMap(WorldMapScreen::host(*this));
   frontendContext().achievementsWindow = new AchievementsWindow();
   frontendContext().artefactsWindow = new ArtefactsWindow();
   frontendContext().credits = new CreditsScreen();

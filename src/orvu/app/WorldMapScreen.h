@@ -5,11 +5,17 @@
 
 namespace orvu {
 
+class WorldMapHost;
+
 class WorldMapScreen : public MetaScreen {
  public:
   explicit WorldMapScreen(GameApp& app) : MetaScreen(app, true) {}
   void update(float dt, const kavrion::Point& cursor) override;
   void draw(kavrion::video::IRender2D& renderer) override;
+
+  // What the map asks of the program: the level list, the screens, the
+  // achievements' status, the level interface's tooltip and tutorial arrow.
+  static WorldMapHost& host(GameApp& app);
 
  protected:
   void open(int32_t from) override;

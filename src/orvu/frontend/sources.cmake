@@ -15,4 +15,6 @@ orvu_sources(
   PauseBanner.cpp
   SettingsMenu.cpp
   UsersList.cpp
+  WorldMap.cpp
+  WorldMapUI.cpp
 )
