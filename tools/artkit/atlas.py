@@ -241,9 +241,12 @@ def extruded(image, amount):
 
 
 def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations=(),
-         background=(0, 0, 0, 0), pivot=(0, 0)):
+         background=(0, 0, 0, 0), pivot=(0, 0), fit=False):
     """Packs (name, PIL image[, trim[, pivot]]) items; image n of the atlas is the
     n-th item.
+    The texture's sides are powers of two, or with fit the packed images' extent
+    and the rim (the places stay those of the power-of-two packing): a texture
+    the device stores without the empty rest of its square.
     The background may give transparent texels a colour (white for glyphs, so
     filtering at their edges does not darken them). The pivot is the point of
     every image (an item's own pivot first) that lands on a sprite's position:
@@ -279,6 +282,9 @@ def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations
         raise AtlasError(f"{len(entries)} images do not fit in {max_side} x {max_side} pixels")
     if len(background) != 4 or background[3] != 0:
         raise AtlasError("the background must be transparent")
+    if fit:
+        width = max(e.x + e.stored.width + padding for e in entries) + BORDER
+        height = max(e.y + e.stored.height + padding for e in entries) + BORDER
     texture = Image.new("RGBA", (width, height), tuple(background))
     for e in entries:
         texture.paste(extruded(e.stored, extrude), (e.x - extrude, e.y - extrude))

@@ -7,6 +7,8 @@
   "edge": false,       the images are meant to be cut at their frame (tiles, fog,
                        backgrounds, bars that join): opaque pixels may touch it
   "max_size": 2048,
+  "fit": false,        the texture ends at the packed images (sides need not be
+                       powers of two): no memory for the empty rest
   "pivot": [80, 120],  the image point that lands on a sprite's position (0, 0)
   "images": ["walk_0", {"name": "panel", "file": "panel.png", "trim": false,
                         "pivot": [10, 20], "edge": true}],
@@ -25,7 +27,8 @@ from PIL import Image
 
 from . import atlas
 
-KEYS = {"padding", "extrude", "trim", "edge", "max_size", "images", "animations", "pivot"}
+KEYS = {"padding", "extrude", "trim", "edge", "max_size", "images", "animations", "pivot",
+        "fit"}
 
 
 def load(path, images_folder=None):
@@ -69,6 +72,10 @@ def load(path, images_folder=None):
         if not isinstance(options[key], int) or isinstance(options[key], bool):
             raise atlas.AtlasError(f"'{path}': '{key}' must be an integer")
     options["pivot"] = read_pivot(decl.get("pivot", [0, 0]), path)
+    fit = decl.get("fit", False)
+    if not isinstance(fit, bool):
+        raise atlas.AtlasError(f"'{path}': 'fit' must be true or false")
+    options["fit"] = fit
     return options, images
 
 

@@ -195,9 +195,9 @@ def blank_fillers(glyphs, blank, height, used):
     return [Glyph(code, cell, 0, 0) for code in codes[:best[0]]]
 
 
-def bake(path, size, chars, icons=None, outline=None):
+def bake(path, size, chars, icons=None, outline=None, fit=False):
     """Bakes the characters (code points) and icons ({code: image}) of one font,
-    with an Outline or none."""
+    with an Outline or none; fit as atlas.pack's."""
     icons = icons or {}
     font = open_font(path, size)
     check_codes(chars, icons)
@@ -219,7 +219,7 @@ def bake(path, size, chars, icons=None, outline=None):
     images = [(str(i), g.image) for i, g in enumerate(glyphs)]
     # Clear texels take the colour at the glyphs' rim, so filtering does not tint it.
     rim = outline.colour if outline else (255, 255, 255)
-    packed = atlas.pack(images, padding=GLYPH_PADDING, background=(*rim, 0))
+    packed = atlas.pack(images, padding=GLYPH_PADDING, background=(*rim, 0), fit=fit)
     return BakedFont(packed, glyphs, height, ascent + descent, baseline, missing)
 
 

@@ -6,7 +6,8 @@
     {"name": "candarab40", "ttf": "DejaVuSans-Bold.ttf", "size": 40,
      "icons": {"A": "food"},              code point (one character or U+XXXX) -> icon
      "texts": ["menu_*"],                 keys of "strings.csv" it shows (default: all)
-     "outline": {"width": 3, "colour": [35, 25, 20]}}   a dark stroke round every glyph
+     "outline": {"width": 3, "colour": [35, 25, 20]},   a dark stroke round every glyph
+     "fit": true}                         the page ends at its glyphs (atlas.pack's fit)
   ]
 }
 
@@ -20,7 +21,7 @@ from PIL import Image
 
 from . import fonts, glyphs
 
-FONT_KEYS = {"name", "ttf", "size", "icons", "texts", "note", "outline"}
+FONT_KEYS = {"name", "ttf", "size", "icons", "texts", "note", "outline", "fit"}
 
 
 def load(path):
@@ -53,6 +54,8 @@ def check_font(path, font):
     for code in font.get("icons", {}):
         glyphs.icon_code(code)
     outline_of(path, font)
+    if not isinstance(font.get("fit", False), bool):
+        raise fonts.FontError(f"'{path}': font '{font['name']}': 'fit' must be true or false")
     texts = font.get("texts", ["*"])
     if not isinstance(texts, list) or not all(isinstance(t, str) for t in texts):
         raise fonts.FontError(f"'{path}': font '{font['name']}': 'texts' must be a list of key patterns")
@@ -90,7 +93,7 @@ def bake_all(decl, texts, icons_folder, out_root, log):
     for font in decl["fonts"]:
         icons = icon_images(font, icons_folder) if font.get("icons") else {}
         baked = fonts.bake(fonts.font_path(font["ttf"]), font["size"], chars, icons,
-                           outline_of(font.get("name", ""), font))
+                           outline_of(font.get("name", ""), font), font.get("fit", False))
         for code in baked.missing:
             log(f"font-bake: '{font['ttf']}' has no glyph for "
                 f"{glyphs.character_name(code)}; font '{font['name']}' leaves it out")

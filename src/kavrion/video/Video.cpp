@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "kavrion/core/CandidateWalk.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/video/DepthSurface.h"
+#include "kavrion/video/FileBasedTexture.h"
 #include "kavrion/video/IDriver.h"
 #include "kavrion/video/IndexBuffer.h"
 #include "kavrion/video/Matrix4.h"
@@ -92,6 +94,9 @@ struct Facade {
   std::vector<IndexBuffer*> restoreIndexBuffers;
   std::vector<Texture*> restoreTextures;
   std::vector<DepthSurface*> restoreDepthSurfaces;
+  // The textures sent to a stage since markTextureUse, while a mark is open.
+  std::unordered_set<const Texture*> usedSinceMark;
+  bool markOpen = false;
   RendererMaker makeWithShaders = makeRender2D;
   RendererMaker makeFixedFunction = makeRender2DFFP;
   ErrorReporter reportError = showErrorBox;
@@ -164,6 +169,8 @@ void resetCaches() {
   std::memset(g.states, 0, sizeof g.states);
   for (TextureStageState& stage : g.stages) stage = kResetStage;
   freeRestoreLists();
+  g.usedSinceMark.clear();
+  g.markOpen = false;
   std::memset(&g.caps, 0, sizeof g.caps);
 }
 
@@ -360,6 +367,7 @@ void setTextures(Texture* texture0, Texture* texture1) {
     if (texture != g.textures[stage] || (texture && texture->needsUpload)) {
       g.textures[stage] = texture;
       g.driver->setTexture(stage, texture);
+      if (g.markOpen && texture) g.usedSinceMark.insert(texture);
     }
   }
   for (uint32_t stage = 2; stage < kMaxTextureStages; ++stage) {
@@ -436,6 +444,38 @@ void removeTexture(Texture* texture) {
   dropPending(g.restoreTextures, texture);
 }
 void disableLight(uint32_t index) { g.driver->setLight(index, nullptr); }
+
+void markTextureUse() {
+  g.usedSinceMark.clear();
+  g.markOpen = true;
+  for (const Texture* bound : g.textures) {
+    if (bound) g.usedSinceMark.insert(bound);
+  }
+}
+
+uint32_t releaseTexturesUnusedSinceMark() {
+  if (!g.markOpen) return 0;
+  g.markOpen = false;
+  std::unordered_set<const Texture*> used;
+  used.swap(g.usedSinceMark);
+  if (!g.driver || hasPendingRestore()) return 0;
+  for (const Texture* bound : g.textures) {
+    if (bound) used.insert(bound);
+  }
+  std::vector<Texture*> listed;
+  g.driver->listTextures(listed);
+  uint32_t released = 0;
+  for (Texture* texture : listed) {
+    // Only a file texture can make its pixels again; a render target keeps its
+    // contents on the device alone.
+    if (used.count(texture) || !dynamic_cast<FileBasedTexture*>(texture)) continue;
+    removeTexture(texture);
+    texture->needsUpload = true;
+    ++released;
+  }
+  releaseAll(listed);
+  return released;
+}
 
 const Caps& getCaps() { return g.caps; }
 Caps& capsRecord() { return g.caps; }

@@ -82,6 +82,14 @@ void removeVertexBuffer(VertexBuffer* buffer);
 void removeIndexBuffer(IndexBuffer* buffer);
 // Unbinds every stage that holds the texture, then removes it from the driver.
 void removeTexture(Texture* texture);
+// A screen change's memory trim: markTextureUse starts recording the textures sent
+// to a stage (the bound ones count as sent); releaseTexturesUnusedSinceMark ends
+// it and removes from the driver every file texture registered but not sent since,
+// returning how many. Their holders keep them: the next draw registers them again
+// and the file is decoded anew, as after a device restore. Nothing is removed while
+// a restore is pending or without a mark.
+void markTextureUse();
+uint32_t releaseTexturesUnusedSinceMark();
 void disableLight(uint32_t index);
 
 const Caps& getCaps();

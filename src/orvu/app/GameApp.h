@@ -166,7 +166,8 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   void loadUsers();
   // The screens (GameAppScreens.cpp): the current one's frame and drawing, and
   // the change to the requested one, run at the end of every frame: the fade
-  // out, the old screen's leave, the new one's enter, the fade in.
+  // out, the old screen's leave, the new one's enter, the fade in. Once the new
+  // screen has faded in, the textures it did not draw leave the device.
   void updateScreen(float dt);
   void drawScreen();
   void changeScreen();
@@ -197,6 +198,8 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   bool soundStarted_ = false;
   bool inputStarted_ = false;
   bool videoStarted_ = false;
+  // A screen change marked the textures' use and the fade in is yet to end.
+  bool textureTrimPending_ = false;
 };
 
 }  // namespace orvu

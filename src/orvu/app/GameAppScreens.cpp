@@ -106,7 +106,18 @@ void GameApp::destroyLevel() {
 
 void GameApp::changeScreen() {
   GameContext& ctx = gameContext();
-  if (ctx.currentScreen == ctx.requestedScreen || !ctx.fade) return;
+  if (!ctx.fade) return;
+  if (ctx.currentScreen == ctx.requestedScreen) {
+    // What the screen drew while it faded in is what it shows: the rest (the
+    // screen before's pictures, the windows that are not open) is decoded again
+    // when it is next drawn.
+    if (textureTrimPending_ && ctx.fade->speed <= 0.0f && ctx.fade->alpha <= ScreenFade::kClear) {
+      textureTrimPending_ = false;
+      const uint32_t released = kavrion::video::releaseTexturesUnusedSinceMark();
+      kavrion::log("%s: %u textures left the device", "orvu::GameApp::changeScreen", released);
+    }
+    return;
+  }
   if (ctx.fade->speed <= 0.0f) {
     ctx.fade->speed = kChangeFadeSpeed;
     return;
@@ -118,6 +129,8 @@ void GameApp::changeScreen() {
   if (Screen* next = screen(to)) next->enter(from);
   ctx.currentScreen = to;
   ctx.fade->fadeIn(kScreenFadeSeconds);
+  kavrion::video::markTextureUse();
+  textureTrimPending_ = true;
   kavrion::log("%s: screen %d", "orvu::GameApp::changeScreen", to);
 }
 

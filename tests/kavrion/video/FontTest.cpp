@@ -46,6 +46,26 @@ TEST_F(FontTest, Version1RecordsGiveMetricsInPixels) {
   delete font;
 }
 
+// The table holds only the pages of the font's codes (and the blank's); every
+// other code reads as missing, at a page's first and last code as well.
+TEST_F(FontTest, TheGlyphTableHoldsOnlyThePagesOfItsCodes) {
+  putFont("paged", numberedImages(3), "fnt",
+          fntFile(1, {}, {{'A', 0, 1280}, {0x0416, 0, 1280}, {0xFFFF, 0, 1280}}));
+  BitmapFont* font = loadFont("paged.fnt");
+  ASSERT_NE(font, nullptr);
+  uint32_t held = 0;
+  for (const Glyph* page : font->pages) held += page ? 1 : 0;
+  EXPECT_EQ(held, 3u);  // 0x00 (with the blank), 0x04, 0xFF
+  EXPECT_EQ(font->glyph(0x0416).image, 1);
+  EXPECT_EQ(font->glyph(0xFFFF).image, 2);
+  for (uint16_t code : {0x0100, 0x01FF, 0x0400, 0x0415, 0xFF00, 0xFFFE}) {
+    EXPECT_EQ(font->glyph(code).image, Glyph::kNoImage) << code;
+    EXPECT_FLOAT_EQ(font->glyph(code).xOffset, 0.0f) << code;
+    EXPECT_FLOAT_EQ(font->glyph(code).advance, font->fallbackAdvance) << code;
+  }
+  delete font;
+}
+
 TEST_F(FontTest, Version2HeaderGivesFirstMetricAndLineHeight) {
   putFont("big", numberedImages(2), "fnt",
           fntFile(2, {6400, 8192}, {{'x', 128, 1280}, {'y', 0, 640}}));

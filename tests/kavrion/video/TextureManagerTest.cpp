@@ -99,6 +99,16 @@ class HoldingDriver : public test::RecordingDriver {
     held.erase(it);
     texture->release();
   }
+  void listTextures(std::vector<Texture*>& out) override {
+    RecordingDriver::listTextures(out);
+    for (Texture* texture : held) {
+      texture->retain();
+      out.push_back(texture);
+    }
+  }
+  bool holds(const Texture* texture) const {
+    return std::find(held.begin(), held.end(), texture) != held.end();
+  }
   std::vector<Texture*> held;
 };
 
@@ -503,6 +513,81 @@ TEST(TextureKindsTest, AStoreTooLargeForTheProcessIsLeftOutAndNothingIsFilled) {
   huge.fill(surfaces);
   EXPECT_EQ(level, Bytes(16, 0xEE));
   EXPECT_EQ(huge.markAllDirty(), nullptr);
+}
+
+// The screen change's trim: after a mark, what was not sent to a stage leaves the
+// driver if its file can make it again; its holders keep it and the next draw
+// registers it and reads the file anew.
+TEST_F(TextureManagerTest, TheTrimRemovesTheFileTexturesNotSentSinceTheMark) {
+  put("b.tst", tstImage(2, 2, 1, kFormatA8R8G8B8, kArgbTexels));
+  put("c.tst", tstImage(2, 2, 1, kFormatA8R8G8B8, kArgbTexels));
+  HoldingDriver* driver = startHolding();
+  Texture* bound = texturesmanager::load("a.tst");  // bound at the mark and after
+  Texture* sent = texturesmanager::load("b.tst");   // sent after the mark
+  Texture* idle = texturesmanager::load("c.tst");   // registered, never sent again
+  for (Texture* texture : {bound, sent, idle}) ASSERT_TRUE(addTexture(texture));
+  setTextures(idle, nullptr);
+  setTextures(bound, nullptr);
+  markTextureUse();
+  setTextures(bound, sent);
+  setTextures(bound, nullptr);
+  driver->take();
+
+  EXPECT_EQ(releaseTexturesUnusedSinceMark(), 1u);
+  EXPECT_EQ(driver->matching("removeTexture"), Lines{"removeTexture object"});
+  EXPECT_TRUE(driver->holds(bound));
+  EXPECT_TRUE(driver->holds(sent));
+  EXPECT_FALSE(driver->holds(idle));
+  EXPECT_TRUE(idle->needsUpload);
+  EXPECT_EQ(texturesmanager::getUseCount(idle), 1);  // its holder keeps it
+  EXPECT_EQ(idle->refCount(), 1);                     // the manager's, the list's given back
+  EXPECT_EQ(releaseTexturesUnusedSinceMark(), 0u);    // a mark serves one trim
+
+  const int readsBefore = reader_.reads;
+  MipSurfaces surfaces;
+  uint8_t texels[16] = {};
+  surfaces.add({texels, 8, 0});
+  idle->fill(surfaces);  // what a driver does when the next draw registers it
+  EXPECT_EQ(reader_.reads, readsBefore + 1);
+  EXPECT_EQ(std::memcmp(texels, kArgbTexels.data(), sizeof texels), 0);
+  ASSERT_TRUE(addTexture(idle));
+  EXPECT_TRUE(g_log.empty());
+  for (Texture* texture : {bound, sent, idle}) texturesmanager::release(texture);
+}
+
+// Nothing goes without a mark, while a restore waits for the device, or when the
+// texture cannot be made again (a render target, a software texture's copy).
+TEST_F(TextureManagerTest, TheTrimKeepsWhatItCannotMakeAgain) {
+  struct Case {
+    const char* name;
+    bool mark;
+    bool restorePending;
+    bool fileTexture;
+  };
+  const Case cases[] = {
+      {"no mark", false, false, true},
+      {"restore pending", true, true, true},
+      {"render target", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HoldingDriver* driver = startHolding();
+    Texture* texture = c.fileTexture ? texturesmanager::load("a.tst")
+                                     : new RenderTarget(4, 4, kFormatX8R8G8B8);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(addTexture(texture));
+    if (c.mark) markTextureUse();
+    if (c.restorePending) collectResources();
+    EXPECT_EQ(releaseTexturesUnusedSinceMark(), 0u);
+    EXPECT_TRUE(driver->holds(texture));
+    if (c.fileTexture) {
+      texturesmanager::release(texture);
+    } else {
+      removeTexture(texture);
+      texture->release();
+    }
+    shutdown();
+  }
 }
 
 }  // namespace

@@ -212,6 +212,28 @@ class SizeTest(unittest.TestCase):
         result = atlas.pack([(f"a{n}", solid(1000, 1000)) for n in range(4)], padding=2)
         self.assertLessEqual(max(result.texture.size), 2048)
 
+    def test_fit_ends_the_texture_at_the_packed_images(self):
+        """The places and pixels of the power-of-two packing, the sides only as long
+        as the cells and the rim need."""
+        cases = [
+            ("one wide image", [("a", solid(1366, 768))], 0, (1368, 770)),
+            ("one padded image", [("a", solid(1366, 768))], 2, (1372, 774)),
+            ("many images", varied_images(), 1, None),
+        ]
+        for what, images, padding, size in cases:
+            with self.subTest(what):
+                square = atlas.pack(images, padding=padding)
+                fitted = atlas.pack(images, padding=padding, fit=True)
+                boxes = cells(fitted, padding)
+                extent = (max(b[2] for b in boxes) + atlas.BORDER,
+                          max(b[3] for b in boxes) + atlas.BORDER)
+                self.assertEqual(fitted.texture.size, size or extent)
+                self.assertEqual(boxes, cells(square, padding))
+                width, height = fitted.texture.size
+                self.assertEqual(fitted.texture.tobytes(),
+                                 square.texture.crop((0, 0, width, height)).tobytes())
+                self.assertIn(f'width="{width}" height="{height}"', atlas.tai_document(fitted))
+
 
 class CommandTest(unittest.TestCase):
     def run_tool(self, folder, decl):
@@ -242,6 +264,7 @@ class CommandTest(unittest.TestCase):
             ("file outside its folder", {"images": [{"name": "a", "file": "../a.png"}]},
              "inside its folder"),
             ("unknown key", {"images": ["a"], "size": 4}, "unknown keys"),
+            ("fit of text", {"images": ["a"], "fit": "yes"}, "'fit' must be true or false"),
             ("pivot of one number", {"images": ["a"], "pivot": [3]}, "'pivot' must be two"),
             ("item pivot of text", {"images": [{"name": "a", "pivot": ["x", 1]}]},
              "'pivot' must be two"),

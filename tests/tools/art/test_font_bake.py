@@ -287,6 +287,16 @@ class RefusalTest(unittest.TestCase):
                     fontset.check_font("fonts.json", {"name": "f", "ttf": TTF, "size": 20,
                                                       "outline": outline})
 
+    def test_a_fitted_page_ends_at_its_glyphs(self):
+        square = fonts.bake(TTF, 20, range(32, 127))
+        fitted = fonts.bake(TTF, 20, range(32, 127), fit=True)
+        width, height = fitted.atlas.texture.size
+        self.assertLess(width * height, square.atlas.texture.size[0] * square.atlas.texture.size[1])
+        self.assertEqual(fitted.atlas.texture.tobytes(),
+                         square.atlas.texture.crop((0, 0, width, height)).tobytes())
+        with self.assertRaises(fonts.FontError):
+            fontset.check_font("fonts.json", {"name": "f", "ttf": TTF, "size": 20, "fit": 1})
+
     def test_metric_that_does_not_fit_is_refused(self):
         with self.assertRaises(fonts.FontError):
             fonts.fixed(600.0, "advance", False)

@@ -156,7 +156,7 @@ bool findFontFile(String& path, bool& sym) {
 
 BitmapFont::BitmapFont(TextureAtlas* atlas, const GlyphRecord* records, uint32_t count,
                        const FontHeaderMetrics* header)
-    : glyphs(new Glyph[kCodeUnits]), atlas(atlas) {
+    : atlas(atlas) {
   int64_t widths = 0;
   for (uint32_t i = 0; i < count; ++i) widths += atlas->images[records[i].image].width;
   double fallback = static_cast<double>(widths) * 3.0 / (static_cast<double>(count) * 4.0);
@@ -164,20 +164,28 @@ BitmapFont::BitmapFont(TextureAtlas* atlas, const GlyphRecord* records, uint32_t
   glyphHeight = static_cast<float>(atlas->images[records[0].image].height);
   firstMetric = header ? header->firstMetric : glyphHeight;
   lineHeight = header ? header->lineHeight : glyphHeight;
-  std::fill(glyphs, glyphs + kCodeUnits, Glyph{Glyph::kNoImage, 0.0f, fallbackAdvance});
+  missing.advance = fallbackAdvance;
   for (uint32_t i = 0; i < count; ++i) {
-    glyphs[records[i].code] = Glyph{records[i].image, records[i].xOffset, records[i].advance};
+    setGlyph(records[i].code, Glyph{records[i].image, records[i].xOffset, records[i].advance});
   }
   // The blank always advances by the whole pixels of the fallback, cut to 16 bits.
   double clipped = fallback > 0.0 ? std::min(fallback, 4294967295.0) : 0.0;
   auto blank = static_cast<uint16_t>(static_cast<uint32_t>(clipped));
-  glyphs[kBlank].xOffset = 0.0f;
-  glyphs[kBlank].advance = static_cast<float>(blank);
+  setGlyph(kBlank, Glyph{glyph(kBlank).image, 0.0f, static_cast<float>(blank)});
 }
 
 BitmapFont::~BitmapFont() {
   releaseAtlas();
-  delete[] glyphs;
+  for (Glyph* page : pages) delete[] page;
+}
+
+void BitmapFont::setGlyph(uint16_t code, const Glyph& value) {
+  Glyph*& page = pages[code / kPageUnits];
+  if (!page) {
+    page = new Glyph[kPageUnits];
+    std::fill(page, page + kPageUnits, missing);
+  }
+  page[code % kPageUnits] = value;
 }
 
 void BitmapFont::releaseAtlas() {

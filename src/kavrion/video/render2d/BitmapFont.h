@@ -1,6 +1,6 @@
 #pragma once
 // Bitmap fonts: an atlas whose images are the glyphs, plus a glyph table over
-// every UTF-16 code unit. A font "fonts/x" is the atlas "fonts/x" (image and
+// every UTF-16 code unit (held in pages, only those with glyphs). A font "fonts/x" is the atlas "fonts/x" (image and
 // ".tai") and either "fonts/x.fnt" (metrics records) or "fonts/x.sym" (the
 // characters in image order). Fonts are shared through the font cache
 // (FontCache.h), which owns them. Main thread only.
@@ -38,6 +38,8 @@ class BitmapFont {
  public:
   static constexpr uint32_t kNameSize = 32;
   static constexpr uint32_t kCodeUnits = 65536;
+  static constexpr uint32_t kPageUnits = 256;
+  static constexpr uint32_t kPages = kCodeUnits / kPageUnits;
   static constexpr uint16_t kBlank = 32;
 
   // Takes ownership of atlas. Every record's image must be an image of the atlas
@@ -51,7 +53,10 @@ class BitmapFont {
   // Deletes the atlas; the font keeps its metrics.
   void releaseAtlas();
 
-  const Glyph& glyph(uint16_t code) const { return glyphs[code]; }
+  const Glyph& glyph(uint16_t code) const {
+    const Glyph* page = pages[code / kPageUnits];
+    return page ? page[code % kPageUnits] : missing;
+  }
 
   // The font file's name without folder and extension; the cache key.
   FixedString<kNameSize> name;
@@ -60,8 +65,15 @@ class BitmapFont {
   float lineHeight = 0.0f;       // the default distance between lines
   float fallbackAdvance = 0.0f;  // 0.75 x the mean logical width of the glyphs
   // A code the font lacks has no image, x offset 0 and the fallback advance.
-  Glyph* glyphs;
+  Glyph missing = {Glyph::kNoImage, 0.0f, 0.0f};
+  // The glyph table in pages of kPageUnits codes: a page without any of the
+  // font's codes is null and reads as missing, so a font holds the few pages of
+  // its scripts instead of a whole table of 65536 codes.
+  Glyph* pages[kPages] = {};
   TextureAtlas* atlas;
+
+ private:
+  void setGlyph(uint16_t code, const Glyph& value);
 };
 
 // A new font from "path" (extension replaced by "fnt", else "sym"), or null when
