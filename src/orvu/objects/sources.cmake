@@ -24,6 +24,7 @@ orvu_sources(
   LevelWaterObjects.cpp
   LevelWorker.cpp
   LifeProgressShower.cpp
+  ObjectInterfaceParts.cpp
   ObjectSprites.cpp
   UnitPath.cpp
 )
