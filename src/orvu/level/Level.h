@@ -108,6 +108,7 @@ class Level : public LevelServices {
   bool stockCovers(const kavrion::game::strategy::ResourceList& list) const override;
   bool isWalkableCell(int32_t cell) const override;
   void closeMenuOn(const GameLevelObject& object) override;
+  bool hasDropOf(const GameLevelObject& owner) const override;
 
   // Links the navigation graphs' neighbours.
   Level();

@@ -22,6 +22,7 @@
 #include "orvu/data/BuildingType.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/objects/ConstructionParts.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelServices.h"
 #include "orvu/objects/LifeProgressShower.h"
@@ -32,19 +33,12 @@ namespace orvu {
 
 using kavrion::Point;
 namespace act = kavrion::game::strategy;
+using namespace construction;
 
 namespace {
 
 constexpr int32_t kWorkersKind = 6;
 constexpr uint32_t kGradeRowsLimit = 16;  // grades looked for among a type's gameplay rows
-constexpr const char* kInterfaceAtlas = "interface/ingame_new";
-constexpr const char* kDustAtlas = "interface/dust";
-constexpr const char* kDustAnimation = "dust1";
-constexpr const char* kLoopSound = "sound/construct_repair_loop.ogg";
-constexpr const char* kFinishSound = "sound/construct_finish.ogg";
-constexpr const char* kDestroySound = "sound/building_destroy.ogg";
-constexpr float kFinishVolume = 0.4f;
-constexpr uint32_t kBlockedFrame = 52;
 constexpr uint32_t kRepairIcon = 40;
 constexpr uint32_t kRepairIconDisabled = 41;
 constexpr int32_t kCheaperRepairArtefact = 3;  // head: repairs and upgrades at 90 %
@@ -53,55 +47,13 @@ constexpr int32_t kRefundArtefact = 14;        // right hand: tearing down refun
 constexpr int32_t kFasterWorkArtefact = 21;    // feet: building work 5 % faster
 constexpr float kFasterWorkFactor = 1.05f;
 constexpr float kProgressEpsilon = 1.1920929e-7f;
-constexpr float kDustFrom = 0.03f;  // the dust shows between these progresses
-constexpr float kDustTo = 0.97f;
-constexpr float kDustStrength = 0.85f;
 constexpr float kBlendShown = 0.01f;  // a blend partner this weak is not drawn
-constexpr float kFlagsBelowProgress = 0.001f;
-constexpr float kPi = 3.14159265f;
-constexpr uint32_t kFlashColour = 0xFFFF7F7Fu;  // the damage flash at its strongest
-constexpr uint32_t kWhiteTint = 0xFFFFFFFFu;
 constexpr uint32_t kConstructionActions =
     act::kActionBuild | act::kActionRepair | act::kActionUpgrade | act::kActionDestroy;
 
 bool isConstructionAction(uint32_t action) {
   return action == act::kActionBuild || action == act::kActionRepair ||
          action == act::kActionUpgrade || action == act::kActionDestroy;
-}
-
-uint8_t scaledAlpha(uint8_t alpha, float factor) {
-  return uint8_t(std::clamp(int32_t(float(alpha) / 255.0f * factor * 255.0f), 0, 255));
-}
-
-// A sprite of the atlas at the frame, pivoted on the frame's middle.
-kavrion::video::Sprite* makeCentredSprite(const char* atlas, uint32_t frame) {
-  kavrion::video::Sprite* sprite = makeObjectSprite(atlas);
-  sprite->setFrame(frame);
-  if (const kavrion::video::TextureAtlasImage* image = sprite->currentImage()) {
-    sprite->pivotX = image->width / 2;
-    sprite->pivotY = image->height / 2;
-  }
-  return sprite;
-}
-
-// A puff of building dust standing on its bottom middle, already part-way
-// (fraction of its animation) through its one play.
-kavrion::video::Sprite* makeDustSprite(float fraction) {
-  kavrion::video::Sprite* sprite = makeObjectSprite(kDustAtlas);
-  sprite->playAnimation(kDustAnimation, 1.0f, false);
-  if (const kavrion::video::TextureAtlasImage* image = sprite->currentImage()) {
-    sprite->pivotX = image->width / 2;
-    sprite->pivotY = image->height;
-  }
-  sprite->update(fraction * sprite->duration);
-  return sprite;
-}
-
-// The middle of the top edge of the sprite's current image, in level pixels.
-Point frameTopCentre(const kavrion::video::Sprite& sprite) {
-  const kavrion::video::TextureAtlasImage* image = sprite.currentImage();
-  const int32_t width = image ? image->width : 0;
-  return {sprite.positionX - sprite.pivotX + width / 2, sprite.positionY - sprite.pivotY};
 }
 
 bool localised(const std::string& key, kavrion::String* text) {
@@ -194,7 +146,7 @@ LevelConstruction::LevelConstruction(const char* type, uint32_t gradeValue, bool
 }
 
 LevelConstruction::~LevelConstruction() {
-  releaseLoopSound();
+  releaseLoopSound(loopSound);
   delete gradeFlags;
   delete lifeBar;
   delete blockedIcon;
@@ -325,10 +277,7 @@ void LevelConstruction::startAction(uint32_t action) {
     targetGrade = 0;
   }
   GameLevelObject::startAction(action);
-  if (isConstructionAction(action)) {
-    releaseLoopSound();
-    loopSound = kavrion::sound::spawnInstance(kLoopSound, kavrion::sound::kGroupEffects);
-  }
+  if (isConstructionAction(action)) renewLoopSound(loopSound);
 }
 
 bool LevelConstruction::progressAction(uint32_t action, float dt) {
@@ -346,7 +295,7 @@ bool LevelConstruction::progressAction(uint32_t action, float dt) {
 }
 
 void LevelConstruction::finishAction() {
-  releaseLoopSound();
+  releaseLoopSound(loopSound);
   const uint32_t action = runningAction;
   // The grade applied below rewrites the adjusted records; the drops are this one's.
   act::ActionCost finished;
@@ -376,17 +325,10 @@ void LevelConstruction::finishAction() {
 }
 
 void LevelConstruction::stopAction() {
-  releaseLoopSound();
+  releaseLoopSound(loopSound);
   GameLevelObject::stopAction();
   updateVisualState();
   onStateChanged();
-}
-
-void LevelConstruction::releaseLoopSound() {
-  if (!loopSound) return;
-  loopSound->playing = 0;
-  loopSound->release();
-  loopSound = nullptr;
 }
 
 bool LevelConstruction::damage(float amount) {
@@ -417,9 +359,7 @@ void LevelConstruction::tick(float dt) {
   }
   if (flashTimer >= 0.0f) {
     flashTimer -= dt;
-    tint = kavrion::video::Color::lerp(kavrion::video::kWhite, kavrion::video::Color(kFlashColour),
-                                       flashTimer)
-               .value;
+    tint = flashTint(flashTimer);
   } else {
     tint = kWhiteTint;
   }
@@ -429,7 +369,7 @@ void LevelConstruction::tick(float dt) {
 void LevelConstruction::update(float dt) {
   if (isBusyConstructing()) {
     if (progress > kDustFrom && progress < kDustTo) updateDust(dt);
-    if (progress > 0.0f && loopSound && !loopSound->playing) loopSound->play(true, 0.0f);
+    keepLoopSoundPlaying(loopSound, progress);
   }
   LevelServices* owner = levelServices();
   if (actionButton && owner) {
@@ -444,13 +384,7 @@ void LevelConstruction::update(float dt) {
   }
   colour = getTintColor();
   GameLevelObject::update(dt);
-  if (unreachable && !decoration && blockedIcon) {
-    blockedIcon->setAlpha(alpha);
-    const Point at = getActionButtonPosition();
-    blockedIcon->positionX = at.x;
-    blockedIcon->positionY = at.y;
-    blockedIcon->update(dt);
-  }
+  if (unreachable && !decoration) updateBlockedIcon(blockedIcon, alpha, getActionButtonPosition(), dt);
 }
 
 void LevelConstruction::placeLifeBar(float dt) {
@@ -469,12 +403,11 @@ void LevelConstruction::placeLifeBar(float dt) {
 }
 
 void LevelConstruction::updateDust(float dt) {
-  const float strength = std::sin(progress * kPi) * kDustStrength * 255.0f;
-  const uint8_t dustAlpha = uint8_t(std::clamp(int32_t(strength), 0, 255));
+  const uint8_t shown = dustAlpha(progress);
   for (uint32_t i = 0; i < kDustCount; ++i) {
     kavrion::video::Sprite* sprite = dust[i].sprite;
     if (!sprite) continue;
-    sprite->alpha = dustAlpha;
+    sprite->alpha = shown;
     sprite->update(dt);
     if (!sprite->animation) {
       placeDust(i);

@@ -48,7 +48,7 @@ struct TooltipResource {
 
 class LevelConstruction : public GameLevelObject {
  public:
-  static constexpr uint32_t kDustCount = 6;
+  static constexpr uint32_t kDustCount = 6;  // as construction::kDustCount
   // A type name this long or longer has no place in the 32-character name.
   static constexpr size_t kTypeNameLimit = 32;
 
@@ -155,8 +155,6 @@ class LevelConstruction : public GameLevelObject {
   kavrion::sound::Instance2D* loopSound = nullptr;  // counted
 
  protected:
-  // Stops and releases the loop sound.
-  void releaseLoopSound();
   // Layers 2, 4 and 8 with the blend partner, or the base's.
   void drawSprites(int32_t layer);
 

@@ -1,4 +1,5 @@
 orvu_sources(
+  ConstructionParts.cpp
   GameDataFactory.cpp
   GameLevelObject.cpp
   GhostSpawnPlace.cpp
