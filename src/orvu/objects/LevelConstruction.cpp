@@ -25,6 +25,7 @@
 #include "orvu/objects/ConstructionParts.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelServices.h"
+#include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LifeProgressShower.h"
 #include "orvu/objects/ObjectInterfaceParts.h"
 #include "orvu/objects/ObjectSprites.h"
@@ -567,6 +568,61 @@ LevelHut::LevelHut(const char* type, uint32_t gradeValue, bool isDestroyed, cons
 LevelHut* LevelHut::createFromXml(const pugi::xml_node& node) {
   // A hut without a grade would have no grade row to live by.
   return createPlain<LevelHut>(node, 1);
+}
+
+const act::ActionCost* LevelHut::getActionCost(uint32_t action) {
+  if (action == act::kActionDestroy) {
+    const LevelServices* owner = levelServices();
+    if (running || !owner || owner->countConstructions("hut", 1, false, false) <= 1) {
+      return nullptr;
+    }
+  }
+  return LevelConstruction::getActionCost(action);
+}
+
+void LevelHut::finishAction() {
+  const uint32_t action = runningAction;
+  LevelConstruction::finishAction();
+  if (action == act::kActionBuild || action == act::kActionRepair) {
+    for (uint32_t i = 0; i <= grade; ++i) addWorker();
+  } else if (action == act::kActionUpgrade) {
+    addWorker();
+  } else if (action == act::kActionDestroy) {
+    for (uint32_t i = 0; i <= grade; ++i) dismissWorker();
+  }
+}
+
+void LevelHut::addWorker() {
+  LevelServices* owner = levelServices();
+  if (!owner) return;
+  int32_t at = LevelGrid::isInside(cell.x, cell.y) ? LevelGrid::cellIndex(cell) : 0;
+  for (const act::ActionPoint& point : getActionPoints(act::kActionAll)) {
+    if (!LevelGrid::isInside(point.cell.x, point.cell.y)) continue;
+    const int32_t index = LevelGrid::cellIndex(point.cell);
+    if (owner->isWalkableCell(index)) {
+      at = index;
+      break;
+    }
+  }
+  owner->addWorker(new LevelWorker(at));
+}
+
+void LevelHut::dismissWorker() {
+  const LevelServices* owner = levelServices();
+  if (!owner) return;
+  const std::vector<LevelWorker*>& workers = owner->workerList();
+  for (LevelWorker* worker : workers) {
+    if (!worker->leaving && worker->state <= kWorkerSeated) {
+      worker->leaving = true;
+      return;
+    }
+  }
+  for (LevelWorker* worker : workers) {
+    if (!worker->leaving && !worker->isParked()) {
+      worker->leaving = true;
+      return;
+    }
+  }
 }
 
 bool LevelHut::getTooltip(kavrion::String* text, TooltipResource* resource, uint32_t action) {

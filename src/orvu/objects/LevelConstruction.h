@@ -174,6 +174,19 @@ class LevelHut : public LevelConstruction {
   // Always a text (empty without a key); the building's own also shows its
   // workers, grade + 1.
   bool getTooltip(kavrion::String* text, TooltipResource* resource, uint32_t action) override;
+  // Tearing down is not offered while the hut works or when it is the level's
+  // last standing hut.
+  const kavrion::game::strategy::ActionCost* getActionCost(uint32_t action) override;
+  // Built or repaired: grade + 1 new workers; upgraded: one; torn down: grade + 1
+  // leave.
+  void finishAction() override;
+
+  // A new worker on the first walkable action point of the hut (else its cell),
+  // handed to the level.
+  void addWorker();
+  // The first idle or wandering worker not yet leaving is sent away; else the
+  // first one not parked.
+  void dismissWorker();
 };
 
 // A construction that workers walk over once it stands.

@@ -29,6 +29,7 @@ namespace {
 
 namespace act = kavrion::game::strategy;
 using act::ResourceList;
+using kavrion::Point;
 
 constexpr const char* kLoop = "sound/construct_repair_loop.ogg";
 
@@ -79,13 +80,19 @@ class ConstructionTest : public LevelObjectsFixture {
     out.normalise();
     return out;
   }
-  // A level of the elements with the maximum grades, the construction its first.
+  // A level of the elements with the maximum grades, the construction its first;
+  // a second hut further on, so that a hut may be torn down.
   LevelConstruction* load(const std::string& body, const std::string& grades = "hut='3'") {
     level_ = std::make_unique<Level>();
     level_->ui = &menus_;
-    const bool loaded = loadLevel(*level_, "<maximum_grade " + grades + "/>" + body);
+    const bool loaded = loadLevel(*level_, "<maximum_grade " + grades + "/>" + body +
+                                               "<construction type='hut' grade='1' x='24' y='20'/>");
     EXPECT_TRUE(loaded);
-    return find<LevelConstruction>(*level_);
+    for (GameLevelObject* object : level_->objects) {
+      auto* made = dynamic_cast<LevelConstruction*>(object);
+      if (made && made->cell == Point{8, 10}) return made;
+    }
+    return nullptr;
   }
   // The running action forward to the progress.
   static void progressTo(LevelConstruction& c, float progress) {
