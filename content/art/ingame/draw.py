@@ -639,6 +639,7 @@ def pieces():
     out["level_complete"] = complete_banner()
     out.update(bar_pieces())
     tooltip_pieces(out)
+    out.update(drawing.script("problems").pieces())  # the building problems' icons and fixes
     return out
 
 

@@ -156,14 +156,16 @@ bool LevelConstructionPlace::progressAction(uint32_t action, float dt) {
 }
 
 void LevelConstructionPlace::finishAction() {
+  // Taken out first: the base's finish stops the action, which lets a pending
+  // construction go.
   GameLevelObject* built = pendingConstruction;
+  pendingConstruction = nullptr;
   if (built) built->finishAction();
   GameLevelObject::finishAction();
   markedForRemoval = true;
   if (built) {
     setSuccessor(built);
     built->release();
-    pendingConstruction = nullptr;
   }
   postLevelEvent(LevelEvent::constructNewObject(LevelGrid::cellIndex(cell)));
 }

@@ -74,6 +74,7 @@ const Row kRows[] = {
     {"construction", "questmirucave", SAME(LevelQuestMiruCave)},
     {"construction", "queststaff", SAME(LevelQuestStaff)},
     {"construction", "waterpumpsmall", SAME(LevelWaterPumpSmall)},
+    {"construction", "storehouse", SAME(LevelConstruction)},  // any other: the general class
     {"construction_place", "", SAME(LevelConstructionPlace)},
     {"decoration", "bonfire", SAME(LevelBonfire)},
     {"decoration", "palm3_stump", SAME(LevelTree3Stump)},
