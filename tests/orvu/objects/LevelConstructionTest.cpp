@@ -4,6 +4,8 @@
 // blend, the loop sound, saving).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "orvu/level/LevelInterface.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/ObjectInterfaceParts.h"
 #include "support/LevelObjectsFixture.h"
@@ -437,6 +440,107 @@ TEST_F(ConstructionTest, AGradeWithoutARecordHasNoCostsAndDoesNotRegenerate) {
   hut->regenerationDelay = 2.0f;
   hut->damage(3.0f);
   EXPECT_EQ(hut->regenerationDelay, 0.0f);  // no record, no timeout to read
+}
+
+}  // namespace
+}  // namespace orvu::test
+
+namespace orvu::test {
+namespace {
+
+// The malformed levels and tables: each row's file (in malformed/) or replaced
+// data file, the diagnostics it must give, and what stands afterwards.
+TEST_F(ConstructionTest, MalformedTable) {
+  const struct {
+    const char* label;
+    const char* level;       // in malformed/
+    const char* dataFile;    // a data file replaced, or null
+    const char* dataFind;    // ... this text in it
+    const char* dataReplace;  // ... by this
+    std::vector<std::string> said;  // a piece of each expected line, in order
+    size_t constructions;
+  } cases[] = {
+      {"unknown type", "constructions_unknown_type.xml", nullptr, nullptr, nullptr,
+       {"no building type 'nosuchhouse'; nothing made"}, 1},
+      {"40-character type", "constructions_long_type.xml", nullptr, nullptr, nullptr,
+       {"of 40 characters; nothing made"}, 1},
+      {"grade 0", "constructions_grade_zero.xml", nullptr, nullptr, nullptr,
+       {"grade 0 of 'hut' outside 1..3; 1 taken"}, 1},
+      {"grade 4294967295", "constructions_grade_huge.xml", nullptr, nullptr, nullptr,
+       {"grade 4294967295 of 'hut' outside 1..3; 3 taken", "grade 4294967295 of 'altar' above 4"},
+       1},
+      // A footprint side of 0 counts as 1 for the object and its dust.
+      {"footprint 0", "constructions_places.xml", "buildings.xml",
+       "<building name=\"storehouse\" width=\"2\"", "<building name=\"storehouse\" width=\"0\"",
+       {}, 2},
+      // Rounds with a maximum below the minimum draw the minimum.
+      {"min above max", "constructions_places.xml", "settings.xml",
+       "min_rounds=\"2\" max_rounds=\"4\"", "min_rounds=\"5\" max_rounds=\"1\"", {}, 2},
+  };
+  for (const auto& c : cases) {
+    if (c.dataFile) {
+      std::string text = demoFile(c.dataFile);
+      const size_t at = text.find(c.dataFind);
+      ASSERT_NE(at, std::string::npos) << c.label;
+      text.replace(at, std::strlen(c.dataFind), c.dataReplace);
+      files_.replace(c.dataFile, text);
+      GameData::free();
+      ASSERT_TRUE(GameData::load()) << c.label;
+    }
+    takeLines();
+    level_ = std::make_unique<Level>();
+    files_.replace("levels/malformed.xml",
+                   readHostFile(std::string(ORVU_TEST_SOURCE_DIR) + "/tests/orvu/objects/malformed/" +
+                                c.level));
+    ASSERT_TRUE(level_->load("levels/malformed.xml")) << c.label;
+    std::vector<std::string> lines;
+    for (const std::string& line : takeLines()) {
+      if (line.find("orvu::LevelConstruction") != std::string::npos ||
+          line.find("orvu::LevelBuilding") != std::string::npos) {
+        lines.push_back(line);
+      }
+    }
+    ASSERT_EQ(lines.size(), c.said.size()) << c.label << ": " << (lines.empty() ? "" : lines[0]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_NE(lines[i].find(c.said[i]), std::string::npos) << c.label << ": " << lines[i];
+    }
+    size_t constructions = 0;
+    for (GameLevelObject* object : level_->objects) {
+      auto* made = dynamic_cast<LevelConstruction*>(object);
+      if (!made) continue;
+      ++constructions;
+      EXPECT_GE(made->footprint.x, 1) << c.label;
+      EXPECT_GE(made->footprint.y, 1) << c.label;
+      // A few frames of building work on every one of them, without a fault.
+      made->startAction(act::kActionRepair);
+      for (int i = 0; i < 10; ++i) {
+        made->progressAction(act::kActionRepair, 0.05f);
+        made->update(0.05f);
+        made->tick(0.05f);
+      }
+      made->stopAction();
+      if (auto* worked = dynamic_cast<LevelSelfWorkedConstruction*>(made); worked && worked->problem) {
+        EXPECT_GE(worked->problem->roundsLeft, worked->problem->minRounds + 1) << c.label;
+        EXPECT_LE(worked->problem->roundsLeft, std::max(worked->problem->minRounds,
+                                                        worked->problem->maxRounds) + 1)
+            << c.label;
+      }
+    }
+    EXPECT_EQ(constructions, c.constructions) << c.label;
+    for (GameLevelObject* object : level_->objects) {
+      if (auto* place = dynamic_cast<LevelConstructionPlace*>(object)) {
+        place->update(0.0f);
+        // The storehouse and the market are no build bits, however allowed.
+        EXPECT_EQ(place->getAvailableActions() & ~(512u | 0x4000u), 0u) << c.label;
+      }
+    }
+    level_.reset();
+    if (c.dataFile) {
+      files_.replace(c.dataFile, demoFile(c.dataFile));
+      GameData::free();
+      ASSERT_TRUE(GameData::load());
+    }
+  }
 }
 
 }  // namespace
