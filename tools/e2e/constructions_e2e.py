@@ -2,7 +2,8 @@
 """End-to-end cases of the constructions on the test entry's construction level
 (tests/orvu/app/entry/levels/lvl98.xml): a hut ordered on a construction place and
 built by the workers, the ruined storehouse repaired through its button, and the
-test field's flood coming up and fixed with a click.
+test field's flood coming up and fixed with a click; and the game's village level
+("levels/lvl02.xml") as it starts.
 
 usage: constructions_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env, like level_e2e.py, whose run of the test entry and
@@ -114,10 +115,31 @@ def case_field_problem(exe, folder):
     run.close()
 
 
+def case_village_level(exe, folder):
+    """The game's own "levels/lvl02.xml": the free places offer the hut, the overgrown
+    one nothing, the ruined storehouse only its repair, and three workers stand."""
+    run = level.LevelRun(exe, folder, "levels/lvl02.xml")
+    run.wait_state(1, timeout=90)
+    run.wait("the village's objects", lambda: len(run.objects()) == 5)
+    objects = run.objects()
+    for cell, offered in (((14, 10), HUT_BIT), ((6, 18), HUT_BIT), ((19, 12), 0), ((12, 17), REPAIR)):
+        e2e.check(objects[cell][2] == offered, "%d,%d offers %d" % (cell + (objects[cell][2],)))
+    e2e.check(run.free_workers() == 3, "%d workers" % run.free_workers())
+    # Once the screen has faded in: the field's grass around the hut.
+    x, y = objects[(9, 13)][:2]
+    run.program.wait_screenshot(
+        os.path.join(folder, "village.png"),
+        lambda shot: level.count_pixels(shot, (x - 150, y - 150, x + 150, y + 100),
+                                        lambda p: p[1] > 80 and p[1] > p[2], 4) > 500,
+        "the village in sight")
+    run.close()
+
+
 CASES = {
     "place_hut": case_place_hut,
     "ruin_repair": case_ruin_repair,
     "field_problem": case_field_problem,
+    "village_level": case_village_level,
 }
 
 if __name__ == "__main__":

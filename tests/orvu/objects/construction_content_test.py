@@ -29,7 +29,8 @@ NAMED = {
 }
 SOUNDS = ["construct_repair_loop", "construct_finish", "building_destroy", "problem",
           "dialog_close", "oroshenie"]
-TEXTS = ["tooltip_hut", "tooltip_storehouse", "tooltip_storehouse_repair", "tooltip_build",
+TEXTS = ["lvl02_task01", "lvl02_task02", "lvl02_task03", "tooltip_hut", "tooltip_storehouse",
+         "tooltip_storehouse_repair", "tooltip_build",
          "tooltip_repair", "tooltip_upgrade", "tooltip_destroy", "tooltip_hut_destroy",
          "tooltip_hut_upgrade", "tooltip_constructionplace_overgrown"]
 
