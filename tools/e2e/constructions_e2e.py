@@ -22,7 +22,10 @@ PLACE = (15, 12)
 RUIN = (12, 18)
 FIELD = (19, 16)
 HUT_BIT = 512
+OLD_HUT = (8, 13)
 REPAIR = 4
+UPGRADE = 8
+DESTROY = 16
 WOOD = 1
 
 
@@ -41,9 +44,47 @@ def changed(shot, before, box):
                > level.PIXEL_TOLERANCE)
 
 
+def menu_buttons(run, cell):
+    """Opens the object's menu; {action: (x, y)} of its ring."""
+    run.hover_object(cell)
+    count = len(run.program.diagnostics())
+    e2e.click(1)
+    run.wait("the menu on %d,%d" % cell, run.menu_open)
+    opened = run.program.wait_line(level.MENU_BUTTONS.pattern, timeout=10)
+    for line in run.program.diagnostics()[count:]:
+        m = level.MENU_BUTTONS.search(line)
+        if m:
+            opened = m
+    buttons = {}
+    for item in opened.group(3).split():
+        action, at = item.split("@")
+        bx, by = at.split(",")
+        buttons[int(action)] = (int(bx), int(by))
+    return buttons
+
+
+def order(run, cell, action):
+    """The action chosen on the object's ring, and the object back at rest after it."""
+    buttons = menu_buttons(run, cell)
+    e2e.check(action in buttons, "%d,%d offers %s" % (cell + (sorted(buttons),)))
+    run.point_at(*buttons[action])
+    e2e.click(1)
+    run.wait("%d running on %d,%d" % ((action,) + cell),
+             lambda: run.objects().get(cell, (0, 0, 0, 0))[3] == action, timeout=60)
+    run.wait("%d done on %d,%d" % ((action,) + cell),
+             lambda: run.objects().get(cell, (0, 0, 0, 1))[3] == 0, timeout=240)
+
+
+def red_flags(shot, x, y):
+    return level.count_pixels(shot, (x - 90, y - 230, x + 90, y - 60),
+                              lambda p: p[0] > 150 and p[1] < 90 and p[2] < 80, 1)
+
+
 def case_place_hut(exe, folder):
     """The place's ring offers the hut; chosen, it is paid, built by two workers
-    with dust and the loop, and the hut that stands brings two more workers."""
+    with dust and the loop, and the hut that stands brings two more workers; two
+    upgrades raise it to three flags, and the old hut torn down leaves a place and
+    sends its workers away."""
     run = start(exe, folder)
     e2e.check(run.objects()[PLACE][2] & HUT_BIT, "the place offers %d" % run.objects()[PLACE][2])
     workers = run.free_workers()
@@ -72,6 +113,22 @@ def case_place_hut(exe, folder):
              timeout=180)
     run.program.wait_screenshot(os.path.join(folder, "hut.png"),
                                 lambda shot: changed(shot, site, box) > 20, "the built hut")
+    # Two upgrades raise it to grade 3, the level's highest: three flags over it.
+    hx, hy = run.objects()[PLACE][:2]
+    run.point_at(*level.NEUTRAL_POINT)
+    _, one = run.shot("grade-1")
+    for _ in range(2):
+        order(run, PLACE, UPGRADE)
+    run.wait("the hut at its highest grade", lambda: not run.objects()[PLACE][2] & UPGRADE)
+    run.point_at(*level.NEUTRAL_POINT)
+    run.program.wait_screenshot(os.path.join(folder, "grade-3.png"),
+                                lambda shot: red_flags(shot, hx, hy) > 2 * red_flags(one, hx, hy),
+                                "three grade flags")
+    # The old hut torn down leaves a construction place; its two workers leave.
+    present = run.free_workers()
+    order(run, OLD_HUT, DESTROY)
+    run.wait("a place where the old hut stood", lambda: run.objects()[OLD_HUT][2] & HUT_BIT)
+    run.wait("its workers gone", lambda: run.free_workers() <= present - 2, timeout=120)
     run.close()
 
 
