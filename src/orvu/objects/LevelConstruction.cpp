@@ -249,8 +249,16 @@ uint32_t LevelConstruction::getAvailableActions() {
   const LevelServices* owner = levelServices();
   const int32_t most = owner ? owner->maximumGradeOf(typeName.c_str()) : 0;
   uint32_t actions = most > 0 ? uint32_t(act::kActionDestroy) : 0u;
-  if (destroyed) return actions | act::kActionRepair;
-  if (owner && int64_t(grade) < most) actions |= act::kActionUpgrade;
+  if (destroyed) {
+    actions |= act::kActionRepair;
+  } else if (owner && int64_t(grade) < most) {
+    actions |= act::kActionUpgrade;
+  }
+  // An action without a cost record is not offered: what the level shows of the
+  // construction can all be ordered.
+  for (uint32_t bit : {act::kActionRepair, act::kActionUpgrade, act::kActionDestroy}) {
+    if ((actions & bit) && !getActionCost(bit)) actions &= ~bit;
+  }
   return actions;
 }
 
