@@ -21,8 +21,15 @@
 
 namespace orvu::test {
 
+// The animations the object classes play of their atlases, over the first frames.
+inline const char* const kClassAnimations =
+    "<animation name=\"dust1\" fps=\"10\" frames_count=\"8\" frames=\"0-7\"/>"
+    "<animation name=\"grade_flag\" fps=\"8\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"sun_shine\" fps=\"8\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"problem_waterpump\" fps=\"8\" frames_count=\"4\" frames=\"0-3\"/>";
+
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
-// given width.
+// given width, with the class animations.
 inline std::string atlasText(int frames, int width = 1024) {
   std::string text =
       "<texture_atlas version=\"1\" width=\"" + std::to_string(width) + "\" height=\"16\">";
@@ -32,11 +39,12 @@ inline std::string atlasText(int frames, int width = 1024) {
             "\" y=\"0\" width=\"8\" height=\"8\" frame_width=\"8\" frame_height=\"8\" "
             "offset_x=\"0\" offset_y=\"0\"/>";
   }
-  return text + "</texture_atlas>";
+  return text + kClassAnimations + "</texture_atlas>";
 }
 
 // The atlases the classes name themselves, beside those of the data rows.
 inline const char* const kClassAtlases[] = {"interface/ingame_new",
+                                            "interface/dust",
                                             "buildings/objects1",
                                             "buildings/objects1_shadow",
                                             "spring/totem",

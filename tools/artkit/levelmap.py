@@ -22,6 +22,7 @@ letter in lower case:
   H hut  O construction place  R rock heap  D dry tree (lying along a row)
   V dry tree (lying along a column)  C crystals  G green crystals
   P Q U palms of the three kinds  W a worker standing on grass
+  S a ruined storehouse  B a construction place overgrown with bushes
 """
 
 import os
@@ -56,6 +57,13 @@ OBJECTS = {
     "P": ("tree", "palm01", (1, 1)),
     "Q": ("tree", "palm02", (1, 1)),
     "U": ("tree", "palm03", (1, 1)),
+    "S": ("construction", "storehouse", None),
+    "B": ("construction_place", "", (2, 2)),
+}
+# What some letters' elements carry besides their type and cell.
+ATTRIBUTES = {
+    "S": [("destroyed", "true")],
+    "B": [("overgrown", "true")],
 }
 WORKER = "W"
 MAX_SOUNDS = 4

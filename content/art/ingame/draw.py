@@ -596,6 +596,7 @@ def pieces():
     out["separator"] = separator()
     out.update(bar_pieces())
     tooltip_pieces(out)
+    out.update(drawing.script("problems").pieces())  # the building problems' icons and fixes
     return out
 
 

@@ -49,6 +49,7 @@
 #include "orvu/frontend/SettingsMenu.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/HudContext.h"
+#include "orvu/hud/ObjectInterfaceParts.h"
 #include "orvu/hud/Tooltip.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
@@ -584,6 +585,7 @@ void GameApp::createSingletons() {
   frontendContext().settingsMenu = new SettingsMenu();
   frontendContext().settingsMenu->startHidden();
   onSingleton("settings menu", true);
+  hud::installObjectInterfaceMakers();
   hudContext().tooltip = new Tooltip();
   onSingleton("tooltip", true);
   hudContext().tutorialPointer = nullptr;

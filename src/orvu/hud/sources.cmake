@@ -18,6 +18,7 @@ orvu_sources(
   MainBar.cpp
   MainBarResourceMonitor.cpp
   ObjectContextMenu.cpp
+  ObjectInterfaceParts.cpp
   PendingActionMark.cpp
   SelectionMarker.cpp
   TaskPanel.cpp

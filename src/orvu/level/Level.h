@@ -101,6 +101,14 @@ class Level : public LevelServices {
   void setAskHelpCooldown(float seconds) override;
   const std::vector<GameLevelObject*>& objectList() const override;
   const std::vector<LevelWorker*>& workerList() const override;
+  int32_t maximumGradeOf(const char* typeName) const override {
+    return settings.maximumGradeOf(typeName);
+  }
+  int32_t groveMaximumGrade() const override { return settings.groveMaximumGrade; }
+  bool stockCovers(const kavrion::game::strategy::ResourceList& list) const override;
+  bool isWalkableCell(int32_t cell) const override;
+  void closeMenuOn(const GameLevelObject& object) override;
+  bool hasDropOf(const GameLevelObject& owner) const override;
 
   // Links the navigation graphs' neighbours.
   Level();
@@ -190,11 +198,11 @@ class Level : public LevelServices {
   // Constructions of that type and at least that grade; destroyed ones and
   // decorations only when asked. 0 for no name.
   int32_t countConstructions(const char* typeName, uint32_t minimumGrade, bool includeDestroyed,
-                             bool includeDecorations) const;
+                             bool includeDecorations) const override;
 
   // Adding. The level keeps a reference of its own on objects and owns units.
   void addObject(GameLevelObject* object);
-  void addWorker(LevelWorker* worker);
+  void addWorker(LevelWorker* worker) override;
   void addSoldier(LevelSoldier* soldier);
   void addGhost(LevelGhost* ghost);
   // Stable re-sorts of lists found out of draw order.
@@ -336,7 +344,7 @@ class Level : public LevelServices {
   // The actions of the mask that have a cost record, enough free workers and a
   // stock that covers their cost.
   uint32_t affordableActionsMask(GameLevelObject* object, uint32_t mask);
-  int32_t freeWorkerCount() const;
+  int32_t freeWorkerCount() const override;
   int32_t countParkedWorkers() const;
   int32_t countSickWorkers() const;
   // One idle worker sent to the first queued record it can reach, nearest first.

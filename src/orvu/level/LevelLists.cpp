@@ -279,6 +279,11 @@ void Level::lockObject(GameLevelObject* object) {
   if (ui) ui->objectLocked(*object);
 }
 
+void Level::closeMenuOn(const GameLevelObject& object) {
+  // The interface closes a menu on a locked object; a destroyed one goes the same way.
+  if (ui) ui->objectLocked(object);
+}
+
 void Level::unlockObject(GameLevelObject* object) {
   auto it = std::find(lockedObjects.begin(), lockedObjects.end(), object);
   if (it != lockedObjects.end()) lockedObjects.erase(it);

@@ -234,6 +234,10 @@ float Level::cellSpeedFactor(int32_t cell) const {
   return cell >= 0 && cell < LevelGrid::kCellCount ? graphA[cell].speedFactor : 1.0f;
 }
 
+bool Level::isWalkableCell(int32_t cell) const {
+  return cell >= 0 && cell < LevelGrid::kCellCount && graphA[cell].cost != 0;
+}
+
 bool Level::isRoadCell(int32_t cell) const {
   return cell >= 0 && cell < LevelGrid::kCellCount && roads[cell] != 0;
 }

@@ -327,6 +327,10 @@ void Level::updateWorkerAnimations(float dt) {
   }
 }
 
+bool Level::stockCovers(const kavrion::game::strategy::ResourceList& list) const {
+  return stockList().covers(list);
+}
+
 kavrion::game::strategy::ResourceList Level::stockList() const {
   kavrion::game::strategy::ResourceList list;
   for (int32_t kind = 0; kind < kResourceKinds; ++kind) {

@@ -90,6 +90,13 @@ LevelDrop* Level::findDropOf(const GameLevelObject* object) const {
   return nullptr;
 }
 
+bool Level::hasDropOf(const GameLevelObject& owner) const {
+  for (const LevelDrop* drop : drops) {
+    if (drop->owner == &owner && !drop->taken) return true;
+  }
+  return false;
+}
+
 LevelDrop* Level::dropAt(const kavrion::Point& point) const {
   for (auto it = drops.rbegin(); it != drops.rend(); ++it) {
     LevelDrop* drop = *it;

@@ -179,6 +179,10 @@ LevelObject* GameData::createLevelObject(const char* category, const char* type,
   if (!type) type = "";
   const FactoryRow* row = findRow(category, type);
   if (!row || !row->byName) return nullptr;
+  if (std::strcmp(category, "construction") == 0 &&
+      !LevelConstruction::isKnownType(type, "orvu::GameData::createLevelObject")) {
+    return nullptr;
+  }
   // Some classes only store the cell; every object leaves here on it.
   LevelObject* object = row->byName(type, cell);
   object->setCellPosition(cell);

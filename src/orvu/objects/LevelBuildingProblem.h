@@ -6,11 +6,17 @@
 #include <cstdint>
 
 #include "kavrion/core/Geometry.h"
+#include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/Tuning.h"
+
+namespace kavrion::game::strategy {
+class LevelObjectActionButton;
+}
 
 namespace orvu {
 
 class GameLevelObject;
+class LevelServices;
 
 // Also the level-wide problem of the level file, which writes it as this number.
 enum BuildingProblemKind : int32_t {
@@ -27,20 +33,86 @@ enum BuildingProblemState : int32_t {
   kProblemFixing = 3,
 };
 
+// The short animation that fixes a problem: a water pump, a rain cloud or the sun
+// over the building, placed at the problem's button.
+class LevelBuildingProblemVisualFixer {
+ public:
+  virtual ~LevelBuildingProblemVisualFixer() = default;
+  // fraction: 0..1 of the fix.
+  virtual void update(float dt, float fraction) = 0;
+  virtual void draw() = 0;
+  virtual void start() = 0;
+
+  int32_t x = 0, y = 0;  // level pixels
+};
+
+// Freezing: the sun comes up over the building and two rays pulse out of it.
+class LevelBuildingProblemVisualFixerSunny : public LevelBuildingProblemVisualFixer {
+ public:
+  LevelBuildingProblemVisualFixerSunny();
+  void update(float dt, float fraction) override;
+  void draw() override;
+  void start() override {}
+
+  kavrion::video::Sprite sun;
+  kavrion::video::Sprite rays[2];
+  float phases[2] = {0.0f, 0.5f};
+};
+
+// Drought: a rain cloud passes over the building, its drops falling.
+class LevelBuildingProblemVisualFixerCloud : public LevelBuildingProblemVisualFixer {
+ public:
+  static constexpr uint32_t kDrops = 8;
+  // Draws each drop's x factor, then its phase.
+  LevelBuildingProblemVisualFixerCloud();
+  void update(float dt, float fraction) override;
+  void draw() override;
+  // The rain's sound.
+  void start() override;
+
+  kavrion::video::Sprite cloud;
+  struct Drop {
+    kavrion::video::Sprite sprite;
+    float xFactor = 0.0f;  // -1..1 across the cloud
+    float phase = 0.0f;    // 0..1 of its fall
+  };
+  Drop drops[kDrops];
+};
+
+// Flood: a water pump rises beside the building and pumps.
+class LevelBuildingProblemVisualFixerWaterPump : public LevelBuildingProblemVisualFixer {
+ public:
+  LevelBuildingProblemVisualFixerWaterPump();
+  void update(float dt, float fraction) override;
+  void draw() override;
+  void start() override {}
+
+  kavrion::video::Sprite stand;
+  kavrion::video::Sprite pump;
+};
+
 class LevelBuildingProblem {
  public:
   static constexpr float kAppearSeconds = 1.5707964f;
   static constexpr float kFixSeconds = 2.0f;
 
-  // The kind's tuning and a drawn round countdown; any other kind stays idle
-  // with the neutral values.
+  static constexpr uint32_t kIconFrames[3] = {48, 49, 50};  // flood, drought, freezing
+
+  // The kind's tuning, its fixer and button, and a drawn round countdown; any
+  // other kind stays idle with the neutral values, without button or fixer.
   explicit LevelBuildingProblem(BuildingProblemKind kind);
+  ~LevelBuildingProblem();
+  LevelBuildingProblem(const LevelBuildingProblem&) = delete;
+  LevelBuildingProblem& operator=(const LevelBuildingProblem&) = delete;
 
   static const ProblemTuning* tuningOf(BuildingProblemKind kind);
 
   // The state machine: the tint pulses in, the active problem waits for its
-  // time, the fix fades the tint back to white.
-  void update(float dt);
+  // time or a click on its button (the level's pointer while it plays, else
+  // none), the fix fades the tint back to white.
+  void update(float dt, const LevelServices* level = nullptr);
+  // The button while active, the fix while fixing.
+  void draw();
   // Only while appearing or active: a new countdown, the fix animation, and the
   // encouragement for the next round.
   void startFixing();
@@ -50,7 +122,7 @@ class LevelBuildingProblem {
   // A round runs: it takes the waiting factor.
   void takeRoundFactor();
   // Where the button and the fix animation stand, in level pixels.
-  void placeAt(const kavrion::Point& point) { position = point; }
+  void placeAt(const kavrion::Point& point);
   // The player can start the fix now: it came up and is not being fixed.
   bool isFixable() const {
     return roundsLeft <= 0 && state != kProblemIdle && state != kProblemFixing;
@@ -71,6 +143,8 @@ class LevelBuildingProblem {
   float roundFactor = 1.0f;
   float nextFactor = 1.0f;
   kavrion::Point position;
+  kavrion::game::strategy::LevelObjectActionButton* button = nullptr;  // owned
+  LevelBuildingProblemVisualFixer* fixer = nullptr;                    // owned
 
  private:
   int32_t drawRounds() const;
@@ -80,12 +154,15 @@ class LevelBuildingProblem {
 class BuildingProblemSlot {
  public:
   BuildingProblemSlot() = default;
-  ~BuildingProblemSlot();
+  virtual ~BuildingProblemSlot();
   BuildingProblemSlot(const BuildingProblemSlot&) = delete;
   BuildingProblemSlot& operator=(const BuildingProblemSlot&) = delete;
 
-  // Deletes the current problem and takes the new one (or none).
+  // Deletes the current problem with its button and fixer, takes the new one (or
+  // none) and places it.
   void setProblem(LevelBuildingProblem* next);
+  // The holder puts its problem at its action button.
+  virtual void placeProblem() {}
 
   LevelBuildingProblem* problem = nullptr;  // owned
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Constructions that produce by themselves in rounds: the arable, the oil grove
-// and the quarry that the scripts point at.
+// and the quarry. Each carries the level's building problem, which holds back a
+// round while it is up and sets the round's output factor.
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelConstruction.h"
 
@@ -10,29 +11,51 @@ class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingPro
  public:
   using LevelConstruction::LevelConstruction;
 
-  // What one production round yields (the hover tooltip shows it); each
-  // production class gives its own, nothing until then.
-  virtual void getProduction(kavrion::game::strategy::ResourceList& out) const {
-    out.entries.clear();
-  }
+  // The problem's update, then the construction's.
+  void tick(float dt) override;
+  // Nothing while a problem whose countdown ran out comes up or waits.
+  uint32_t getAvailableActions() override;
+  // Also the problem at the action button.
+  void setScreenPosition(const kavrion::Point& point) override;
+  // The construction's, then the problem in the interface layer.
+  void draw(int32_t layer) override;
+  // The problem's tint modulated with the damage flash.
+  uint32_t getTintColor() const override;
+  void placeProblem() override;
+
+  // The pending gains hold something, or a drop of it still lies on the level:
+  // the next round waits.
+  bool hasUndeliveredProduction() const;
+  // What one production round yields (the hover tooltip shows it).
+  virtual void getProduction(kavrion::game::strategy::ResourceList& out) const = 0;
 };
 
+// The production classes, whose rounds are still to come: they yield nothing yet.
 class LevelArable : public LevelSelfWorkedConstruction {
  public:
   using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
   static LevelArable* createFromXml(const pugi::xml_node& node);
+  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
+    out.entries.clear();
+  }
 };
 
 class LevelOilGrove : public LevelSelfWorkedConstruction {
  public:
   using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
   static LevelOilGrove* createFromXml(const pugi::xml_node& node);
+  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
+    out.entries.clear();
+  }
 };
 
 class LevelQuarry : public LevelSelfWorkedConstruction {
  public:
   using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
   static LevelQuarry* createFromXml(const pugi::xml_node& node);
+  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
+    out.entries.clear();
+  }
 };
 
 }  // namespace orvu

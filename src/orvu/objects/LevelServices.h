@@ -7,6 +7,7 @@
 
 #include "kavrion/core/Geometry.h"
 #include "kavrion/game/strategy/ActionPoint.h"
+#include "kavrion/game/strategy/ResourceList.h"
 
 namespace orvu {
 
@@ -69,6 +70,27 @@ class LevelServices {
   // and must not add or remove entries.
   virtual const std::vector<GameLevelObject*>& objectList() const = 0;
   virtual const std::vector<LevelWorker*>& workerList() const = 0;
+
+  // What constructions ask. The highest grade the level allows for the building
+  // type (0: not allowed), and for the grove.
+  virtual int32_t maximumGradeOf(const char* typeName) const = 0;
+  virtual int32_t groveMaximumGrade() const = 0;
+  // The stock holds every amount of the list.
+  virtual bool stockCovers(const kavrion::game::strategy::ResourceList& list) const = 0;
+  // All workers but the parked and the sick.
+  virtual int32_t freeWorkerCount() const = 0;
+  // Constructions of that type and at least that grade; destroyed ones and
+  // decorations only when asked.
+  virtual int32_t countConstructions(const char* typeName, uint32_t minimumGrade,
+                                     bool includeDestroyed, bool includeDecorations) const = 0;
+  // The level takes the new worker in.
+  virtual void addWorker(LevelWorker* worker) = 0;
+  // The cell can be walked on the workers' graph.
+  virtual bool isWalkableCell(int32_t cell) const = 0;
+  // A drop of the object lies on the level, not yet taken.
+  virtual bool hasDropOf(const GameLevelObject& owner) const = 0;
+  // A menu the interface has open on the object closes.
+  virtual void closeMenuOn(const GameLevelObject& object) = 0;
 
  protected:
   // Objects never own the level.

@@ -58,6 +58,10 @@ class LevelRock : public LevelBuilding {
  public:
   using LevelBuilding::LevelBuilding;
   explicit LevelRock(int32_t cellIndex);
+
+ protected:
+  // A rock in the way is no building to reach: it never shows the blocked icon.
+  bool showsBlockedIcon() const override { return false; }
 };
 
 }  // namespace orvu

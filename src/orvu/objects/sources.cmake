@@ -1,5 +1,6 @@
 orvu_sources(
   CausticsQuad.cpp
+  ConstructionParts.cpp
   GameDataFactory.cpp
   GameLevelObject.cpp
   GhostSpawnPlace.cpp
@@ -25,6 +26,7 @@ orvu_sources(
   LevelWaterObjects.cpp
   LevelWorker.cpp
   LifeProgressShower.cpp
+  ObjectInterfaceParts.cpp
   ObjectSprites.cpp
   UnitPath.cpp
 )

@@ -353,11 +353,11 @@ TEST_F(GameAppHoverTooltipTest, WhatTheThingUnderTheCursorShows) {
        kObjectCursor, "", "|Before", over(button)},
       {"a destroyed self-worked field keeps the content",
        [](GameAppHoverTooltipTest& t) {
-         t.hovered<LevelSelfWorkedConstruction>()->destroyed = true;
+         t.hovered<LevelArable>()->destroyed = true;
        },
        kObjectCursor, "", "|Before", beside(kObjectCursor)},
       {"a self-worked field",
-       [](GameAppHoverTooltipTest& t) { t.hovered<LevelSelfWorkedConstruction>(); }, kObjectCursor,
+       [](GameAppHoverTooltipTest& t) { t.hovered<LevelArable>(); }, kObjectCursor,
        "income Produces", "Produces|", nullptr},
       {"a construction with its text",
        [](GameAppHoverTooltipTest& t) { t.hovered<LevelConstruction>()->typeName = "field"; },

@@ -5,7 +5,8 @@
 //
 // The level file is one of the game's ("levels/lvl00.xml") or one that the
 // mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
-// packages, and its levels may place the test object kind "test_workshop". The
+// packages, and its levels may place the test object kinds "test_workshop" and
+// "test_field" (a self-worked storehouse with its own flood). The
 // game's own command line ("--frames") works as in orvu2game. With "--soak" the
 // level starts again whenever it has ended, and the process's private memory is
 // logged every ten seconds ("orvu2level: private bytes N after S s").
@@ -60,6 +61,7 @@ LevelObject::FactoryCallback g_gameFactory = nullptr;
 
 LevelObject* entryFactory(const pugi::xml_node& node) {
   if (LevelObject* made = orvu::test::TestWorkshop::createFromXml(node)) return made;
+  if (LevelObject* made = orvu::test::TestField::createFromXml(node)) return made;
   return g_gameFactory ? g_gameFactory(node) : nullptr;
 }
 

@@ -218,3 +218,54 @@ TestWorkshop* TestWorkshop::createFromXml(const pugi::xml_node& node) {
 }
 
 }  // namespace orvu::test
+
+namespace orvu::test {
+namespace {
+
+constexpr const char* kFieldElement = "test_field";
+constexpr int32_t kFieldFood = 3;  // a round's yield before its factor
+constexpr int32_t kFieldRounds = 2;  // rounds before the flood comes up
+
+}  // namespace
+
+TestField::TestField(const Point& at) : LevelSelfWorkedConstruction("storehouse", 1, false, 0, at) {
+  auto* flood = new LevelBuildingProblem(kProblemFlood);
+  flood->minRounds = flood->maxRounds = kFieldRounds - 1;
+  flood->roundsLeft = kFieldRounds;
+  setProblem(flood);
+}
+
+void TestField::getProduction(act::ResourceList& out) const { out = {{kFood, kFieldFood}}; }
+
+void TestField::tick(float dt) {
+  LevelSelfWorkedConstruction::tick(dt);
+  if (problem && problem->state != loggedState_) {
+    loggedState_ = problem->state;
+    // Where its button stands, for the harness to click.
+    const Point at = getActionButtonPosition();
+    kavrion::log("%s: problem state %d at %d,%d", "orvu::test::TestField::tick", loggedState_, at.x,
+                 at.y);
+  }
+  if (destroyed || running) return;
+  roundTimer_ -= dt;
+  if (roundTimer_ > 0.0f || hasUndeliveredProduction()) return;
+  roundTimer_ = kRoundSeconds;
+  if (problem && !problem->checkRound()) return;
+  float factor = 1.0f;
+  if (problem) {
+    problem->takeRoundFactor();
+    factor = problem->roundFactor;
+  }
+  act::ResourceList yield;
+  getProduction(yield);
+  yield.multiply(factor);
+  pendingGain.addList(yield);
+  kavrion::log("%s: round with factor %.2f", "orvu::test::TestField::tick", factor);
+}
+
+TestField* TestField::createFromXml(const pugi::xml_node& node) {
+  if (std::strcmp(node.name(), kFieldElement) != 0) return nullptr;
+  return new TestField({0, 0});
+}
+
+}  // namespace orvu::test

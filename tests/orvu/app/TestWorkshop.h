@@ -61,3 +61,30 @@ class TestWorkshop : public GameLevelObject {
 };
 
 }  // namespace orvu::test
+
+#include "orvu/objects/LevelSelfWorkedConstruction.h"
+
+namespace orvu::test {
+
+// The test entry's self-worked object: a storehouse that yields food every few
+// seconds by itself, once its last yield is taken, and carries a flood of its
+// own that comes up after two rounds. The level element "test_field" places
+// one; its rounds and its problem's states are logged.
+class TestField : public LevelSelfWorkedConstruction {
+ public:
+  static constexpr float kRoundSeconds = 3.0f;
+
+  explicit TestField(const kavrion::Point& cell);
+
+  void tick(float dt) override;
+  void getProduction(kavrion::game::strategy::ResourceList& out) const override;
+
+  // Null for any other element.
+  static TestField* createFromXml(const pugi::xml_node& node);
+
+ private:
+  float roundTimer_ = kRoundSeconds;  // seconds to the next round
+  int32_t loggedState_ = -1;
+};
+
+}  // namespace orvu::test

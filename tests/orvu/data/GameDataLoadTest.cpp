@@ -78,7 +78,7 @@ TEST_F(GameDataLoadTest, TheDemoDataLoadCleanlyAgainAndAgain) {
   for (int round = 0; round < 2; ++round) {
     EXPECT_TRUE(GameData::load());
     EXPECT_EQ(GameData::resourceCount(), GameData::kResourceKinds);
-    EXPECT_EQ(GameData::buildingTypeCount(), 23u);
+    EXPECT_EQ(GameData::buildingTypeCount(), 24u);
     ASSERT_NE(GameData::buildingTypeAt(5), nullptr);
     EXPECT_STREQ(GameData::buildingTypeAt(5)->descriptor.name.c_str(), "quarry");
   }
@@ -101,9 +101,9 @@ TEST_F(GameDataLoadTest, ThePackedDemoDataLoad) {
   // The rows of each file.
   const GameDataTables& tables = GameDataTables::get();
   EXPECT_EQ(tables.resources.size(), GameData::kResourceKinds);
-  EXPECT_EQ(tables.buildingTypes.size(), 23u);
-  EXPECT_EQ(tables.buildingGrades.size(), 37u);
-  EXPECT_EQ(tables.buildingActionPoints.size(), 23u);
+  EXPECT_EQ(tables.buildingTypes.size(), 24u);
+  EXPECT_EQ(tables.buildingGrades.size(), 40u);
+  EXPECT_EQ(tables.buildingActionPoints.size(), 24u);
   EXPECT_EQ(tables.decorationTypes.size(), 9u);
   EXPECT_EQ(tables.exchangerTypes.size(), 9u);
   EXPECT_EQ(tables.exchangerActions.size(), 10u);

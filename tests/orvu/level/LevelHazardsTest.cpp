@@ -273,7 +273,7 @@ TEST_F(LevelHazardsTest, TheLevelProblemHitsItsProductionKinds) {
     fresh.settings.problem = c.problem;
     auto* grove = test::place<TestObject<LevelGrove>>(fresh, {3, 3});
     auto* quarry = test::place<TestObject<LevelQuarry>>(fresh, {5, 3});
-    auto* field = test::place<TestObject<LevelSelfWorkedConstruction>>(fresh, {7, 3});
+    auto* field = test::place<TestObject<LevelArable>>(fresh, {7, 3});
     auto* hut = test::place<TestObject<LevelHut>>(fresh, {9, 3});
     EXPECT_EQ(grove->problem != nullptr, c.grove) << c.problem;
     EXPECT_EQ(quarry->problem != nullptr, c.quarry) << c.problem;

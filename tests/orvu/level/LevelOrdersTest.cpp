@@ -409,6 +409,10 @@ void endJob(Level& level, uint32_t action, const char* obstacleType = nullptr) {
     if (obstacleType) object->typeName.assign(obstacleType);
   }
   object->startAction(action);
+  if constexpr (std::is_base_of_v<LevelConstructionPlace, T>) {
+    // What the place builds (the grove here) is all but done.
+    if (object->pendingConstruction) object->pendingConstruction->progress = 0.99f;
+  }
   auto* w = new LevelWorker(cellOf(11, 10));
   w->level = &level;
   w->setTarget(object);

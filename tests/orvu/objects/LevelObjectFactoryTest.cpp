@@ -74,7 +74,7 @@ const Row kRows[] = {
     {"construction", "questmirucave", SAME(LevelQuestMiruCave)},
     {"construction", "queststaff", SAME(LevelQuestStaff)},
     {"construction", "waterpumpsmall", SAME(LevelWaterPumpSmall)},
-    {"construction", "market2", SAME(LevelConstruction)},  // any other: the general class
+    {"construction", "storehouse", SAME(LevelConstruction)},  // any other: the general class
     {"construction_place", "", SAME(LevelConstructionPlace)},
     {"decoration", "bonfire", SAME(LevelBonfire)},
     {"decoration", "palm3_stump", SAME(LevelTree3Stump)},
@@ -181,12 +181,8 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
     expectDrawnOnItsCell(*named, label + " by name");
     named->release();
   }
-  // Only the general construction row lacks a type of the table.
-  std::vector<std::string> missing;
-  for (const std::string& line : takeLines()) {
-    if (line.find("no building type 'market2'") == std::string::npos) missing.push_back(line);
-  }
-  EXPECT_TRUE(missing.empty()) << missing.front() << " and " << missing.size() - 1 << " more";
+  const std::vector<std::string> said = takeLines();
+  EXPECT_TRUE(said.empty()) << said.front() << " and " << said.size() - 1 << " more";
 }
 
 TEST_F(LevelObjectFactoryTest, CategoriesCompareExactly) {
@@ -198,10 +194,12 @@ TEST_F(LevelObjectFactoryTest, CategoriesCompareExactly) {
     EXPECT_EQ(GameData::createLevelObject(category, "hut", {8, 10}), nullptr) << category;
   }
   EXPECT_EQ(GameData::createLevelObject(nullptr, "hut", {8, 10}), nullptr);
-  // Type names compare exactly too: a capitalised one is any other type.
-  act::LevelObject* hut = GameData::createLevelObject("construction", "Hut", {8, 10});
-  EXPECT_EQ(std::type_index(typeid(*hut)), std::type_index(typeid(LevelConstruction)));
-  hut->release();
+  // Type names compare exactly too: a capitalised one has no row, and a
+  // construction without a row is not made.
+  takeLines();
+  EXPECT_EQ(GameData::createLevelObject("construction", "Hut", {8, 10}), nullptr);
+  EXPECT_EQ(fromXml("<construction type='Hut' x='8' y='10'/>"), nullptr);
+  EXPECT_EQ(takeLines().size(), 2u);
 }
 
 TEST_F(LevelObjectFactoryTest, EachClassReadsItsElement) {
@@ -210,7 +208,7 @@ TEST_F(LevelObjectFactoryTest, EachClassReadsItsElement) {
     <construction type="hut" grade="2" destroyed="yes" x="3" y="4"/>
     <construction type="bridge1_horizontal" shift="1.5" x="3" y="4"><cost wood="15"/></construction>
     <construction type="market" onwater="1"/>
-    <construction type="questmirucave" substate="1" grade="3"/>
+    <construction type="questmirucave" substate="1" grade="1"/>
     <construction type="quest_bridge1_vertical"/>
     <construction_place overgrown="true"/>
     <decoration type="reeds" subtype="1" shift="2 -3"/>
@@ -237,7 +235,7 @@ TEST_F(LevelObjectFactoryTest, EachClassReadsItsElement) {
   EXPECT_TRUE(static_cast<LevelMarket*>(made[2])->onWater);
   auto* cave = static_cast<LevelQuestMiruCave*>(made[3]);
   EXPECT_EQ(cave->substate, 1);
-  EXPECT_EQ(cave->grade, 3u);
+  EXPECT_EQ(cave->grade, 1u);
   EXPECT_EQ(static_cast<LevelQuestBridge*>(made[4])->grade, 0u);
   auto* place = static_cast<LevelConstructionPlace*>(made[5]);
   EXPECT_TRUE(place->overgrown);

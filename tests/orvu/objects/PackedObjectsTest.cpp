@@ -81,6 +81,9 @@ TEST_F(PackedObjects, TheFirstLevelsObjectsLoadWithoutAWord) {
   for (const char* element :
        {"<construction type='hut' grade='1' x='8' y='10'/>",
         "<construction type='hut' grade='1' destroyed='true' x='8' y='10'/>",
+        "<construction type='storehouse' grade='3' x='8' y='10'/>",
+        "<construction type='storehouse' grade='1' destroyed='true' x='8' y='10'/>",
+        "<construction_place x='8' y='10'/>", "<construction_place overgrown='yes' x='8' y='10'/>",
         "<obstacle type='rockheap' x='8' y='10'/>", "<obstacle type='drytreeh' x='8' y='10'/>",
         "<obstacle type='drytreev' x='8' y='10'/>", "<obstacle type='crystals' x='8' y='10'/>",
         "<tree type='palm01' x='8' y='10'/>", "<tree type='palm02' x='8' y='10'/>",
