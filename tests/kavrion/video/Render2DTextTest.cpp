@@ -58,7 +58,8 @@ class TextMeshTest : public ::testing::Test {
       float width = 0.0f;
       uint32_t end = mesh_->nextLine(p, width);
       std::string line;
-      for (uint32_t q = p; q < end; ++q) line += mesh_->text[q] == '\n' ? '/' : char(mesh_->text[q]);
+      for (uint32_t q = p; q < end; ++q)
+        line += mesh_->text[q] == '\n' ? '/' : char(mesh_->text[q]);
       out.push_back(line + "|" + std::to_string(static_cast<int>(width * 10)));
       p = end;
     }
@@ -97,7 +98,13 @@ TEST_F(TextMeshTest, LineBreakingAndWidths) {
       {"AB", 2, 32767, false, {"AB|220"}},
       {"AB\n", 2, 32767, false, {"AB/|220"}},
       {"AB\nCD", 0, 32767, false, {"AB/|200", "CD|200"}},
-      {"A\x01" "B", 0, 32767, false, {"A\x01" "B|200"}},
+      {"A\x01"
+       "B",
+       0,
+       32767,
+       false,
+       {"A\x01"
+        "B|200"}},
       {"^900AB^C", 0, 32767, false, {"^900AB^C|200"}},
       {"AA B", 0, 32767, false, {"AA B|370"}},
       {"AB ", 0, 32767, false, {"AB |200"}},
@@ -158,8 +165,9 @@ TEST_F(TextMeshTest, ColourMarkUp) {
     const char* text;
     std::vector<uint32_t> colours;
   } cases[] = {
-      {"^900red^Cblack", {0xFFFF0303, 0xFFFF0303, 0xFFFF0303, 0xFF000000, 0xFF000000, 0xFF000000,
-                          0xFF000000, 0xFF000000}},
+      {"^900red^Cblack",
+       {0xFFFF0303, 0xFFFF0303, 0xFFFF0303, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+        0xFF000000}},
       {"^960a^151b^999c", {0xFFFFAB03, 0xFF1F8F1F, 0xFFFFFFFF}},
       {"^9x0", {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000}},
       {"a^", {0xFF000000, 0xFF000000}},
@@ -169,7 +177,8 @@ TEST_F(TextMeshTest, ColourMarkUp) {
     layOut(c.text);
     ASSERT_EQ(mesh_->glyphCount, c.colours.size()) << c.text;
     for (uint32_t i = 0; i < mesh_->glyphCount; ++i) {
-      for (int k = 0; k < 6; ++k) EXPECT_EQ(vertices()[6 * i + k].colour, c.colours[i]) << c.text << " " << i;
+      for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(vertices()[6 * i + k].colour, c.colours[i]) << c.text << " " << i;
     }
   }
   mesh_->setColor(0x80000000);
@@ -379,11 +388,28 @@ TEST_F(Render2DTextTest, DrawStringPutsTheTextOverAHalfBlackBox) {
   renderer_->drawString("");
   EXPECT_TRUE(draws().empty());
   renderer_->drawString(String("AB"));
-  EXPECT_EQ(draws(), (std::vector<std::string>{"drawUserPrimitives 5 4 2 16",
-                                               "drawPrimitives 3 0 4"}));
+  EXPECT_EQ(draws(),
+            (std::vector<std::string>{"drawUserPrimitives 5 4 2 16", "drawPrimitives 3 0 4"}));
   renderer_->setFont(nullptr);
   renderer_->drawString("AB");
   EXPECT_TRUE(draws().empty());
+}
+
+// A font page taken off the device (the texture trim after a screen change) is put
+// back by the next draw of its text, as sprites put back their atlases: the draw
+// asks the driver for the page and registers it when the driver lacks it.
+TEST_F(Render2DTextTest, ADrawPutsBackAFontPageTheDriverLacks) {
+  TextMesh mesh(font_.get());
+  mesh.setText("AB");
+  mesh.layout();
+  auto* driver = static_cast<test::RecordingDriver*>(getDriver());
+  driver->take();
+  renderer_->drawText(mesh, 1.0f);
+  std::vector<std::string> added;
+  for (const std::string& line : driver->take()) {
+    if (line.compare(0, 10, "addTexture") == 0) added.push_back(line);
+  }
+  EXPECT_EQ(added.size(), 1u);
 }
 
 }  // namespace

@@ -101,8 +101,10 @@ void Render2DFFP::drawFlat(PrimitiveType type, uint32_t count, const FlatVertex*
 
 void Render2DFFP::drawRect(const Rectangle& r, Color colour, bool filled) {
   if (colour.alpha() == 0) return;
-  float left = static_cast<float>(r.left - offsetX_), right = static_cast<float>(r.right - offsetX_);
-  float top = static_cast<float>(r.top - offsetY_), bottom = static_cast<float>(r.bottom - offsetY_);
+  float left = static_cast<float>(r.left - offsetX_),
+        right = static_cast<float>(r.right - offsetX_);
+  float top = static_cast<float>(r.top - offsetY_),
+        bottom = static_cast<float>(r.bottom - offsetY_);
   uint32_t c = colour.value;
   if (filled) {
     const FlatVertex strip[4] = {
@@ -110,8 +112,11 @@ void Render2DFFP::drawRect(const Rectangle& r, Color colour, bool filled) {
     drawFlat(kTriangleStrip, 2, strip, colour);
     return;
   }
-  const FlatVertex loop[5] = {{left, top, 0, c}, {right, top, 0, c}, {right, bottom, 0, c},
-                              {left, bottom, 0, c}, {left, top, 0, c}};
+  const FlatVertex loop[5] = {{left, top, 0, c},
+                              {right, top, 0, c},
+                              {right, bottom, 0, c},
+                              {left, bottom, 0, c},
+                              {left, top, 0, c}};
   drawFlat(kLineStrip, 4, loop, colour);
 }
 
@@ -127,14 +132,15 @@ void Render2DFFP::fillScreen(Color colour, Texture* texture) {
   if (colour.alpha() == 0) return;
   float w = static_cast<float>(viewWidth_), h = static_cast<float>(viewHeight_);
   uint32_t c = colour.value;
-  const TexturedVertex strip[4] = {{0, 0, 0, c, 0, 0}, {w, 0, 0, c, 1, 0},
-                                   {0, h, 0, c, 0, 1}, {w, h, 0, c, 1, 1}};
+  const TexturedVertex strip[4] = {
+      {0, 0, 0, c, 0, 0}, {w, 0, 0, c, 1, 0}, {0, h, 0, c, 0, 1}, {w, h, 0, c, 1, 1}};
   resetTransform(kTransformWorld);
   resetTransform(kTransformTexture0);
   applyCamera();
   setTextStates();
   setBaseStageOperation(texture ? kStageModulate : kStageSelectArgument1);
   disableStage(1);
+  registerTexture(texture);
   setTextures(texture, nullptr);
   drawUserPrimitives(kTexturedVertexFlags, kTriangleStrip, 2, strip, sizeof(TexturedVertex));
   restoreDestinationBlend();
@@ -143,6 +149,8 @@ void Render2DFFP::fillScreen(Color colour, Texture* texture) {
 void Render2DFFP::drawTextBlock(const TextDraw& text, float fraction) {
   if (text.colour.alpha() == 0 || text.glyphCount == 0 || !text.vertices) return;
   setVertexBuffer(text.vertices);
+  // A font page the texture trim took off the device comes back on its next draw.
+  registerTexture(text.texture);
   setTextures(text.texture, nullptr);
   setWorldTranslation(text.x - offsetX_, text.y - offsetY_);
   applyCamera();
@@ -168,8 +176,8 @@ void Render2DFFP::drawParticleBuffer(const ParticleDraw& particles) {
   setParticleStates(particles.additive);
   setWorldTranslation(-offsetX_, -offsetY_);
   resetTransform(kTransformTexture0);
-  uint32_t live = particles.liveCount < particles.maxParticles ? particles.liveCount
-                                                               : particles.maxParticles;
+  uint32_t live =
+      particles.liveCount < particles.maxParticles ? particles.liveCount : particles.maxParticles;
   drawTriangles(2 * live);
 }
 
@@ -178,6 +186,7 @@ void Render2DFFP::drawMeshBuffers(VertexBuffer* vertices, IndexBuffer* indices,
   if (!vertices || !indices) return;
   setVertexBuffer(vertices);
   setIndexBuffer(indices);
+  registerTexture(atlas ? atlas->texture : nullptr);
   setTextures(atlas ? atlas->texture : nullptr, nullptr);
   setWorldTranslation(-offsetX_, -offsetY_);
   applyCamera();
