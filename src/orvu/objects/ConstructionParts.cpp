@@ -33,6 +33,17 @@ kavrion::video::Sprite* makeCentredSprite(const char* atlas, uint32_t frame) {
   return sprite;
 }
 
+bool advanceDust(kavrion::video::Sprite* puff, uint8_t alpha, float dt) {
+  if (!puff) return false;
+  puff->alpha = alpha;
+  puff->update(dt);
+  return !puff->animation;
+}
+
+void replayDust(kavrion::video::Sprite* puff) {
+  if (puff) puff->playAnimation(kDustAnimation, 1.0f, false);
+}
+
 kavrion::video::Sprite* makeDustSprite(float fraction) {
   kavrion::video::Sprite* sprite = makeObjectSprite(kDustAtlas);
   sprite->playAnimation(kDustAnimation, 1.0f, false);

@@ -37,6 +37,21 @@ kavrion::video::Sprite* makeDustSprite(float fraction);
 kavrion::Point frameTopCentre(const kavrion::video::Sprite& sprite);
 // sin(progress x pi) x 0.85 as an alpha byte.
 uint8_t dustAlpha(float progress);
+// The puff takes the alpha and advances; true once it has played out (false
+// without a sprite).
+bool advanceDust(kavrion::video::Sprite* puff, uint8_t alpha, float dt);
+void replayDust(kavrion::video::Sprite* puff);
+// Every puff of dust (an array of kDustCount with a `sprite` each) at the alpha
+// of the progress; one played out is placed anew by place(index) and plays again.
+template <typename Puff, typename Place>
+void updateDust(Puff* dust, float progress, float dt, Place place) {
+  const uint8_t shown = dustAlpha(progress);
+  for (uint32_t i = 0; i < kDustCount; ++i) {
+    if (!advanceDust(dust[i].sprite, shown, dt)) continue;
+    place(i);
+    replayDust(dust[i].sprite);
+  }
+}
 // The alpha byte weighed by the factor, truncated and clamped.
 uint8_t scaledAlpha(uint8_t alpha, float factor);
 // From opaque white (timer 0) to opaque light red (timer 1).

@@ -412,17 +412,7 @@ void LevelConstruction::placeLifeBar(float dt) {
 }
 
 void LevelConstruction::updateDust(float dt) {
-  const uint8_t shown = dustAlpha(progress);
-  for (uint32_t i = 0; i < kDustCount; ++i) {
-    kavrion::video::Sprite* sprite = dust[i].sprite;
-    if (!sprite) continue;
-    sprite->alpha = shown;
-    sprite->update(dt);
-    if (!sprite->animation) {
-      placeDust(i);
-      sprite->playAnimation(kDustAnimation, 1.0f, false);
-    }
-  }
+  construction::updateDust(dust, progress, dt, [this](uint32_t i) { placeDust(i); });
 }
 
 void LevelConstruction::placeDust(uint32_t index) {

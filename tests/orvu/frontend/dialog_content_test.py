@@ -18,6 +18,9 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from textcontrast import contrast  # noqa: E402
+
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 SPEAKERS = ["leader", "luche_zara", "indi_ana", "fimi_am", "podha_lim", "indus", "bandit",
@@ -41,19 +44,6 @@ def logical(image):
 def stored(image):
     return (int(image.get("frame_width", image.get("width"))) *
             int(image.get("frame_height", image.get("height"))))
-
-
-def luminance(rgb):
-    def channel(c):
-        c /= 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(c) for c in rgb[:3])
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 def strings():

@@ -17,6 +17,9 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from textcontrast import contrast  # noqa: E402
+
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 DATA = os.path.join(STAGING, "data")
@@ -49,19 +52,6 @@ def atlas(name):
 def strings():
     with open(os.path.join(SOURCE, "localization", "localized", "strings.csv"), encoding="utf-8") as f:
         return {row[0]: row for row in csv.reader(f, delimiter=";") if row}
-
-
-def luminance(rgb):
-    def linear(c):
-        c /= 255.0
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb[:3])
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 class WorldMapContent(unittest.TestCase):

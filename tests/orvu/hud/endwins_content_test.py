@@ -15,6 +15,9 @@ import sys
 import unittest
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from textcontrast import contrast  # noqa: E402
+
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 DATA = os.path.join(STAGING, "data")
@@ -30,19 +33,6 @@ PARCHMENT = (245, 232, 200)  # the panel's face (content/art/widgets)
 BUTTON_FACES = {"normaltextcolor": (70, 120, 180), "hovertextcolor": (110, 165, 225),
                 "pushedtextcolor": (40, 80, 135), "disabletextcolor": (140, 140, 140)}
 ARTEFACTS = 24
-
-
-def luminance(rgb):
-    def channel(v):
-        v /= 255
-        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(v) for v in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 def colour(value):

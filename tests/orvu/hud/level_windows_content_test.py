@@ -16,6 +16,9 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from textcontrast import contrast  # noqa: E402
+
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 SCHEMES = os.path.join(STAGING, "data", "interface", "schemes")
@@ -40,19 +43,6 @@ BUTTON_STATES = [("normalframe", "normaltextcolor"), ("hoverframe", "hovertextco
                  ("pushedframe", "pushedtextcolor"), ("disableframe", "disabletextcolor")]
 TEXT_STATES = ["enablecolor", "disablecolor"]
 MIN_CONTRAST = 4.5
-
-
-def luminance(rgb):
-    def channel(c):
-        c /= 255.0
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(c) for c in rgb[:3])
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    high, low = sorted((luminance(a), luminance(b)), reverse=True)
-    return (high + 0.05) / (low + 0.05)
 
 
 def argb(text):
