@@ -143,7 +143,8 @@ def sparks_around(shot, before, launches):
                     continue
                 now, then = e2e.pixel(shot, px, py), e2e.pixel(before, px, py)
                 lit += sum(now) - sum(then) > 90
-        best = max(best, (lit, (x, y)))
+        if best[1] is None or lit > best[0]:
+            best = (lit, (x, y))
     return best
 
 

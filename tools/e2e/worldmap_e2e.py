@@ -24,7 +24,9 @@ LOADING_SCREEN = 8
 POINT_0 = (149, 328)
 MARKER_BOX = (135, 320, 164, 337)
 PENNANT_BOX = (150, 294, 184, 320)
-FLAG_BOX = (146, 252, 178, 288)
+POINT_1 = (304, 206)
+# The flag standing on point 1: the same place over its point as over point 0.
+FLAG_BOX = (POINT_1[0] - 3, POINT_1[1] - 76, POINT_1[0] + 29, POINT_1[1] - 40)
 DRAG = ((900, 500), (700, 400))
 
 
@@ -68,9 +70,8 @@ def drag(start, end, steps=8):
 
 def case_after_first_level(exe, folder):
     """Back from the first level: the chart in its top-left corner with level 0's
-    marker, its pennant and the flag on it (no other level has a file, so none
-    opens); a drag scrolls the chart away and back;
-    a double click on the point starts the level."""
+    marker and its pennant; level 1 opens and the flag hops to it; a drag scrolls the
+    chart away and back; a double click on the flag's point starts level 1."""
     game.fresh_profile()
     run = level.LevelRun(exe, folder, "levels/lvl00.xml")
     level.play(run, checkpoints=False)
@@ -78,7 +79,7 @@ def case_after_first_level(exe, folder):
     e2e.run_tool(["xdotool", "mousemove", "683", "384"], check_rc=True)
     game.wait_screen(run.program, level.WORLD_MAP, timeout=60)
     m = run.program.wait_line(OPENED, timeout=30)
-    e2e.check(m.groups() == ("0", "0", "0", "0"),
+    e2e.check(m.groups() == ("0", "1", "0", "0"),
               "the flag and view after the first level: %s" % (m.groups(),))
     for _ in range(3):  # a dialog line, should one show, goes on
         e2e.key("Return")
@@ -87,7 +88,7 @@ def case_after_first_level(exe, folder):
         os.path.join(folder, "1-map.png"),
         lambda shot: chart_shown(shot) and count(shot, MARKER_BOX, red) > 8 and
         count(shot, PENNANT_BOX, pennant) > 3 and count(shot, FLAG_BOX, red) > 8,
-        "the chart with point 0, its pennant and the flag", 30)
+        "the chart with point 0, its pennant and the flag on point 1", 30)
     drag(*DRAG)
     moved = run.program.wait_screenshot(
         os.path.join(folder, "2-dragged.png"),
@@ -99,7 +100,7 @@ def case_after_first_level(exe, folder):
     run.program.wait_screenshot(
         os.path.join(folder, "3-back.png"), lambda shot: count(shot, FLAG_BOX, red) > 8,
         "the chart back in its corner", 30)
-    e2e.run_tool(["xdotool", "mousemove", str(POINT_0[0] + 8), str(POINT_0[1] - 20)],
+    e2e.run_tool(["xdotool", "mousemove", str(POINT_1[0] + 8), str(POINT_1[1] - 20)],
                  check_rc=True)
     time.sleep(0.3)
     for _ in range(2):  # each press and release a frame apart, the second a double click
@@ -108,7 +109,7 @@ def case_after_first_level(exe, folder):
         e2e.run_tool(["xdotool", "mouseup", "1"], check_rc=True)
         time.sleep(0.08)
     started = run.program.wait_line(STARTED, timeout=20)
-    e2e.check(started.group(1) == "0", "started: %s" % started.group(0))
+    e2e.check(started.group(1) == "1", "started: %s" % started.group(0))
     game.wait_screen(run.program, LOADING_SCREEN, timeout=30)
     run.close()
 
