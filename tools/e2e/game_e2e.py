@@ -111,8 +111,16 @@ def modal_panel(shot):
 def case_first_start(exe, folder):
     fresh_profile()
     run = e2e.Program(exe, os.path.join(folder, "game.log"))
-    run.wait_window(name="^Orvu 2: Harbour of Lanterns$")
-    black = e2e.screenshot(os.path.join(folder, "0-black.png"))
+    title = "^Orvu 2: Harbour of Lanterns$"
+    run.wait_for("the game's window", lambda: e2e.find_windows(name=title), 30, keep=title,
+                 interval=0.02)
+    # Held still for the shot: on a busy machine a grab can take longer than the
+    # black before the logo's fade-in.
+    os.kill(run.process.pid, signal.SIGSTOP)
+    try:
+        black = e2e.screenshot(os.path.join(folder, "0-black.png"))
+    finally:
+        os.kill(run.process.pid, signal.SIGCONT)
     e2e.check(mostly(black, dark, GRID) >= len(GRID) - 2, "the start is not black")
     run.wait_screenshot(os.path.join(folder, "1-studio-logo.png"), studio_logo, "the studio logo")
     run.wait_screenshot(os.path.join(folder, "2-engine-logo.png"), engine_logo, "the engine logo")
