@@ -41,6 +41,10 @@ class GameWindow : public kavrion::ui::Window {
     if (!part) reportMissingPart(partName, found != nullptr);
     return part;
   }
+  // Fading out after close: a closing window answers no key, pad or pointer, so a
+  // second press in the fade neither repeats its action nor gets lost to the
+  // window under it.
+  bool isClosing() const { return fadeSpeed < 0.0f; }
   // opacity x alpha x the parents', as the last draw worked it out.
   float getEffectiveOpacity() const { return effectiveOpacity_; }
 

@@ -64,7 +64,7 @@ void MessageBoxW::show(float speed) { setShown(true, speed); }
 
 void MessageBoxW::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
-  if (!isVisible()) return;
+  if (!isVisible() || isClosing()) return;
   if (takeKeyOrPad(kKeyEnterPressed, kPadConfirmPressed)) {
     if (mode_ == kModeYesNo) answer(kAnswerYes);
     if (mode_ == kModeOk) answer(kAnswerOk);
@@ -74,6 +74,7 @@ void MessageBoxW::update(float dt, const kavrion::Point& cursor) {
 }
 
 void MessageBoxW::answer(Answer chosen) {
+  if (isClosing()) return;  // answered already
   close();
   if (chosen == kAnswerYes) {
     // The question's action may leave the level: a dialog line goes first.

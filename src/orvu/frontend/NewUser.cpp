@@ -116,7 +116,7 @@ void NewUser::type(char16_t unit) {
 
 void NewUser::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
-  if (!isVisible()) return;
+  if (!isVisible() || isClosing()) return;
   namespace keyboard = kavrion::input::keyboard;
   if (keyboard::hasEvent(kKeyEnterPressed)) {
     keyboard::takeEvent(kKeyEnterPressed);
@@ -137,7 +137,7 @@ void NewUser::update(float dt, const kavrion::Point& cursor) {
 }
 
 bool NewUser::onEvent(int32_t code, kavrion::ui::Widget* sender) {
-  if (code == kavrion::ui::kEventClick && dynamic_cast<kavrion::ui::Button*>(sender) &&
+  if (code == kavrion::ui::kEventClick && !isClosing() && dynamic_cast<kavrion::ui::Button*>(sender) &&
       sender->isEnabledInHierarchy()) {
     if (sender->name == "mb_btn_ok" && userIndex < profileStore().userCount()) {
       profileStore().userAt(userIndex).setName(utf8Name().c_str());

@@ -40,7 +40,7 @@ SettingsMenu::SettingsMenu() : GameWindow(kModalDimming) {
 
 void SettingsMenu::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
-  if (!isVisible()) return;
+  if (!isVisible() || isClosing()) return;
   if (takeKeyOrPad(kKeyEnterPressed, kPadConfirmPressed)) {
     accept();
   } else if (takeKeyOrPad(kKeyEscapePressed, kPadBackPressed)) {
@@ -76,7 +76,7 @@ void SettingsMenu::cancel() {
 }
 
 bool SettingsMenu::onEvent(int32_t code, kavrion::ui::Widget* sender) {
-  if (sender && code == kavrion::ui::kEventClick) {
+  if (sender && code == kavrion::ui::kEventClick && !isClosing()) {
     if (sender == ok_) accept();
     if (sender == cancel_) cancel();
   } else if (sender && code == kavrion::ui::kEventValueChanged) {

@@ -47,7 +47,7 @@ void UsersList::onShow(bool shown) {
 
 void UsersList::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
-  if (!isVisible()) return;
+  if (!isVisible() || isClosing()) return;
   int32_t count = profileStore().userCount();
   if (selected > count - 1) selected = count - 1;
   if (selected < 0) selected = 0;
@@ -101,7 +101,7 @@ void UsersList::refresh() {
 }
 
 bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
-  if (code == kavrion::ui::kEventClick && sender) {
+  if (code == kavrion::ui::kEventClick && sender && !isClosing()) {
     if (sender->name == "btn_newuser" && newUser && profileStore().addUser()) {
       newUser->userIndex = profileStore().userCount() - 1;
       newUser->creating = true;
@@ -127,8 +127,8 @@ bool UsersList::onEvent(int32_t code, kavrion::ui::Widget* sender) {
       profileStore().selectUser(selected);
       close();
     }
+    playClick();
   }
-  if (code == kavrion::ui::kEventClick && sender) playClick();
   return Window::onEvent(code, sender);
 }
 

@@ -44,12 +44,12 @@ bool InGameMenu::openOnRequest() {
 
 void InGameMenu::update(float dt, const kavrion::Point& cursor) {
   Window::update(dt, cursor);
-  if (!isVisible()) return;
+  if (!isVisible() || isClosing()) return;
   if (takeKeyOrPad(kKeyEscapePressed, kPadBackPressed)) close();
 }
 
 bool InGameMenu::onEvent(int32_t code, kavrion::ui::Widget* sender) {
-  if (sender && code == kavrion::ui::kEventClick) {
+  if (sender && code == kavrion::ui::kEventClick && !isClosing()) {
     if (sender == continue_) {
       close();
       playClick();

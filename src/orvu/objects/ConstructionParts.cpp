@@ -76,6 +76,12 @@ uint32_t flashTint(float timer) {
       .value;
 }
 
+uint32_t advanceFlash(float& timer, float dt) {
+  if (timer < 0.0f) return kWhiteTint;
+  timer -= dt;
+  return flashTint(timer);
+}
+
 void renewLoopSound(kavrion::sound::Instance2D*& loop) {
   releaseLoopSound(loop);
   loop = kavrion::sound::spawnInstance(kLoopSound, kavrion::sound::kGroupEffects);

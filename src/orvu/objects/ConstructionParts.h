@@ -56,6 +56,9 @@ void updateDust(Puff* dust, float progress, float dt, Place place) {
 uint8_t scaledAlpha(uint8_t alpha, float factor);
 // From opaque white (timer 0) to opaque light red (timer 1).
 uint32_t flashTint(float timer);
+// The flash's timer run down by dt and the tint it gives: white once it has
+// run out (below zero).
+uint32_t advanceFlash(float& timer, float dt);
 // A new instance of the loop, not yet playing (null without the sound); the
 // previous one stopped and released first.
 void renewLoopSound(kavrion::sound::Instance2D*& loop);

@@ -227,12 +227,7 @@ void LevelBuilding::tick(float dt) {
     if (regenerationDelay <= 0.0f) life = std::min(float(lives), life + dt * repairSpeed);
   }
   if (problem) problem->update(dt, levelServices());
-  if (flashTimer >= 0.0f) {
-    flashTimer -= dt;
-    tint = flashTint(flashTimer);
-  } else {
-    tint = kWhiteTint;
-  }
+  tint = advanceFlash(flashTimer, dt);
   GameLevelObject::tick(dt);
 }
 

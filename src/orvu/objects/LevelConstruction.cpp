@@ -366,12 +366,7 @@ void LevelConstruction::tick(float dt) {
       life = std::min(float(gradeRecord->lives), life + dt * float(gradeRecord->repairSpeed));
     }
   }
-  if (flashTimer >= 0.0f) {
-    flashTimer -= dt;
-    tint = flashTint(flashTimer);
-  } else {
-    tint = kWhiteTint;
-  }
+  tint = advanceFlash(flashTimer, dt);
   GameLevelObject::tick(dt);
 }
 

@@ -324,6 +324,37 @@ TEST_F(UsersTest, DeletingThePickedUserKeepsTheListOpenAndBringsThePickIntoRange
   EXPECT_FALSE(std::filesystem::exists(folder_ + "profile_3.sav"));
 }
 
+// Yes, then Enter again and Escape while the question fades out, each frame the
+// box first and the list under it as on the menu screen: one user goes, and the
+// Escape reaches the list.
+TEST_F(UsersTest, KeysInTheDeleteQuestionsFadeOutDeleteNoOneElseAndReachTheList) {
+  addUsers({"Anna", "Ola", "Per"});
+  MessageBoxW box;
+  box.startHidden();
+  frontendContext().messageBox = &box;
+  UsersList list(nullptr);
+  program_.list = &list;
+  list.open();
+  list.selected = 0;
+  list.onEvent(kavrion::ui::kEventClick, list.findChild("btn_deleteuser"));
+  auto screenFrame = [&](uint32_t key) {
+    if (key) keyboard::pushKeyEvent(key, true);
+    if (box.isVisible()) box.update(0.02f, kavrion::ui::kFarCursor);
+    list.update(0.02f, kavrion::ui::kFarCursor);
+    kavrion::input::update(0.02f);
+  };
+  for (int i = 0; i < 15; ++i) screenFrame(0);  // the question fully in
+  screenFrame(keyboard::kKeyEnterPressed);
+  EXPECT_EQ(profileStore().userCount(), 2);
+  EXPECT_TRUE(box.isClosing());
+  screenFrame(keyboard::kKeyEnterPressed);
+  EXPECT_EQ(profileStore().userCount(), 2) << "a second Yes in the fade";
+  EXPECT_FALSE(list.isClosing());
+  screenFrame(keyboard::kKeyEscapePressed);
+  EXPECT_TRUE(box.isVisible()) << "still fading";
+  EXPECT_TRUE(list.isClosing()) << "the Escape went to the list";
+}
+
 // A valid profile may fill all twelve units without a terminator: the window
 // copies eleven, then drops what is refused.
 TEST_F(UsersTest, AStoredNameOfTwelveUnitsOpensCutToEleven) {
