@@ -331,7 +331,7 @@ def declaration():
         for suffix, fps, frames in ANIMATIONS:
             animations.append({"name": speaker[1] + suffix, "fps": fps,
                                "frames": ["%s_%s" % (speaker[1], f) for f in frames]})
-    return {"padding": 2, "extrude": 0, "trim": True, "pivot": [0, H], "images": images,
+    return {"fit": True, "padding": 2, "extrude": 0, "trim": True, "pivot": [0, H], "images": images,
             "animations": animations}
 
 
