@@ -191,21 +191,67 @@ def cell_size(entry, padding):
     return w + 2 * padding, h + 2 * padding
 
 
-def shelf_pack(entries, padding, width, height):
-    """Places the entries row by row (tallest first); False when they do not fit."""
-    order = sorted(entries, key=lambda e: (-cell_size(e, padding)[1], -cell_size(e, padding)[0]))
-    x = y = BORDER
-    row = 0
+def _overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def _contains(outer, inner):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1] and
+            inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+def _split(free, used):
+    """The free rectangles left around a used one: each one it overlaps gives way
+    to its up to four maximal parts outside it; parts inside others are dropped."""
+    x, y, w, h = used
+    out = []
+    for f in free:
+        if not _overlaps(f, used):
+            out.append(f)
+            continue
+        fx, fy, fw, fh = f
+        if x > fx:
+            out.append((fx, fy, x - fx, fh))
+        if x + w < fx + fw:
+            out.append((x + w, fy, fx + fw - x - w, fh))
+        if y > fy:
+            out.append((fx, fy, fw, y - fy))
+        if y + h < fy + fh:
+            out.append((fx, y + h, fw, fy + fh - y - h))
+    out.sort(key=lambda r: -r[2] * r[3])
+    kept = []
+    for r in out:
+        if not any(_contains(k, r) for k in kept):
+            kept.append(r)
+    return kept
+
+
+def rect_pack(entries, padding, width, height):
+    """Places the entries (largest first) into the free rectangles, each where its
+    bottom edge lies highest, then leftmost: the packing stays in the top-left
+    corner, so a fitted texture ends close to its images. False when they do not
+    fit."""
+    free = [(BORDER, BORDER, width - 2 * BORDER, height - 2 * BORDER)]
+    order = sorted(entries, key=lambda e: (-cell_size(e, padding)[1] * cell_size(e, padding)[0],
+                                           -cell_size(e, padding)[1]))
     for entry in order:
         w, h = cell_size(entry, padding)
-        if x + w > width - BORDER:
-            x, y, row = BORDER, y + row, 0
-        if x + w > width - BORDER or y + h > height - BORDER:
+        best = None
+        for fx, fy, fw, fh in free:
+            if w <= fw and h <= fh and (best is None or (fy + h, fx) < best):
+                best = (fy + h, fx)
+        if best is None:
             return False
+        x, y = best[1], best[0] - h
         entry.x, entry.y = x + padding, y + padding
-        x += w
-        row = max(row, h)
+        free = _split(free, (x, y, w, h))
     return True
+
+
+def extent(entries, padding):
+    """The fitted texture's size: the packed images' reach and the rim."""
+    return (max(e.x + e.stored.width + padding for e in entries) + BORDER,
+            max(e.y + e.stored.height + padding for e in entries) + BORDER)
 
 
 def candidate_sizes(max_side):
@@ -275,16 +321,27 @@ def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations
         if a.name in seen:
             raise AtlasError(f"animation name '{a.name}' is declared twice")
         seen.add(a.name)
-    for width, height in candidate_sizes(max_side):
-        if shelf_pack(entries, padding, width, height):
-            break
-    else:
-        raise AtlasError(f"{len(entries)} images do not fit in {max_side} x {max_side} pixels")
     if len(background) != 4 or background[3] != 0:
         raise AtlasError("the background must be transparent")
-    if fit:
-        width = max(e.x + e.stored.width + padding for e in entries) + BORDER
-        height = max(e.y + e.stored.height + padding for e in entries) + BORDER
+    # The smallest power-of-two page that holds them; a fitted texture takes, of
+    # the pages up to twice that area, the packing whose extent is smallest.
+    best = None
+    for width, height in candidate_sizes(max_side):
+        if best and width * height > 2 * best[0][0] * best[0][1]:
+            break
+        if not rect_pack(entries, padding, width, height):
+            continue
+        places = [(e.x, e.y) for e in entries]
+        size = extent(entries, padding) if fit else (width, height)
+        if best is None or size[0] * size[1] < best[1][0] * best[1][1]:
+            best = ((width, height), size, places)
+        if not fit:
+            break
+    if best is None:
+        raise AtlasError(f"{len(entries)} images do not fit in {max_side} x {max_side} pixels")
+    for e, (x, y) in zip(entries, best[2]):
+        e.x, e.y = x, y
+    width, height = best[1]
     texture = Image.new("RGBA", (width, height), tuple(background))
     for e in entries:
         texture.paste(extruded(e.stored, extrude), (e.x - extrude, e.y - extrude))

@@ -213,8 +213,8 @@ class SizeTest(unittest.TestCase):
         self.assertLessEqual(max(result.texture.size), 2048)
 
     def test_fit_ends_the_texture_at_the_packed_images(self):
-        """The places and pixels of the power-of-two packing, the sides only as long
-        as the cells and the rim need."""
+        """The sides only as long as the cells and the rim need, no larger than the
+        power-of-two page, each image's pixels at its place."""
         cases = [
             ("one wide image", [("a", solid(1366, 768))], 0, (1368, 770)),
             ("one padded image", [("a", solid(1366, 768))], 2, (1372, 774)),
@@ -228,11 +228,20 @@ class SizeTest(unittest.TestCase):
                 extent = (max(b[2] for b in boxes) + atlas.BORDER,
                           max(b[3] for b in boxes) + atlas.BORDER)
                 self.assertEqual(fitted.texture.size, size or extent)
-                self.assertEqual(boxes, cells(square, padding))
                 width, height = fitted.texture.size
-                self.assertEqual(fitted.texture.tobytes(),
-                                 square.texture.crop((0, 0, width, height)).tobytes())
+                self.assertLessEqual(width * height, square.texture.size[0] * square.texture.size[1])
+                for (name, image), e in zip(images, fitted.entries):
+                    placed = fitted.texture.crop((e.x, e.y, e.x + image.width, e.y + image.height))
+                    self.assertEqual(placed.tobytes(), image.tobytes(), name)
                 self.assertIn(f'width="{width}" height="{height}"', atlas.tai_document(fitted))
+
+    def test_small_images_fill_the_room_beside_a_tall_one(self):
+        """Rows as tall as their tallest image would leave the room beside it empty
+        and grow the texture downwards."""
+        images = [("tall", solid(60, 250))] + [(f"s{n}", solid(30, 30)) for n in range(30)]
+        fitted = atlas.pack(images, padding=0, fit=True)
+        self.assertLessEqual(fitted.texture.size[1], 250 + 2 * atlas.BORDER)
+        self.assertLessEqual(fitted.texture.size[0], 256)
 
 
 class CommandTest(unittest.TestCase):
