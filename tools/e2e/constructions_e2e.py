@@ -275,8 +275,8 @@ def case_village_tasks(exe, folder):
     run.wait("the repair running", lambda: run.ever_running(VILLAGE_RUIN), timeout=60)
     choose(run, VILLAGE_HUT, UPGRADE)
     run.wait("the ruin repaired", lambda: met(run)[2], timeout=180)
-    e2e.check(run.objects()[VILLAGE_RUIN][2] == 0, "the repaired storehouse offers %d" %
-              run.objects()[VILLAGE_RUIN][2])
+    run.wait("the repaired storehouse at rest, offering nothing",
+             lambda: run.objects()[VILLAGE_RUIN][2:4] == (0, 0), timeout=20)
     run.point_at(*level.NEUTRAL_POINT)
     # One hut stands, below grade 3: only the repair's row is struck.
     e2e.check(met(run) == [False, False, True], "the tasks after the repair: %s" % tasks(run))
@@ -291,11 +291,11 @@ def case_village_tasks(exe, folder):
     choose(run, VILLAGE_PLACE, HUT_BIT)
     run.wait("the hut paid", lambda: run.stock().get(WOOD, 0) == wood - 15, timeout=20)
     run.wait("every task met", lambda: all(met(run)), timeout=240)
-    e2e.check(not run.objects()[VILLAGE_HUT][2] & UPGRADE, "the hut at grade 3 still offers "
-              "an upgrade")
+    run.wait("the hut at grade 3, the level's highest, without an upgrade",
+             lambda: not run.objects()[VILLAGE_HUT][2] & UPGRADE, timeout=20)
     run.wait_state(3, timeout=60)
     wait_still_screenshot(run, os.path.join(folder, "tasks-struck.png"),
-                          lambda shot: len(level.struck_rows(shot)) == 3,
+                          lambda shot: level.struck_rows(shot) == [HUTS_ROW, GRADE_ROW, REPAIR_ROW],
                           "every task row struck")
     # Past the banner and the statistics window's Continue to the world map.
     run.wait("the statistics window done", lambda: level.click_until(run, 6), timeout=120)
