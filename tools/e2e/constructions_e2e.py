@@ -3,7 +3,8 @@
 (tests/orvu/app/entry/levels/lvl98.xml): a hut ordered on a construction place and
 built by the workers, the ruined storehouse repaired through its button, and the
 test field's flood coming up and fixed with a click; and the game's village level
-("levels/lvl02.xml") as it starts.
+("levels/lvl02.xml") as it starts, and played through its tasks to the world map
+with the profile recording its grade.
 
 usage: constructions_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env, like level_e2e.py, whose run of the test entry and
@@ -11,9 +12,13 @@ helpers it uses; it judges by the entry's log lines and by screenshots.
 """
 
 import os
+import re
+import signal
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_e2e as game  # noqa: E402
 import kavrion_e2e as e2e  # noqa: E402
 import level_e2e as level  # noqa: E402
 
@@ -27,6 +32,14 @@ REPAIR = 4
 UPGRADE = 8
 DESTROY = 16
 WOOD = 1
+VILLAGE = "levels/lvl02.xml"
+VILLAGE_PLACE = (14, 10)
+VILLAGE_SHORE_PLACE = (6, 18)
+VILLAGE_BUSHES = (19, 12)
+VILLAGE_HUT = (9, 13)
+VILLAGE_RUIN = (12, 17)
+# The village's task rows, top to bottom: two huts, a hut of grade 3, every ruin repaired.
+HUTS_ROW, GRADE_ROW, REPAIR_ROW = level.STRIKE_ROWS
 
 
 def start(exe, folder):
@@ -63,16 +76,25 @@ def menu_buttons(run, cell):
     return buttons
 
 
-def order(run, cell, action):
-    """The action chosen on the object's ring, and the object back at rest after it."""
+def choose(run, cell, action):
+    """The action chosen on the object's ring, and running."""
     buttons = menu_buttons(run, cell)
     e2e.check(action in buttons, "%d,%d offers %s" % (cell + (sorted(buttons),)))
     run.point_at(*buttons[action])
     e2e.click(1)
     run.wait("%d running on %d,%d" % ((action,) + cell),
              lambda: run.objects().get(cell, (0, 0, 0, 0))[3] == action, timeout=60)
+
+
+def at_rest(run, cell, action):
     run.wait("%d done on %d,%d" % ((action,) + cell),
              lambda: run.objects().get(cell, (0, 0, 0, 1))[3] == 0, timeout=240)
+
+
+def order(run, cell, action):
+    """The action chosen on the object's ring, and the object back at rest after it."""
+    choose(run, cell, action)
+    at_rest(run, cell, action)
 
 
 def red_flags(shot, x, y):
@@ -175,20 +197,123 @@ def case_field_problem(exe, folder):
 def case_village_level(exe, folder):
     """The game's own "levels/lvl02.xml": the free places offer the hut, the overgrown
     one nothing, the ruined storehouse only its repair, and three workers stand."""
-    run = level.LevelRun(exe, folder, "levels/lvl02.xml")
-    run.wait_state(1, timeout=90)
-    run.wait("the village's objects", lambda: len(run.objects()) == 5)
+    run = start_village(exe, folder)
     objects = run.objects()
-    for cell, offered in (((14, 10), HUT_BIT), ((6, 18), HUT_BIT), ((19, 12), 0), ((12, 17), REPAIR)):
+    for cell, offered in ((VILLAGE_PLACE, HUT_BIT), (VILLAGE_SHORE_PLACE, HUT_BIT),
+                          (VILLAGE_BUSHES, 0), (VILLAGE_RUIN, REPAIR)):
         e2e.check(objects[cell][2] == offered, "%d,%d offers %d" % (cell + (objects[cell][2],)))
     e2e.check(run.free_workers() == 3, "%d workers" % run.free_workers())
-    # Once the screen has faded in: the field's grass around the hut.
-    x, y = objects[(9, 13)][:2]
+    run.close()
+
+
+def start_village(exe, folder):
+    """The village level started, its five objects listed and the screen faded in
+    (the field's grass around the hut in sight)."""
+    run = level.LevelRun(exe, folder, VILLAGE)
+    run.wait_state(1, timeout=90)
+    run.wait("the village's objects", lambda: len(run.objects()) == 5)
+    x, y = run.objects()[VILLAGE_HUT][:2]
     run.program.wait_screenshot(
         os.path.join(folder, "village.png"),
         lambda shot: level.count_pixels(shot, (x - 150, y - 150, x + 150, y + 100),
                                         lambda p: p[1] > 80 and p[1] > p[2], 4) > 500,
         "the village in sight")
+    return run
+
+
+def tasks(run):
+    """[(progress, target)] of the level's tasks from the entry's last line."""
+    m = run.last(r"^orvu2level: tasks(.*)$")
+    e2e.check(m, "the entry logged no tasks")
+    return [tuple(int(v) for v in item.split("/")) for item in m.group(1).split()]
+
+
+def met(run):
+    return [progress >= target for progress, target in tasks(run)]
+
+
+def wait_still_screenshot(run, path, ready, what, timeout=60):
+    """Screenshots taken with the game held still, until ready(shot) holds: the
+    grab sees one frame however slowly it runs on a busy machine."""
+    pid = run.program.process.pid
+
+    def probe():
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            e2e.grab(path)
+        finally:
+            os.kill(pid, signal.SIGCONT)
+        shot = e2e.read_shot(path)
+        if ready(shot):
+            return shot
+        time.sleep(0.1)  # a few frames on before the next one
+        return None
+    return run.wait(what, probe, timeout)
+
+
+def case_village_tasks(exe, folder):
+    """The village level from a fresh profile played through its own interface: the
+    ruin repaired by its button while the old hut's ring upgrades it; then its
+    second upgrade to grade 3 while the place's ring orders a new hut. Each task's
+    row is struck as it is met; every row struck, the end windows lead to the world
+    map, and the profile on disk holds the level's grade and a valid CRC."""
+    game.fresh_profile()
+    run = start_village(exe, folder)
+    m = run.last(r"LevelEntryApp::init: level '%s', index (\d+)" % re.escape(VILLAGE))
+    e2e.check(m, "the entry did not name the level's index")
+    index = int(m.group(1))
+    # Two huts, one of grade 3, the one ruin; none counted before the first order.
+    e2e.check([target for _, target in tasks(run)] == [2, 1, 1] and not any(met(run)),
+              "the tasks start at %s" % tasks(run))
+    level.clear_tooltip(run)
+    _, start_shot = run.shot("tasks-start")
+    e2e.check(not level.struck_rows(start_shot), "a task is struck before play")
+    # The ruin's only button is its repair: a click on it orders it (one worker); the
+    # old hut's upgrade takes the other two.
+    run.hover_object(VILLAGE_RUIN)
+    e2e.click(1)
+    run.wait("the repair running", lambda: run.ever_running(VILLAGE_RUIN), timeout=60)
+    choose(run, VILLAGE_HUT, UPGRADE)
+    run.wait("the ruin repaired", lambda: met(run)[2], timeout=180)
+    run.wait("the repaired storehouse at rest, offering nothing",
+             lambda: run.objects()[VILLAGE_RUIN][2:4] == (0, 0), timeout=20)
+    run.point_at(*level.NEUTRAL_POINT)
+    # One hut stands, below grade 3: only the repair's row is struck.
+    e2e.check(met(run) == [False, False, True], "the tasks after the repair: %s" % tasks(run))
+    wait_still_screenshot(run, os.path.join(folder, "repair-struck.png"),
+                          lambda shot: level.struck_rows(shot) == [REPAIR_ROW],
+                          "the repair's row alone struck")
+    at_rest(run, VILLAGE_HUT, UPGRADE)
+    # Grade 2 brought a worker: the last upgrade and the new hut at once.
+    e2e.check(run.free_workers() >= 4, "%d workers after the upgrade" % run.free_workers())
+    choose(run, VILLAGE_HUT, UPGRADE)
+    wood = run.stock().get(WOOD, 0)
+    choose(run, VILLAGE_PLACE, HUT_BIT)
+    run.wait("the hut paid", lambda: run.stock().get(WOOD, 0) == wood - 15, timeout=20)
+    run.wait("every task met", lambda: all(met(run)), timeout=240)
+    run.wait("the hut at grade 3, the level's highest, without an upgrade",
+             lambda: not run.objects()[VILLAGE_HUT][2] & UPGRADE, timeout=20)
+    run.wait_state(3, timeout=60)
+    wait_still_screenshot(run, os.path.join(folder, "tasks-struck.png"),
+                          lambda shot: level.struck_rows(shot) == [HUTS_ROW, GRADE_ROW, REPAIR_ROW],
+                          "every task row struck")
+    # Past the banner and the statistics window's Continue to the world map.
+    run.wait("the statistics window done", lambda: level.click_until(run, 6), timeout=120)
+    game.wait_screen(run.program, level.WORLD_MAP, timeout=60)
+    users = os.path.join(game.profile_folder(), "users", "profile_1.sav")
+    run.wait("the profile with the level's grade", lambda: os.path.exists(users) and len(
+        game.read(users)) == game.PROFILE_SIZE and
+        game.read(users)[level.GRADE_OFFSET + index] in (2, 5), timeout=60)
+    data = game.read(users)
+    game.profile_check(data)
+    e2e.check(all(data[level.GRADE_OFFSET + i] == 0 for i in range(index)),
+              "the profile records levels not played: %s" %
+              list(data[level.GRADE_OFFSET:level.GRADE_OFFSET + index]))
+    print("village: grade %d recorded for level %d" % (data[level.GRADE_OFFSET + index], index))
+    e2e.check(not run.program.find_line(r"loadByIterations: "),
+              "the level load reported a problem")
+    short = run.program.find_line(r"queueAction: .* usable points for .*")
+    e2e.check(not short, "an order found too few workers' points: %s" % (short and short.group(0)))
     run.close()
 
 
@@ -197,6 +322,7 @@ CASES = {
     "ruin_repair": case_ruin_repair,
     "field_problem": case_field_problem,
     "village_level": case_village_level,
+    "village_tasks": case_village_tasks,
 }
 
 if __name__ == "__main__":

@@ -19,7 +19,8 @@
 // closing, the pointer wherever it moves, the tutorial arrow's aim and view point
 // (or that it is gone), every drop flight's start and landing, the hover
 // tooltip's title, text, cost row, place and size (or that it is hidden), the
-// completion banner's start and end, and every fireworks rocket's launch point.
+// completion banner's start and end, every fireworks rocket's launch point, and
+// each task's progress of its target ("tasks 1/2 0/1 1/1").
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -70,6 +71,7 @@ struct LevelWatch {
   const orvu::Level* level = nullptr;
   int32_t state = -1;
   std::string stock;
+  std::string tasks;
   std::vector<std::string> objects;
   std::vector<const void*> drops;
   const orvu::GameLevelObject* hover = nullptr;
@@ -92,6 +94,15 @@ struct LevelWatch {
     if (amounts != stock) {
       stock = amounts;
       kavrion::log("orvu2level: stock%s", stock.c_str());
+    }
+    std::string progress;
+    for (const orvu::LevelTask& task : now.tasks) {
+      if (task.code == 0) continue;  // the empty task
+      progress += " " + std::to_string(task.progress) + "/" + std::to_string(task.target);
+    }
+    if (progress != tasks) {
+      tasks = progress;
+      kavrion::log("orvu2level: tasks%s", tasks.c_str());
     }
     // One line per object: the debugger output keeps only so much of a line.
     std::vector<std::string> list;

@@ -3,17 +3,22 @@
 "interface/ingame_new" and "interface/common" the interface shows is drawn (the
 others are the 2 x 2 reserved stand-ins), the ring button's width gives its
 30-pixel hit radius, the end windows' schemes are there, the sounds the context
-menu plays exist and every text key the interface shows is in every column of the
-text table.
+menu plays exist, every text key the interface shows is in every column of the
+text table and every level's task text fits one line of the task panel.
 
 usage: interface_content_test.py <content source folder> <content staging folder>
 """
 
 import csv
 import os
+import re
 import sys
 import unittest
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools"))
+from artkit import fonts  # noqa: E402
 
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -34,12 +39,23 @@ BAR_KEYS = ["btn_menu", "tooltip_menubutton", "tooltip_timebar", "tooltip_resour
             "ingame_lvl_handle", "task_not_complette", "lvl00_task01", "lvl00_task02", "lvl00_task03"]
 SOUNDS = ["sound/dialog_open.ogg", "sound/dialog_close.ogg"]
 SCHEMES = ["statistics.xml", "newartefact.xml"]
+# A task row's text box (orvu::TaskPanelLine::kTextWidth) and font; a text wider
+# than the box wraps onto the next row. Counts are shown as up to three digits.
+TASK_TEXT_WIDTH = 320
+TASK_FONT = "localization/localized/fonts/candarab32.fnt"
+TASK_KEY = re.compile(r"^lvl\d+_task\d+$")
 
 
 def images(name):
     """The (width, height) of every image of a packed atlas, in frame order."""
     root = ET.parse(os.path.join(STAGING, "data", name + ".tai")).getroot()
     return [(int(i.get("width")), int(i.get("height"))) for i in root.iter("image")]
+
+
+def text_rows():
+    path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
+    with open(path, encoding="utf-8", newline="") as f:
+        return {row[0]: row for row in csv.reader(f, delimiter=";") if row}
 
 
 class InterfaceContent(unittest.TestCase):
@@ -91,10 +107,22 @@ class InterfaceContent(unittest.TestCase):
         for sound in SOUNDS:
             self.assertTrue(os.path.isfile(os.path.join(STAGING, "sounds", sound)), sound)
 
+    def test_task_texts_fit_their_row(self):
+        with open(os.path.join(STAGING, TASK_FONT), "rb") as f:
+            _, glyphs = fonts.read_fnt(f.read())
+        advance = {code: width for code, _, width in glyphs}
+        for key, row in text_rows().items():
+            if not TASK_KEY.match(key):
+                continue
+            for text in row[1:]:
+                shown = text.replace("%COUNT%", "999").replace("%LEFT_COUNT%", "999")
+                # The line starts half a blank in.
+                width = advance[ord(" ")] / 2 + sum(advance.get(ord(c), 0) for c in shown)
+                self.assertLessEqual(width, TASK_TEXT_WIDTH, "%s: '%s' is %d pixels wide" %
+                                     (key, shown, width))
+
     def test_texts_in_every_column(self):
-        path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
-        with open(path, encoding="utf-8", newline="") as f:
-            rows = {row[0]: row for row in csv.reader(f, delimiter=";") if row}
+        rows = text_rows()
         columns = len(rows["LANG_ID"])
         for key in KEYS + BAR_KEYS:
             self.assertIn(key, rows)

@@ -46,6 +46,14 @@ def atlas(name):
     return frames, {a.get("name") for a in root.iter("animation")}
 
 
+def construction_rows():
+    """The building table's rows of the construction classes' own types; the other
+    rows' pictures and points come with their own classes."""
+    text = open(os.path.join(SOURCE, "data", "buildings.xml"), encoding="utf-8").read()
+    root = ET.fromstring("<rows>" + text + "</rows>")
+    return [row for row in root.iter("building") if row.get("name") in ("hut", "storehouse")]
+
+
 class ConstructionContent(unittest.TestCase):
     def test_named_frames_and_animations(self):
         for name, (numbers, animations) in NAMED.items():
@@ -59,11 +67,7 @@ class ConstructionContent(unittest.TestCase):
                 self.assertIn(a, found, "%s lacks the animation %s" % (name, a))
 
     def test_every_building_row_finds_its_frames(self):
-        text = open(os.path.join(SOURCE, "data", "buildings.xml"), encoding="utf-8").read()
-        root = ET.fromstring("<rows>" + text + "</rows>")
-        for row in root.iter("building"):
-            if row.get("name") not in ("hut", "storehouse"):
-                continue  # the other rows' pictures come with their own classes
+        for row in construction_rows():
             for key, field in (("sprite", "spriteframeindex"), ("shadow", "shadowframeindex"),
                                ("ground", "groundframeindex")):
                 path = row.get(key)[:-len(".tai")]
@@ -72,6 +76,20 @@ class ConstructionContent(unittest.TestCase):
                     if frame.get(field) is not None:
                         self.assertLess(int(frame.get(field)), len(frames),
                                         "%s: %s frame %s" % (row.get("name"), key, frame.get(field)))
+
+    def test_every_order_finds_its_workers_points(self):
+        # An order numbers its workers from 1, one point number each: a point of
+        # number 0 (the default) never gets a worker, and an action of n workers
+        # without n numbered points is worked by fewer.
+        for row in construction_rows():
+            numbers = {int(p.get("priority", "0")) for p in row.iter("actionpoint")}
+            for action in row.iter():
+                if action.get("units") is None:
+                    continue
+                needed = int(action.get("units"))
+                self.assertTrue(set(range(1, needed + 1)) <= numbers,
+                                "%s: %s of %d workers finds the point numbers %s" %
+                                (row.get("name"), action.tag, needed, sorted(numbers)))
 
     def test_every_sound_was_made(self):
         for name in SOUNDS:
