@@ -6,6 +6,7 @@ usage: worldmap_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env. Exit code 0 when the case holds; the reason otherwise.
 """
 
+import glob
 import os
 import re
 import sys
@@ -130,10 +131,13 @@ def case_after_first_level(exe, folder):
 # the honour dialog; its second line aims the arrow at the achievements button.
 HONOUR_LINES = ("map01_02_dlg01_podha_lim_normal", "map01_02_dlg02_podha_lim_normal")
 ARROW_AT = (1366 - 320, 150)
-# The arrow's picture stands within its length of the point it aims at.
+# The arrow's picture stands within its length of the point it aims at; aimed up
+# and right (5/4 pi), it lies below and left of it.
 ARROW_BOX = (ARROW_AT[0] - 110, ARROW_AT[1] - 110, ARROW_AT[0] + 110, ARROW_AT[1] + 110)
+BELOW_LEFT = (ARROW_AT[0] - 110, ARROW_AT[1], ARROW_AT[0], ARROW_AT[1] + 110)
 MENU_BUTTON = (1271, 46)  # the top-right window's first button
 MAIN_MENU = 2
+ALTERNATIVE_OF_FIRST = 40
 RESULT = (r"orvu2level: result grade (\d+) score (-?\d+) booster ([01]) counters"
           r"((?: -?\d+){%d})$" % (len(profile_read.COUNTERS) - 1))
 SCREEN_LINE = r"orvu::GameApp::changeScreen: screen %d$"
@@ -148,7 +152,8 @@ def arrow_pixels(shot):
 
 
 def box_with_text(shot):
-    return dialog.parchment_pixels(shot) > 2000 and dialog.text_pixels(shot) > 1200
+    return (dialog.parchment_pixels(shot, dialog.MAP_RISE) > 2000 and
+            dialog.text_pixels(shot, dialog.MAP_RISE) > 1200)
 
 
 def press_until(run, what, done, attempts=20):
@@ -185,17 +190,22 @@ def case_honour_tutorial(exe, folder):
     e2e.check(line_keys(run)[shown:] == [HONOUR_LINES[1]],
               "after the first line: %s" % line_keys(run)[shown:])
     run.program.wait_line(r"orvu2level: tutorial point at %d,%d$" % ARROW_AT, timeout=30)
-    run.program.wait_held_screenshot(
+    aimed = run.program.wait_held_screenshot(
         os.path.join(folder, "2-arrow.png"),
         lambda shot: box_with_text(shot) and arrow_pixels(shot) > plain + 60,
         "the second line with the arrow at %d,%d" % ARROW_AT)
+    below_left = count(aimed, BELOW_LEFT, level.gold) - count(first, BELOW_LEFT, level.gold)
+    e2e.check(below_left > (arrow_pixels(aimed) - plain) * 2 // 3,
+              "the arrow does not come from below left: %d of its %d pixels there" %
+              (below_left, arrow_pixels(aimed) - plain))
     closes = level.closed_dialogs(run.program)
     press_until(run, "the dialog closed", lambda: level.closed_dialogs(run.program) > closes)
     run.program.wait_for("the arrow gone",
                          lambda: level.tutorial_state(run) == ("gone", None, None), 30)
     run.program.wait_held_screenshot(
         os.path.join(folder, "3-gone.png"),
-        lambda shot: dialog.parchment_pixels(shot) < 200 and arrow_pixels(shot) < plain + 20,
+        lambda shot: dialog.parchment_pixels(shot, dialog.MAP_RISE) < 200 and
+        arrow_pixels(shot) < plain + 20,
         "the box and the arrow gone")
     e2e.check(line_keys(run).count(HONOUR_LINES[0]) == 1,
               "the honour dialog started again: %s" % line_keys(run))
@@ -235,6 +245,10 @@ def case_menu_button(exe, folder):
     e2e.check(code == 0, "exit code %d" % code)
 
 
+def level_files():
+    return len(glob.glob(os.path.join(level.ROOT, "content", "levels", "lvl*.map")))
+
+
 def level_result(run):
     m = run.program.find_line(RESULT)
     e2e.check(m, "the entry logged no result record")
@@ -247,7 +261,9 @@ def check_first_level_recorded(stored, result):
     level's own result record."""
     grade, score, booster, counters = result
     e2e.check(grade in (2, 5), "the level's grade is %d" % grade)
-    expected_grades = {0: grade, 1: 1, 40: 1}
+    expected_grades = {0: grade, 1: 1}
+    if level_files() > ALTERNATIVE_OF_FIRST:
+        expected_grades[ALTERNATIVE_OF_FIRST] = 1  # opened only with its level file
     grades = {i: g for i, g in enumerate(stored.grades) if g}
     e2e.check(grades == expected_grades, "grades %s, not %s" % (grades, expected_grades))
     e2e.check(stored.current_level == 0, "the current level is %d" % stored.current_level)
