@@ -92,9 +92,7 @@ def case_after_first_level(exe, folder):
     marker and its pennant; level 1 opens and the flag hops to it; a drag scrolls the
     chart away and back; a double click on the flag's point starts level 1."""
     run = first_level_to_map(exe, folder)
-    for _ in range(3):  # a dialog line, should one show, goes on
-        e2e.key("Return")
-        time.sleep(0.3)
+    walk_honour_dialog(run)  # the map takes no pointer while a line shows
     shown = run.program.wait_screenshot(
         os.path.join(folder, "1-map.png"),
         lambda shot: chart_shown(shot) and count(shot, MARKER_BOX, red) > 8 and
