@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "kavrion/video/Video.h"
 #include "kavrion/windowsystem/Window.h"
@@ -62,6 +63,19 @@ double measureFrameRate(Frame frame) {
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   }
   return frames / elapsed;
+}
+
+// The main of a benchmark that is a whole game program: App (an orvu::GameApp with
+// an int32_t result) runs under the name, version 1.0.0.0, and its result is the
+// exit code.
+template <typename App>
+int runGameBench(const char* name) {
+  App game;
+  game.setVersion(1, 0, 0, 0);
+  std::string program(name);
+  char* argv[] = {program.data(), nullptr};
+  game.start(1, argv);
+  return game.result;
 }
 
 struct ScreenVertex {

@@ -25,15 +25,23 @@ BANNER_BOX = (200, 100, 1270, 480)
 TEXT_COLOUR = (0x42, 0x20, 0x02)
 
 
-def text_pixels(shot):
-    """Pixels of the box's dark brown text."""
-    return level.count_pixels(shot, TEXT_BOX, lambda rgb: all(
+# On the world map the portrait, the box and the text stand this much higher.
+MAP_RISE = 100
+
+
+def risen(box, rise):
+    return (box[0], box[1] - rise, box[2], box[3] - rise)
+
+
+def text_pixels(shot, rise=0):
+    """Pixels of the box's dark brown text; rise MAP_RISE for the box on the map."""
+    return level.count_pixels(shot, risen(TEXT_BOX, rise), lambda rgb: all(
         abs(a - b) < 40 for a, b in zip(rgb, TEXT_COLOUR)), step=1)
 
 
-def parchment_pixels(shot):
-    return level.count_pixels(shot, SPEECH_BOX, lambda rgb: rgb[0] > 225 and rgb[1] > 205 and
-                              160 < rgb[2] < 235)
+def parchment_pixels(shot, rise=0):
+    return level.count_pixels(shot, risen(SPEECH_BOX, rise), lambda rgb: rgb[0] > 225 and
+                              rgb[1] > 205 and 160 < rgb[2] < 235)
 
 
 def line_keys(run):

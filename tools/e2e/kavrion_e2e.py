@@ -12,6 +12,7 @@ import ctypes.util
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -387,6 +388,23 @@ class Program:
         or painted yet, so a single screenshot races the window manager."""
         def probe():
             shot = screenshot(path)
+            return shot if ready(shot) else None
+        return self.wait_for(what, probe, timeout)
+
+    def held_screenshot(self, path):
+        """A screenshot with the program held still (SIGSTOP) for the grab: on a busy
+        machine a grab can take longer than a fade or a frame's change."""
+        os.kill(self.process.pid, signal.SIGSTOP)
+        try:
+            grab(path)
+        finally:
+            os.kill(self.process.pid, signal.SIGCONT)
+        return read_shot(path)
+
+    def wait_held_screenshot(self, path, ready, what, timeout=60):
+        """wait_screenshot with every shot taken by held_screenshot."""
+        def probe():
+            shot = self.held_screenshot(path)
             return shot if ready(shot) else None
         return self.wait_for(what, probe, timeout)
 

@@ -19,8 +19,10 @@
 // closing, the pointer wherever it moves, the tutorial arrow's aim and view point
 // (or that it is gone), every drop flight's start and landing, the hover
 // tooltip's title, text, cost row, place and size (or that it is hidden), the
-// completion banner's start and end, every fireworks rocket's launch point, and
-// each task's progress of its target ("tasks 1/2 0/1 1/1").
+// completion banner's start and end, every fireworks rocket's launch point, each
+// task's progress of its target ("tasks 1/2 0/1 1/1") and the done level's result
+// record. On the world map it logs the pointer and the tutorial arrow's aim (screen
+// pixels) likewise.
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -42,6 +44,7 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/app/TestWorkshop.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/data/LevelStatistics.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/DropVolumeShower.h"
@@ -66,6 +69,21 @@ LevelObject* entryFactory(const pugi::xml_node& node) {
   return g_gameFactory ? g_gameFactory(node) : nullptr;
 }
 
+// "result grade G score S booster B counters C1 .. C14": the record the profile
+// and the achievements take from a done level, the counters in their order.
+void logResult(const orvu::LevelStatistics& result) {
+  const int32_t counters[] = {result.placeBuildings, result.arables,        result.quarries,
+                              result.groves,          result.marketDeals,    result.templesRepaired,
+                              result.workersAtEnd,    result.ghostsBanished, result.treesCut,
+                              result.stoneDams,       result.lakesUsed,      result.chestsOpened,
+                              result.bridgesRepaired, result.repairs};
+  std::string line = "result grade " + std::to_string(result.grade) + " score " +
+                     std::to_string(result.totalScore) + " booster " +
+                     (result.boosterUsed ? "1" : "0") + " counters";
+  for (int32_t c : counters) line += " " + std::to_string(c);
+  kavrion::log("orvu2level: %s", line.c_str());
+}
+
 // What the harness has been told of the level, to log only what changed.
 struct LevelWatch {
   const orvu::Level* level = nullptr;
@@ -85,6 +103,7 @@ struct LevelWatch {
     if (now.state != state) {
       state = now.state;
       kavrion::log("orvu2level: state %d", state);
+      if (state == orvu::kLevelDone) logResult(now.statistics);
     }
     std::string amounts;
     for (int32_t kind = 0; kind < orvu::Level::kResourceKinds; ++kind) {
@@ -154,19 +173,24 @@ class LevelEntryApp : public orvu::GameApp {
   bool frame() override {
     const bool going = GameApp::frame();
     const orvu::GameContext& ctx = orvu::gameContext();
-    if (orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel) {
+    const bool onLevel = orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel;
+    const bool onMap = ctx.currentScreen == orvu::kScreenWorldMap;
+    if (onLevel || onMap) {
       const kavrion::Point pointer = orvu::cursorViewPosition();
       if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
         pointer_ = pointer;
         kavrion::log("orvu2level: pointer %d,%d", pointer.x, pointer.y);
       }
+    }
+    if (onMap) lookAtTutorial({0, 0});
+    if (onLevel) {
       watch_.look(*orvu::levelContext().level);
       const bool open = orvu::hudContext().contextMenu && orvu::hudContext().contextMenu->object;
       if (open != menuOpen_) {
         menuOpen_ = open;
         kavrion::log("orvu2level: menu %s", open ? "open" : "closed");
       }
-      lookAtTutorial(*orvu::levelContext().level);
+      lookAtTutorial(orvu::levelContext().level->camera.getViewOrigin());
       lookAtFlights();
       lookAtTooltip();
       lookAtCompletion(*orvu::levelContext().level);
@@ -239,12 +263,12 @@ class LevelEntryApp : public orvu::GameApp {
   }
 
   // "tutorial object C,R at X,Y", "tutorial drop at X,Y" (the target in view
-  // pixels) or "tutorial gone" whenever that changes.
-  void lookAtTutorial(const orvu::Level& level) {
+  // pixels) or "tutorial gone" whenever that changes; origin is the level
+  // camera's, or none on the world map, whose arrow aims at screen points.
+  void lookAtTutorial(const kavrion::Point& origin) {
     const orvu::TutorialPointer* arrow = orvu::hudContext().tutorialPointer;
     std::string line = "tutorial gone";
     if (arrow && arrow->isVisible()) {
-      const kavrion::Point origin = level.camera.getViewOrigin();
       const int32_t x = arrow->target.x - (arrow->targetOnLevel ? origin.x : 0);
       const int32_t y = arrow->target.y - (arrow->targetOnLevel ? origin.y : 0);
       std::string aim = "point";

@@ -24,6 +24,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "support/DirectDrawBench.h"
 
 namespace {
 
@@ -224,11 +225,4 @@ class BenchApp : public orvu::GameApp {
 
 }  // namespace
 
-int main() {
-  BenchApp game;
-  game.setVersion(1, 0, 0, 0);
-  static char name[] = "orvu_level_frame_bench";
-  char* argv[] = {name, nullptr};
-  game.start(1, argv);
-  return game.result;
-}
+int main() { return kavrion::test::runGameBench<BenchApp>("orvu_level_frame_bench"); }
