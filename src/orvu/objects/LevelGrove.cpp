@@ -354,7 +354,7 @@ float LevelGrove::roundPeriod() const {
 void LevelGrove::reportRecord() const {
   if (reportedNoSpeed_) return;
   reportedNoSpeed_ = true;
-  kavrion::log("%s: the production record of grade %u has no speed; the grove yields nothing",
+  kavrion::log("%s: the production record of grade %u has no usable speed; the grove yields nothing",
                "orvu::LevelGrove::getProduction", grade);
 }
 
