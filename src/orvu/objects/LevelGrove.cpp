@@ -9,6 +9,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
+#include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
@@ -32,6 +33,7 @@ constexpr const char* kShadowAtlas = "spring/grove_shadow";
 constexpr int32_t kHornOfPlenty = 10;  // the booster kind that raises the output
 constexpr float kWalkFactor = 4.0f;    // times the units' walk speed
 constexpr float kWalkBackSpeed = 2.0f;
+constexpr float kTendVolume = 0.5f;
 constexpr float kTendingShare = 0.6f;  // of the round's progress
 constexpr float kBandWidth = 0.15f;
 constexpr float kTinyProgress = 1.1920929e-7f;
@@ -232,7 +234,9 @@ void LevelGroveGardener::onAnimationTag(const char* name) {
   static const char* const kShakers[LevelGrove::kTrees] = {"action_left", "action_right",
                                                            "action_left2"};
   for (uint32_t i = 0; i < LevelGrove::kTrees; ++i) {
-    if (std::strcmp(name, kShakers[i]) == 0) grove.trees[i].shake = LevelGrove::kShakeSeconds;
+    if (std::strcmp(name, kShakers[i]) != 0) continue;
+    grove.trees[i].shake = LevelGrove::kShakeSeconds;
+    kavrion::sound::play(LevelGrove::kTendSound, kTendVolume, 0.0f, 0.0f);
   }
 }
 
@@ -354,8 +358,9 @@ float LevelGrove::roundPeriod() const {
 void LevelGrove::reportRecord() const {
   if (reportedNoSpeed_) return;
   reportedNoSpeed_ = true;
-  kavrion::log("%s: the production record of grade %u has no usable speed; the grove yields nothing",
-               "orvu::LevelGrove::getProduction", grade);
+  kavrion::log(
+      "%s: the production record of grade %u has no usable speed; the grove yields nothing",
+      "orvu::LevelGrove::getProduction", grade);
 }
 
 void LevelGrove::getProduction(act::ResourceList& out) const {

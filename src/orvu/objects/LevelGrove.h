@@ -66,6 +66,8 @@ class LevelGrove : public LevelBuilding {
   static constexpr uint32_t kFruitFrame = 44;
   static constexpr uint32_t kRipeFruitShift = 9;
   static constexpr float kShakeSeconds = 0.75f;
+  // The rustle of a tree the gardener waters.
+  static constexpr const char* kTendSound = "sound/grove_tend.ogg";
 
   explicit LevelGrove(int32_t cellIndex);
   // At the cell (cell 0 off the grid); a grove's footprint is always 2 x 2.
