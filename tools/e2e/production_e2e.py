@@ -28,6 +28,11 @@ def ripe(rgb):
     return rgb[0] > 180 and rgb[1] < 110 and rgb[2] < 90
 
 
+def yellow(rgb):
+    """The progress bar's fill."""
+    return rgb[0] > 200 and rgb[1] > 150 and rgb[2] < 110
+
+
 def food_drops(run):
     drops = (level.DROP.search(line) for line in run.program.diagnostics())
     # "drop <amount> of <kind>": the build's cost leaves as negative ones.
@@ -42,23 +47,27 @@ def case_grove(exe, folder):
     constructions.order(run, PLACE, GROVE_BIT)
     run.point_at(*level.NEUTRAL_POINT)
     x, y = run.objects()[PLACE][:2]
-    box = (x - 130, y - 200, x + 90, y + 20)
+    box = (x - 130, y - 160, x + 90, y + 20)
+    bar = (x - 100, y - 215, x + 60, y - 150)  # the round's progress over the trees
     _, built = run.shot("grove")
-    # The gardener leaves his stand for the first tree and waters it.
-    run.program.wait_screenshot(os.path.join(folder, "tending.png"),
-                                lambda shot: constructions.changed(shot, built, box) > 6,
-                                "the gardener at work", timeout=40)
-    # The fruit ripens red over the tree.
-    before = level.count_pixels(built, box, ripe, 1)
-    run.program.wait_screenshot(os.path.join(folder, "ripe.png"),
-                                lambda shot: level.count_pixels(shot, box, ripe, 1) > before + 30,
-                                "the ripe fruit", timeout=60)
+    # The gardener leaves his stand for the first tree and waters it: the round's
+    # progress shows.
+    earlier = len(food_drops(run))
+    tending = run.program.wait_screenshot(
+        os.path.join(folder, "tending.png"),
+        lambda shot: constructions.changed(shot, built, box) > 6 and
+        level.count_pixels(shot, bar, yellow, 1) > 40, "the gardener at work", timeout=40)
+    # The fruit ripens red over the tree before the round's food comes out.
+    before = level.count_pixels(tending, box, ripe, 1)
+    run.program.wait_screenshot(
+        os.path.join(folder, "ripe.png"),
+        lambda shot: level.count_pixels(shot, box, ripe, 1) > before + 40 and
+        len(food_drops(run)) == earlier, "the ripe fruit", timeout=60)
     # The round's food leaves the grove as drops, and hovering takes them.
     food = run.stock().get(FOOD, 0)
-    earlier = len(food_drops(run))
     run.wait("the grove's drops", lambda: len(food_drops(run)) > earlier, timeout=60)
     run.shot("drops")
-    taken = [earlier]
+    taken = [0]
 
     def hovered_in():
         taken[0] = level.take_drops(run, taken[0])

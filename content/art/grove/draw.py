@@ -56,7 +56,7 @@ SHADOW = (20, 15, 10, 120)
 # then the grade-4 ones.
 TREES = [(-1.1, -1.8), (-0.3, -1.6), (-1.45, -0.2)]
 BIG_TREES = [(-0.75, -1.9), (-0.15, -1.45), (-1.3, -0.2)]
-FRUIT_SPOTS = [(-9, -3), (8, -8), (2, 7)]
+FRUIT_SPOTS = [(-10, -2), (9, -8), (3, 8)]
 
 
 def iso(u, v):
@@ -315,7 +315,7 @@ def fruits(count, ripe):
         cx, cy, _ = crown_of("grown", iso(*TREES[n // 3]))
         fx, fy = FRUIT_SPOTS[n % 3]
         x, y = cx + fx, cy + fy
-        radius = 3.5 if ripe else 2.5
+        radius = 5 if ripe else 3.5
         d.ellipse(s(x - radius, y - radius, x + radius, y + radius), fill=colour, outline=OUTLINE,
                   width=SS)
         d.ellipse(s(x - radius * 0.6, y - radius * 0.6, x - radius * 0.1, y - radius * 0.1),

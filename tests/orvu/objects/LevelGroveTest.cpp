@@ -409,6 +409,56 @@ TEST_F(GroveTest, TheGardenerTendsAsManyTreesAsTheGradeAndShakesThem) {
   }
 }
 
+// The fruit's frames and alphas by phase, grade and the work or ripening done, as drawn.
+TEST_F(GroveTest, FruitGrowsWithTheWorkAndRipensOverTheRest) {
+  const struct {
+    uint32_t grade;
+    int32_t phase;
+    float work;      // tending: the gardener's fraction; ripening: seconds of it
+    uint32_t frame;  // the fruit's; the ripe fruit's is 9 further
+    uint8_t fruitAlpha, ripeAlpha;
+  } cases[] = {
+      {1, LevelGrove::kTending, 0.0f, 44, 255, 0},
+      {1, LevelGrove::kTending, 0.5f, 45, 255, 0},     // 8 x 1 x 0.5 = 4, / 3
+      {3, LevelGrove::kTending, 0.99f, 51, 255, 0},    // 8 x 3 x 0.99 = 23, / 3
+      {1, LevelGrove::kRipening, 6.0f, 46, 127, 127},  // half of 12 s
+      {2, LevelGrove::kRipening, 0.0f, 49, 255, 0},
+      {3, LevelGrove::kRipening, 7.5f, 52, 63, 191},  // three quarters of 10 s
+  };
+  for (const auto& c : cases) {
+    const std::string label =
+        std::to_string(c.grade) + " " + std::to_string(c.phase) + " " + std::to_string(c.work);
+    LevelGrove* g = groveOfGrade(c.grade);
+    ASSERT_NE(g, nullptr) << label;
+    g->phase = c.phase;
+    if (c.phase == LevelGrove::kTending) {
+      g->gardener->state = kGardenerWorkOneTree + int32_t(c.grade) - 1;
+      g->gardener->workFraction = c.work;
+      g->gardener->state = kGardenerWalkingBack;  // keeps the fraction it has
+      g->updateGrowth(0.0f);
+    } else {
+      g->tendingTime = 0.0f;
+      g->ripeningTime = c.work;
+      g->updateGrowth(0.0f);
+    }
+    renderer().draws.clear();
+    g->draw(act::kLayerMain);
+    bool fruit = false, ripe = false;
+    for (const auto& d : renderer().draws) {
+      if (d.object == &g->fruit) {
+        fruit = true;
+        EXPECT_EQ(d.frame, c.frame) << label;
+        EXPECT_EQ(d.alpha, c.fruitAlpha) << label;
+      } else if (d.object == &g->ripeFruit) {
+        ripe = true;
+        EXPECT_EQ(d.frame, c.frame + LevelGrove::kRipeFruitShift) << label;
+        EXPECT_EQ(d.alpha, c.ripeAlpha) << label;
+      }
+    }
+    EXPECT_TRUE(fruit && ripe) << label;
+  }
+}
+
 TEST_F(GroveTest, IdleHeadTogglesByItsThresholds) {
   LevelGrove* g = groveOfGrade(1);
   ASSERT_NE(g, nullptr);
