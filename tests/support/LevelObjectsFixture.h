@@ -26,7 +26,28 @@ inline const char* const kClassAnimations =
     "<animation name=\"dust1\" fps=\"10\" frames_count=\"8\" frames=\"0-7\"/>"
     "<animation name=\"grade_flag\" fps=\"8\" frames_count=\"4\" frames=\"0-3\"/>"
     "<animation name=\"sun_shine\" fps=\"8\" frames_count=\"4\" frames=\"0-3\"/>"
-    "<animation name=\"problem_waterpump\" fps=\"8\" frames_count=\"4\" frames=\"0-3\"/>";
+    "<animation name=\"problem_waterpump\" fps=\"8\" frames_count=\"4\" frames=\"0-3\"/>"
+    // The production units', 0.2 s each; the work animations tag their first frame.
+    "<animation name=\"head_up\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"head_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"look_loop\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"look\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"ask_help\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"thanks\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"final\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"walk_up\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"walk_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"walk_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"walk_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"action_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
+    "tags_count=\"1\" tags=\"0\"/>"
+    "<animation name=\"action_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
+    "tags_count=\"1\" tags=\"0\"/>"
+    "<animation name=\"action_left2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
+    "tags_count=\"1\" tags=\"0\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -72,6 +93,10 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "spring/altar_shadow",
                                             "spring/grove",
                                             "spring/grove_shadow",
+                                            "units/gardener1",
+                                            "units/gardener2",
+                                            "units/gardener_shadow",
+                                            "units/gardener_shadow2",
                                             "spring/love_tree",
                                             "spring/love_tree_shadow",
                                             "spring/water_pump",

@@ -59,6 +59,7 @@ OBJECTS = {
     "U": ("tree", "palm03", (1, 1)),
     "S": ("construction", "storehouse", None),
     "B": ("construction_place", "", (2, 2)),
+    "F": ("building", "grove", (2, 2)),
 }
 # What some letters' elements carry besides their type and cell.
 ATTRIBUTES = {

@@ -313,7 +313,7 @@ class Level : public LevelServices {
   void creditDrop(const kavrion::game::strategy::Resource& resource);
   // Part of updateWorld.
   void updateBoosters(float dt);
-  bool hasBoosterActive(int32_t kind) const;
+  bool hasBoosterActive(int32_t kind) const override;
 
   LevelBooster boosters[kBoosterSlots] = {LevelBooster(*this), LevelBooster(*this),
                                           LevelBooster(*this)};

@@ -17,6 +17,7 @@
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelProductionUnit.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
 
@@ -132,6 +133,7 @@ Level::~Level() {
   // The interface keeps nothing of a level that is gone.
   if (ui) ui->levelDeleted(*this);
   if (situations.pointer) situations.pointer->reset();
+  LevelProductionUnit::clearReports();
   deleteLastFirst(ghosts);
   deleteLastFirst(units);
   deleteLastFirst(workers);

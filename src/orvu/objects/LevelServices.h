@@ -87,6 +87,8 @@ class LevelServices {
   virtual void addWorker(LevelWorker* worker) = 0;
   // The cell can be walked on the workers' graph.
   virtual bool isWalkableCell(int32_t cell) const = 0;
+  // One of the booster slots holds the kind and is switched on.
+  virtual bool hasBoosterActive(int32_t kind) const = 0;
   // A drop of the object lies on the level, not yet taken.
   virtual bool hasDropOf(const GameLevelObject& owner) const = 0;
   // A menu the interface has open on the object closes.

@@ -15,6 +15,7 @@ orvu_sources(
   LevelGhost.cpp
   LevelGrove.cpp
   LevelObstacles.cpp
+  LevelProductionUnit.cpp
   LevelQuestConstructions.cpp
   LevelSelfWorkedConstruction.cpp
   LevelServiceConstructions.cpp

@@ -240,6 +240,7 @@ TEST_F(BuildingTest, ProblemTimeline) {
     auto* grove = load<LevelGrove>("<building type='grove' x='8' y='10'/>",
                                    "problem='1'");
     ASSERT_NE(grove, nullptr) << c.label;
+    // The building's own tick runs the problem; the grove's rounds stay out of it.
     level_->state = c.playing ? kLevelPlaying : kLevelWaiting;
     LevelBuildingProblem* problem = grove->problem;
     ASSERT_NE(problem, nullptr) << c.label;
@@ -250,17 +251,17 @@ TEST_F(BuildingTest, ProblemTimeline) {
     EXPECT_FALSE(problem->checkRound()) << c.label;
     EXPECT_EQ(problem->state, kProblemAppearing);
     sound_->forget();
-    grove->tick(1.5f);
+    grove->LevelBuilding::tick(1.5f);
     EXPECT_EQ(problem->state, kProblemAppearing) << c.label;
     EXPECT_NE(problem->tint, 0xFFFFFFFFu) << c.label;  // pulsing towards the colour
-    grove->tick(0.0708f);  // past pi / 2
+    grove->LevelBuilding::tick(0.0708f);  // past pi / 2
     EXPECT_EQ(problem->state, kProblemActive) << c.label;
     EXPECT_EQ(problem->tint, flood.color | 0xFF000000u) << c.label;
     EXPECT_EQ(sound_->count("sound/problem.ogg"), 1) << c.label;
     float active = 0.0f;
     while (problem->state == kProblemActive) {
       if (c.clickAt >= 0.0f && active >= c.clickAt) button.clickNext = true;
-      grove->tick(0.1f);
+      grove->LevelBuilding::tick(0.1f);
       active += 0.1f;
       ASSERT_LT(active, flood.time + 1.0f) << c.label;
     }
@@ -272,9 +273,9 @@ TEST_F(BuildingTest, ProblemTimeline) {
     EXPECT_EQ(sound_->count("sound/dialog_close.ogg"), c.playing && c.clickAt >= 0.0f ? 1 : 0)
         << c.label;
     // The fix lasts two seconds, the tint fading back to white.
-    grove->tick(1.9f);
+    grove->LevelBuilding::tick(1.9f);
     EXPECT_EQ(problem->state, kProblemFixing) << c.label;
-    grove->tick(0.2f);
+    grove->LevelBuilding::tick(0.2f);
     EXPECT_EQ(problem->state, kProblemIdle) << c.label;
     EXPECT_EQ(problem->tint, 0xFFFFFFFFu) << c.label;
     EXPECT_EQ(grove->getTintColor(), grove->tint) << c.label;

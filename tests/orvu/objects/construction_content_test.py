@@ -54,6 +54,18 @@ def construction_rows():
     return [row for row in root.iter("building") if row.get("name") in ("hut", "storehouse")]
 
 
+def check_texts(case, keys):
+    """Each key is a row of the text table with a text in every column."""
+    path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
+    with open(path, encoding="utf-8") as f:
+        rows = {r[0]: r for r in csv.reader(f, delimiter=";")}
+    columns = len(rows["LANG_ID"])
+    for key in keys:
+        case.assertIn(key, rows)
+        case.assertEqual(len(rows[key]), columns, key)
+        case.assertTrue(all(cell.strip() for cell in rows[key][1:]), key)
+
+
 class ConstructionContent(unittest.TestCase):
     def test_named_frames_and_animations(self):
         for name, (numbers, animations) in NAMED.items():
@@ -97,14 +109,7 @@ class ConstructionContent(unittest.TestCase):
             self.assertTrue(os.path.getsize(path) > 0, path)
 
     def test_texts_in_every_column(self):
-        path = os.path.join(SOURCE, "localization", "localized", "strings.csv")
-        with open(path, encoding="utf-8") as f:
-            rows = {r[0]: r for r in csv.reader(f, delimiter=";")}
-        columns = len(rows["LANG_ID"])
-        for key in TEXTS:
-            self.assertIn(key, rows)
-            self.assertEqual(len(rows[key]), columns, key)
-            self.assertTrue(all(cell.strip() for cell in rows[key][1:]), key)
+        check_texts(self, TEXTS)
 
 
 if __name__ == "__main__":

@@ -251,6 +251,17 @@ class MalformedMapTest(unittest.TestCase):
                              [{"type": "start_dialog", "params": "lvl_c"},
                               {"type": "hide_tutorial", "params": ""}])
 
+    def test_a_grove_is_a_building_of_its_own_footprint(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("maximum_grade: grove=2\n" + HEADER +
+                    grass_rows(several(put(10, 10, "F"), put(9, 10, "f"), put(10, 9, "f"),
+                                       put(9, 9, "f"))))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            self.assertEqual(root.find("building").attrib, {"type": "grove", "x": "10", "y": "10"})
+            self.assertEqual(root.find("maximum_grade").get("grove"), "2")
+
 
 class GridTest(unittest.TestCase):
     def test_indexes_and_corners_agree_with_the_game(self):

@@ -1,0 +1,25 @@
+"""The gardener's animations over his two atlases.
+
+Each entry: (name, fps, image names in play order, tags). The shadow atlases
+have the same names and lengths over the one shadow image. The work animations
+tag the frame where the can tips, which shakes the tree being tended.
+"""
+
+
+def cycle(name, n, fps, tags=()):
+    return (name, fps, [f"{name}_{i}" for i in range(n)], list(tags))
+
+
+# Idle postures, the plea, thanks, the end of the level and his walks.
+FIRST = [cycle("head_up", 3, 6), cycle("head_down", 3, 6), cycle("look_loop", 2, 2),
+         cycle("idle_down", 2, 2), cycle("look", 2, 2), cycle("ask_help", 3, 4),
+         cycle("thanks", 3, 5), cycle("final", 3, 5)] + \
+        [cycle(f"walk_{d}", 4, 8) for d in ("up", "right", "down", "left")]
+# Tending the three trees, and waiting beside them for the fruit.
+SECOND = [cycle(f"action_{d}", 4, 6, [2]) for d in ("left", "right", "left2")] + \
+         [cycle("idle_left", 2, 2), cycle("idle_right", 2, 2)]
+ATLASES = [FIRST, SECOND]
+
+
+def image_names():
+    return [name for atlas in ATLASES for _, _, images, _ in atlas for name in images]

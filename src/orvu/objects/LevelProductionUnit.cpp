@@ -1,0 +1,196 @@
+// orvu::LevelProductionUnit: the production units' sprites and their shared
+// idle, plea, thanks and level-over animations.
+#include "orvu/objects/LevelProductionUnit.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "kavrion/core/Log.h"
+#include "kavrion/core/Random.h"
+#include "kavrion/core/ReportedNames.h"
+#include "kavrion/sound/Sound.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/BlendMode.h"
+#include "kavrion/video/render2d/IRender2D.h"
+#include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/objects/LevelServices.h"
+
+namespace orvu {
+
+using kavrion::video::Sprite;
+
+namespace {
+
+constexpr uint32_t kMaxAtlases = 8;
+constexpr int32_t kPivotX = 24;  // the figures' feet in their frames
+constexpr int32_t kPivotY = 60;
+constexpr float kHeadDownThreshold = 0.5f;
+constexpr float kHeadUpThreshold = 0.6f;
+constexpr float kPleaChance = 0.66f;
+constexpr float kLookChance = 0.33f;
+constexpr float kThanksAtEndChance = 0.3f;
+
+// Each unit type and animation once a run.
+kavrion::ReportedNames g_unplayable;
+
+Sprite* unitSprite(std::initializer_list<const char*> names, bool shadow) {
+  kavrion::video::TextureAtlas* atlases[kMaxAtlases] = {};
+  uint32_t n = 0;
+  for (const char* name : names) {
+    if (n == kMaxAtlases) break;
+    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(name)) {
+      atlases[n++] = atlas;
+    }
+  }
+  Sprite* sprite = n ? Sprite::fromAtlases(atlases, n) : new Sprite();
+  if (shadow) sprite->blendMode = kavrion::video::kBlendModeMultiply;
+  sprite->pivotX = kPivotX;
+  sprite->pivotY = kPivotY;
+  return sprite;
+}
+
+const char* currentName(const Sprite* sprite) {
+  return sprite && sprite->animation ? sprite->animation->name.c_str() : "";
+}
+
+// The first atlas animation of that name with frames and a positive length.
+bool canPlay(const Sprite& sprite, const char* name, float speed) {
+  for (kavrion::video::TextureAtlas* atlas : sprite.getAtlases()) {
+    const auto* found = atlas->findAnimation(name);
+    if (!found) continue;
+    const float length = float(found->framesCount) / found->fps / speed;
+    return found->framesCount > 0 && length > 0.0f && std::isfinite(length);
+  }
+  return false;
+}
+
+}  // namespace
+
+LevelProductionUnit::LevelProductionUnit(const char* type, int32_t startCell,
+                                         std::initializer_list<const char*> atlases,
+                                         std::initializer_list<const char*> shadowAtlases)
+    : LevelUnit(startCell), type_(type) {
+  sprite = unitSprite(atlases, false);
+  shadowSprite = unitSprite(shadowAtlases, true);
+  placeSprites();
+}
+
+LevelProductionUnit::~LevelProductionUnit() {
+  delete sprite;
+  delete shadowSprite;
+  sprite = shadowSprite = nullptr;
+}
+
+void LevelProductionUnit::clearReports() { g_unplayable.clear(); }
+
+const char* LevelProductionUnit::chooseSharedAnimation(const char* finished) {
+  if (state != kProductionUnitIdle) headUp = false;
+  if (state == kProductionUnitThanks && finished && std::strcmp(finished, "thanks") == 0) {
+    state = kProductionUnitIdle;
+  }
+  switch (state) {
+    case kProductionUnitIdle: {
+      const float threshold = headUp ? kHeadUpThreshold : kHeadDownThreshold;
+      if (kavrion::random::nextFloat() >= threshold) {
+        headUp = !headUp;
+        return headUp ? "head_up" : "head_down";
+      }
+      return headUp ? "look_loop" : "idle_down";
+    }
+    case kProductionUnitAskingHelp: {
+      const float r = kavrion::random::nextFloat();
+      if (r > kPleaChance && level && level->canAskForHelp()) {
+        level->setAskHelpCooldown(kPleaCooldown);
+        kavrion::sound::play(kPleaSound, kPleaVolume, 0.0f, 0.0f);
+        return "ask_help";
+      }
+      return r > kLookChance ? "look" : "idle_down";
+    }
+    case kProductionUnitThanks:
+      kavrion::sound::play(kThanksSound, 1.0f, 0.0f, 0.0f);
+      return "thanks";
+    case kProductionUnitLevelOver:
+      return kavrion::random::nextFloat() < kThanksAtEndChance ? "thanks" : "final";
+    default: return nullptr;
+  }
+}
+
+void LevelProductionUnit::playAnimation(const char* name, float speed, bool loop) {
+  if (!name || isPlaying(name)) return;
+  if (!canPlay(*sprite, name, speed)) {
+    const std::string key = std::string(type_) + "/" + name;
+    // A unit without atlases shows nothing and has nothing to report.
+    if (!sprite->getAtlases().empty() && g_unplayable.firstReport(key.c_str())) {
+      kavrion::log("%s: the %s has no playable animation '%s'; it ends at once",
+                   "orvu::LevelProductionUnit::playAnimation", type_, name);
+    }
+    sprite->stopAnimation();
+    shadowSprite->stopAnimation();
+    unplayable_ = name;
+    endPending_ = true;
+    return;
+  }
+  endPending_ = false;
+  sprite->playAnimation(name, speed, loop);
+  // The shadow follows where its atlases have the animation; it never reports.
+  if (canPlay(*shadowSprite, name, speed)) shadowSprite->playAnimation(name, speed, loop);
+}
+
+void LevelProductionUnit::updateAnimation(float dt) {
+  shadowSprite->update(dt);
+  if (endPending_) {
+    endPending_ = false;
+    const std::string name = unplayable_.c_str();
+    unplayable_.clear();
+    onAnimationFinished(name.c_str());
+    return;
+  }
+  const int32_t count = sprite->update(dt);
+  // Copied: a hook may start another animation, which rewrites the events.
+  kavrion::video::SpriteEvent events[kavrion::limits::kMaxSpriteEvents];
+  for (int32_t i = 0; i < count; ++i) events[i] = sprite->events[i];
+  for (int32_t i = 0; i < count; ++i) {
+    const char* name = events[i].animation ? events[i].animation->name.c_str() : "";
+    if (events[i].kind == kavrion::video::kSpriteEventFinished) {
+      onAnimationFinished(name);
+    } else {
+      onAnimationTag(name);
+    }
+  }
+}
+
+float LevelProductionUnit::animationFraction() const {
+  if (endPending_) return 1.0f;
+  if (!sprite->animation || !(sprite->duration > 0.0f)) return 0.0f;
+  const float f = sprite->time / sprite->duration;
+  return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+}
+
+bool LevelProductionUnit::isPlaying(const char* name) const {
+  if (endPending_) return std::strcmp(unplayable_.c_str(), name) == 0;
+  return std::strcmp(currentName(sprite), name) == 0;
+}
+
+bool LevelProductionUnit::isLevelOver() const {
+  if (!level) return false;
+  const LevelState s = level->levelState();
+  return s >= kLevelCompleted && s <= kLevelDone;
+}
+
+void LevelProductionUnit::placeSprites() {
+  const kavrion::Point p = screenPosition();
+  for (Sprite* s : {sprite, shadowSprite}) {
+    s->positionX = p.x;
+    s->positionY = p.y;
+  }
+}
+
+void LevelProductionUnit::draw(bool shadow) {
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  renderer->drawSprite(shadow ? *shadowSprite : *sprite);
+}
+
+}  // namespace orvu
