@@ -72,6 +72,15 @@ class MainMenuTest : public kavrion::ui::test::UiFixture {
     profileStore().selectUser(profileStore().userCount() - 1);
   }
 
+  // The menu's own lines since the last call.
+  static Lines menuLines() {
+    Lines own;
+    for (const std::string& line : takeLines()) {
+      if (line.rfind("orvu::MainMenu::", 0) == 0) own.push_back(line);
+    }
+    return own;
+  }
+
   std::string folder_;
   test::RecordingRequests requests_;
 };
@@ -279,9 +288,9 @@ TEST_F(MainMenuTest, WhereTheButtonsLead) {
     ASSERT_NE(sender, nullptr);
     menu.onEvent(kavrion::ui::kEventClick, sender);
     EXPECT_EQ(requests_.asked, c.asked);
-    EXPECT_EQ(takeLines(), c.logged);
+    EXPECT_EQ(menuLines(), c.logged);
     menu.onEvent(kavrion::ui::kEventClick, sender);
-    EXPECT_EQ(takeLines().size(), c.metaScreens ? c.logged.size() : 0u) << "a missing screen: once";
+    EXPECT_EQ(menuLines().size(), c.metaScreens ? c.logged.size() : 0u) << "a missing screen: once";
   }
 }
 
