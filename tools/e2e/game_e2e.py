@@ -96,10 +96,17 @@ def engine_logo(shot):
         e2e.pixel(shot, 40, 40) == (20, 30, 70)
 
 
+# On the main menu: Miru's gold scarf at the bottom left, the exit button's navy
+# plate at the right.
+MENU_SCARF = (130, 660)
+MENU_EXIT_PLATE = (1300, 526)
+
+
 def main_menu(shot):
-    """The dusk sky above, the sea below."""
-    sky, sea = e2e.pixel(shot, 100, 250), e2e.pixel(shot, 683, 700)
-    return sky[0] > 60 and sky[2] > 60 and sea[2] > sea[0] + 20
+    """Miru's scarf in full light (no window dims it) and a navy menu button."""
+    scarf, plate = e2e.pixel(shot, *MENU_SCARF), e2e.pixel(shot, *MENU_EXIT_PLATE)
+    return (scarf[0] > 170 and scarf[1] > 130 and scarf[2] < 110 and
+            plate[2] > plate[0] + 30 and max(plate) < 140)
 
 
 def modal_panel(shot):
@@ -289,9 +296,9 @@ def case_damaged_data_x2(exe, folder):
 # the volumes over three starts ---------------------------------------------------
 
 NEW_USER = r"orvu::MainMenu::showNewUser: the new-user window opens"
-# Where a menu button lies under the plain parchment of the new-user panel: the
-# corners of the play button and the right end of the users button.
-PANEL_OVER_BUTTONS = [(520, 410), (530, 460), (850, 410), (840, 460), (780, 405), (360, 615)]
+# Where the menu shows blue under the plain parchment of the new-user panel: the
+# letters of the logo's banner and the crystal in the village.
+PANEL_OVER_BUTTONS = [(634, 196), (850, 196), (586, 202), (946, 562), (940, 568), (952, 574)]
 SKIP = r"kavrion::game::SplashLogo::update: the logo skips from (-?[\d.]+) s to ([\d.]+) s of ([\d.]+) s"
 # Each logo fades in and out over 1 s around its duration (logos.xml: 2 and 1.5).
 LOGOS_LENGTH = (1 + 2 + 1) + (1 + 1.5 + 1)
@@ -299,14 +306,14 @@ LOGOS_LENGTH = (1 + 2 + 1) + (1 + 1.5 + 1)
 
 def parchment_hue(p):
     """The panel's parchment however dark the screen fade makes it: never bluer than
-    red (the menu's buttons are blue)."""
+    red (the logo's letters and the crystal under it are blue)."""
     return p[0] >= p[2]
 
 
 def case_new_user_on_top(exe, folder):
     """While the main menu fades in, the new-user window covers the menu from its
-    first frame: screenshots from the moment it opens show its panel at the buttons
-    under it, never a button through it."""
+    first frame: screenshots from the moment it opens show its panel over the blue
+    parts of the menu under it, never those through it."""
     fresh_profile()
     run = e2e.Program(exe, os.path.join(folder, "game.log"))
     run.wait_line(NEW_USER, timeout=60, interval=0.02)
