@@ -19,9 +19,7 @@ import level_e2e as level  # noqa: E402
 NEW_USER = r"orvu::MainMenu::showNewUser: the new-user window opens"
 # The users list and the message box are 720 x 540, centred on the 1366 x 768 view.
 PANEL_LEFT, PANEL_TOP = (1366 - 720) // 2, (768 - 540) // 2
-USERS_BUTTON = (220, 44)  # the main menu's account button
-# The main menu's play and exit buttons (the top and the bottom of the column).
-PLAY_BUTTON, EXIT_BUTTON = (1196, 166), (1196, 526)
+USERS_BUTTON = game.MENU_ACCOUNT
 # Where the menu's picture shows its parts at 1366 x 768: the logo's gold letters,
 # the cloud band over the top, the huts' thatch in the village.
 LOGO_BOX, CLOUD_BOX, VILLAGE_BOX = (450, 30, 920, 130), (0, 0, 1366, 140), (420, 240, 920, 540)
@@ -231,7 +229,7 @@ def case_menu_scene(exe, folder):
 def case_play_opens_map(exe, folder):
     """Play on the menu of a new captain opens the world map."""
     run = on_menu(exe, folder)
-    point_and_click(*PLAY_BUTTON)
+    point_and_click(*game.MENU_PLAY)
     run.wait_line(r"orvu::MainMenu::onEvent: play: to the world map")
     game.wait_screen(run, level.WORLD_MAP)
     run.wait_line(MAP_OPENED)
@@ -249,7 +247,7 @@ def case_exit_yes(exe, folder):
     run = on_menu(exe, folder)
     account = (os.environ.get("USER") or "root")[:11]
     wait_names(run, [account])
-    point_and_click(*EXIT_BUTTON)
+    point_and_click(*game.MENU_EXIT)
     run.wait_line(EXIT_ASKED)
     run.wait_screenshot(os.path.join(folder, "1-exit-question.png"), game.modal_panel,
                         "the exit question")

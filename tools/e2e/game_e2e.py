@@ -100,6 +100,9 @@ def engine_logo(shot):
 # plate at the right.
 MENU_SCARF = (130, 660)
 MENU_EXIT_PLATE = (1300, 526)
+# The menu's buttons at 1366 x 768: the account button at the top left, the column
+# at the right from play (its top) to exit (its bottom).
+MENU_ACCOUNT, MENU_PLAY, MENU_SETTINGS, MENU_EXIT = (220, 44), (1196, 166), (1196, 238), (1196, 526)
 
 
 def main_menu(shot):
@@ -165,7 +168,7 @@ def case_menu_windows(exe, folder):
     time.sleep(0.5)
     e2e.key("Return")
     run.wait_screenshot(os.path.join(folder, "1-main-menu.png"), main_menu, "the main menu")
-    for shot, (x, y) in (("2-settings.png", (220, 708)), ("3-users.png", (220, 628))):
+    for shot, (x, y) in (("2-settings.png", MENU_SETTINGS), ("3-users.png", MENU_ACCOUNT)):
         e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
         e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
         time.sleep(0.3)

@@ -829,7 +829,6 @@ def case_workshop_menu(exe, folder):
 # --- the product's way in ---------------------------------------------------------------------
 
 PLAY_ASKED = r"orvu::MainMenu::onEvent: play: to the world map"
-MENU_PLAY = (1196, 166)  # the main menu's play button
 MAP_STARTED = r"orvu::WorldMap::startLevel: level (\d+) starts"
 MAP_POINT_0 = (149, 328)  # level 0 on the chart, its view in the corner
 
@@ -876,7 +875,7 @@ def case_main_menu(exe, folder):
     def asked():
         return run.find_line(PLAY_ASKED)
     # The play button at the top of the menu's column opens the world map.
-    e2e.point_until_seen(run, *MENU_PLAY, lambda: True)
+    e2e.point_until_seen(run, *game.MENU_PLAY, lambda: True)
     run.wait_for("the play button taken", lambda: asked() or e2e.click(1) or asked(), 30)
     game.wait_screen(run, WORLD_MAP, timeout=30)
     start_from_map(run)
