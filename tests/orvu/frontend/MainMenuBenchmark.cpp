@@ -115,19 +115,9 @@ double direct(IDirect3DDevice9* device, const std::vector<Box>& boxes) {
     buffer->Unlock();
   }
   const UINT triangles = static_cast<UINT>(2 * boxes.size());
-  double fps = measureFrameRate([&] {
-    if (FAILED(device->BeginScene())) return;
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
-    kavrion::test::setDirectStates(device, texture, D3DCULL_NONE);
-    device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
-    device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangles);
-    device->EndScene();
-    device->Present(nullptr, nullptr, nullptr, nullptr);
-  });
-  device->SetStreamSource(0, nullptr, 0, 0);
-  device->SetTexture(0, nullptr);
-  buffer->Release();
-  texture->Release();
+  double fps = measureFrameRate(
+      [&] { kavrion::test::drawDirectFrame(device, texture, buffer, triangles, kBackground); });
+  kavrion::test::releaseDirect(device, buffer, texture);
   return fps;
 }
 
