@@ -39,16 +39,7 @@ def slot(number):
     return PANEL_LEFT + 160 + 200, PANEL_TOP + 110 + 52 * (number - 1) + 22
 
 
-def point_and_click(x, y):
-    # Moved twice, so that the game sees the pointer arrive before the press.
-    e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
-    e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
-    time.sleep(0.3)
-    # Held over frames: a button ignores a press and a release within one frame.
-    e2e.mouse_down(1)
-    time.sleep(0.15)
-    e2e.mouse_up(1)
-    time.sleep(0.5)
+point_and_click = game.click_held
 
 
 def users_file(number):

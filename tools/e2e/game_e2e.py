@@ -100,9 +100,22 @@ def engine_logo(shot):
 # plate at the right.
 MENU_SCARF = (130, 660)
 MENU_EXIT_PLATE = (1300, 526)
-# The menu's buttons at 1366 x 768: the account button at the top left, the column
-# at the right from play (its top) to exit (its bottom).
-MENU_ACCOUNT, MENU_PLAY, MENU_SETTINGS, MENU_EXIT = (220, 44), (1196, 166), (1196, 238), (1196, 526)
+# The menu's buttons at 1366 x 768: the account button at the left above Miru, the
+# column at the right from play (its top) to exit (its bottom).
+MENU_ACCOUNT, MENU_PLAY, MENU_SETTINGS, MENU_EXIT = (220, 434), (1196, 166), (1196, 238), (1196, 526)
+
+
+def click_held(x, y):
+    """A left click at (x, y) that a button takes: the pointer moved there twice, so
+    that the game sees it arrive before the press, and the button held over frames
+    (a button ignores a press and a release within one frame)."""
+    e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
+    e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
+    time.sleep(0.3)
+    e2e.mouse_down(1)
+    time.sleep(0.15)
+    e2e.mouse_up(1)
+    time.sleep(0.5)
 
 
 def main_menu(shot):
@@ -168,11 +181,8 @@ def case_menu_windows(exe, folder):
     time.sleep(0.5)
     e2e.key("Return")
     run.wait_screenshot(os.path.join(folder, "1-main-menu.png"), main_menu, "the main menu")
-    for shot, (x, y) in (("2-settings.png", MENU_SETTINGS), ("3-users.png", MENU_ACCOUNT)):
-        e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
-        e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
-        time.sleep(0.3)
-        e2e.click(1)
+    for shot, place in (("2-settings.png", MENU_SETTINGS), ("3-users.png", MENU_ACCOUNT)):
+        click_held(*place)
         run.wait_screenshot(os.path.join(folder, shot), modal_panel, shot)
         e2e.key("Escape")
         run.wait_screenshot(os.path.join(folder, "closed-" + shot), main_menu, "the menu again")

@@ -858,6 +858,8 @@ def start_from_map(run):
 
 
 def case_main_menu(exe, folder):
+    # A first start: the map opens on level 0, its point in view.
+    game.fresh_profile()
     product = os.path.join(os.path.dirname(exe), "orvu2game.exe")
     run = e2e.Program(product, os.path.join(folder, "game.log"))
     game.wait_screen(run, 2, timeout=60)
@@ -875,13 +877,14 @@ def case_main_menu(exe, folder):
     def asked():
         return run.find_line(PLAY_ASKED)
     # The play button at the top of the menu's column opens the world map.
-    e2e.point_until_seen(run, *game.MENU_PLAY, lambda: True)
-    run.wait_for("the play button taken", lambda: asked() or e2e.click(1) or asked(), 30)
+    run.wait_for("the play button taken",
+                 lambda: asked() or game.click_held(*game.MENU_PLAY) or asked(), 30)
     game.wait_screen(run, WORLD_MAP, timeout=30)
     start_from_map(run)
     game.wait_screen(run, 8, timeout=30)
     game.wait_screen(run, LEVEL_SCREEN, timeout=120)
-    lines = walk_dialog(run, 0)
+    # The map's own dialog lines came before; the level's start-up dialog follows.
+    lines = [key for key in walk_dialog(run, closed_dialogs(run)) if not key.startswith("map")]
     e2e.check(lines and lines[0] == START_DIALOG_FIRST_LINE, "the start-up dialog showed %s" % lines)
     e2e.screenshot(os.path.join(folder, "level.png"))
     e2e.check(not run.find_line(r"loadByIterations: "), "the level load reported a problem")
