@@ -116,6 +116,8 @@ def case_users_list(exe, folder):
     type_name("Cook")
     e2e.key("Return")
     wait_names(run, [account, "Cook"])
+    # The account button answers once the closing list has faded out.
+    run.wait_screenshot(os.path.join(folder, "5b-main-menu.png"), game.main_menu, "the menu again")
 
     point_and_click(*USERS_BUTTON)
     run.wait_screenshot(os.path.join(folder, "6-users.png"), game.modal_panel, "the users list")
