@@ -121,4 +121,27 @@ inline void setDirectStates(IDirect3DDevice9* device, IDirect3DTexture9* texture
   device->SetFVF(kScreenVertexFormat);
 }
 
+// One frame of a baseline: the target cleared, alpha over it without culling or
+// alpha test, the buffer's triangles in one call, presented.
+inline void drawDirectFrame(IDirect3DDevice9* device, IDirect3DTexture9* texture,
+                            IDirect3DVertexBuffer9* buffer, UINT triangles, D3DCOLOR background) {
+  if (FAILED(device->BeginScene())) return;
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+  setDirectStates(device, texture, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+  device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+  device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangles);
+  device->EndScene();
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+// The baseline's buffer and texture unbound and released.
+inline void releaseDirect(IDirect3DDevice9* device, IDirect3DVertexBuffer9* buffer,
+                          IDirect3DTexture9* texture) {
+  device->SetStreamSource(0, nullptr, 0, 0);
+  device->SetTexture(0, nullptr);
+  buffer->Release();
+  texture->Release();
+}
+
 }  // namespace kavrion::test

@@ -31,6 +31,39 @@ inline std::string windowScheme(std::initializer_list<SchemePart> parts) {
   return xml + "</childs></widget>";
 }
 
+// The main menu: the six buttons, each with its highlight image, from play at
+// (100, playY) to exit at (100, exitY) in even steps, the account button and the
+// idle pictures. With an atlas the buttons show (and take the pointer) through it.
+inline std::string mainMenuScheme(int playY = 100, int exitY = 400, const char* atlas = nullptr) {
+  static const char* const kRows[6][2] = {
+      {"btn_play", "btnhl_play"},         {"btn_settings", "btnhl_settings"},
+      {"btn_achivements", "btnhl_achivements"}, {"btn_autors", "btnhl_autors"},
+      {"btn_moregames", "btnhl_moregames"}, {"btn_exit", "btnhl_exit"}};
+  auto widget = [](const char* name, int x, int y) {
+    return std::string("<property type='widget' name='") + name + "' x='" + std::to_string(x) +
+           "' y='" + std::to_string(y) + "' width='100' height='40' enable='true' opacity='1'/>";
+  };
+  auto button = [&](const char* name, int x, int y) {
+    std::string xml = "<widget class='button'>";
+    if (atlas) xml += std::string("<property type='button' textureatlas='") + atlas + "'/>";
+    return xml + widget(name, x, y);
+  };
+  std::string xml =
+      "<widget class='window'><property type='widget' name='mainmenu' x='0' y='0' "
+      "width='1366' height='768' enable='true' opacity='1'/><childs>";
+  for (int row = 0; row < 6; ++row) {
+    xml += button(kRows[row][0], 100, playY + (exitY - playY) * row / 5) +
+           "<childs><widget class='image'>" + widget(kRows[row][1], 0, 0) +
+           "</widget></childs></widget>";
+  }
+  xml += button("accout_button", 20, 20) + "</widget>";
+  for (const char* name : {"eyes1", "eyes2", "spear0", "spear1", "spear2", "evil_face",
+                           "miru_eyes_050", "miru_eyes_100", "miru_eyesbrow"}) {
+    xml += "<widget class='image'>" + widget(name, 600, 500) + "</widget>";
+  }
+  return xml + "</childs></widget>";
+}
+
 inline void putGameSchemes(kavrion::test::MemoryProvider& files) {
   auto put = [&files](const char* name, std::initializer_list<SchemePart> parts) {
     files.replace((std::string("interface/schemes/") + name).c_str(), windowScheme(parts));
@@ -61,6 +94,7 @@ inline void putGameSchemes(kavrion::test::MemoryProvider& files) {
                         {"text", "user5", 100, 250}, {"button", "btn_newuser"},
                         {"button", "btn_renameuser"}, {"button", "btn_deleteuser"},
                         {"button", "btn_close"}});
+  files.replace("interface/schemes/mainmenu.xml", mainMenuScheme());
   put("newuser.xml", {{"text", "user_name"}, {"text", "cursor"}, {"text", "wnd_newuser_hndl"},
                       {"button", "mb_btn_ok"}, {"button", "mb_btn_cancel"}});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's side of the front end for tests: records what it is asked, one
-// line per request ("main menu", "world map", "level N", "replay", "quit",
-// "settings", "selected user"), and runs an optional probe first.
+// line per request ("main menu", "world map", "achievements", "credits", "level N",
+// "replay", "quit", "settings", "selected user"), and runs an optional probe
+// first. Without meta screens it has neither achievements nor credits to show.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ namespace orvu::test {
 struct RecordingRequests : GameRequests {
   void showMainMenu() override { ask("main menu"); }
   void showWorldMap() override { ask("world map"); }
+  bool showAchievementsScreen() override { return metaScreens && (ask("achievements"), true); }
+  bool showCreditsScreen() override { return metaScreens && (ask("credits"), true); }
   bool startLevel(int32_t index) override {
     ask("level " + std::to_string(index));
     return true;
@@ -32,6 +35,7 @@ struct RecordingRequests : GameRequests {
     asked.push_back(what);
   }
   std::vector<std::string> asked;
+  bool metaScreens = true;
   std::function<void()> onAsked;  // called before each request is recorded
 };
 

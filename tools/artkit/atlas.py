@@ -287,7 +287,7 @@ def extruded(image, amount):
 
 
 def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations=(),
-         background=(0, 0, 0, 0), pivot=(0, 0), fit=False):
+         background=(0, 0, 0, 0), pivot=(0, 0), fit=False, wrap=False):
     """Packs (name, PIL image[, trim[, pivot]]) items; image n of the atlas is the
     n-th item.
     The texture's sides are powers of two, or with fit the packed images' extent
@@ -296,7 +296,9 @@ def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations
     The background may give transparent texels a colour (white for glyphs, so
     filtering at their edges does not darken them). The pivot is the point of
     every image (an item's own pivot first) that lands on a sprite's position:
-    the offsets are counted from it (and may be negative)."""
+    the offsets are counted from it (and may be negative). With wrap the one
+    image is the whole texture, without padding or rim, so that a sprite whose
+    texture repeats scrolls it seamlessly: its sides must be powers of two."""
     if not 0 <= padding <= MAX_PADDING:
         raise AtlasError(f"padding {padding} is outside 0..{MAX_PADDING}")
     if not 0 <= extrude <= padding:
@@ -321,6 +323,8 @@ def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations
         if a.name in seen:
             raise AtlasError(f"animation name '{a.name}' is declared twice")
         seen.add(a.name)
+    if wrap:
+        return wrapped(entries, parsed)
     if len(background) != 4 or background[3] != 0:
         raise AtlasError("the background must be transparent")
     # The smallest power-of-two page that holds them; a fitted texture takes, of
@@ -346,6 +350,17 @@ def pack(images, padding=2, extrude=0, trim=False, max_side=MAX_SIDE, animations
     for e in entries:
         texture.paste(extruded(e.stored, extrude), (e.x - extrude, e.y - extrude))
     return Atlas(texture, entries, parsed)
+
+
+def wrapped(entries, animations):
+    if len(entries) != 1 or entries[0].trimmed:
+        raise AtlasError("a wrapping atlas holds one untrimmed image")
+    entry = entries[0]
+    w, h = entry.stored.size
+    if w & (w - 1) or h & (h - 1) or not MIN_SIDE <= min(w, h) or max(w, h) > MAX_SIDE:
+        raise AtlasError(f"a wrapping image must have power-of-two sides, not {w} x {h}")
+    entry.x = entry.y = 0
+    return Atlas(entry.stored.copy(), entries, animations)
 
 
 def fps_text(fps):

@@ -9,6 +9,8 @@
   "max_size": 2048,
   "fit": false,        the texture ends at the packed images (sides need not be
                        powers of two): no memory for the empty rest
+  "wrap": false,       one image of power-of-two sides that is the whole texture,
+                       without padding or rim: a repeating texture scrolls it
   "pivot": [80, 120],  the image point that lands on a sprite's position (0, 0)
   "images": ["walk_0", {"name": "panel", "file": "panel.png", "trim": false,
                         "pivot": [10, 20], "edge": true}],
@@ -27,7 +29,7 @@ from PIL import Image
 
 from . import atlas
 
-KEYS = {"padding", "extrude", "trim", "edge", "max_size", "images", "animations", "pivot",
+KEYS = {"padding", "extrude", "trim", "edge", "max_size", "images", "animations", "pivot", "wrap",
         "fit"}
 
 
@@ -76,6 +78,10 @@ def load(path, images_folder=None):
     if not isinstance(fit, bool):
         raise atlas.AtlasError(f"'{path}': 'fit' must be true or false")
     options["fit"] = fit
+    wrap = decl.get("wrap", False)
+    if not isinstance(wrap, bool):
+        raise atlas.AtlasError(f"'{path}': 'wrap' must be true or false")
+    options["wrap"] = wrap
     return options, images
 
 

@@ -7,17 +7,24 @@ The profiles are read back independently of the game: size, CRC-32 and name.
 """
 
 import os
+import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kavrion_e2e as e2e  # noqa: E402
 import game_e2e as game  # noqa: E402
+import level_e2e as level  # noqa: E402
 
 NEW_USER = r"orvu::MainMenu::showNewUser: the new-user window opens"
 # The users list and the message box are 720 x 540, centred on the 1366 x 768 view.
 PANEL_LEFT, PANEL_TOP = (1366 - 720) // 2, (768 - 540) // 2
-USERS_BUTTON = (220, 628)  # on the main menu
+USERS_BUTTON = game.MENU_ACCOUNT
+# Where the menu's picture shows its parts at 1366 x 768: the logo's gold letters,
+# the cloud band over the top, the huts' thatch in the village.
+LOGO_BOX, CLOUD_BOX, VILLAGE_BOX = (450, 30, 920, 130), (0, 0, 1366, 140), (420, 240, 920, 540)
+EXIT_ASKED = r"orvu::MessageBoxW::setup: Go ashore\?: Leave the harbour and end the game\?"
+MAP_OPENED = r"orvu::WorldMap::open: "
 LIST_BUTTONS = {"btn_newuser": 40, "btn_renameuser": 200, "btn_deleteuser": 360,
                 "btn_close": 520}
 
@@ -32,16 +39,7 @@ def slot(number):
     return PANEL_LEFT + 160 + 200, PANEL_TOP + 110 + 52 * (number - 1) + 22
 
 
-def point_and_click(x, y):
-    # Moved twice, so that the game sees the pointer arrive before the press.
-    e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
-    e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
-    time.sleep(0.3)
-    # Held over frames: a button ignores a press and a release within one frame.
-    e2e.mouse_down(1)
-    time.sleep(0.15)
-    e2e.mouse_up(1)
-    time.sleep(0.5)
+point_and_click = game.click_held
 
 
 def users_file(number):
@@ -118,6 +116,8 @@ def case_users_list(exe, folder):
     type_name("Cook")
     e2e.key("Return")
     wait_names(run, [account, "Cook"])
+    # The account button answers once the closing list has faded out.
+    run.wait_screenshot(os.path.join(folder, "5b-main-menu.png"), game.main_menu, "the menu again")
 
     point_and_click(*USERS_BUTTON)
     run.wait_screenshot(os.path.join(folder, "6-users.png"), game.modal_panel, "the users list")
@@ -164,9 +164,98 @@ def case_account_name(exe, folder):
     e2e.check(code == 0, "exit code %d" % code)
 
 
+def logo_gold(p):
+    return p[0] > 180 and p[1] > 130 and p[2] < 110
+
+
+def cloud(p):
+    """The evening clouds' pink and lavender over grass, sand and sea."""
+    return p[0] > p[1] + 15 and p[2] > p[1]
+
+
+def thatch(p):
+    return p[0] > 170 and p[1] > 130 and p[2] < 100
+
+
+def frozen_shot(run, path):
+    """A screenshot of the game held still, so that a slow grab sees one frame."""
+    os.kill(run.process.pid, signal.SIGSTOP)
+    try:
+        return e2e.screenshot(path)
+    finally:
+        os.kill(run.process.pid, signal.SIGCONT)
+
+
+def on_menu(exe, folder):
+    """A fresh start with its first user named: the menu free of windows."""
+    run = start_named(exe, folder)
+    e2e.key("Return")
+    run.wait_screenshot(os.path.join(folder, "0-menu.png"), game.main_menu, "the main menu")
+    return run
+
+
+def case_menu_scene(exe, folder):
+    """A fresh start shows the menu over its village, under the drifting clouds,
+    with the logo: the huts' thatch, the clouds' colours and the logo's gold where
+    they lie; two shots two seconds apart differ in the cloud band."""
+    run = on_menu(exe, folder)
+    time.sleep(1.0)  # the buttons' and the logo's fades done
+    first = frozen_shot(run, os.path.join(folder, "1-menu.png"))
+    counts = {name: level.count_pixels(first, box, test) for name, box, test in
+              (("logo", LOGO_BOX, logo_gold), ("clouds", CLOUD_BOX, cloud),
+               ("village", VILLAGE_BOX, thatch))}
+    e2e.check(counts["logo"] > 1500, "the logo's gold: %s" % counts)
+    e2e.check(counts["clouds"] > 3000, "the clouds: %s" % counts)
+    e2e.check(counts["village"] > 1000, "the village's huts: %s" % counts)
+    time.sleep(2.0)
+    second = frozen_shot(run, os.path.join(folder, "2-menu-later.png"))
+    moved = sum(1 for x in range(0, 1366, 4) for y in range(0, 140, 4)
+                if e2e.pixel(first, x, y) != e2e.pixel(second, x, y))
+    e2e.check(moved > 200, "the cloud band did not drift: %d points changed" % moved)
+    e2e.check(not run.find_line(r"orvu::MainMenu::loadScene: "), "the scene did not load")
+    e2e.check(not run.find_line(r"orvu::GameWindow::findPart: 'interface/schemes/mainmenu"),
+              "the menu's scheme lacks a part")
+    code = game.close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+
+
+def case_play_opens_map(exe, folder):
+    """Play on the menu of a new captain opens the world map."""
+    run = on_menu(exe, folder)
+    point_and_click(*game.MENU_PLAY)
+    run.wait_line(r"orvu::MainMenu::onEvent: play: to the world map")
+    game.wait_screen(run, level.WORLD_MAP)
+    run.wait_line(MAP_OPENED)
+    time.sleep(1.0)
+    frozen_shot(run, os.path.join(folder, "1-map.png"))
+    e2e.check(not game.main_menu(e2e.screenshot(os.path.join(folder, "2-map.png"))),
+              "the menu still shows")
+    code = game.close(run)
+    e2e.check(code == 0, "exit code %d" % code)
+
+
+def case_exit_yes(exe, folder):
+    """Exit asks whether to go ashore; Yes ends the game with exit code 0 and the
+    captain saved."""
+    run = on_menu(exe, folder)
+    account = (os.environ.get("USER") or "root")[:11]
+    wait_names(run, [account])
+    point_and_click(*game.MENU_EXIT)
+    run.wait_line(EXIT_ASKED)
+    run.wait_screenshot(os.path.join(folder, "1-exit-question.png"), game.modal_panel,
+                        "the exit question")
+    e2e.key("Return")  # Yes
+    code = run.wait_exit(30)
+    e2e.check(code == 0, "exit code %d" % code)
+    e2e.check(names_on_disk() == [account], "after the run: %s" % names_on_disk())
+
+
 CASES = {
     "users_list": case_users_list,
     "account_name": case_account_name,
+    "menu_scene": case_menu_scene,
+    "play_opens_map": case_play_opens_map,
+    "exit_yes": case_exit_yes,
 }
 
 if __name__ == "__main__":

@@ -96,10 +96,33 @@ def engine_logo(shot):
         e2e.pixel(shot, 40, 40) == (20, 30, 70)
 
 
+# On the main menu: Miru's gold scarf at the bottom left, the exit button's navy
+# plate at the right.
+MENU_SCARF = (130, 660)
+MENU_EXIT_PLATE = (1300, 526)
+# The menu's buttons at 1366 x 768: the account button at the left above Miru, the
+# column at the right from play (its top) to exit (its bottom).
+MENU_ACCOUNT, MENU_PLAY, MENU_SETTINGS, MENU_EXIT = (220, 434), (1196, 166), (1196, 238), (1196, 526)
+
+
+def click_held(x, y):
+    """A left click at (x, y) that a button takes: the pointer moved there twice, so
+    that the game sees it arrive before the press, and the button held over frames
+    (a button ignores a press and a release within one frame)."""
+    e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
+    e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
+    time.sleep(0.3)
+    e2e.mouse_down(1)
+    time.sleep(0.15)
+    e2e.mouse_up(1)
+    time.sleep(0.5)
+
+
 def main_menu(shot):
-    """The dusk sky above, the sea below."""
-    sky, sea = e2e.pixel(shot, 100, 250), e2e.pixel(shot, 683, 700)
-    return sky[0] > 60 and sky[2] > 60 and sea[2] > sea[0] + 20
+    """Miru's scarf in full light (no window dims it) and a navy menu button."""
+    scarf, plate = e2e.pixel(shot, *MENU_SCARF), e2e.pixel(shot, *MENU_EXIT_PLATE)
+    return (scarf[0] > 170 and scarf[1] > 130 and scarf[2] < 110 and
+            plate[2] > plate[0] + 30 and max(plate) < 140)
 
 
 def modal_panel(shot):
@@ -158,11 +181,8 @@ def case_menu_windows(exe, folder):
     time.sleep(0.5)
     e2e.key("Return")
     run.wait_screenshot(os.path.join(folder, "1-main-menu.png"), main_menu, "the main menu")
-    for shot, (x, y) in (("2-settings.png", (220, 708)), ("3-users.png", (220, 628))):
-        e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y + 1)], check_rc=True)
-        e2e.run_tool(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
-        time.sleep(0.3)
-        e2e.click(1)
+    for shot, place in (("2-settings.png", MENU_SETTINGS), ("3-users.png", MENU_ACCOUNT)):
+        click_held(*place)
         run.wait_screenshot(os.path.join(folder, shot), modal_panel, shot)
         e2e.key("Escape")
         run.wait_screenshot(os.path.join(folder, "closed-" + shot), main_menu, "the menu again")
@@ -289,9 +309,9 @@ def case_damaged_data_x2(exe, folder):
 # the volumes over three starts ---------------------------------------------------
 
 NEW_USER = r"orvu::MainMenu::showNewUser: the new-user window opens"
-# Where a menu button lies under the plain parchment of the new-user panel: the
-# corners of the play button and the right end of the users button.
-PANEL_OVER_BUTTONS = [(520, 410), (530, 460), (850, 410), (840, 460), (780, 405), (360, 615)]
+# Where the menu shows blue under the plain parchment of the new-user panel: the
+# letters of the logo's banner and the crystal in the village.
+PANEL_OVER_BUTTONS = [(634, 196), (850, 196), (586, 202), (946, 562), (940, 568), (952, 574)]
 SKIP = r"kavrion::game::SplashLogo::update: the logo skips from (-?[\d.]+) s to ([\d.]+) s of ([\d.]+) s"
 # Each logo fades in and out over 1 s around its duration (logos.xml: 2 and 1.5).
 LOGOS_LENGTH = (1 + 2 + 1) + (1 + 1.5 + 1)
@@ -299,14 +319,14 @@ LOGOS_LENGTH = (1 + 2 + 1) + (1 + 1.5 + 1)
 
 def parchment_hue(p):
     """The panel's parchment however dark the screen fade makes it: never bluer than
-    red (the menu's buttons are blue)."""
+    red (the logo's letters and the crystal under it are blue)."""
     return p[0] >= p[2]
 
 
 def case_new_user_on_top(exe, folder):
     """While the main menu fades in, the new-user window covers the menu from its
-    first frame: screenshots from the moment it opens show its panel at the buttons
-    under it, never a button through it."""
+    first frame: screenshots from the moment it opens show its panel over the blue
+    parts of the menu under it, never those through it."""
     fresh_profile()
     run = e2e.Program(exe, os.path.join(folder, "game.log"))
     run.wait_line(NEW_USER, timeout=60, interval=0.02)

@@ -828,7 +828,38 @@ def case_workshop_menu(exe, folder):
 
 # --- the product's way in ---------------------------------------------------------------------
 
+PLAY_ASKED = r"orvu::MainMenu::onEvent: play: to the world map"
+MAP_STARTED = r"orvu::WorldMap::startLevel: level (\d+) starts"
+MAP_POINT_0 = (149, 328)  # level 0 on the chart, its view in the corner
+
+
+def start_from_map(run):
+    """Level 0 started from the world map: the first visit's dialog lines go on with
+    Enter; then a double click on the point of level 0."""
+    def started():
+        return run.find_line(MAP_STARTED)
+
+    def tried():
+        if started():
+            return True
+        e2e.key("Return")
+        e2e.point_until_seen(run, MAP_POINT_0[0] + 8, MAP_POINT_0[1] - 20, lambda: True)
+        time.sleep(0.3)
+        # Each press and release a frame apart; the second press makes it double.
+        for press in (1, 2):
+            e2e.mouse_down(1)
+            time.sleep(0.1)
+            e2e.mouse_up(1)
+            time.sleep(0.08 * press)
+        return started()
+    run.wait_for("level 0 started from the world map", tried, 60)
+    m = started()
+    e2e.check(m.group(1) == "0", "the map started %s" % m.group(0))
+
+
 def case_main_menu(exe, folder):
+    # A first start: the map opens on level 0, its point in view.
+    game.fresh_profile()
     product = os.path.join(os.path.dirname(exe), "orvu2game.exe")
     run = e2e.Program(product, os.path.join(folder, "game.log"))
     game.wait_screen(run, 2, timeout=60)
@@ -843,14 +874,17 @@ def case_main_menu(exe, folder):
         return False
     run.wait_for("the main menu without a window over it", menu_free, 60)
 
-    def started():
-        return run.find_line(r"orvu::MainMenu::update: the voyage starts")
-    # The play button: centred, 400 to 470 pixels from the top.
-    e2e.point_until_seen(run, 683, 435, lambda: True)
-    run.wait_for("the play button taken", lambda: started() or e2e.click(1) or started(), 30)
+    def asked():
+        return run.find_line(PLAY_ASKED)
+    # The play button at the top of the menu's column opens the world map.
+    run.wait_for("the play button taken",
+                 lambda: asked() or game.click_held(*game.MENU_PLAY) or asked(), 30)
+    game.wait_screen(run, WORLD_MAP, timeout=30)
+    start_from_map(run)
     game.wait_screen(run, 8, timeout=30)
     game.wait_screen(run, LEVEL_SCREEN, timeout=120)
-    lines = walk_dialog(run, 0)
+    # The map's own dialog lines came before; the level's start-up dialog follows.
+    lines = [key for key in walk_dialog(run, closed_dialogs(run)) if not key.startswith("map")]
     e2e.check(lines and lines[0] == START_DIALOG_FIRST_LINE, "the start-up dialog showed %s" % lines)
     e2e.screenshot(os.path.join(folder, "level.png"))
     e2e.check(not run.find_line(r"loadByIterations: "), "the level load reported a problem")

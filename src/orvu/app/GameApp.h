@@ -78,6 +78,14 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   void showAchievements() { gameContext().requestedScreen = kScreenAchievements; }
   void showArtefacts();
   void showCredits() { gameContext().requestedScreen = kScreenCredits; }
+  bool showAchievementsScreen() override {
+    showAchievements();
+    return true;
+  }
+  bool showCreditsScreen() override {
+    showCredits();
+    return true;
+  }
   // Nothing when no comics file holds the number.
   static void playComicsForLevel(int32_t levelNumber);
   bool startLevel(int32_t levelIndex) override;

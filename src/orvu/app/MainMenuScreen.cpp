@@ -1,7 +1,6 @@
 // The main menu screen's entry, frame and drawing.
 #include "orvu/app/MainMenuScreen.h"
 
-#include "kavrion/core/Localization.h"
 #include "kavrion/moregames/MoreGames.h"
 #include "kavrion/os/Os.h"
 #include "orvu/app/GameApp.h"
@@ -24,32 +23,25 @@ void MainMenuScreen::open(int32_t /*from*/) {
 }
 
 void MainMenuScreen::update(float dt, const kavrion::Point& cursor) {
-  if (!frontendContext().mainMenu) return;
-  if (kavrion::moregames::isShown()) frontendContext().mainMenu->update(dt, kOffScreen);
+  MainMenu* menu = frontendContext().mainMenu;
+  if (!menu) return;
+  // An open message box or settings menu, or the more-games banner, takes the
+  // pointer from the menu; the menu goes on living under it.
+  kavrion::Point pointer = cursor;
   if (frontendContext().messageBox && frontendContext().messageBox->isVisible()) {
     frontendContext().messageBox->update(dt, cursor);
-    frontendContext().mainMenu->update(dt, kOffScreen);
+    pointer = kOffScreen;
   } else if (frontendContext().settingsMenu && frontendContext().settingsMenu->isVisible()) {
     frontendContext().settingsMenu->update(dt, cursor);
-    frontendContext().mainMenu->update(dt, kOffScreen);
-  } else {
-    frontendContext().mainMenu->update(dt, cursor);
+    pointer = kOffScreen;
+  } else if (kavrion::moregames::isShown()) {
+    pointer = kOffScreen;
   }
-  if (frontendContext().mainMenu->startRequested) {
-    frontendContext().mainMenu->startRequested = false;
-    app_.startLevel(0);
-  }
+  menu->update(dt, pointer);
 }
 
 void MainMenuScreen::draw(kavrion::video::IRender2D& renderer) {
-  if (frontendContext().mainMenu) {
-    if (profileStore().userCount() > 0) {
-      String line(kavrion::localization::getString("menu_player"));
-      line.arg(profileStore().currentUser().utf8Name());
-      frontendContext().mainMenu->setUserName(line);
-    }
-    frontendContext().mainMenu->draw(renderer);
-  }
+  if (frontendContext().mainMenu) frontendContext().mainMenu->draw();
   if (frontendContext().settingsMenu) frontendContext().settingsMenu->draw();
   if (frontendContext().messageBox) frontendContext().messageBox->draw();
   kavrion::moregames::draw(renderer);

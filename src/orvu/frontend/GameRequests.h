@@ -11,6 +11,9 @@ class GameRequests {
   // Each takes effect at the next screen change, through the fade.
   virtual void showMainMenu() = 0;
   virtual void showWorldMap() = 0;
+  // The achievements and the credits screens; false where the program has none.
+  virtual bool showAchievementsScreen() { return false; }
+  virtual bool showCreditsScreen() { return false; }
   // False for an index outside the level list.
   virtual bool startLevel(int32_t levelIndex) = 0;
   // The current user's level again; false when there is no user.

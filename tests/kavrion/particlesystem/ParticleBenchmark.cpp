@@ -137,20 +137,10 @@ double direct(IDirect3DDevice9* device, uint32_t n) {
       v += 6;
     }
     buffer->Unlock();
-    if (FAILED(device->BeginScene())) return;
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
     // The particles' blend: alpha over the target, no culling, no alpha test.
-    kavrion::test::setDirectStates(device, texture, D3DCULL_NONE);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-    device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
-    device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2 * n);
-    device->EndScene();
-    device->Present(nullptr, nullptr, nullptr, nullptr);
+    kavrion::test::drawDirectFrame(device, texture, buffer, 2 * n, kBackground);
   });
-  device->SetStreamSource(0, nullptr, 0, 0);
-  device->SetTexture(0, nullptr);
-  buffer->Release();
-  texture->Release();
+  kavrion::test::releaseDirect(device, buffer, texture);
   return fps;
 }
 

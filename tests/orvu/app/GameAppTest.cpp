@@ -507,8 +507,11 @@ TEST_F(GameAppTest, TheMainMenuPlaysItsMusicLoopedAndDoesNotRestartIt) {
   EXPECT_EQ(music->loop.load(), 1);
   EXPECT_EQ(music->playing.load(), 1);
   music->playing = 0;  // ended: the next update starts it again
+  music->volume = 0.5f;
   app_->updateGame(kStep);
-  EXPECT_EQ(sound->count("music/menu2_loop.ogg"), 2);
+  EXPECT_EQ(sound->count("music/menu2_loop.ogg"), 1) << "the menu's one instance, started anew";
+  EXPECT_EQ(music->playing.load(), 1);
+  EXPECT_FLOAT_EQ(music->volume.load(), 1.0f);
   app_->destroyMetaScreens();  // the menu lets its music go before the driver goes
   test::RecordingSound::stop(sound);
 }

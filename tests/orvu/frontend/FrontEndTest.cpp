@@ -111,6 +111,7 @@ TEST_F(FrontEndTest, TheNewUserWindowCoversTheMenuFromTheFirstFrameOfTheScreenFa
                  "<property type='image' textureatlas='interface/panel' enablecolor='0xFFFFFFFF'/>"
                  "<property type='widget' name='img_panel' x='0' y='0' enable='true' opacity='1'/>"
                  "</widget></childs></widget>");
+  files_.replace("interface/schemes/mainmenu.xml", test::mainMenuScheme(100, 400, "interface/panel"));
   MainMenu menu;
   menu.showNewUser();  // as the menu's screen enters, under the black
   ASSERT_TRUE(menu.isNewUserShown());
@@ -118,16 +119,17 @@ TEST_F(FrontEndTest, TheNewUserWindowCoversTheMenuFromTheFirstFrameOfTheScreenFa
   // The screen's fade-in takes 0.25 s: its first frames at the game's longest step,
   // with the pointer on the play button under the panel.
   for (int frame = 0; frame < 3; ++frame) {
-    menu.update(0.04f, {683, 435});
-    menu.draw(renderer());
+    menu.update(0.04f, {150, 120});
+    menu.draw();
     const std::vector<kavrion::video::test::DrawRecord>& draws = renderer().draws;
     size_t lastButton = 0, dimming = draws.size(), panel = draws.size();
     for (size_t i = 0; i < draws.size(); ++i) {
-      if (draws[i].call == "rect") lastButton = i;
       if (draws[i].call == "fill" && dimming == draws.size()) dimming = i;
-      if (draws[i].call == "sprite" && panel == draws.size()) panel = i;
+      if (draws[i].call != "sprite") continue;
+      if (dimming == draws.size()) lastButton = i;
+      if (dimming < draws.size() && panel == draws.size()) panel = i;
     }
-    EXPECT_EQ(renderer().of("rect").size(), 6u) << "three buttons with their edges";
+    EXPECT_GT(lastButton, 0u) << "frame " << frame << ": the menu's buttons drew";
     ASSERT_LT(panel, draws.size()) << "frame " << frame;
     ASSERT_LT(dimming, panel) << "frame " << frame;
     EXPECT_GT(dimming, lastButton) << "frame " << frame << ": a button over the dimming";
