@@ -40,12 +40,15 @@ kavrion::video::TextMesh* makeText(const char* font) {
 
 AchievementPopup::AchievementPopup() {
   background_ = makeCommonSprite(kBackgroundFrame);
+  icon_ = makeInterfaceSprite("interface/achievements", kShownAtStart);
+  if (icon_) icon_->scaleX = icon_->scaleY = kIconScale;
   label_ = makeCommonSprite(kLabelFrame);
   achievement = kShownAtStart;
 }
 
 AchievementPopup::~AchievementPopup() {
   delete background_;
+  delete icon_;
   delete label_;
   delete caption_;
   delete titleMesh_;
@@ -60,6 +63,7 @@ void AchievementPopup::show(int32_t achievementIndex) {
   String key("achievement%1_title");
   key.argInt(achievementIndex, 2, '0');
   title = kavrion::localization::getString(key.c_str());
+  if (icon_) icon_->setFrame(static_cast<uint32_t>(achievementIndex));
   timer = kShowSeconds;
   update(0.0f);
   kavrion::sound::play("sound/achieve.ogg", 1.0f, 0.0f, 0.0f);
@@ -71,6 +75,7 @@ void AchievementPopup::update(float dt) {
     if (timer < 0.0f) timer = 0.0f;
   }
   if (background_) background_->update(dt);
+  if (icon_) icon_->update(dt);
   if (label_) label_->update(dt);
 }
 
@@ -95,6 +100,11 @@ void AchievementPopup::draw(int32_t viewWidth, int32_t y) {
     background_->positionX = x;
     background_->positionY = y;
     renderer->drawSprite(*background_);
+  }
+  if (icon_) {
+    icon_->positionX = x + 10;
+    icon_->positionY = y + 10;
+    renderer->drawSprite(*icon_);
   }
   if (label_) {
     label_->positionX = x + 10;
