@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of the front end for tests: records what it is asked, one
-// line per request ("main menu", "world map", "level N", "replay", "quit",
-// "settings", "selected user"), and runs an optional probe first.
+// line per request ("main menu", "world map", "credits", "comics N", "level N",
+// "replay", "quit", "settings", "selected user"), and runs an optional probe first.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +13,11 @@ namespace orvu::test {
 struct RecordingRequests : GameRequests {
   void showMainMenu() override { ask("main menu"); }
   void showWorldMap() override { ask("world map"); }
+  void showCredits() override { ask("credits"); }
+  bool playComics(int32_t levelNumber) override {
+    ask("comics " + std::to_string(levelNumber));
+    return true;
+  }
   bool startLevel(int32_t index) override {
     ask("level " + std::to_string(index));
     return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
@@ -134,6 +135,8 @@ bool AchievementPopups::show(int32_t achievementIndex) {
     if (popup.isBusy()) continue;
     popup.show(achievementIndex);
     cooldown = kCooldownSeconds;
+    kavrion::log("%s: achievement %d in slot %d", "orvu::AchievementPopups::show", achievementIndex,
+                 popup.slot);
     return true;
   }
   return false;

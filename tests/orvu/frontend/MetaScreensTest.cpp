@@ -1,12 +1,18 @@
 // The meta screens over fonts whose glyphs are 10 pixels wide and strip atlases:
-// the new-achievement pop-up's pieces in their order and places.
+// the new-achievement pop-up's pieces in their order and places; the credits'
+// pages, fades, hurry and way back, and their button part at several views.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "kavrion/input/Keyboard.h"
+#include "kavrion/input/Mouse.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "orvu/frontend/AchievementPopups.h"
+#include "orvu/frontend/CreditsScreen.h"
+#include "orvu/frontend/FrontendContext.h"
+#include "support/RecordingRequests.h"
 #include "support/UiFixture.h"
 
 namespace orvu {
@@ -51,6 +57,177 @@ TEST_F(MetaScreensTest, APopupDrawsPlankIconLabelCaptionAndTitleInPlace) {
   }
   EXPECT_FLOAT_EQ(draws[1].scale, 0.7522124f) << "the icon shrunk to the ring";
   EXPECT_FLOAT_EQ(draws[1].scaleY, 0.7522124f);
+}
+
+namespace keyboard = kavrion::input::keyboard;
+
+class CreditsTest : public MetaScreensTest {
+ protected:
+  void SetUp() override {
+    MetaScreensTest::SetUp();
+    putFont("fonts/candarab40", 95);
+    putFont("fonts/adlibbt75", 95);
+    putScheme("interface/schemes/credits.xml",
+              "<widget class='window'><property type='window' dockArea='9'/>"
+              "<property type='widget' name='credits' x='0' y='0' width='330' height='40' "
+              "enable='true' opacity='1'/><childs><widget class='button'>"
+              "<property type='button' textureatlas='interface/btn' normalframe='0' "
+              "hoverframe='0' pushedframe='0' disableframe='0'/>"
+              "<property type='widget' name='btn_menu' x='95' y='0' enable='true' opacity='1'/>"
+              "</widget></childs></widget>");
+    putAtlas("interface/btn", 140, 40,
+             "<texture_atlas version='1' width='140' height='40'><image name='0' x='0' y='0' "
+             "width='140' height='40'/></texture_atlas>");
+    frontendContext().requests = &requests_;
+  }
+  void TearDown() override {
+    frontendContext().requests = nullptr;
+    MetaScreensTest::TearDown();
+  }
+  // Three pages, the second of two columns.
+  static bool loadThreePages() {
+    return loadTexts(
+        "LANG_ID;EN\nbtn_autors;Credits\n"
+        "credits01_1_headers;Roles\ncredits01_1_names;Team\n"
+        "credits02_1_headers;Libraries\ncredits02_1_names;One\n"
+        "credits02_2_headers;More\ncredits02_2_names;Two\n"
+        "credits03_1_headers;Fonts\ncredits03_1_names;Three\n");
+  }
+  // One frame: the events arrive, the credits update, the input clears.
+  static void frame(CreditsScreen& credits, float dt, std::initializer_list<uint32_t> keys = {},
+                    bool click = false) {
+    for (uint32_t key : keys) keyboard::pushKeyEvent(key, true);
+    if (click) kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kPressed);
+    credits.update(dt, kavrion::ui::kFarCursor);
+    kavrion::input::update(dt);
+  }
+  static std::string text(const kavrion::video::TextMesh* mesh) {
+    std::string out;
+    for (const char16_t* p = mesh->text; p && *p; ++p) out += static_cast<char>(*p);
+    return out;
+  }
+  test::RecordingRequests requests_;
+};
+
+TEST_F(CreditsTest, ThreePagesRunInTurnEachForEightSecondsInOneOrTwoColumns) {
+  ASSERT_TRUE(loadThreePages());
+  CreditsScreen credits;
+  credits.open();
+  struct Page {
+    int32_t number;
+    bool oneColumn;
+    const char* headers;
+  };
+  for (Page page : {Page{1, true, "Roles"}, {2, false, "Libraries"}, {3, true, "Fonts"},
+                    {1, true, "Roles"}, {2, false, "Libraries"}}) {
+    EXPECT_EQ(credits.pageNumber(), page.number);
+    EXPECT_EQ(credits.isOneColumn(), page.oneColumn) << page.number;
+    EXPECT_EQ(text(credits.column(1, false)), page.headers);
+    EXPECT_EQ(credits.column(1, false)->boxWidth, page.oneColumn ? 706 : 353) << page.number;
+    EXPECT_EQ(credits.column(1, true)->boxWidth, page.oneColumn ? 706 : 353) << page.number;
+    if (!page.oneColumn) {
+      EXPECT_EQ(text(credits.column(2, true)), "Two");
+    }
+    frame(credits, 7.9f);
+    EXPECT_EQ(credits.pageNumber(), page.number) << "8 s a page";
+    frame(credits, 0.1f);
+  }
+  EXPECT_EQ(requests_.asked, std::vector<std::string>{});
+}
+
+TEST_F(CreditsTest, APageFadesInAndOutAndItsTextsFollow) {
+  ASSERT_TRUE(loadThreePages());
+  CreditsScreen credits;
+  credits.open();
+  struct Case {
+    float after;  // seconds into the page
+    uint8_t alpha;
+  };
+  float at = 0.0f;
+  for (Case c : {Case{0.0f, 0}, {0.5f, 127}, {1.0f, 255}, {4.0f, 255}, {7.5f, 127}}) {
+    frame(credits, c.after - at);
+    at = c.after;
+    EXPECT_EQ(credits.pageAlpha(), c.alpha) << c.after;
+    EXPECT_EQ(credits.column(1, false)->colour.value, (uint32_t{c.alpha} << 24) | 0xFFBB00u);
+    EXPECT_EQ(credits.column(1, true)->colour.value, (uint32_t{c.alpha} << 24) | 0xFFFFFFu);
+  }
+}
+
+TEST_F(CreditsTest, AClickHurriesThePageAndEscapeLeaves) {
+  ASSERT_TRUE(loadThreePages());
+  CreditsScreen credits;
+  credits.open();
+  frame(credits, 0.4f);
+  EXPECT_NEAR(credits.pageTimer(), 7.6f, 1e-5f);
+  const uint8_t before = credits.pageAlpha();
+  frame(credits, 0.0f, {}, true);
+  EXPECT_NEAR(credits.pageTimer(), 0.4f, 1e-5f) << "the fade-in turns into the fade-out";
+  EXPECT_EQ(credits.pageAlpha(), before) << "from the same alpha";
+  frame(credits, 0.39f);
+  EXPECT_EQ(credits.pageNumber(), 1);
+  frame(credits, 0.02f);
+  EXPECT_EQ(credits.pageNumber(), 2) << "the page left 0.4 s later";
+  frame(credits, 3.0f, {keyboard::kKeyEnter});
+  EXPECT_FLOAT_EQ(credits.pageTimer(), 1.0f) << "Enter on a shown page: its fade-out starts";
+  EXPECT_EQ(requests_.asked, std::vector<std::string>{});
+  frame(credits, 0.1f, {keyboard::kKeyEscape, keyboard::kKeyEnter});
+  EXPECT_EQ(requests_.asked, std::vector<std::string>{"main menu"});
+  EXPECT_NEAR(credits.pageTimer(), 0.9f, 1e-5f) << "Escape first: no hurry in that frame";
+}
+
+TEST_F(CreditsTest, WithoutCreditsTextsTheFirstPageShowsTheNotFoundTextAndRepeats) {
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\nbtn_autors;Credits\n"));
+  CreditsScreen credits;
+  credits.open();
+  EXPECT_EQ(credits.pageNumber(), 1);
+  EXPECT_TRUE(credits.isOneColumn());
+  const std::string shown = text(credits.column(1, false));
+  EXPECT_EQ(shown, kavrion::localization::getString("credits01_1_headers").c_str());
+  frame(credits, 8.0f);
+  EXPECT_EQ(credits.pageNumber(), 1) << "page 1 again";
+}
+
+TEST_F(CreditsTest, TheButtonPartSitsInTheLeftMarginOrCentredAtTheBottom) {
+  ASSERT_TRUE(loadThreePages());
+  CreditsScreen credits;
+  CreditsUILeftPart* part = credits.leftPart();
+  kavrion::ui::Widget* button = part->findChild("btn_menu");
+  ASSERT_NE(button, nullptr);
+  struct Case {
+    int32_t view;
+    int32_t width;
+    uint32_t dock;
+    int32_t buttonX;
+  };
+  // a = (view - 1366) / 4; the margin of 330 less a, when the button fits it.
+  for (Case c : {Case{1366, 330, 9, 95}, {1024, 415, 9, 137}, {2200, 140, 11, 0}}) {
+    part->placeFor(c.view);
+    EXPECT_EQ(part->width, c.width) << c.view;
+    EXPECT_EQ(part->dockFlags, c.dock) << c.view;
+    EXPECT_EQ(button->x, c.buttonX) << c.view;
+    EXPECT_EQ(button->y, 0) << c.view;
+  }
+}
+
+TEST_F(CreditsTest, TheDesignAreaIsCentredInANarrowView) {
+  ASSERT_TRUE(loadThreePages());
+  CreditsScreen credits;
+  credits.open();
+  for (auto [view, offset] : {std::pair{1366, 0}, {1024, 171}}) {
+    renderer().setViewSize(view, 768);
+    renderer().offsets.clear();
+    credits.draw();
+    ASSERT_EQ(renderer().offsets.size(), 2u) << view;
+    EXPECT_EQ(renderer().offsets[0], (kavrion::Point{offset, 0})) << view;
+    EXPECT_EQ(renderer().offsets[1], (kavrion::Point{0, 0})) << view;
+  }
+}
+
+TEST_F(CreditsTest, AClickOnTheButtonPartGoesBackToTheMainMenu) {
+  ASSERT_TRUE(loadThreePages());
+  CreditsScreen credits;
+  credits.leftPart()->onEvent(kavrion::ui::kEventClick, credits.leftPart()->findChild("btn_menu"));
+  EXPECT_EQ(requests_.asked, std::vector<std::string>{"main menu"});
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""End-to-end cases of the meta screens: the new-achievement pop-up on the world map
+after the first level, reached from the test entry (orvu2level.exe), which plays
+the level to its end.
+
+usage: meta_e2e.py <orvu2level.exe> <case> [<artifact folder>]
+Runs inside tools/wine-env. Exit code 0 when the case holds; the reason otherwise.
+"""
+
+import os
+import re
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kavrion_e2e as e2e  # noqa: E402
+import game_e2e as game  # noqa: E402
+import level_e2e as level  # noqa: E402
+
+SHOWN = r"orvu::AchievementPopups::show: achievement (\d+) in slot (\d+)"
+# Slot 0 when fully in, on the 1366 x 768 view: the plank 372 x 106 centred at the
+# top from y 75; the label's ribbon across its top right, its ring round the icon
+# at its left, the title on the dark plank below the ribbon.
+PLANK = (497, 75, 869, 181)
+RIBBON = [(x, y) for x in range(610, 850, 12) for y in (92, 118)]
+PLANK_FOOT = [(x, y) for x in range(610, 850, 12) for y in (170, 175)]
+ICON_MIDDLE = (497 + 10 + 42, 75 + 10 + 42)
+
+
+def ribbon(p):
+    return 100 < p[0] < 170 and p[1] < 75 and p[2] < 60
+
+
+def plank(p):
+    return 45 < p[0] < 110 and 25 < p[1] < 70 and p[2] < 45
+
+
+def parchment(p):
+    return min(p) > 150 and p[0] >= p[2]
+
+
+def share(shot, points, test):
+    return sum(1 for x, y in points if test(e2e.pixel(shot, x, y))) / len(points)
+
+
+def popup_in(shot):
+    return share(shot, RIBBON, ribbon) > 0.5 and share(shot, PLANK_FOOT, plank) > 0.6
+
+
+def still_shots(run, folder, name, ready, what, timeout):
+    """Screenshots with the game held still for each grab, a few frames apart, until
+    ready(shot): a grab can take longer than the pop-up's slide."""
+    deadline = time.monotonic() + timeout
+    n = 0
+    while time.monotonic() < deadline:
+        path = os.path.join(folder, "%s-%02d.png" % (name, n))
+        os.kill(run.process.pid, signal.SIGSTOP)
+        try:
+            shot = e2e.screenshot(path)
+        finally:
+            os.kill(run.process.pid, signal.SIGCONT)
+        if ready(shot):
+            return path, shot
+        n += 1
+        time.sleep(0.05)
+    raise e2e.Failure("timed out after %s s waiting for %s" % (timeout, what))
+
+
+def case_popup_after_first_level(exe, folder):
+    """Back on the world map from the first level, the first achievement completes:
+    its pop-up slides in at the top middle (plank, ribbon, the icon in its ring) and
+    leaves again after its 4.3 s."""
+    game.fresh_profile()
+    run = level.LevelRun(exe, folder, "levels/lvl00.xml")
+    level.play(run, checkpoints=False)
+    e2e.run_tool(["xdotool", "mousemove", "683", "600"], check_rc=True)
+    game.wait_screen(run.program, level.WORLD_MAP, timeout=60)
+    shown = run.program.wait_line(SHOWN, timeout=30, interval=0.02)
+    e2e.check(shown.groups() == ("0", "0"), "the first pop-up: %s" % shown.group(0))
+    path, shot = still_shots(run.program, folder, "popup", popup_in, "the pop-up slid in", 4)
+    e2e.check(parchment(e2e.pixel(shot, *ICON_MIDDLE)),
+              "%s: no icon in the ring: %s" % (os.path.basename(path),
+                                               e2e.pixel(shot, *ICON_MIDDLE)))
+    time.sleep(5.0)  # 4.3 s shown, then gone
+    _, gone = still_shots(run.program, folder, "gone", lambda s: True, "a shot", 10)
+    e2e.check(share(gone, RIBBON, ribbon) < 0.2, "the pop-up is still there after 5 s")
+    shows = [line for line in run.program.diagnostics() if re.search(SHOWN, line)]
+    e2e.check(len(shows) == 1, "pop-ups: %s" % shows)
+    run.close()
+
+
+CASES = {
+    "popup_after_first_level": case_popup_after_first_level,
+}
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))
