@@ -1,6 +1,8 @@
 // The meta screens over fonts whose glyphs are 10 pixels wide and strip atlases:
 // the new-achievement pop-up's pieces in their order and places; the credits'
-// pages, fades, hurry and way back, and their button part at several views.
+// pages, fades, hurry and way back, and their button part at several views; the
+// comics reader's malformed files and the player's fades, skips, voice, music,
+// camera and caption band.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +11,14 @@
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
 #include "kavrion/video/render2d/FontCache.h"
+#include "kavrion/sound/Instance.h"
 #include "orvu/frontend/AchievementPopups.h"
+#include "orvu/frontend/Comics.h"
 #include "orvu/frontend/CreditsScreen.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "support/AtlasTestSupport.h"
 #include "support/RecordingRequests.h"
+#include "support/RecordingSound.h"
 #include "support/UiFixture.h"
 
 namespace orvu {
@@ -228,6 +234,208 @@ TEST_F(CreditsTest, AClickOnTheButtonPartGoesBackToTheMainMenu) {
   CreditsScreen credits;
   credits.leftPart()->onEvent(kavrion::ui::kEventClick, credits.leftPart()->findChild("btn_menu"));
   EXPECT_EQ(requests_.asked, std::vector<std::string>{"main menu"});
+}
+
+class ComicsTest : public MetaScreensTest {
+ protected:
+  void SetUp() override {
+    MetaScreensTest::SetUp();
+    putFont("fonts/candarab40", 95);
+    sound_ = test::RecordingSound::start();
+    ASSERT_NE(sound_, nullptr);
+    for (const char* picture : {"comics/one", "comics/two"}) putStripAtlas(picture, 1, 16);
+    files.replace("sound/vo/cmx_one.ogg", "voice");
+    files.replace("music/story.ogg", "music");
+    ASSERT_TRUE(loadTexts("LANG_ID;EN\ncmx_one;First\ncmx_two;Second\n"));
+  }
+  void TearDown() override {
+    test::RecordingSound::stop(sound_);
+    MetaScreensTest::TearDown();
+  }
+  // A comics of those frames under a music.
+  void putComics(const std::string& frames) {
+    files.replace("comics/lvl00.xml", "<comics name='intro'><music filename='music/story.ogg'/>" +
+                                          frames + "</comics>");
+  }
+  static void frame(Comics& comics, float dt, bool enter = false) {
+    if (enter) keyboard::pushKeyEvent(keyboard::kKeyEnter, false);
+    comics.update(dt);
+    kavrion::input::update(dt);
+  }
+  test::RecordingSound* sound_ = nullptr;
+};
+
+struct MalformedComics {
+  const char* label;
+  const char* bytes;  // null: no such file
+  const char* line;
+};
+
+class ComicsMalformedTest : public ComicsTest,
+                            public ::testing::WithParamInterface<MalformedComics> {};
+
+TEST_P(ComicsMalformedTest, IsRefusedWithItsLine) {
+  const MalformedComics& c = GetParam();
+  if (c.bytes) files.replace("comics/bad.xml", c.bytes);
+  takeLines();
+  Comics comics;
+  EXPECT_FALSE(comics.load("comics/bad.xml"));
+  EXPECT_EQ(takeLines(), std::vector<std::string>{c.line});
+  EXPECT_EQ(files.opened, files.closed) << "no file stays open";
+  EXPECT_TRUE(comics.frames.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ComicsMalformedTest,
+    ::testing::Values(
+        MalformedComics{"no file", nullptr, "orvu::Comics::load: cannot open file 'comics/bad.xml'"},
+        MalformedComics{"bad xml", "<comics name='a'><frame",
+                        "orvu::Comics::load: failed to parse file 'comics/bad.xml'"},
+        MalformedComics{"empty", "", "orvu::Comics::load: failed to parse file 'comics/bad.xml'"},
+        MalformedComics{"no root", "<story name='a'/>",
+                        "orvu::Comics::load: no <comics> node in file 'comics/bad.xml'"},
+        MalformedComics{"no name", "<comics><frame image='comics/one'/></comics>",
+                        "orvu::Comics::load: no attribute 'name' in <comics> node in file "
+                        "'comics/bad.xml'"},
+        MalformedComics{"music without filename", "<comics name='a'><music file='x.ogg'/></comics>",
+                        "orvu::Comics::load: no attribute 'filename' in <music> node in file "
+                        "'comics/bad.xml'"}),
+    kavrion::video::test::ByLabel());
+
+TEST_F(ComicsTest, FramesWithoutAPictureAreSkippedAndAComicsOfNoneEndsAtOnce) {
+  putComics("<frame/><frame image='comics/two' camera_position='0.3'/><frame camera_position='1'/>");
+  Comics comics;
+  ASSERT_TRUE(comics.load("comics/lvl00.xml"));
+  EXPECT_EQ(comics.name, "intro");
+  ASSERT_EQ(comics.frames.size(), 1u);
+  EXPECT_EQ(comics.frames[0]->title, "two");
+  EXPECT_FLOAT_EQ(comics.frames[0]->camera.initialPosition.x, 0.3f);
+  EXPECT_FLOAT_EQ(comics.frames[0]->camera.initialPosition.y, 0.5f);
+
+  putComics("<frame/><frame camera_position='0.5'/>");
+  Comics empty;
+  ASSERT_TRUE(empty.load("comics/lvl00.xml"));
+  EXPECT_TRUE(empty.frames.empty());
+  empty.start();
+  EXPECT_TRUE(empty.finished) << "nothing to show: the map follows";
+  empty.draw();  // without a frame: nothing, and no fault
+}
+
+TEST_F(ComicsTest, EnterDuringTheFadeInFadesOutFromThereAndTheNextFollows) {
+  putComics("<frame image='comics/one'/><frame image='comics/two'/>");
+  Comics comics;
+  ASSERT_TRUE(comics.load("comics/lvl00.xml"));
+  comics.start();
+  frame(comics, 0.5f);
+  EXPECT_FLOAT_EQ(comics.fade, 0.5f);
+  frame(comics, 0.0f, true);
+  EXPECT_TRUE(comics.fadingOut);
+  EXPECT_FALSE(keyboard::hasEvent(keyboard::kKeyEnterReleased)) << "the release was taken";
+  frame(comics, 0.25f);
+  EXPECT_FLOAT_EQ(comics.fade, 0.25f) << "out from where it was";
+  EXPECT_EQ(comics.current, 0);
+  frame(comics, 0.25f);
+  EXPECT_EQ(comics.current, 1) << "at 0 the next picture";
+  EXPECT_FLOAT_EQ(comics.fade, 0.0f);
+  EXPECT_FALSE(comics.fadingOut);
+  frame(comics, 0.5f);
+  EXPECT_FLOAT_EQ(comics.fade, 0.5f) << "and it fades in";
+  EXPECT_EQ(comics.frames[1]->sprite.alpha, 127);
+  EXPECT_FALSE(comics.finished);
+}
+
+TEST_F(ComicsTest, TheVoiceStartsOnceWhenThePictureIsInAndTheMusicFadesWithTheEnds) {
+  putComics("<frame image='comics/one'/><frame image='comics/two'/>");
+  Comics comics;
+  ASSERT_TRUE(comics.load("comics/lvl00.xml"));
+  ASSERT_NE(comics.music, nullptr);
+  ASSERT_NE(comics.voice, nullptr);
+  comics.start();
+  EXPECT_TRUE(comics.music->playing);
+  EXPECT_TRUE(comics.music->loop);
+  frame(comics, 0.4f);
+  EXPECT_FLOAT_EQ(comics.music->volume, 0.4f) << "in with the first picture";
+  EXPECT_FALSE(comics.voice->playing);
+  frame(comics, 0.6f);
+  EXPECT_TRUE(comics.voice->playing) << "at fade 1";
+  EXPECT_FALSE(comics.voice->loop);
+  comics.voice->playing = 0;  // it ended
+  frame(comics, 1.0f);
+  EXPECT_FALSE(comics.voice->playing) << "once per picture";
+  EXPECT_EQ(sound_->count("sound/vo/cmx_one.ogg"), 1);
+  frame(comics, 0.0f, true);
+  frame(comics, 1.0f);
+  ASSERT_EQ(comics.current, 1);
+  EXPECT_EQ(comics.voice, nullptr) << "no voice file for the second picture";
+  frame(comics, 1.0f);
+  EXPECT_FLOAT_EQ(comics.music->volume, 1.0f);
+  frame(comics, 0.0f, true);
+  frame(comics, 0.75f);
+  EXPECT_FLOAT_EQ(comics.music->volume, 0.25f) << "out with the last picture";
+  EXPECT_FALSE(comics.finished);
+  frame(comics, 0.25f);
+  EXPECT_TRUE(comics.finished);
+  EXPECT_EQ(comics.current, 1) << "the last stays current";
+}
+
+TEST_F(ComicsTest, AComicsOfOnePictureShowsItOpaqueWhileTheCaptionFades) {
+  putComics("<frame image='comics/one'/>");
+  Comics comics;
+  ASSERT_TRUE(comics.load("comics/lvl00.xml"));
+  comics.start();
+  EXPECT_EQ(comics.frames[0]->sprite.alpha, 255);
+  EXPECT_EQ(comics.caption->colour.alpha(), 0);
+  frame(comics, 0.5f);
+  EXPECT_EQ(comics.frames[0]->sprite.alpha, 255);
+  EXPECT_EQ(comics.caption->colour.alpha(), 127);
+}
+
+TEST_F(ComicsTest, TheCameraKeepsTheViewOnThePicture) {
+  struct Case {
+    int32_t view;
+    float position;
+    int32_t originX;
+  };
+  for (Case c : {Case{1024, 0.0f, 0}, {1024, 1.0f, 342}, {1024, 0.5f, 171}, {1366, 0.0f, 0},
+                 {1366, 1.0f, 0}}) {
+    renderer().setViewSize(c.view, 768);
+    putComics("<frame image='comics/one' camera_position='" + std::to_string(c.position) + "'/>");
+    Comics comics;
+    ASSERT_TRUE(comics.load("comics/lvl00.xml"));
+    comics.start();
+    EXPECT_EQ(comics.viewOrigin(), (kavrion::Point{c.originX, 0})) << c.view << " " << c.position;
+  }
+}
+
+TEST_F(ComicsTest, TheBandHoldsAShortCaptionAndGrowsUpForALongOne) {
+  std::string lines = "L";
+  for (int i = 0; i < 9; ++i) lines += "\\nL";  // ten lines of 20 pixels
+  kavrion::localization::unload();
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\ncmx_one;Short\ncmx_two;" + lines + "\n"));
+  struct Case {
+    const char* picture;
+    kavrion::video::Rectangle band;
+    int32_t captionY;
+  };
+  for (Case c : {Case{"comics/one", {0, 620, 1366, 763}, 620 + (143 - 20) / 2},
+                 Case{"comics/two", {0, 763 - 200 - 2, 1366, 763}, 763 - 200 - 1}}) {
+    putComics(std::string("<frame image='") + c.picture + "'/>");
+    Comics comics;
+    ASSERT_TRUE(comics.load("comics/lvl00.xml"));
+    comics.start();
+    frame(comics, 1.0f);
+    renderer().draws.clear();
+    comics.draw();
+    const auto& draws = renderer().draws;
+    ASSERT_EQ(draws.size(), 3u) << c.picture;
+    EXPECT_EQ(draws[0].call, "sprite");
+    EXPECT_EQ(draws[1].call, "rect");
+    EXPECT_EQ(draws[1].clip, c.band) << c.picture;
+    EXPECT_EQ(draws[1].colour, 0xE0322216u) << "the band's colour at 224";
+    EXPECT_EQ(draws[2].call, "text");
+    EXPECT_EQ(draws[2].x, 5);
+    EXPECT_EQ(draws[2].y, c.captionY) << c.picture;
+  }
 }
 
 }  // namespace
