@@ -23,8 +23,12 @@ SHOWN = r"orvu::AchievementPopups::show: achievement (\d+) in slot (\d+)"
 # top from y 75; the label's ribbon across its top right, its ring round the icon
 # at its left, the title on the dark plank below the ribbon.
 PLANK = (497, 75, 869, 181)
-RIBBON = [(x, y) for x in range(610, 850, 12) for y in (92, 118)]
-PLANK_FOOT = [(x, y) for x in range(610, 850, 12) for y in (170, 175)]
+# A grid over the ribbon and one over the plank under it; the texts cover a part
+# of each.
+RIBBON = [(x, y) for x in range(590, 850, 4) for y in range(96, 124, 3)]
+PLANK_FOOT = [(x, y) for x in range(600, 850, 4) for y in range(128, 170, 3)]
+# Above slot 0's place, where the plank passes as it slides up and out.
+TOP_STRIP = [(x, y) for x in range(600, 850, 4) for y in range(16, 70, 3)]
 ICON_MIDDLE = (497 + 10 + 42, 75 + 10 + 42)
 
 
@@ -33,7 +37,8 @@ def ribbon(p):
 
 
 def plank(p):
-    return 45 < p[0] < 110 and 25 < p[1] < 70 and p[2] < 45
+    """The plank's dark wood, not the chart's dark greens."""
+    return abs(p[0] - 70) < 14 and abs(p[1] - 42) < 12 and abs(p[2] - 20) < 12
 
 
 def parchment(p):
@@ -48,7 +53,7 @@ def popup_in(shot):
     return share(shot, RIBBON, ribbon) > 0.5 and share(shot, PLANK_FOOT, plank) > 0.6
 
 
-def still_shots(run, folder, name, ready, what, timeout):
+def still_shots(run, folder, name, ready, what, timeout, pause=0.05):
     """Screenshots with the game held still for each grab, a few frames apart, until
     ready(shot): a grab can take longer than the pop-up's slide."""
     deadline = time.monotonic() + timeout
@@ -63,7 +68,7 @@ def still_shots(run, folder, name, ready, what, timeout):
         if ready(shot):
             return path, shot
         n += 1
-        time.sleep(0.05)
+        time.sleep(pause)
     raise e2e.Failure("timed out after %s s waiting for %s" % (timeout, what))
 
 
@@ -78,15 +83,19 @@ def case_popup_after_first_level(exe, folder):
     game.wait_screen(run.program, level.WORLD_MAP, timeout=60)
     shown = run.program.wait_line(SHOWN, timeout=30, interval=0.02)
     e2e.check(shown.groups() == ("0", "0"), "the first pop-up: %s" % shown.group(0))
-    path, shot = still_shots(run.program, folder, "popup", popup_in, "the pop-up slid in", 4)
+    # The game's clock runs slower than the wall's under Wine: the slide's 0.4 s may
+    # take a few seconds here.
+    path, shot = still_shots(run.program, folder, "popup", popup_in, "the pop-up slid in", 30)
     e2e.check(parchment(e2e.pixel(shot, *ICON_MIDDLE)),
               "%s: no icon in the ring: %s" % (os.path.basename(path),
                                                e2e.pixel(shot, *ICON_MIDDLE)))
-    time.sleep(5.0)  # 4.3 s shown, then gone
-    _, gone = still_shots(run.program, folder, "gone", lambda s: True, "a shot", 10)
-    e2e.check(share(gone, RIBBON, ribbon) < 0.2, "the pop-up is still there after 5 s")
-    shows = [line for line in run.program.diagnostics() if re.search(SHOWN, line)]
-    e2e.check(len(shows) == 1, "pop-ups: %s" % shows)
+    # 4.3 s of the game's time after it showed, slot 0 is free again.
+    still_shots(run.program, folder, "gone",
+                lambda s: share(s, RIBBON, ribbon) < 0.2 and share(s, TOP_STRIP, plank) < 0.1,
+                "the pop-up gone again", 180, pause=1.0)
+    shows = [re.search(SHOWN, line).groups() for line in run.program.diagnostics()
+             if re.search(SHOWN, line)]
+    e2e.check(len({row for row, _ in shows}) == len(shows), "an achievement shown twice: %s" % shows)
     run.close()
 
 

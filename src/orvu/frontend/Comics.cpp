@@ -257,7 +257,8 @@ void Comics::draw() {
     if (caption) caption->setPosition(kMarginX + origin.x, band_.top + kMarginY);
   }
   renderer->drawRect(
-      band_, kavrion::video::Color::fromBytes(alphaOf(fade, kBandAlpha), kBandRed, kBandGreen, kBandBlue),
+      band_,
+      kavrion::video::Color::fromBytes(alphaOf(fade, kBandAlpha), kBandRed, kBandGreen, kBandBlue),
       true);
   if (caption) renderer->drawText(*caption, 1.0f);
 }

@@ -35,6 +35,9 @@ constexpr const char* kColumnFont = "candarab40";
 constexpr int32_t kColumn1X = 330;
 constexpr int32_t kColumn2X = 683;
 constexpr int32_t kColumnY = 150;
+// The columns' texts at this share of the font's size: a header and its names on
+// lines of their own, each within its box (the content check measures them).
+constexpr float kColumnTextScale = 0.6f;
 constexpr uint32_t kPadBackPressed = 134;     // pad button 6
 constexpr uint32_t kPadConfirmPressed = 128;  // pad button 0
 constexpr kavrion::Point kBeneathCursor = {INT32_MAX, INT32_MAX};
@@ -52,6 +55,7 @@ kavrion::video::TextMesh* makeColumn(int32_t x) {
   if (!font) return nullptr;
   auto* mesh = new kavrion::video::TextMesh(font);
   mesh->setAlignment(kavrion::video::kAlignCentre);
+  mesh->setScale(kColumnTextScale);
   mesh->setPosition(x, kColumnY);
   mesh->setBox(CreditsScreen::kColumnWidth, CreditsScreen::kColumnHeight);
   return mesh;
@@ -68,7 +72,8 @@ String pageKey(int32_t page, int32_t column, const char* part) {
 }
 
 void setColumn(kavrion::video::TextMesh* mesh, int32_t page, int32_t column, const char* part) {
-  if (mesh) mesh->setTextFromString(kavrion::localization::getString(pageKey(page, column, part).c_str()));
+  if (mesh)
+    mesh->setTextFromString(kavrion::localization::getString(pageKey(page, column, part).c_str()));
 }
 
 // Each of the events present is taken; true when any was.
@@ -162,7 +167,8 @@ void CreditsScreen::open() {
 void CreditsScreen::nextPage() {
   ++page_;
   // Past the last page the show starts again; page 1 shows even without its texts.
-  if (page_ >= 2 && !kavrion::localization::hasString(pageKey(page_, 1, "headers").c_str())) page_ = 1;
+  if (page_ >= 2 && !kavrion::localization::hasString(pageKey(page_, 1, "headers").c_str()))
+    page_ = 1;
   oneColumn_ = !kavrion::localization::hasString(pageKey(page_, 2, "headers").c_str());
   setColumn(headers1_, page_, 1, "headers");
   setColumn(names1_, page_, 1, "names");
@@ -229,7 +235,8 @@ void CreditsScreen::draw() {
   if (currentImage()) renderer->drawSprite(*this);
   title_->draw();
   for (int32_t index = 1; index <= (oneColumn_ ? 1 : 2); ++index) {
-    if (kavrion::video::TextMesh* headers = column(index, false)) renderer->drawText(*headers, 1.0f);
+    if (kavrion::video::TextMesh* headers = column(index, false))
+      renderer->drawText(*headers, 1.0f);
     if (kavrion::video::TextMesh* names = column(index, true)) renderer->drawText(*names, 1.0f);
   }
   renderer->setOffset(0, 0);

@@ -10,8 +10,8 @@
 
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/input/Mouse.h"
-#include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/sound/Instance.h"
+#include "kavrion/video/render2d/FontCache.h"
 #include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/Comics.h"
 #include "orvu/frontend/CreditsScreen.h"
@@ -51,8 +51,11 @@ TEST_F(MetaScreensTest, APopupDrawsPlankIconLabelCaptionAndTitleInPlace) {
     int32_t x, y;
   };
   // x = 1366 / 2 - 40 / 2 and y = 40 x slot 0 + 75; the rest from there.
-  const Piece expected[] = {{"sprite", 15, 663, 75}, {"sprite", 7, 673, 85}, {"sprite", 16, 673, 85},
-                            {"text", 0, 763, 85},    {"text", 0, 763, 128}};
+  const Piece expected[] = {{"sprite", 15, 663, 75},
+                            {"sprite", 7, 673, 85},
+                            {"sprite", 16, 673, 85},
+                            {"text", 0, 763, 85},
+                            {"text", 0, 763, 128}};
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(draws[i].call, expected[i].call) << i;
     if (draws[i].call == "sprite") {
@@ -66,6 +69,27 @@ TEST_F(MetaScreensTest, APopupDrawsPlankIconLabelCaptionAndTitleInPlace) {
 }
 
 namespace keyboard = kavrion::input::keyboard;
+
+TEST_F(MetaScreensTest, APopupShrinksATextWiderThanItsBoxToFitIt) {
+  putStripAtlas("interface/common", 17, 40);
+  // 30 glyphs of 10 pixels: 300 for a box of 258; 20 glyphs fit as they are.
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\nnew_achievement;" + std::string(30, 'N') +
+                        "\nachievement03_title;" + std::string(20, 'T') + "\n"));
+  AchievementPopups popups;
+  ASSERT_TRUE(popups.show(3));
+  renderer().draws.clear();
+  popups.draw();
+  std::vector<const kavrion::video::TextMesh*> texts;
+  for (const auto& draw : renderer().draws) {
+    if (draw.call == "text")
+      texts.push_back(static_cast<const kavrion::video::TextMesh*>(draw.object));
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_FLOAT_EQ(texts[0]->scale, 258.0f / 300.0f) << "the caption shrunk to its box";
+  EXPECT_FLOAT_EQ(texts[1]->scale, 1.0f) << "the title fits";
+  popups.draw();
+  EXPECT_FLOAT_EQ(texts[0]->scale, 258.0f / 300.0f) << "and stays so";
+}
 
 class CreditsTest : public MetaScreensTest {
  protected:
@@ -124,8 +148,11 @@ TEST_F(CreditsTest, ThreePagesRunInTurnEachForEightSecondsInOneOrTwoColumns) {
     bool oneColumn;
     const char* headers;
   };
-  for (Page page : {Page{1, true, "Roles"}, {2, false, "Libraries"}, {3, true, "Fonts"},
-                    {1, true, "Roles"}, {2, false, "Libraries"}}) {
+  for (Page page : {Page{1, true, "Roles"},
+                    {2, false, "Libraries"},
+                    {3, true, "Fonts"},
+                    {1, true, "Roles"},
+                    {2, false, "Libraries"}}) {
     EXPECT_EQ(credits.pageNumber(), page.number);
     EXPECT_EQ(credits.isOneColumn(), page.oneColumn) << page.number;
     EXPECT_EQ(text(credits.column(1, false)), page.headers);
@@ -288,7 +315,8 @@ TEST_P(ComicsMalformedTest, IsRefusedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ComicsMalformedTest,
     ::testing::Values(
-        MalformedComics{"no file", nullptr, "orvu::Comics::load: cannot open file 'comics/bad.xml'"},
+        MalformedComics{"no file", nullptr,
+                        "orvu::Comics::load: cannot open file 'comics/bad.xml'"},
         MalformedComics{"bad xml", "<comics name='a'><frame",
                         "orvu::Comics::load: failed to parse file 'comics/bad.xml'"},
         MalformedComics{"empty", "", "orvu::Comics::load: failed to parse file 'comics/bad.xml'"},
@@ -303,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
     kavrion::video::test::ByLabel());
 
 TEST_F(ComicsTest, FramesWithoutAPictureAreSkippedAndAComicsOfNoneEndsAtOnce) {
-  putComics("<frame/><frame image='comics/two' camera_position='0.3'/><frame camera_position='1'/>");
+  putComics(
+      "<frame/><frame image='comics/two' camera_position='0.3'/><frame camera_position='1'/>");
   Comics comics;
   ASSERT_TRUE(comics.load("comics/lvl00.xml"));
   EXPECT_EQ(comics.name, "intro");
@@ -396,7 +425,10 @@ TEST_F(ComicsTest, TheCameraKeepsTheViewOnThePicture) {
     float position;
     int32_t originX;
   };
-  for (Case c : {Case{1024, 0.0f, 0}, {1024, 1.0f, 342}, {1024, 0.5f, 171}, {1366, 0.0f, 0},
+  for (Case c : {Case{1024, 0.0f, 0},
+                 {1024, 1.0f, 342},
+                 {1024, 0.5f, 171},
+                 {1366, 0.0f, 0},
                  {1366, 1.0f, 0}}) {
     renderer().setViewSize(c.view, 768);
     putComics("<frame image='comics/one' camera_position='" + std::to_string(c.position) + "'/>");

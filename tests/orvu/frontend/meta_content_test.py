@@ -16,6 +16,10 @@ import sys
 import unittest
 import xml.etree.ElementTree as ET
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
+from artkit import fonts  # noqa: E402
+
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
 DATA = os.path.join(STAGING, "data")
@@ -23,6 +27,8 @@ SOUNDS = os.path.join(STAGING, "sounds")
 # A caption's band holds three lines of the caption font across the view: a longer
 # caption grows it.
 BAND_LINE_CHARACTERS = 3 * 56
+COLUMN_FONT, COLUMN_SCALE = "candarab40", 0.6  # the credits' columns (CreditsScreen.cpp)
+COLUMN_WIDTH = 353  # 706 when a page has one column
 
 
 def strings():
@@ -63,6 +69,38 @@ class Credits(unittest.TestCase):
                     continue
                 for part in ("headers", "names"):
                     in_every_column(self, rows, "credits%02d_%d_%s" % (page, column, part))
+
+
+def advances(font):
+    path = os.path.join(STAGING, "localization", "localized", "fonts", font + ".fnt")
+    with open(path, "rb") as f:
+        _, records = fonts.read_fnt(f.read())
+    return {code: advance for code, _, advance in records}
+
+
+class CreditsLayout(unittest.TestCase):
+    def test_every_line_fits_its_column(self):
+        rows, pen = strings(), advances(COLUMN_FONT)
+        for key, row in rows.items():
+            m = re.match(r"credits(\d\d)_\d_(headers|names)$", key)
+            if not m:
+                continue
+            one_column = "credits%s_2_headers" % m.group(1) not in rows
+            box = COLUMN_WIDTH * (2 if one_column else 1)
+            for cell in row[1:]:
+                for line in cell.split("\\n"):
+                    width = sum(pen.get(ord(c), 0) for c in line) * COLUMN_SCALE
+                    self.assertLessEqual(width, box, (key, line))
+
+    def test_headers_and_names_take_turns_line_by_line(self):
+        rows = strings()
+        for key in rows:
+            if not key.endswith("_headers") or not key.startswith("credits"):
+                continue
+            names = key[:-len("headers")] + "names"
+            for headers_cell, names_cell in zip(rows[key][1:], rows[names][1:]):
+                for header, name in zip(headers_cell.split("\\n"), names_cell.split("\\n")):
+                    self.assertFalse(header.strip() and name.strip(), (key, header, name))
 
 
 class ComicsFiles(unittest.TestCase):
