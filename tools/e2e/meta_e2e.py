@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""End-to-end cases of the meta screens: the new-achievement pop-up on the world map
-after the first level, reached from the test entry (orvu2level.exe), which plays
-the level to its end.
+"""End-to-end cases of the meta screens through the test entry (orvu2level.exe): the
+new-achievement pop-up on the world map after the first level (the entry plays it to
+its end); the credits (the entry opens them at once): page 1 over its background, a
+click hurries it, Escape goes to the main menu; the intro comics (the entry plays it
+at once): each picture fades in with its band and caption, Enter skips it, the world
+map follows.
 
 usage: meta_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env. Exit code 0 when the case holds; the reason otherwise.
@@ -99,8 +102,89 @@ def case_popup_after_first_level(exe, folder):
     run.close()
 
 
+CREDITS = 6
+COMICS = 7
+MAIN_MENU = 2
+PAGE = r"orvu::CreditsScreen::nextPage: page (\d+) in (one column|two columns)"
+HURRIED = r"orvu::CreditsScreen::update: page (\d+) hurried from ([\d.]+) s to ([\d.]+) s"
+PICTURE = r"orvu::Comics::showFrame: picture (\d+) of (\d+), '([^']*)'"
+# The credits' panel behind the columns and its gold headers (design area = view).
+PANEL_POINTS = [(x, y) for x in range(340, 1030, 23) for y in range(160, 720, 23)]
+# The comics' band across the bottom, over the picture (its colour at 224 of 255).
+BAND_POINTS = [(x, y) for x in range(0, 1366, 37) for y in (628, 640, 752, 758)]
+CAPTION_POINTS = [(x, y) for x in range(5, 1361, 5) for y in range(640, 750, 3)]
+
+
+def panel(p):
+    return max(p) < 70
+
+
+def gold(p):
+    return p[0] > 200 and 130 < p[1] < 210 and p[2] < 80
+
+
+def white(p):
+    return min(p) > 200
+
+
+def band(p):
+    return abs(p[0] - 50) < 18 and abs(p[1] - 34) < 16 and abs(p[2] - 22) < 16
+
+
+def lines(run, pattern):
+    return [re.search(pattern, line).groups() for line in run.diagnostics() if re.search(pattern, line)]
+
+
+def case_credits(exe, folder):
+    """The credits from the start: page 1 in two columns over the dark panel with
+    gold headers; a click while it shows hurries it to its last second; page 2
+    follows; Escape goes back to the main menu."""
+    game.fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, "credits.log"), ["credits"])
+    game.wait_screen(run, CREDITS, timeout=60)
+    e2e.run_tool(["xdotool", "mousemove", "683", "400"], check_rc=True)
+    page = run.wait_line(PAGE, timeout=30)
+    e2e.check(page.groups() == ("1", "two columns"), "the first page: %s" % page.group(0))
+    still_shots(run, folder, "page1",
+                lambda s: share(s, PANEL_POINTS, panel) > 0.5 and
+                share(s, PANEL_POINTS, gold) > 0.005, "page 1's gold headers on the panel", 60)
+    e2e.run_tool(["xdotool", "mousedown", "1"], check_rc=True)
+    time.sleep(0.15)
+    e2e.run_tool(["xdotool", "mouseup", "1"], check_rc=True)
+    hurried = run.wait_line(HURRIED, timeout=30)
+    e2e.check(hurried.group(1) == "1" and float(hurried.group(3)) <= 1.0,
+              "the click: %s" % hurried.group(0))
+    second = run.wait_line(r"orvu::CreditsScreen::nextPage: page 2 ", timeout=60)
+    e2e.check(second is not None, "no page 2")
+    e2e.key("Escape")
+    game.wait_screen(run, MAIN_MENU, timeout=60)
+    run.kill()
+
+
+def case_intro_comics(exe, folder):
+    """The intro from the start: its three pictures each fade in under the band with
+    the caption, Enter lets each go, and the world map follows the last."""
+    game.fresh_profile()
+    run = e2e.Program(exe, os.path.join(folder, "comics.log"), ["comics/lvl00.xml"])
+    game.wait_screen(run, COMICS, timeout=60)
+    e2e.run_tool(["xdotool", "mousemove", "683", "300"], check_rc=True)
+    for n in (1, 2, 3):
+        run.wait_for("picture %d" % n, lambda: len(lines(run, PICTURE)) >= n, 30)
+        shown = lines(run, PICTURE)[n - 1]
+        e2e.check(shown == (str(n), "3", "lvl00_%d" % n), "picture %d: %s" % (n, shown))
+        still_shots(run, folder, "picture%d" % n,
+                    lambda s: share(s, BAND_POINTS, band) > 0.6 and share(s, CAPTION_POINTS, white) > 0.01,
+                    "picture %d under its band and caption" % n, 60)
+        e2e.key("Return")
+    game.wait_screen(run, level.WORLD_MAP, timeout=60)
+    e2e.check(len(lines(run, PICTURE)) == 3, "pictures: %s" % lines(run, PICTURE))
+    run.kill()
+
+
 CASES = {
     "popup_after_first_level": case_popup_after_first_level,
+    "credits": case_credits,
+    "intro_comics": case_intro_comics,
 }
 
 if __name__ == "__main__":

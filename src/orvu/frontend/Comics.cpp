@@ -32,7 +32,9 @@ namespace mouse = kavrion::input::mouse;
 namespace gamepad = kavrion::input::gamepad;
 
 constexpr const char* kFunction = "orvu::Comics::load";
-constexpr const char* kCaptionFont = "candarab40";
+// The interface font of that size without the resource icons that "candarab40"
+// carries at 'A' to 'G': a caption is prose.
+constexpr const char* kCaptionFont = "candarab40_tooltip";
 constexpr uint32_t kLeftButtonReleased = 0;  // mouse button 0 going up
 constexpr uint32_t kPadButton0Released = 0;
 constexpr uint32_t kPadButton7Released = 7;
@@ -166,6 +168,10 @@ void Comics::showFrame(int32_t index) {
   }
   current = index;
   const ComicsFrame* frame = frames[size_t(index)];
+  if (!finished) {
+    kavrion::log("%s: picture %d of %u, '%s'", "orvu::Comics::showFrame", index + 1,
+                 static_cast<uint32_t>(frames.size()), frame->title.c_str());
+  }
   String key("cmx_");
   key.appendString(frame->title);
   if (caption) caption->setTextFromString(kavrion::localization::getString(key.c_str()));
@@ -235,6 +241,8 @@ void Comics::draw() {
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   ComicsFrame* frame = currentFrame();
   if (!renderer || !frame) return;
+  // A fading picture shows black under it, not the frames before it.
+  renderer->fillScreen(kavrion::video::Color(0xFF000000u), nullptr);
   if (frame->sprite.currentImage()) renderer->drawSprite(frame->sprite);
   const kavrion::Point origin = viewOrigin();
   const kavrion::video::Rectangle view = renderer->getViewRect();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/core/String.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/input/GamePad.h"
@@ -31,7 +32,9 @@ namespace gamepad = kavrion::input::gamepad;
 
 constexpr const char* kBackground = "interface/credits_background";
 constexpr const char* kScheme = "interface/schemes/credits.xml";
-constexpr const char* kColumnFont = "candarab40";
+// The interface font of that size without the resource icons that "candarab40"
+// carries at 'A' to 'G': the pages are prose.
+constexpr const char* kColumnFont = "candarab40_tooltip";
 constexpr int32_t kColumn1X = 330;
 constexpr int32_t kColumn2X = 683;
 constexpr int32_t kColumnY = 150;
@@ -180,6 +183,8 @@ void CreditsScreen::nextPage() {
   for (kavrion::video::TextMesh* mesh : {headers1_, names1_})
     if (mesh) mesh->setBox(width, kColumnHeight);
   timer_ = kPageSeconds;
+  kavrion::log("%s: page %d in %s", "orvu::CreditsScreen::nextPage", page_,
+               oneColumn_ ? "one column" : "two columns");
 }
 
 uint8_t CreditsScreen::pageAlpha() const {
@@ -218,11 +223,14 @@ void CreditsScreen::update(float dt, const kavrion::Point& cursor) {
   if (takeAny(keyboard::kKeyEnterPressed, mouse::kPressed, kPadConfirmPressed)) {
     // The fade-in turns into the same point of the fade-out; a shown page starts
     // its fade-out at once.
+    const float from = timer_;
     if (timer_ > kPageSeconds - kFadeSeconds) {
       timer_ = kPageSeconds - timer_;
     } else if (timer_ > kFadeSeconds) {
       timer_ = kFadeSeconds;
     }
+    kavrion::log("%s: page %d hurried from %.2f s to %.2f s", "orvu::CreditsScreen::update", page_,
+                 static_cast<double>(from), static_cast<double>(timer_));
   }
 }
 

@@ -95,7 +95,6 @@ class CreditsTest : public MetaScreensTest {
  protected:
   void SetUp() override {
     MetaScreensTest::SetUp();
-    putFont("fonts/candarab40", 95);
     putFont("fonts/adlibbt75", 95);
     putScheme("interface/schemes/credits.xml",
               "<widget class='window'><property type='window' dockArea='9'/>"
@@ -267,7 +266,7 @@ class ComicsTest : public MetaScreensTest {
  protected:
   void SetUp() override {
     MetaScreensTest::SetUp();
-    putFont("fonts/candarab40", 95);
+    putFont("fonts/candarab40_tooltip", 95);
     sound_ = test::RecordingSound::start();
     ASSERT_NE(sound_, nullptr);
     for (const char* picture : {"comics/one", "comics/two"}) putStripAtlas(picture, 1, 16);
@@ -459,14 +458,16 @@ TEST_F(ComicsTest, TheBandHoldsAShortCaptionAndGrowsUpForALongOne) {
     renderer().draws.clear();
     comics.draw();
     const auto& draws = renderer().draws;
-    ASSERT_EQ(draws.size(), 3u) << c.picture;
-    EXPECT_EQ(draws[0].call, "sprite");
-    EXPECT_EQ(draws[1].call, "rect");
-    EXPECT_EQ(draws[1].clip, c.band) << c.picture;
-    EXPECT_EQ(draws[1].colour, 0xE0322216u) << "the band's colour at 224";
-    EXPECT_EQ(draws[2].call, "text");
-    EXPECT_EQ(draws[2].x, 5);
-    EXPECT_EQ(draws[2].y, c.captionY) << c.picture;
+    ASSERT_EQ(draws.size(), 4u) << c.picture;
+    EXPECT_EQ(draws[0].call, "fill") << "black under the picture";
+    EXPECT_EQ(draws[0].colour, 0xFF000000u);
+    EXPECT_EQ(draws[1].call, "sprite");
+    EXPECT_EQ(draws[2].call, "rect");
+    EXPECT_EQ(draws[2].clip, c.band) << c.picture;
+    EXPECT_EQ(draws[2].colour, 0xE0322216u) << "the band's colour at 224";
+    EXPECT_EQ(draws[3].call, "text");
+    EXPECT_EQ(draws[3].x, 5);
+    EXPECT_EQ(draws[3].y, c.captionY) << c.picture;
   }
 }
 

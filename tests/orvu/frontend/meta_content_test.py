@@ -27,7 +27,7 @@ SOUNDS = os.path.join(STAGING, "sounds")
 # A caption's band holds three lines of the caption font across the view: a longer
 # caption grows it.
 BAND_LINE_CHARACTERS = 3 * 56
-COLUMN_FONT, COLUMN_SCALE = "candarab40", 0.6  # the credits' columns (CreditsScreen.cpp)
+COLUMN_FONT, COLUMN_SCALE = "candarab40_tooltip", 0.6  # the credits' columns (CreditsScreen.cpp)
 COLUMN_WIDTH = 353  # 706 when a page has one column
 
 
