@@ -55,7 +55,7 @@ AchievementPopup::AchievementPopup() {
   icon_ = makeInterfaceSprite("interface/achievements", kShownAtStart);
   if (icon_) icon_->scaleX = icon_->scaleY = kIconScale;
   label_ = makeCommonSprite(kLabelFrame);
-  achievement = kShownAtStart;
+  setAchievement(kShownAtStart);
 }
 
 AchievementPopup::~AchievementPopup() {
@@ -70,12 +70,16 @@ int32_t AchievementPopup::backgroundHeight() const {
   return background_ ? spriteHeight(background_) : kPlaceholderHeight;
 }
 
-void AchievementPopup::show(int32_t achievementIndex) {
+void AchievementPopup::setAchievement(int32_t achievementIndex) {
   achievement = achievementIndex;
   String key("achievement%1_title");
   key.argInt(achievementIndex, 2, '0');
   title = kavrion::localization::getString(key.c_str());
   if (icon_) icon_->setFrame(static_cast<uint32_t>(achievementIndex));
+}
+
+void AchievementPopup::show(int32_t achievementIndex) {
+  setAchievement(achievementIndex);
   timer = kShowSeconds;
   update(0.0f);
   kavrion::sound::play("sound/achieve.ogg", 1.0f, 0.0f, 0.0f);

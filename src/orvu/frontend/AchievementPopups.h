@@ -43,6 +43,9 @@ class AchievementPopup {
   kavrion::String title;
 
  private:
+  // Its title and icon; the texts of achievement 35 until the first show.
+  void setAchievement(int32_t achievementIndex);
+
   kavrion::video::Sprite* background_ = nullptr;  // null without the art
   kavrion::video::Sprite* icon_ = nullptr;
   kavrion::video::Sprite* label_ = nullptr;

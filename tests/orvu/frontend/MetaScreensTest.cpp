@@ -70,6 +70,16 @@ TEST_F(MetaScreensTest, APopupDrawsPlankIconLabelCaptionAndTitleInPlace) {
 
 namespace keyboard = kavrion::input::keyboard;
 
+TEST_F(MetaScreensTest, APopupHoldsTheTextsOfAchievement35UntilItsFirstShow) {
+  putStripAtlas("interface/achievements", 108, 20);
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\nachievement35_title;Thirty-five\n"));
+  AchievementPopup popup;
+  EXPECT_EQ(popup.achievement, 35);
+  EXPECT_EQ(popup.title, "Thirty-five");
+  EXPECT_FALSE(popup.isBusy());
+  EXPECT_EQ(popup.slotY(0), -popup.backgroundHeight()) << "just above the view";
+}
+
 TEST_F(MetaScreensTest, APopupShrinksATextWiderThanItsBoxToFitIt) {
   putStripAtlas("interface/common", 17, 40);
   // 30 glyphs of 10 pixels: 300 for a box of 258; 20 glyphs fit as they are.
