@@ -1,8 +1,8 @@
 #pragma once
 // The program's side of the front end for tests: records what it is asked, one
-// line per request ("main menu", "world map", "achievements", "credits", "level N",
-// "replay", "quit", "settings", "selected user"), and runs an optional probe
-// first. Without meta screens it has neither achievements nor credits to show.
+// line per request ("main menu", "world map", "achievements", "credits", "comics N",
+// "level N", "replay", "quit", "settings", "selected user"), and runs an optional probe
+// first. Without meta screens it has neither achievements nor comics to show.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +15,10 @@ struct RecordingRequests : GameRequests {
   void showMainMenu() override { ask("main menu"); }
   void showWorldMap() override { ask("world map"); }
   bool showAchievementsScreen() override { return metaScreens && (ask("achievements"), true); }
-  bool showCreditsScreen() override { return metaScreens && (ask("credits"), true); }
+  void showCredits() override { ask("credits"); }
+  bool playComics(int32_t levelNumber) override {
+    return metaScreens && (ask("comics " + std::to_string(levelNumber)), true);
+  }
   bool startLevel(int32_t index) override {
     ask("level " + std::to_string(index));
     return true;

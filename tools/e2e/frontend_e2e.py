@@ -220,11 +220,12 @@ def case_menu_scene(exe, folder):
 
 
 def case_play_opens_map(exe, folder):
-    """Play on the menu of a new captain opens the world map."""
+    """Play on the menu of a new captain plays the intro comics, then opens the
+    world map."""
     run = on_menu(exe, folder)
     point_and_click(*game.MENU_PLAY)
-    run.wait_line(r"orvu::MainMenu::onEvent: play: to the world map")
-    game.wait_screen(run, level.WORLD_MAP)
+    run.wait_line(r"orvu::MainMenu::onEvent: play: the intro comics")
+    game.through_intro(run)
     run.wait_line(MAP_OPENED)
     time.sleep(1.0)
     frozen_shot(run, os.path.join(folder, "1-map.png"))

@@ -42,11 +42,27 @@ def read(path):
 
 
 def wait_screen(run, screen, timeout=40):
-    def reached():
-        return any(m == str(screen) for m in
-                   (re.search(SCREEN, line).group(1) for line in run.diagnostics()
-                    if re.search(SCREEN, line)))
-    run.wait_for("screen %d" % screen, reached, timeout)
+    run.wait_for("screen %d" % screen, lambda: reached_screen(run, screen), timeout)
+
+
+def reached_screen(run, screen):
+    return any(m == str(screen) for m in
+               (re.search(SCREEN, line).group(1) for line in run.diagnostics()
+                if re.search(SCREEN, line)))
+
+
+def through_intro(run, timeout=90):
+    """A new captain's Play: the intro comics, each picture let go with Enter,
+    until the world map shows."""
+    wait_screen(run, 7, timeout=30)
+
+    def on_map():
+        if reached_screen(run, 3):
+            return True
+        e2e.key("Return")
+        time.sleep(0.5)
+        return False
+    run.wait_for("the world map after the intro", on_map, timeout)
 
 
 def wait_file(run, path, size=None, timeout=30):

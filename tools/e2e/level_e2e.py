@@ -828,7 +828,7 @@ def case_workshop_menu(exe, folder):
 
 # --- the product's way in ---------------------------------------------------------------------
 
-PLAY_ASKED = r"orvu::MainMenu::onEvent: play: to the world map"
+PLAY_ASKED = r"orvu::MainMenu::onEvent: play: the intro comics"
 MAP_STARTED = r"orvu::WorldMap::startLevel: level (\d+) starts"
 MAP_POINT_0 = (149, 328)  # level 0 on the chart, its view in the corner
 
@@ -876,10 +876,11 @@ def case_main_menu(exe, folder):
 
     def asked():
         return run.find_line(PLAY_ASKED)
-    # The play button at the top of the menu's column opens the world map.
+    # The play button at the top of the menu's column plays a new captain's intro,
+    # then opens the world map.
     run.wait_for("the play button taken",
                  lambda: asked() or game.click_held(*game.MENU_PLAY) or asked(), 30)
-    game.wait_screen(run, WORLD_MAP, timeout=30)
+    game.through_intro(run)
     start_from_map(run)
     game.wait_screen(run, 8, timeout=30)
     game.wait_screen(run, LEVEL_SCREEN, timeout=120)

@@ -10,7 +10,8 @@ separator of "interface/common".
                            the selection markers, the separator, the main
                            bar (strip, time bar, coin, booster buttons, clocks
                            and icons, quest-item plate, menu button), the task
-                           panel (panel, check box and mark, strike line), and
+                           panel (panel, check box and mark, strike line), the
+                           new-achievement pop-up's plank and label, and
                            "reserved" for the frames no piece shows yet
 
 Every piece keeps its full rectangle (the atlases are packed untrimmed): the
@@ -548,6 +549,48 @@ def grade_flag(wave):
     return shrink(image, 20, 30)
 
 
+# The new-achievement pop-up (common frames 15 and 16): a dark plank, and the label
+# drawn over the icon: a gold ring round it joined to a ribbon that carries the
+# caption. The pop-up puts the icon (85 x 85) and the label at (10, 10), the
+# caption's box at (100, 10) and the title's at (100, 53), both 258 x 43.
+
+POPUP = (372, 106)
+POPUP_ICON = 85
+POPUP_LABEL = (350, 86)
+POPUP_FILL = (70, 42, 20, 245)
+RIBBON = (135, 45, 30, 255)
+
+
+def achievement_popup():
+    w, h = POPUP
+    image, d = canvas(w, h)
+    d.rounded_rectangle(s(1, 1, w - 1, h - 1), radius=20 * SS, fill=POPUP_FILL, outline=OUTLINE,
+                        width=3 * SS)
+    d.rounded_rectangle(s(5, 5, w - 5, h - 5), radius=16 * SS, outline=GOLD, width=2 * SS)
+    d.arc(s(5, 5, 45, 45), 180, 270, fill=GOLD_LIGHT, width=2 * SS)
+    d.line(s(25, 5, w - 60, 5), fill=GOLD_LIGHT, width=2 * SS)
+    d.ellipse(s(8, 8, 12 + POPUP_ICON, 12 + POPUP_ICON), fill=(45, 28, 12, 255))  # the icon's seat
+    return shrink(image, w, h)
+
+
+def achievement_label():
+    w, h = POPUP_LABEL
+    image, d = canvas(w, h)
+    # the ribbon from behind the ring to the caption box's right end, its tail notched
+    d.polygon(s(60, 2, w - 2, 2, w - 14, 22, w - 2, 42, 60, 42), fill=RIBBON, outline=OUTLINE,
+              width=3 * SS)
+    d.line(s(70, 7, w - 24, 7), fill=(190, 90, 60, 255), width=2 * SS)
+    # the ring round the icon, hollow so the icon shows
+    d.ellipse(s(0, 0, POPUP_ICON, POPUP_ICON), outline=OUTLINE, width=6 * SS)
+    d.ellipse(s(2, 2, POPUP_ICON - 2, POPUP_ICON - 2), outline=GOLD, width=3 * SS)
+    d.arc(s(3, 3, POPUP_ICON - 3, POPUP_ICON - 3), 150, 260, fill=GOLD_LIGHT, width=2 * SS)
+    # clear the ribbon inside the ring
+    hole = Image.new("L", image.size, 0)
+    ImageDraw.Draw(hole).ellipse(s(5, 5, POPUP_ICON - 5, POPUP_ICON - 5), fill=255)
+    image.paste((0, 0, 0, 0), mask=hole)
+    return shrink(image, w, h)
+
+
 def tooltip_pieces(out):
     for i, (column, row) in enumerate((c, r) for r in range(3) for c in range(3)):
         out["tooltip_%d" % i] = tooltip_piece(column, row)
@@ -594,6 +637,8 @@ def pieces():
     out["marker_middle"] = marker(136, 76)
     out["marker_large"] = marker(196, 110)
     out["separator"] = separator()
+    out["achievement_popup"] = achievement_popup()
+    out["achievement_label"] = achievement_label()
     out.update(bar_pieces())
     tooltip_pieces(out)
     out.update(drawing.script("problems").pieces())  # the building problems' icons and fixes

@@ -77,17 +77,14 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   void showWorldMap() override { gameContext().requestedScreen = kScreenWorldMap; }
   void showAchievements() { gameContext().requestedScreen = kScreenAchievements; }
   void showArtefacts();
-  void showCredits() { gameContext().requestedScreen = kScreenCredits; }
   bool showAchievementsScreen() override {
     showAchievements();
     return true;
   }
-  bool showCreditsScreen() override {
-    showCredits();
-    return true;
-  }
-  // Nothing when no comics file holds the number.
-  static void playComicsForLevel(int32_t levelNumber);
+  void showCredits() override { gameContext().requestedScreen = kScreenCredits; }
+  // Nothing, and false, when no comics file holds the number.
+  static bool playComicsForLevel(int32_t levelNumber);
+  bool playComics(int32_t levelNumber) override { return playComicsForLevel(levelNumber); }
   bool startLevel(int32_t levelIndex) override;
   bool replayCurrentLevel() override;
   int32_t selectedUserIndex() override;

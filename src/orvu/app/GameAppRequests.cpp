@@ -9,12 +9,13 @@ namespace orvu {
 
 using kavrion::String;
 
-void GameApp::playComicsForLevel(int32_t levelNumber) {
+bool GameApp::playComicsForLevel(int32_t levelNumber) {
   GameContext& ctx = gameContext();
   const String* file = findComicsFile(levelNumber, ctx.comicsFiles);
-  if (!file) return;
+  if (!file) return false;
   ctx.nextComicsFile = file;
   ctx.requestedScreen = kScreenComics;
+  return true;
 }
 
 bool GameApp::startLevel(int32_t levelIndex) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
@@ -36,16 +37,30 @@ kavrion::video::TextMesh* makeText(const char* font) {
   return mesh;
 }
 
+// The text at the font's size, shrunk when that is wider than its box: a long
+// caption or title shows whole rather than cut at the box's edge.
+void fitToBox(kavrion::video::TextMesh& mesh, const String& text) {
+  mesh.setTextFromString(text);
+  float width = 0.0f;
+  mesh.nextLine(0, width);
+  const float natural = mesh.scale > 0.0f ? width / mesh.scale : width;
+  const float box = static_cast<float>(kTextWidth);
+  mesh.setScale(natural > box ? box / natural : 1.0f);  // unchanged: no new layout
+}
+
 }  // namespace
 
 AchievementPopup::AchievementPopup() {
   background_ = makeCommonSprite(kBackgroundFrame);
+  icon_ = makeInterfaceSprite("interface/achievements", kShownAtStart);
+  if (icon_) icon_->scaleX = icon_->scaleY = kIconScale;
   label_ = makeCommonSprite(kLabelFrame);
-  achievement = kShownAtStart;
+  setAchievement(kShownAtStart);
 }
 
 AchievementPopup::~AchievementPopup() {
   delete background_;
+  delete icon_;
   delete label_;
   delete caption_;
   delete titleMesh_;
@@ -55,11 +70,16 @@ int32_t AchievementPopup::backgroundHeight() const {
   return background_ ? spriteHeight(background_) : kPlaceholderHeight;
 }
 
-void AchievementPopup::show(int32_t achievementIndex) {
+void AchievementPopup::setAchievement(int32_t achievementIndex) {
   achievement = achievementIndex;
   String key("achievement%1_title");
   key.argInt(achievementIndex, 2, '0');
   title = kavrion::localization::getString(key.c_str());
+  if (icon_) icon_->setFrame(static_cast<uint32_t>(achievementIndex));
+}
+
+void AchievementPopup::show(int32_t achievementIndex) {
+  setAchievement(achievementIndex);
   timer = kShowSeconds;
   update(0.0f);
   kavrion::sound::play("sound/achieve.ogg", 1.0f, 0.0f, 0.0f);
@@ -71,6 +91,7 @@ void AchievementPopup::update(float dt) {
     if (timer < 0.0f) timer = 0.0f;
   }
   if (background_) background_->update(dt);
+  if (icon_) icon_->update(dt);
   if (label_) label_->update(dt);
 }
 
@@ -96,19 +117,24 @@ void AchievementPopup::draw(int32_t viewWidth, int32_t y) {
     background_->positionY = y;
     renderer->drawSprite(*background_);
   }
+  if (icon_) {
+    icon_->positionX = x + 10;
+    icon_->positionY = y + 10;
+    renderer->drawSprite(*icon_);
+  }
   if (label_) {
     label_->positionX = x + 10;
     label_->positionY = y + 10;
     renderer->drawSprite(*label_);
   }
   if (caption_) {
-    caption_->setTextFromString(kavrion::localization::getString("new_achievement"));
+    fitToBox(*caption_, kavrion::localization::getString("new_achievement"));
     caption_->setPosition(x + 100, y + 10);
     caption_->layout();
     renderer->drawText(*caption_, 1.0f);
   }
   if (titleMesh_) {
-    titleMesh_->setTextFromString(title);
+    fitToBox(*titleMesh_, title);
     titleMesh_->setPosition(x + 100, y + 53);
     titleMesh_->layout();
     renderer->drawText(*titleMesh_, 1.0f);
@@ -124,6 +150,8 @@ bool AchievementPopups::show(int32_t achievementIndex) {
     if (popup.isBusy()) continue;
     popup.show(achievementIndex);
     cooldown = kCooldownSeconds;
+    kavrion::log("%s: achievement %d in slot %d", "orvu::AchievementPopups::show", achievementIndex,
+                 popup.slot);
     return true;
   }
   return false;

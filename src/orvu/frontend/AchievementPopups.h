@@ -1,8 +1,9 @@
 #pragma once
 // The new-achievement pop-ups: four slots that slide in at the top of the view
 // for 4.3 s each, on the world map and in a level. Each shows the "new_achievement"
-// caption and the achievement's title by the achievement's icon, over the
-// pieces of "interface/common" (frames 15 and 16).
+// caption and the achievement's title by the achievement's icon (of
+// "interface/achievements", shrunk), over the pieces of "interface/common"
+// (frames 15 and 16).
 #include <cstdint>
 
 #include "kavrion/core/String.h"
@@ -18,6 +19,7 @@ class AchievementPopup {
  public:
   static constexpr float kShowSeconds = 4.3f;
   static constexpr float kSlideSeconds = 0.4f;
+  static constexpr float kIconScale = 0.7522124f;
 
   AchievementPopup();
   ~AchievementPopup();
@@ -41,7 +43,11 @@ class AchievementPopup {
   kavrion::String title;
 
  private:
+  // Its title and icon; the texts of achievement 35 until the first show.
+  void setAchievement(int32_t achievementIndex);
+
   kavrion::video::Sprite* background_ = nullptr;  // null without the art
+  kavrion::video::Sprite* icon_ = nullptr;
   kavrion::video::Sprite* label_ = nullptr;
   kavrion::video::TextMesh* caption_ = nullptr;
   kavrion::video::TextMesh* titleMesh_ = nullptr;

@@ -1,6 +1,7 @@
 // The sprites of "interface/common" by frame, and their sizes (0 without a sprite).
 #include "orvu/frontend/CommonArt.h"
 
+#include "kavrion/core/String.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
@@ -8,9 +9,15 @@
 namespace orvu {
 
 kavrion::video::Sprite* makeCommonSprite(uint32_t frame) {
+  return makeInterfaceSprite("interface/common", frame);
+}
+
+kavrion::video::Sprite* makeInterfaceSprite(const char* atlasName, uint32_t frame) {
   // Looked up first, so that a missing atlas logs nothing.
-  if (!kavrion::filesystem::exists("interface/common.tai")) return nullptr;
-  kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load("interface/common");
+  kavrion::String file(atlasName);
+  file.append(".tai");
+  if (!kavrion::filesystem::exists(file.c_str())) return nullptr;
+  kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(atlasName);
   if (!atlas) return nullptr;
   auto* sprite = new kavrion::video::Sprite(atlas);
   sprite->setFrame(frame);

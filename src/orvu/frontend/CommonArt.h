@@ -12,6 +12,9 @@ namespace orvu {
 
 // Owned by the caller.
 kavrion::video::Sprite* makeCommonSprite(uint32_t frame);
+// The same over another interface atlas ("interface/achievements"): null while the
+// content has none.
+kavrion::video::Sprite* makeInterfaceSprite(const char* atlasName, uint32_t frame);
 // The size of the frame a sprite shows; 0 for none.
 int32_t spriteWidth(const kavrion::video::Sprite* sprite);
 int32_t spriteHeight(const kavrion::video::Sprite* sprite);

@@ -11,9 +11,12 @@ class GameRequests {
   // Each takes effect at the next screen change, through the fade.
   virtual void showMainMenu() = 0;
   virtual void showWorldMap() = 0;
-  // The achievements and the credits screens; false where the program has none.
+  // The achievements screen; false where the program has none.
   virtual bool showAchievementsScreen() { return false; }
-  virtual bool showCreditsScreen() { return false; }
+  virtual void showCredits() = 0;
+  // The comics of that level number (0 plays before the first level); false, and
+  // no change, when no comics file holds the number.
+  virtual bool playComics(int32_t levelNumber) = 0;
   // False for an index outside the level list.
   virtual bool startLevel(int32_t levelIndex) = 0;
   // The current user's level again; false when there is no user.

@@ -352,15 +352,21 @@ void MainMenu::askForExit(kavrion::ui::Widget* sender) {
 bool MainMenu::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (code == kClick) {
     if (isNamed(sender, "btn_play")) {
-      // The intro comics have no player yet: a new user starts on the map too.
-      kavrion::log("%s: play: to the world map", "orvu::MainMenu::onEvent");
-      if (requests()) requests()->showWorldMap();
+      // A new user sees the intro comics first; without them, the map at once.
+      const ProfileStore& users = profileStore();
+      const bool fresh = users.userCount() > 0 && users.currentUser().currentLevel == UserProfile::kNoLevel;
+      if (fresh && requests() && requests()->playComics(0)) {
+        kavrion::log("%s: play: the intro comics", "orvu::MainMenu::onEvent");
+      } else {
+        kavrion::log("%s: play: to the world map", "orvu::MainMenu::onEvent");
+        if (requests()) requests()->showWorldMap();
+      }
     } else if (isNamed(sender, "btn_settings")) {
       if (frontendContext().settingsMenu) frontendContext().settingsMenu->open();
     } else if (isNamed(sender, "btn_achivements")) {
       if (!requests() || !requests()->showAchievementsScreen()) reportMissingScreen("achievements");
     } else if (isNamed(sender, "btn_autors")) {
-      if (!requests() || !requests()->showCreditsScreen()) reportMissingScreen("credits");
+      if (requests()) requests()->showCredits();
     } else if (isNamed(sender, "btn_moregames")) {
       kavrion::moregames::show();
     } else if (isNamed(sender, "btn_exit")) {

@@ -3,6 +3,7 @@ orvu_sources(
   Caption.cpp
   Comics.cpp
   CommonArt.cpp
+  CreditsScreen.cpp
   CursorPresenter.cpp
   DialogSystemPresenter.cpp
   FrontendContext.cpp

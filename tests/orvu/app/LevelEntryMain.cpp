@@ -2,6 +2,7 @@
 // for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
 //
 //   orvu2level <level file> [--mount <folder>] [--soak] [--frames N]
+//   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
 //
 // The level file is one of the game's ("levels/lvl00.xml") or one that the
 // mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
@@ -216,6 +217,7 @@ class LevelEntryApp : public orvu::GameApp {
     }
     g_gameFactory = LevelObject::getFactoryCallback();
     LevelObject::setFactoryCallback(entryFactory);
+    if (startMetaScreen(level)) return true;
     scanLevelFiles();
     const orvu::GameContext& ctx = orvu::gameContext();
     for (uint32_t k = 0; k < ctx.levelFiles.count(); ++k) {
@@ -228,6 +230,25 @@ class LevelEntryApp : public orvu::GameApp {
     kavrion::log("%s: no level '%s'", "LevelEntryApp::init", level);
     shutdown();
     exitCode = 2;
+    return false;
+  }
+
+  // The comics of that file or the credits in place of a level; false for a level.
+  bool startMetaScreen(const char* name) {
+    orvu::GameContext& ctx = orvu::gameContext();
+    if (std::strcmp(name, "credits") == 0) {
+      showCredits();
+      return true;
+    }
+    if (std::strncmp(name, "comics/", 7) != 0) return false;
+    scanComicsFiles();
+    for (uint32_t k = 0; k < ctx.comicsFiles.count(); ++k) {
+      if (std::strcmp(ctx.comicsFiles[k].c_str(), name) != 0) continue;
+      kavrion::log("%s: comics '%s'", "LevelEntryApp::init", name);
+      ctx.nextComicsFile = &ctx.comicsFiles[k];
+      ctx.requestedScreen = orvu::kScreenComics;
+      return true;
+    }
     return false;
   }
 

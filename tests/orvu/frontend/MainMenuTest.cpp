@@ -265,16 +265,18 @@ TEST_F(MainMenuTest, WhereTheButtonsLead) {
     Lines logged;
   };
   const Case cases[] = {
-      // A new player has no intro comics to see yet: the map.
-      {"btn_play", -1, true, {"world map"}, {"orvu::MainMenu::onEvent: play: to the world map"}},
+      // A new player sees the intro comics first; a player on the way, the map.
+      {"btn_play", -1, true, {"comics 0"}, {"orvu::MainMenu::onEvent: play: the intro comics"}},
+      {"btn_play", -1, false, {"world map"}, {"orvu::MainMenu::onEvent: play: to the world map"}},
       {"btn_play", 4, true, {"world map"}, {"orvu::MainMenu::onEvent: play: to the world map"}},
       {"btn_achivements", 0, true, {"achievements"}, {}},
-      {"btn_autors", 0, true, {"credits"}, {}},
-      {"btn_autors",
+      {"btn_achivements",
        0,
        false,
        {},
-       {"orvu::MainMenu::onEvent: the program has no credits screen; the button does nothing"}},
+       {"orvu::MainMenu::onEvent: the program has no achievements screen; the button does "
+        "nothing"}},
+      {"btn_autors", 0, true, {"credits"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.currentLevel));
@@ -290,7 +292,8 @@ TEST_F(MainMenuTest, WhereTheButtonsLead) {
     EXPECT_EQ(requests_.asked, c.asked);
     EXPECT_EQ(menuLines(), c.logged);
     menu.onEvent(kavrion::ui::kEventClick, sender);
-    EXPECT_EQ(menuLines().size(), c.metaScreens ? c.logged.size() : 0u) << "a missing screen: once";
+    const bool again = c.metaScreens || std::string(c.button) == "btn_play";
+    EXPECT_EQ(menuLines().size(), again ? c.logged.size() : 0u) << "a missing screen: once";
   }
 }
 

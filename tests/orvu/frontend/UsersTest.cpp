@@ -36,6 +36,8 @@ class PickingProgram final : public GameRequests {
  public:
   void showMainMenu() override {}
   void showWorldMap() override {}
+  void showCredits() override {}
+  bool playComics(int32_t) override { return false; }
   bool startLevel(int32_t) override { return false; }
   bool replayCurrentLevel() override { return false; }
   void quit() override {}
