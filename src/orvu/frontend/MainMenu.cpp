@@ -353,8 +353,9 @@ bool MainMenu::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   if (code == kClick) {
     if (isNamed(sender, "btn_play")) {
       // A new user sees the intro comics first; without them, the map at once.
-      const ProfileStore& users = profileStore();
-      const bool fresh = users.userCount() > 0 && users.currentUser().currentLevel == UserProfile::kNoLevel;
+      ProfileStore& users = profileStore();
+      const bool fresh =
+          users.userCount() > 0 && users.currentUser().currentLevel == UserProfile::kNoLevel;
       if (fresh && requests() && requests()->playComics(0)) {
         kavrion::log("%s: play: the intro comics", "orvu::MainMenu::onEvent");
       } else {
