@@ -23,6 +23,10 @@ letter in lower case:
   V dry tree (lying along a column)  C crystals  G green crystals
   P Q U palms of the three kinds  W a worker standing on grass
   S a ruined storehouse  B a construction place overgrown with bushes
+A map may add letters of its own, or give a letter another meaning for that map,
+with header lines "legend: <letter> <element> [<type>] [<w>x<h>] [name=value ...]"
+(an element of the level file's object categories, its type in the data tables, a
+fixed footprint, attributes the object's element carries).
 """
 
 import os
@@ -67,11 +71,14 @@ ATTRIBUTES = {
     "B": [("overgrown", "true")],
 }
 WORKER = "W"
+# The level file's object categories a legend line may name.
+ELEMENTS = ("building", "construction", "construction_place", "decoration", "exchanger", "lake",
+            "obstacle", "tree", "ghostspawnplace", "totem")
 MAX_SOUNDS = 4
 TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 1, "building": 3, "drop": 1}
 HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
-               "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog")
-REPEATED = ("sound", "task", "situation")
+               "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog", "legend")
+REPEATED = ("sound", "task", "situation", "legend")
 
 
 class MapError(Exception):
@@ -139,6 +146,48 @@ class LevelMap:
         self.objects = []
         self.workers = []
         self.footprint = {}  # cell index -> letter of the object covering it
+        # letter -> (element, type, fixed footprint or None); attributes by letter
+        self.legend = dict(OBJECTS)
+        self.attributes = {k: list(v) for k, v in ATTRIBUTES.items()}
+
+
+_FOOTPRINT = re.compile(r"^(\d+)x(\d+)$")
+_ATTRIBUTE = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+
+
+def _legend_line(level, value, where, problems):
+    """A "legend:" line: letter, element, then a type, a footprint and attributes."""
+    words = value.split()
+    if len(words) < 2 or len(words[0]) != 1 or not words[0].isalpha() or not words[0].isupper():
+        problems.append("%s: a legend line is '<upper-case letter> <element> [type] [WxH] "
+                        "[name=value ...]', not '%s'" % (where, value))
+        return
+    letter, element = words[0], words[1]
+    if letter == WORKER:
+        problems.append("%s: '%s' stands for a worker" % (where, letter))
+        return
+    if element not in ELEMENTS:
+        problems.append("%s: '%s' is not an object element (%s)" %
+                        (where, element, ", ".join(ELEMENTS)))
+        return
+    kind, fixed, attributes = "", None, []
+    for word in words[2:]:
+        size, attribute = _FOOTPRINT.match(word), _ATTRIBUTE.match(word)
+        if size:
+            fixed = (int(size.group(1)), int(size.group(2)))
+            if not (1 <= fixed[0] <= 8 and 1 <= fixed[1] <= 8):
+                problems.append("%s: the footprint %s is outside 1x1 to 8x8" % (where, word))
+                return
+        elif attribute:
+            attributes.append((attribute.group(1), attribute.group(2)))
+        elif not kind and not fixed and not attributes:
+            kind = word
+        else:
+            problems.append("%s: '%s' is no footprint (WxH) or attribute (name=value)" %
+                            (where, word))
+            return
+    level.legend[letter] = (element, kind, fixed)
+    level.attributes[letter] = attributes
 
 
 def _header_line(level, key, value, where, problems):
@@ -173,6 +222,8 @@ def parse(text, path, sizes):
     else:
         problems.append("%s: no 'map:' line" % path)
         raise MapError("\n".join(problems))
+    for value, where in level.header.get("legend", []):
+        _legend_line(level, value, where, problems)
     rows = lines[number:]
     while rows and not rows[-1].strip():
         rows.pop()
@@ -198,7 +249,7 @@ def parse(text, path, sizes):
                 level.roads[index] = 1 if char == "=" else 0
             elif char == WORKER:
                 level.workers.append(index)
-            elif char.upper() in OBJECTS:
+            elif char.upper() in level.legend:
                 if char.isupper():
                     anchors[index] = (char, column, row)
                 else:
@@ -212,7 +263,7 @@ def parse(text, path, sizes):
     covered = {}
     for index in sorted(anchors):
         char, column, row = anchors[index]
-        element, kind, fixed = OBJECTS[char]
+        element, kind, fixed = level.legend[char]
         size = fixed or sizes.get(kind)
         if size is None:
             problems.append("%s: the data tables have no object type '%s' (%s at column %d, "

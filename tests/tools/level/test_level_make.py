@@ -217,6 +217,19 @@ class MalformedMapTest(unittest.TestCase):
          r"test.map:1: 'lvl start' is not a dialog name"),
         ("a dialog name too long", "dialog: %s\n" % ("d" * 40) + HEADER + grass_rows(),
          r"is not a dialog name"),
+        ("a legend letter in lower case", "legend: k obstacle rockheap\n" + HEADER + grass_rows(),
+         r"test.map:1: a legend line is '<upper-case letter> <element>"),
+        ("a legend without element", "legend: K\n" + HEADER + grass_rows(), r"a legend line is"),
+        ("a legend for the worker", "legend: W tree palm01\n" + HEADER + grass_rows(),
+         r"'W' stands for a worker"),
+        ("a legend of an unknown element", "legend: K castle\n" + HEADER + grass_rows(),
+         r"'castle' is not an object element"),
+        ("a legend footprint too large", "legend: K building grove 9x2\n" + HEADER + grass_rows(),
+         r"the footprint 9x2 is outside 1x1 to 8x8"),
+        ("a legend word after its attributes", "legend: K building grove a=1 grove\n" + HEADER
+         + grass_rows(), r"'grove' is no footprint \(WxH\) or attribute"),
+        ("a legend type the tables lack", "legend: K building castle\n" + HEADER
+         + grass_rows(put(10, 10, "K")), r"the data tables have no object type 'castle'"),
     ]
 
     def test_each_problem_is_refused_with_its_line(self):
@@ -261,6 +274,24 @@ class MalformedMapTest(unittest.TestCase):
             root = ET.parse(out).getroot()
             self.assertEqual(root.find("building").attrib, {"type": "grove", "x": "10", "y": "10"})
             self.assertEqual(root.find("maximum_grade").get("grove"), "2")
+
+
+    def test_a_legend_line_adds_a_letter_and_gives_one_another_meaning(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("legend: K obstacle rockheap 1x1 destroyed=true\n"
+                    "legend: H construction hut grade=3\n" + HEADER +
+                    grass_rows(several(put(5, 5, "K"), put(10, 10, "H"), put(9, 10, "h"),
+                                       put(10, 9, "h"), put(9, 9, "h"), put(12, 12, "R"),
+                                       put(11, 12, "r"), put(12, 11, "r"), put(11, 11, "r"))))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            got = [(e.tag, dict(e.attrib)) for e in root if e.get("x") is not None]
+            self.assertEqual(got, [
+                ("obstacle", {"type": "rockheap", "x": "5", "y": "5", "destroyed": "true"}),
+                ("construction", {"type": "hut", "x": "10", "y": "10", "grade": "3"}),
+                ("obstacle", {"type": "rockheap", "x": "12", "y": "12"}),
+            ])
 
 
 class GridTest(unittest.TestCase):
