@@ -72,3 +72,34 @@ function(orvu_add_host_test name)
   add_test(NAME ${name} COMMAND ${ARG_COMMAND} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
+
+# orvu_add_e2e_cases(<prefix> SCRIPT <tools/e2e script> PROGRAM <exe> CASES ...
+#                    [TIMEOUT s] [OUT dir] [ENVIRONMENT var=value ...])
+# End-to-end cases <prefix>.<case>: the script drives the program under Wine on an
+# Xvfb display, with a pointer, a keyboard focus and a prefix (so a profile folder)
+# of each case's own (a nested tools/wine-env), so cases run side by side. Each
+# counts as ORVU_E2E_PROCESSORS of ctest's -j: a game under the software rasteriser
+# keeps several cores busy, and a starved one misses the moments it is judged at.
+# Artifacts go to OUT/<case> (default: e2e/<last part of prefix> in the current
+# binary folder), so two scripts' cases of one name never share a folder.
+set(ORVU_E2E_PROCESSORS 3 CACHE STRING "ctest processors an end-to-end case counts as")
+function(orvu_add_e2e_cases prefix)
+  cmake_parse_arguments(ARG "" "SCRIPT;PROGRAM;TIMEOUT;OUT" "CASES;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_OUT)
+    string(REGEX REPLACE "^.*\\." "" area "${prefix}")
+    set(ARG_OUT ${CMAKE_CURRENT_BINARY_DIR}/e2e/${area})
+  endif()
+  foreach(case IN LISTS ARG_CASES)
+    add_test(NAME ${prefix}.${case}
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-env /usr/bin/python3
+              ${PROJECT_SOURCE_DIR}/tools/e2e/${ARG_SCRIPT} ${ARG_PROGRAM} ${case} ${ARG_OUT})
+    set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+      PROCESSORS ${ORVU_E2E_PROCESSORS})
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${prefix}.${case} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  endforeach()
+endfunction()
