@@ -179,7 +179,7 @@ KEEPER = (200, 150, 40, 255)  # the lamp keeper's coat, as in his portrait
 ROBE = (90, 60, 160, 255)     # the lantern wizard's
 GIANT_CLOTHES, GIANT_SKIN = (100, 90, 70, 255), (150, 150, 120, 255)
 GRASS, GRASS_DARK = (96, 150, 70, 255), (62, 104, 50, 255)
-CLIFF, CLIFF_DARK = (128, 120, 112, 255), (88, 80, 76, 255)
+CLIFF = (128, 120, 112, 255)
 STONE, STONE_DARK = (150, 138, 124, 255), (96, 86, 78, 255)
 ICE, ICE_DARK = (205, 228, 242, 255), (140, 176, 206, 255)
 THATCH = (215, 180, 90, 255)
@@ -315,8 +315,8 @@ def sun(image, x, y, r, colour):
     top = layer()
     g = ImageDraw.Draw(top)
     for k in range(5, 0, -1):
-        g.ellipse((x - r * (1 + k * 0.4), y - r * (1 + k * 0.4), x + r * (1 + k * 0.4), y + r * (1 + k * 0.4)),
-                  fill=colour[:3] + (24,))
+        rk = r * (1 + k * 0.4)
+        g.ellipse((x - rk, y - rk, x + rk, y + rk), fill=colour[:3] + (24,))
     top = top.filter(ImageFilter.GaussianBlur(r / 2))
     ImageDraw.Draw(top).ellipse((x - r, y - r, x + r, y + r), fill=colour)
     return over(image, top)
@@ -538,7 +538,8 @@ def page_festival():
     image = bonfire(image, 650, 560)
     d = ImageDraw.Draw(image)
     for i, (x, y) in enumerate(((470, 590), (540, 610), (770, 610), (840, 590), (420, 540), (880, 540))):
-        shirt, hat = CREW[i % 3] if i < 3 else ((190, 60, 50, 255), None) if i % 2 else ((120, 80, 140, 255), None)
+        villager = ((190, 60, 50, 255), None) if i % 2 else ((120, 80, 140, 255), None)
+        shirt, hat = CREW[i] if i < 3 else villager
         person(d, x, y, shirt, hat, arms=(-2.6, 2.6) if i % 2 else (-2.2, 0.4))
     return image
 
@@ -596,7 +597,8 @@ def wizard(d, x, y):
     the staff in his left hand, his right arm pointing. Gives the staff's tip."""
     d.polygon([(x - 40, y), (x - 20, y - 110), (x + 20, y - 110), (x + 40, y)], fill=ROBE, outline=OUTLINE,
               width=3)
-    d.polygon([(x - 34, y - 4), (x - 18, y - 104), (x - 6, y - 104), (x - 16, y - 4)], fill=lighter(ROBE, 0.25))
+    d.polygon([(x - 34, y - 4), (x - 18, y - 104), (x - 6, y - 104), (x - 16, y - 4)],
+              fill=lighter(ROBE, 0.25))
     limb(d, x + 16, y - 96, 2.0, 44, ROBE, 8)
     d.line((x - 40, y + 2, x - 30, y - 170), fill=OUTLINE, width=9)
     d.line((x - 40, y + 2, x - 30, y - 170), fill=WOOD, width=5)
@@ -702,8 +704,8 @@ def fireworks(image, bursts):
     for x, y, r, colour in bursts:
         for i in range(16):
             a = i * math.pi / 8
-            g.line((x + r * 0.3 * math.cos(a), y + r * 0.3 * math.sin(a), x + r * math.cos(a), y + r * math.sin(a)),
-                   fill=colour, width=3)
+            c, s_ = math.cos(a), math.sin(a)
+            g.line((x + r * 0.3 * c, y + r * 0.3 * s_, x + r * c, y + r * s_), fill=colour, width=3)
     return over(image, top, 1)
 
 
