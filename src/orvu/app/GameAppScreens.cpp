@@ -27,6 +27,7 @@
 #include "orvu/frontend/MainMenu.h"
 #include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/WorldMap.h"
+#include "orvu/frontend/WorldMapHost.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/TutorialPointer.h"
