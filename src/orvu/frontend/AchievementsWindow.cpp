@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/core/String.h"
 #include "kavrion/filesystem/FileSystem.h"
@@ -16,6 +17,7 @@
 #include "kavrion/ui/Scrollbar.h"
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -80,6 +82,8 @@ kavrion::video::TextMesh* makeRowText(const char* font, int32_t height, float sc
   mesh->setScale(scale);
   mesh->setWordWrap(wrap);
   mesh->setAlignment(kavrion::video::kAlignLeft);  // at the top
+  // The line pitch is not scaled with the glyphs: the lines of a shrunk text close up.
+  mesh->setPitch(0, -static_cast<int32_t>(loaded->lineHeight * (1.0f - scale)));
   return mesh;
 }
 
@@ -299,6 +303,9 @@ void AchievementsWindow::refresh(int32_t returnTarget) {
         countText("total_scores", "%TOTAL_SCORES%", system ? system->statistics.totalScore : 0));
   }
   update(0.0f, kBeneathCursor);
+  kavrion::log("%s: %d rows in %s, back to %s", "orvu::AchievementsWindow::refresh", visibleCount_,
+               twoColumns_ ? "two columns" : "one column",
+               returnTarget_ == kToWorldMap ? "the world map" : "the main menu");
 }
 
 void AchievementsWindow::scroll(float dt) {
@@ -308,7 +315,11 @@ void AchievementsWindow::scroll(float dt) {
   }
   // A step toward the user moves the list on.
   const int32_t steps = -kavrion::input::mouse::getWheelY();
-  target_ = std::clamp(target_ + static_cast<float>(steps) * kWheelStep, 0.0f, 1.0f);
+  if (steps != 0) {
+    target_ = std::clamp(target_ + static_cast<float>(steps) * kWheelStep, 0.0f, 1.0f);
+    kavrion::log("%s: the wheel moves the list to %.4f", "orvu::AchievementsWindow::update",
+                 static_cast<double>(target_));
+  }
   if (bar) bar->setValue(target_);
   const float stride = kGlidePerSecond * dt;
   if (std::fabs(target_ - position_) < stride) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/core/MathUtils.h"
 #include "kavrion/core/String.h"
 #include "kavrion/input/Keyboard.h"
@@ -86,6 +87,8 @@ void ArtefactsWindow::refresh() {
         countText("total_artefacts", "%ARTIFACT_COUNT%", profile ? profile->artefactCount() : 0));
   }
   update(0.0f, kavrion::ui::kFarCursor);
+  kavrion::log("%s: %d of %d owned", "orvu::ArtefactsWindow::refresh",
+               profile ? profile->artefactCount() : 0, kArtefacts);
 }
 
 void ArtefactsWindow::onShow(bool /*shown*/) {
@@ -105,6 +108,8 @@ bool ArtefactsWindow::onEvent(int32_t code, kavrion::ui::Widget* sender) {
     if (owns(profile, i) && !wears(profile, i)) {
       profile->equipped[i / kPerBodySlot] = i;  // the one it held goes back
       profile->changed = 1;
+      kavrion::log("%s: artefact %d worn in body slot %d", "orvu::ArtefactsWindow::onEvent", i,
+                   i / kPerBodySlot);
       onShow(true);
       playClick();
     }
@@ -113,6 +118,8 @@ bool ArtefactsWindow::onEvent(int32_t code, kavrion::ui::Widget* sender) {
   for (int32_t j = 0; j < kBodySlots; ++j) {
     if (sender != body_[j]) continue;
     if (profile && profile->equipped[j] >= 0) {
+      kavrion::log("%s: artefact %d taken off body slot %d", "orvu::ArtefactsWindow::onEvent",
+                   profile->equipped[j], j);
       profile->equipped[j] = kEmptySlot;
       profile->changed = 1;
     }
