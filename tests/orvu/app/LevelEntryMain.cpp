@@ -3,7 +3,10 @@
 //
 //   orvu2level <level file> [--mount <folder>] [--soak] [--frames N]
 //   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
+//   orvu2level map [--gain N]                  (the world map at once)
 //
+// "--gain N" gives the current user artefact N as a level's stock would: owned,
+// counted as new and the profile changed.
 // The level file is one of the game's ("levels/lvl00.xml") or one that the
 // mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
 // packages, and its levels may place the test object kinds "test_workshop" and
@@ -28,6 +31,7 @@
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -206,6 +210,7 @@ class LevelEntryApp : public orvu::GameApp {
     for (int32_t i = 2; i < argc; ++i) {
       if (i + 1 < argc && std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
       if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
+      if (i + 1 < argc && std::strcmp(argv[i], "--gain") == 0) gain(std::atoi(argv[i + 1]));
     }
     started_ = kavrion::os::getTimeMs();
     // The main menu names a first user after the account; the entry skips it.
@@ -233,11 +238,16 @@ class LevelEntryApp : public orvu::GameApp {
     return false;
   }
 
-  // The comics of that file or the credits in place of a level; false for a level.
+  // The comics of that file, the credits or the world map in place of a level;
+  // false for a level.
   bool startMetaScreen(const char* name) {
     orvu::GameContext& ctx = orvu::gameContext();
     if (std::strcmp(name, "credits") == 0) {
       showCredits();
+      return true;
+    }
+    if (std::strcmp(name, "map") == 0) {
+      showWorldMap();
       return true;
     }
     if (std::strncmp(name, "comics/", 7) != 0) return false;
@@ -250,6 +260,17 @@ class LevelEntryApp : public orvu::GameApp {
       return true;
     }
     return false;
+  }
+
+  void gain(int32_t artefact) {
+    if (artefact < 0 || artefact >= orvu::UserProfile::kArtefactCount) return;
+    if (orvu::profileStore().userCount() == 0) return;
+    orvu::UserProfile& user = orvu::profileStore().currentUser();
+    if (user.owned[artefact]) return;
+    user.owned[artefact] = 1;
+    ++user.newArtefacts;
+    user.changed = 1;
+    kavrion::log("%s: artefact %d gained", "LevelEntryApp::gain", artefact);
   }
 
   bool shutdown() override {
