@@ -415,7 +415,8 @@ void LevelArable::updateGrowth(float dt) {
     }
     case kHauling:
       if (donkey->animation) {
-        progress = 0.8f + 0.2f * production::playedFraction(*donkey);
+        progress = std::min(0.8f + 0.2f * production::playedFraction(*donkey),
+                            production::kRunningProgressCap);
       } else {
         setPhase(kIdle);
         progress = 1.0f;

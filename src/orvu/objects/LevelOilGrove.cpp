@@ -271,7 +271,9 @@ void LevelOilGrove::updateGrowth(float dt) {
       phase = kIdle;
       progress = 1.0f;
     } else {
-      progress = kTendingShare + (1.0f - kTendingShare) * ripeningTime / (period - tendingTime);
+      progress =
+          std::min(kTendingShare + (1.0f - kTendingShare) * ripeningTime / (period - tendingTime),
+                   production::kRunningProgressCap);
     }
   }
 }

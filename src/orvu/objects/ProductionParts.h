@@ -37,6 +37,10 @@ struct RowSprite {
 // alone with the hover highlight.
 void drawRowSprite(LevelConstruction& object, RowSprite& row);
 
+// A round still under way shows at most this progress: rounding never lets it
+// reach 1, which hands the output over, before the round's own end.
+constexpr float kRunningProgressCap = 0.99f;
+
 // The first atlas animation of that name has frames and a positive length.
 bool canPlayAnimation(const kavrion::video::Sprite& sprite, const char* name, float speed);
 
