@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """End-to-end cases of the arable and the oil grove on the test entry's second
-production level (tests/orvu/app/entry/levels/lvl96.xml): each built on a
-construction place; the farmer sows, the wheat grows and the donkey hauls the
-harvest; the oil fills the grove's jars; each round's drops come out.
+production level (tests/orvu/app/entry/levels/lvl96.xml): on its grade-3 field
+the farmer sows, the wheat grows and ripens and the donkey hauls the harvest;
+the oil grove built on the construction place fills its jars; each round's
+drops come out.
 
 usage: production2_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env, like level_e2e.py, whose run of the test entry and
@@ -18,16 +19,15 @@ import level_e2e as level  # noqa: E402
 import constructions_e2e as constructions  # noqa: E402
 
 LEVEL = "levels/lvl96.xml"
-FIELD_PLACE = (16, 12)
+FIELD = (16, 12)
 GROVE_PLACE = (12, 18)
-ARABLE_BIT = 4096
 OIL_GROVE_BIT = 2048
 FOOD, OIL = 0, 4
 
 
 def green(rgb):
-    """The growing wheat's green, brighter than the grass."""
-    return rgb[1] > 150 and rgb[0] < 150 and rgb[2] < 110 and rgb[1] - rgb[0] > 30
+    """The growing wheat's stalks over the brown soil of the patch."""
+    return rgb[1] > 110 and rgb[1] - rgb[0] > 20 and rgb[1] > rgb[2]
 
 
 def golden(rgb):
@@ -51,26 +51,34 @@ def build(exe, folder, place, bit):
 
 
 def case_arable(exe, folder):
-    run = build(exe, folder, FIELD_PLACE, ARABLE_BIT)
-    x, y = run.objects()[FIELD_PLACE][:2]
+    run = level.LevelRun(exe, folder, LEVEL, mount=level.TEST_LEVELS)
+    run.wait_state(1, timeout=90)
+    run.wait("the field", lambda: FIELD in run.objects() and GROVE_PLACE in run.objects())
+    # The level plays from its first order on: the grove's building.
+    constructions.choose(run, GROVE_PLACE, OIL_GROVE_BIT)
+    run.point_at(*level.NEUTRAL_POINT)
+    x, y = run.objects()[FIELD][:2]
     field = (x - 190, y - 130, x + 70, y + 10)
+    patch = (x - 87, y - 72, x - 37, y - 42)  # the first patch, clear of the farmer
     _, built = run.shot("field")
-    # The farmer leaves his stand to sow; then the wheat comes up green.
+    # The farmer leaves his stand to sow; then the wheat comes up on the first patch.
     run.program.wait_screenshot(
         os.path.join(folder, "sowing.png"),
         lambda shot: constructions.changed(shot, built, field) > 4, "the farmer sowing",
         timeout=40)
-    run.program.wait_screenshot(
+    growing = run.program.wait_screenshot(
         os.path.join(folder, "growing.png"),
-        lambda shot: level.count_pixels(shot, field, green, 1) > 60, "the wheat growing",
+        lambda shot: level.count_pixels(shot, patch, green, 1) > 60, "the wheat growing",
         timeout=40)
     # It ripens golden; mown, the donkey hauls the harvest and the food comes out.
     run.program.wait_screenshot(
         os.path.join(folder, "ripe.png"),
-        lambda shot: level.count_pixels(shot, field, golden, 1) > 60, "the ripe wheat",
-        timeout=40)
+        lambda shot: level.count_pixels(shot, patch, golden, 1) >
+        level.count_pixels(growing, patch, golden, 1) + 60, "the ripe wheat", timeout=40)
     run.wait("the field's food", lambda: drops_of(run, FOOD), timeout=60)
-    run.shot("hauled")
+    _, hauled = run.shot("hauled")
+    e2e.check(level.count_pixels(hauled, patch, green, 1) < 15 and
+              level.count_pixels(hauled, patch, golden, 1) < 60, "the patch is not mown")
     run.close()
 
 

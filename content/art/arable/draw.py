@@ -57,8 +57,9 @@ DONKEY_DARK = (90, 82, 78, 255)
 SHADOW = (20, 15, 10, 120)
 
 # The patches, in cells from the footprint's bottom corner: (u from, u to, v
-# from, v to).
-PATCHES = [(-3.0, -2.0, -2.0, 0.0), (-2.0, -1.0, -2.0, 0.0), (-1.0, 0.0, -2.0, -1.0)]
+# from, v to). The farmer works along u = -1: the first patch lies to his left,
+# the third to his right at the field's edge, the second beyond the first.
+PATCHES = [(-2.0, -1.0, -2.0, 0.0), (-3.0, -2.0, -2.0, 0.0), (-1.0, 0.0, -2.0, -1.0)]
 GROWTH_FRAMES = 8  # at 2 fps: the wheat grows for 4 s
 HAUL_FRAMES = 8    # at 4 fps: the donkey hauls for 2 s
 
