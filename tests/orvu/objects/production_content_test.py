@@ -34,7 +34,8 @@ UNITS = {
                      ["units/gardener1_shadow", "units/gardener2_shadow"]),
 }
 # The field's own animations: the donkey's on both his atlases and his shadow.
-DONKEY = (["buildings/arabledonkey1", "buildings/arabledonkey2"], ["buildings/arabledonkey1_shadow"])
+DONKEY = (["buildings/arabledonkey1", "buildings/arabledonkey2"],
+          ["buildings/arabledonkey1_shadow"])
 GROWTH = ["wheat0", "wheat1", "wheat2", "wheat31", "wheat32"]
 GROWTH_SHADOWS = ["wheat0", "wheat1", "wheat2", "wheat3"]
 # Atlas -> the frame numbers the classes' tables name, and how many frames it has.
@@ -147,7 +148,8 @@ class ProductionContent(unittest.TestCase):
         for atlas in atlases:
             for name, a in animations([atlas]).items():
                 for tag in a.get("tags", "").split():
-                    self.assertLess(int(tag), int(a.get("frames_count")) - 1, "%s %s" % (atlas, name))
+                    self.assertLess(int(tag), int(a.get("frames_count")) - 1,
+                                    "%s %s" % (atlas, name))
 
     def test_sounds_and_texts(self):
         for name in SOUNDS:
