@@ -49,14 +49,9 @@ void Level::updateSickness(float dt) {
 
 void Level::applyLevelProblem(GameLevelObject* object, BuildingProblemKind problem) {
   if (!object || problem < kProblemFlood || problem > kProblemFreezing) return;
+  // Each kind of production building tells which problems reach it.
   auto* slot = dynamic_cast<BuildingProblemSlot*>(object);
-  if (!slot) return;
-  const bool grove = dynamic_cast<LevelGrove*>(object) != nullptr;
-  // Arable fields and oil groves suffer all three; quarries do not dry out.
-  auto* worked = dynamic_cast<LevelSelfWorkedConstruction*>(object);
-  const bool hit = grove || (worked && (!dynamic_cast<LevelQuarry*>(object) ||
-                                        problem != kProblemDrought));
-  if (hit) slot->setProblem(new LevelBuildingProblem(problem));
+  if (slot && slot->takesLevelProblem(problem)) slot->setProblem(new LevelBuildingProblem(problem));
 }
 
 void Level::updateUnitAnimations(float dt) {

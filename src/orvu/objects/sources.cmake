@@ -30,4 +30,7 @@ orvu_sources(
   ObjectInterfaceParts.cpp
   ObjectSprites.cpp
   UnitPath.cpp
+  LevelArable.cpp
+  LevelOilGrove.cpp
+  ProductionParts.cpp
 )

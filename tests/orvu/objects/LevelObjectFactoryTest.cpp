@@ -25,6 +25,8 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelQuestConstructions.h"
+#include "orvu/objects/LevelArable.h"
+#include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
