@@ -100,7 +100,8 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "spring/love_tree",
                                             "spring/love_tree_shadow",
                                             "spring/water_pump",
-                                            "spring/water_pump_shadow"};
+                                            "spring/water_pump_shadow",
+                                            "spring/orvu"};
 
 class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
  protected:

@@ -13,7 +13,7 @@
 #include "kavrion/game/strategy/LevelDropVolumeShower.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "orvu/data/GameDataTables.h"
-#include "orvu/hud/CellAreaFrame.h"
+#include "orvu/objects/CellAreaFrame.h"
 #include "orvu/hud/ContextMenuButton.h"
 #include "orvu/hud/DropVolumeShower.h"
 #include "orvu/hud/ExchangeOfferBubble.h"

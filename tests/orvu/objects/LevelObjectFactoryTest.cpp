@@ -26,6 +26,7 @@
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
+#include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelTotem.h"
