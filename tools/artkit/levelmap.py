@@ -83,7 +83,9 @@ SPAWN_LIMITS = ("spawn_ghost_limit", "ghosts_on_level_limit")
 SPAWN_TASKS = ("minimum_level_task", "maximumlevel_task")
 MAX_TASK_NUMBER = 3
 MAX_SOUNDS = 4
-TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 1, "building": 3, "drop": 1}
+# Most values a task kind takes after its kind word; a quest and a drop may leave
+# out their count.
+TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 2, "building": 3, "drop": 2}
 HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
                "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog", "legend",
                "soldier")

@@ -319,7 +319,8 @@ class HauntedMapTest(unittest.TestCase):
     def test_spawn_places_stand_on_one_cell_and_soldiers_face_their_way(self):
         with tempfile.TemporaryDirectory() as folder:
             text = ("legend: X ghostspawnplace spawn_ghost_limit=3 spawn_period=4 ghost_type=red\n"
-                    "soldier: 9 12 right\nsoldier: 11 12\n" + HEADER +
+                    "soldier: 9 12 right\nsoldier: 11 12\n" +
+                    HEADER.replace("quest remove_obstructions", "quest ghosts 5") +
                     grass_rows(several(put(5, 5, "X"), put(14, 14, "X"))))
             done, out = run(text, folder)
             self.assertEqual(done.returncode, 0, done.stderr)
@@ -334,6 +335,7 @@ class HauntedMapTest(unittest.TestCase):
                 {"position": str(levelmap.cell_index(9, 12)), "direction": "right"},
                 {"position": str(levelmap.cell_index(11, 12)), "direction": "up"}])
             self.assertEqual(root.find("navigation").text, "0" * levelmap.CELL_COUNT)
+            self.assertEqual(root.find("tasks/quest").attrib, {"type": "ghosts", "count": "5"})
 
 
 class GridTest(unittest.TestCase):
