@@ -56,8 +56,8 @@ class HauntedLevelFixture : public LevelObjectsFixture {
       for (int i = 1; i <= 4; ++i) {
         const std::string base = "units/ghost" + std::to_string(i) + kind;
         // Every atlas of a ghost holds its animations once: the first one plays.
-        files_.replace((base + ".tai").c_str(), i == 1 ? unitAtlas(plain, directions("atack_"))
-                                                       : unitAtlas({}));
+        files_.replace((base + ".tai").c_str(),
+                       i == 1 ? unitAtlas(plain, directions("atack_")) : unitAtlas({}));
         files_.replace((base + ".png").c_str(), kavrion::video::test::imageFile(64, 16));
       }
     }

@@ -26,6 +26,9 @@ namespace {
 namespace act = kavrion::game::strategy;
 
 constexpr int32_t kGhostAtlases = 4;
+// The frame point over the ghost's place: below its tail, so that it floats.
+constexpr int32_t kPivotX = 24;
+constexpr int32_t kPivotY = 64;
 constexpr float kAlphaScale = 0.88f;
 constexpr float kRecoveryPerSecond = 0.3f;
 constexpr float kSlowing = 0.3f;
@@ -71,6 +74,8 @@ LevelGhost::LevelGhost(int32_t startCell, bool unitsNavigation, int32_t kind, in
     names.push_back("units/ghost" + std::to_string(i) + suffix);
   }
   sprite = makeUnitSprite(names);
+  sprite->pivotX = kPivotX;
+  sprite->pivotY = kPivotY;
   sprite->scaleX = sprite->scaleY = record.scaling;
   placeSprite();
   playDirectionalAnimation();

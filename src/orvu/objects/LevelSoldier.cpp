@@ -15,6 +15,9 @@
 namespace orvu {
 namespace {
 
+constexpr int32_t kFeetX = 24;
+constexpr int32_t kFeetY = 60;
+
 bool isPlaying(const kavrion::video::Sprite* sprite, const char* name) {
   return sprite->animation && std::strcmp(sprite->animation->name.c_str(), name) == 0;
 }
@@ -24,6 +27,9 @@ bool isPlaying(const kavrion::video::Sprite* sprite, const char* name) {
 LevelSoldier::LevelSoldier(int32_t startCell) : LevelUnit(startCell) {
   sprite = makeUnitSprite({"units/soldier1", "units/soldier2"});
   shadowSprite = makeUnitSprite({"units/soldier1_shadow", "units/soldier2_shadow"}, true);
+  // His feet on his place, as a worker's.
+  sprite->pivotX = shadowSprite->pivotX = kFeetX;
+  sprite->pivotY = shadowSprite->pivotY = kFeetY;
   placeSprites();
 }
 

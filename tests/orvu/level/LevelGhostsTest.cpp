@@ -73,8 +73,8 @@ TEST_F(LevelGhosts, SoldiersOfTheFileFaceTheirDirection) {
   } cases[] = {{"right", 1, 0}, {"down", 0, 1}, {"left", -1, 0}, {"up", 0, -1}, {"north", 0, -1}};
   std::string soldiers;
   for (int i = 0; i < 5; ++i) {
-    soldiers += "<soldier position='" + cell(6 + i, 10) + "' direction='" + cases[i].direction +
-                "'/>";
+    soldiers +=
+        "<soldier position='" + cell(6 + i, 10) + "' direction='" + cases[i].direction + "'/>";
   }
   load("<soldiers>" + soldiers + "</soldiers>");
   ASSERT_EQ(level.units.size(), 5u);

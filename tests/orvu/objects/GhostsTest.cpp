@@ -107,8 +107,7 @@ TEST_F(Ghosts, TargetsByFilter) {
       {"any: the hut", kGhostTargetAny, kGhostFlying},
       {"groves only, none on the level: it leaves", kGhostTargetGroves, kGhostLeaving},
       {"huts", int32_t(GhostSpawnPlace::buildingIndex("hut")), kGhostFlying},
-      {"bakeries", int32_t(GhostSpawnPlace::buildingIndex("bakery")),
-       kGhostLeaving},
+      {"bakeries", int32_t(GhostSpawnPlace::buildingIndex("bakery")), kGhostLeaving},
       {"no such row", kGhostTargetType + 999, kGhostLeaving},
       {"not a code", 0x12345, kGhostLeaving},
   };
@@ -126,13 +125,14 @@ TEST_F(Ghosts, TargetsByFilter) {
 
 TEST_F(Ghosts, OfTwoAtTheSamePathLengthTheFirstInTheLevelsOrder) {
   // The ghost's cell lies as far from a destroy point of either hut.
-  load("<construction type='hut' grade='1' x='4' y='10'/>"
-       "<construction type='hut' grade='1' x='7' y='10'/>");
+  load(
+      "<construction type='hut' grade='1' x='4' y='10'/>"
+      "<construction type='hut' grade='1' x='7' y='10'/>");
   LevelGhost* probe = ghostAt(6, 12);
   float lengths[2];
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(probe->pathToActionPoint(hut(i)->getActionPoints(act::kActionDestroy), 0, nullptr,
-                                         false));
+    ASSERT_TRUE(
+        probe->pathToActionPoint(hut(i)->getActionPoints(act::kActionDestroy), 0, nullptr, false));
     lengths[i] = probe->path.length();
   }
   ASSERT_EQ(lengths[0], lengths[1]);
@@ -249,9 +249,8 @@ TEST_F(Ghosts, DirectionalAnimations) {
     int32_t x, y;
     const char* name;
   } cases[] = {
-      {0, -1, "death_up"}, {1, 0, "death_right"}, {-1, 0, "death_left"},
-      {0, 1, "death_down"}, {1, 1, "fly_down"},     {-1, -1, "fly_down"},
-      {0, 0, "fly_down"},
+      {0, -1, "death_up"}, {1, 0, "death_right"}, {-1, 0, "death_left"}, {0, 1, "death_down"},
+      {1, 1, "fly_down"},  {-1, -1, "fly_down"},  {0, 0, "fly_down"},
   };
   load("");
   for (const auto& c : cases) {
@@ -313,8 +312,7 @@ class Statue : public test::HauntedLevelFixture {
     statue = find<LevelOrvu>(level);
     ASSERT_NE(statue, nullptr);
   }
-  LevelGhost* flying(int32_t column, int32_t row, uint32_t lives,
-                     int32_t state = kGhostFlying) {
+  LevelGhost* flying(int32_t column, int32_t row, uint32_t lives, int32_t state = kGhostFlying) {
     LevelGhost* ghost = ghostAt(column, row);
     ghost->state = state;
     ghost->lives = lives;
@@ -343,28 +341,33 @@ TEST_F(Statue, TheGuardedSquare) {
   const struct {
     Point cell;
     bool in;
-  } cases[] = {{{6, 6}, true},    {{13, 13}, true}, {{14, 10}, false},
-               {{5, 10}, false},  {{10, 14}, false}, {{10, 10}, true}};
-  for (const auto& c : cases) EXPECT_EQ(statue->guardsCell(c.cell), c.in) << c.cell.x << "," << c.cell.y;
+  } cases[] = {{{6, 6}, true},   {{13, 13}, true},  {{14, 10}, false},
+               {{5, 10}, false}, {{10, 14}, false}, {{10, 10}, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(statue->guardsCell(c.cell), c.in) << c.cell.x << "," << c.cell.y;
 }
 
 TEST_F(Statue, TheSearchPrefersAOneShotKill) {
   const struct {
     const char* label;
     std::vector<std::array<int32_t, 4>> ghosts;  // column, row, lives, state
-    int chosen;                                   // -1 none
+    int chosen;                                  // -1 none
   } cases[] = {
       {"the nearest", {{12, 10, 20, kGhostFlying}, {11, 10, 20, kGhostFlying}}, 1},
-      {"nearer and strong, farther and weak", {{11, 10, 20, kGhostFlying}, {12, 11, 5, kGhostFlying}},
+      {"nearer and strong, farther and weak",
+       {{11, 10, 20, kGhostFlying}, {12, 11, 5, kGhostFlying}},
        1},
       {"of the weak, the most lives", {{11, 10, 3, kGhostFlying}, {12, 11, 4, kGhostFlying}}, 1},
       {"equal lives: an attacker over a flyer",
-       {{11, 10, 4, kGhostFlying}, {12, 11, 4, kGhostAttacking}}, 1},
-      {"equal lives, both flying: the first", {{11, 10, 4, kGhostFlying}, {12, 11, 4, kGhostFlying}},
+       {{11, 10, 4, kGhostFlying}, {12, 11, 4, kGhostAttacking}},
+       1},
+      {"equal lives, both flying: the first",
+       {{11, 10, 4, kGhostFlying}, {12, 11, 4, kGhostFlying}},
        0},
       {"out of the square", {{13, 10, 1, kGhostFlying}}, -1},
       {"choosing, dying or leaving",
-       {{11, 10, 1, kGhostChoosing}, {11, 11, 1, kGhostLeaving}, {11, 9, 0, kGhostDying}}, -1},
+       {{11, 10, 1, kGhostChoosing}, {11, 11, 1, kGhostLeaving}, {11, 9, 0, kGhostDying}},
+       -1},
   };
   for (const auto& c : cases) {
     std::vector<LevelGhost*> made;
