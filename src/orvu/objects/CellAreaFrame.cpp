@@ -20,7 +20,8 @@ float fadeStep(float alpha, bool in, float rate, float dt) {
   return next < 1.0f ? next : 1.0f;
 }
 
-CellAreaFrame::CellAreaFrame() : Sprite(kavrion::video::TextureAtlas::load("interface/ingame_new")) {
+CellAreaFrame::CellAreaFrame()
+    : Sprite(kavrion::video::TextureAtlas::load("interface/ingame_new")) {
   alpha = 0;
 }
 

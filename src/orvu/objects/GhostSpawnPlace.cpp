@@ -158,8 +158,8 @@ void GhostSpawnPlace::tick(float dt) {
   periodCountdown -= dt;
   if (periodCountdown > 0.0f) return;
   periodCountdown = period;
-  auto* ghost = new LevelGhost(LevelGrid::cellIndex(cell.x, cell.y), useUnitsNavigation, ghostKind, int32_t(targetFilter),
-                               this);
+  auto* ghost = new LevelGhost(LevelGrid::cellIndex(cell.x, cell.y), useUnitsNavigation, ghostKind,
+                               int32_t(targetFilter), this);
   level->addGhost(ghost);
   ghost->updateAnimation(0.0f);
   spawned += 1;

@@ -430,8 +430,8 @@ class LevelEntryApp : public orvu::GameApp {
       if (const auto* soldier = dynamic_cast<const orvu::LevelSoldier*>(unit)) {
         const kavrion::Point cell = orvu::LevelGrid::cellCoords(soldier->cell);
         lines.push_back("soldier " + std::to_string(n++) + " state " +
-                        std::to_string(soldier->soldierState) + " cell " +
-                        std::to_string(cell.x) + "," + std::to_string(cell.y));
+                        std::to_string(soldier->soldierState) + " cell " + std::to_string(cell.x) +
+                        "," + std::to_string(cell.y));
       }
     }
     for (size_t i = 0; i < lines.size(); ++i) {
