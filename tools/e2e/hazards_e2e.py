@@ -24,10 +24,14 @@ STATUE = (14, 13)
 SOLDIER_GOAL = (15, 17)
 GHOST = re.compile(r"^orvu2level: ghost (\d+) state (\d) lives (\d+) cell (-?\d+),(-?\d+)"
                    r"(?: at (-?\d+),(-?\d+))?$")
-FLASH = "orvu2level: flash %d,%d on" % STATUE
+FLASH = re.compile(r"^orvu2level: flash %d,%d (on at (-?\d+),(-?\d+)|off)$" % STATUE)
 SOLDIER = re.compile(r"^orvu2level: soldier 0 state (\d) cell (-?\d+),(-?\d+)$")
 ATTACKING = 2
 RUNNING, CUSTOM, IDLE = 1, 3, 0
+
+
+def bolt(rgb):
+    return rgb[2] > 230 and rgb[1] > 200 and rgb[0] > 170
 
 
 def ghost_lines(run):
@@ -40,15 +44,31 @@ def soldier_states(run):
 
 
 def case_haunted(exe, folder):
-    """The first order starts play; a ghost from the north-west strikes the hut and,
-    clicked where it hovers, loses the kick's lives; the statue's flash shows over a
-    ghost in its square; the soldier runs to the shore, cheers and stands idle."""
+    """The first order starts play; the statue's flash shows over a ghost in its
+    square; a ghost from the north-west strikes the hut and, clicked where it
+    hovers, loses the kick's lives; the soldier runs to the shore, cheers and
+    stands idle."""
     run = level.LevelRun(exe, folder, HAUNTED, mount=level.TEST_LEVELS)
     run.wait_state(1, timeout=90)
     run.wait("the level's objects", lambda: RUIN in run.objects() and STATUE in run.objects())
     run.hover_object(RUIN)
     e2e.click(1)
     run.wait_state(2, timeout=30)
+    # Away from the ruin, so that no tooltip covers the statue's square.
+    level.clear_tooltip(run)
+    _, calm = run.shot("playing")
+
+    # The bolt flickers: a screenshot taken while the last flash line says it shows,
+    # with pale blue and white over the ghost it lands on that the calm one lacks.
+    def flash_shown():
+        lines = [m for m in (FLASH.match(line) for line in run.program.diagnostics()) if m]
+        if not lines or not lines[-1].group(2):
+            return None
+        fx, fy = int(lines[-1].group(2)), int(lines[-1].group(3))
+        box = (fx - 40, fy - 140, fx + 40, fy + 10)
+        shot = e2e.screenshot(os.path.join(folder, "statue-flash.png"))
+        return level.count_pixels(shot, box, bolt) > level.count_pixels(calm, box, bolt) + 12
+    run.wait("the statue's lightning over a ghost", flash_shown, timeout=40)
 
     def attacker():
         found = None
@@ -67,8 +87,6 @@ def case_haunted(exe, folder):
         return any(int(m.group(3)) < lives and int(m.group(4)) < 10
                    for m in ghost_lines(run)[before:])
     run.wait("the clicked ghost's lives lower than %d" % lives, kicked, timeout=20)
-    run.program.wait_line(r"^" + re.escape(FLASH) + "$", timeout=60)
-    run.shot("statue-flash")
 
     def cheered():
         states = soldier_states(run)

@@ -5,6 +5,9 @@ white core, striking down onto a ghost from above.
   draw.py OUTPUT_FOLDER    writes bolt_0 .. bolt_2 (96 x 160 PNG) and spare.png,
                            the one-pixel picture that fills the atlas places
                            before the bolts (the statue shows frames 169-171)
+
+A bolt lands at (48, 124) of its picture; the atlas puts that point half a
+ghost's height (32 pixels) over the sprite's position, the ghost's middle.
 """
 
 import math
