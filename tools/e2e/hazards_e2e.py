@@ -2,7 +2,8 @@
 """End-to-end cases of the level's enemies on the test entry's haunted level
 (tests/orvu/app/entry/levels/lvl94.xml): ghosts fly in and strike the hut, one
 clicked where it hovers loses lives, the statue flashes at a ghost in its square,
-and the soldier the script runs reaches his goal and cheers.
+and the soldier the script runs reaches his goal and cheers; and the game's own
+haunted level ("levels/lvl04.xml") as it starts.
 
 usage: hazards_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env, like level_e2e.py, whose run of the test entry and
@@ -25,7 +26,7 @@ SOLDIER_GOAL = (15, 17)
 GHOST = re.compile(r"^orvu2level: ghost (\d+) state (\d) lives (\d+) cell (-?\d+),(-?\d+)"
                    r"(?: at (-?\d+),(-?\d+))?$")
 FLASH = re.compile(r"^orvu2level: flash %d,%d (on at (-?\d+),(-?\d+)|off)$" % STATUE)
-SOLDIER = re.compile(r"^orvu2level: soldier 0 state (\d) cell (-?\d+),(-?\d+)$")
+SOLDIER = r"^orvu2level: soldier %d state (\d) cell (-?\d+),(-?\d+)$"
 ATTACKING = 2
 RUNNING, CUSTOM, IDLE = 1, 3, 0
 
@@ -38,9 +39,15 @@ def ghost_lines(run):
     return [m for m in (GHOST.match(line) for line in run.program.diagnostics()) if m]
 
 
-def soldier_states(run):
+def soldier_states_of(run, number):
+    """(state, cell) of each line of that soldier, in order."""
+    pattern = re.compile(SOLDIER % number)
     return [(int(m.group(1)), (int(m.group(2)), int(m.group(3))))
-            for m in (SOLDIER.match(line) for line in run.program.diagnostics()) if m]
+            for m in (pattern.match(line) for line in run.program.diagnostics()) if m]
+
+
+def soldier_states(run):
+    return soldier_states_of(run, 0)
 
 
 def case_haunted(exe, folder):
@@ -101,8 +108,24 @@ def case_haunted(exe, folder):
     run.close()
 
 
+def case_haunted_level(exe, folder):
+    """The game's own haunted level ("levels/lvl04.xml") as it starts: the statue on
+    the old storehouse's place, both soldiers at their cells, loaded without a word."""
+    run = level.LevelRun(exe, folder, "levels/lvl04.xml")
+    run.wait_state(1, timeout=90)
+    run.wait("the statue", lambda: (12, 17) in run.objects())
+    run.wait("both soldiers", lambda: {(IDLE, (11, 14)), (IDLE, (12, 14))} <=
+             set(soldier_states_of(run, 0) + soldier_states_of(run, 1)))
+    level.clear_tooltip(run)
+    run.shot("haunted-village")
+    e2e.check(not run.program.find_line(r"loadByIterations: "), "the level load reported a problem")
+    e2e.check(not run.program.find_line(r"not found in sprite"), "an animation is missing")
+    run.close()
+
+
 CASES = {
     "haunted": case_haunted,
+    "haunted_level": case_haunted_level,
 }
 
 if __name__ == "__main__":
