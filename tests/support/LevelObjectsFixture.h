@@ -129,7 +129,8 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "units/farmer1_shadow",
                                             "units/farmer2_shadow",
                                             "units/gardener1_shadow",
-                                            "units/gardener2_shadow"};
+                                            "units/gardener2_shadow",
+                                            "spring/orvu"};
 
 class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
  protected:

@@ -11,6 +11,7 @@
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
@@ -88,6 +89,9 @@ void Level::updateGhosts(float dt) {
       ghost->update(dt);
       ++i;
       continue;
+    }
+    for (GameLevelObject* object : objects) {
+      if (auto* statue = dynamic_cast<LevelOrvu*>(object)) statue->forgetGhost(ghost);
     }
     if (ghost->lives == 0) {
       ghostsDestroyed += 1;

@@ -14,6 +14,7 @@
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelOilGrove.h"

@@ -1,4 +1,4 @@
-// The bakery, the market, the temple and the ghost-zapping statue: makers and element readers.
+// The bakery, the market and the temple: makers and element readers.
 #include "orvu/objects/LevelServiceConstructions.h"
 
 #include "orvu/objects/ObjectSprites.h"
@@ -30,10 +30,6 @@ LevelTemple::LevelTemple(const char* type, uint32_t grade, bool destroyed, const
 
 LevelTemple* LevelTemple::createFromXml(const pugi::xml_node& node) {
   return createPlain<LevelTemple>(node);
-}
-
-LevelOrvu* LevelOrvu::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelOrvu>(node);
 }
 
 }  // namespace orvu

@@ -1,6 +1,6 @@
 #pragma once
 // The constructions that serve the village with a worker of their own: the
-// bakery, the market, the temple and the ghost-zapping statue.
+// bakery, the market and the temple.
 #include "orvu/objects/LevelConstruction.h"
 
 namespace orvu {
@@ -28,13 +28,6 @@ class LevelTemple : public LevelConstruction {
   using LevelConstruction::LevelConstruction;
   LevelTemple(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
   static LevelTemple* createFromXml(const pugi::xml_node& node);
-};
-
-// The ghost-zapping statue.
-class LevelOrvu : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  static LevelOrvu* createFromXml(const pugi::xml_node& node);
 };
 
 }  // namespace orvu

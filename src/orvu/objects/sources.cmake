@@ -1,5 +1,6 @@
 orvu_sources(
   CausticsQuad.cpp
+  CellAreaFrame.cpp
   ConstructionParts.cpp
   GameDataFactory.cpp
   GameLevelObject.cpp
@@ -15,6 +16,7 @@ orvu_sources(
   LevelGhost.cpp
   LevelGrove.cpp
   LevelObstacles.cpp
+  LevelOrvu.cpp
   LevelProductionUnit.cpp
   LevelQuestConstructions.cpp
   LevelSelfWorkedConstruction.cpp

@@ -24,6 +24,7 @@
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelOilGrove.h"
