@@ -86,7 +86,9 @@ class Run:
         return self
 
     def close(self):
-        e2e.key("alt+F4")
+        # Focused first: after another program ends, the focus need not come back.
+        windows = e2e.find_windows(name=TITLE)
+        e2e.key("alt+F4", windows[0] if windows else None)
         code = self.program.wait_exit(timeout=30)
         e2e.check(code == 0, "%s: exit code %d, expected 0" % (self.label, code))
         m = self.program.find_line(FRAMES)
