@@ -70,5 +70,10 @@ void keepLoopSoundPlaying(kavrion::sound::Instance2D* loop, float progress);
 void updateBlockedIcon(kavrion::video::Sprite* icon, float alpha, const kavrion::Point& at,
                        float dt);
 void drawSprite(const kavrion::video::Sprite* sprite);
+// The row moved into a class's fixed frame table of rows rows; a row outside it
+// is reported once for the type.
+int32_t clampTableRow(const char* type, int32_t row, int32_t rows);
+// Every type is reported anew (a new level, a new test).
+void clearTableRowReports();
 
 }  // namespace orvu::construction

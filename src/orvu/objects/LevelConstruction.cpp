@@ -444,6 +444,8 @@ void LevelConstruction::updateVisualState() {
   const BuildingFrame* partner = buildingType->frameAt(shown);
   blendPartner = partner && partner != frame ? partner : nullptr;
   blendFactor = blendPartner ? blend : 0.0f;
+  stateRow = lower;
+  partnerRow = blendPartner ? shown : lower;
   if (!decoration && frame->frame.boundPolygon && mainSprite) {
     delete boundPolygon;
     boundPolygon = new kavrion::Polygon(*frame->frame.boundPolygon);
@@ -486,6 +488,21 @@ void LevelConstruction::drawBlended(kavrion::video::Sprite* sprite, uint32_t fra
   renderer->drawSprite(*sprite);
   sprite->setFrame(frameBefore);
   sprite->alpha = alphaBefore;
+}
+
+void LevelConstruction::drawTableSprite(kavrion::video::Sprite* sprite, int32_t current,
+                                        int32_t other, bool highlight) {
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!sprite || !renderer) return;
+  if (!sprite->animation) {
+    if (current != other && blendFactor >= kBlendShown) {
+      drawBlended(sprite, uint32_t(current), uint32_t(other));
+      return;
+    }
+    sprite->setFrame(uint32_t(current));
+  }
+  renderer->drawSprite(*sprite);
+  if (highlight && hoverFade > 0.01f) drawHoverHighlight(sprite);
 }
 
 void LevelConstruction::drawSprites(int32_t layer) {

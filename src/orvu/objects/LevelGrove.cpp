@@ -31,7 +31,6 @@ namespace {
 constexpr const char* kAtlas = "spring/grove";
 constexpr const char* kShadowAtlas = "spring/grove_shadow";
 constexpr int32_t kHornOfPlenty = 10;  // the booster kind that raises the output
-constexpr float kWalkFactor = 4.0f;    // times the units' walk speed
 constexpr float kWalkBackSpeed = 2.0f;
 constexpr float kTendVolume = 0.5f;
 constexpr float kTendingShare = 0.6f;  // of the round's progress
@@ -121,12 +120,7 @@ Vector2 LevelGroveGardener::standSpot() const {
 }
 
 void LevelGroveGardener::placeAt(const Vector2& spot) {
-  const Point home = LevelGrid::cellCoords(homeCell);
-  x = float(home.x) + spot.x;
-  y = float(home.y) + spot.y;
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
-  placeSprites();
+  placeAtSpot(LevelGrid::cellCoords(homeCell), spot);
 }
 
 void LevelGroveGardener::setState(int32_t value) {
@@ -138,24 +132,9 @@ void LevelGroveGardener::setState(int32_t value) {
   onAnimationFinished(nullptr);
 }
 
-void LevelGroveGardener::walkTo(const Vector2& spot, int32_t facingX, int32_t facingY,
+void LevelGroveGardener::walkTo(const Vector2& spot, int32_t arriveX, int32_t arriveY,
                                 const Vector2* via) {
-  const Point home = LevelGrid::cellCoords(homeCell);
-  const auto waypoint = [&](const Vector2& at) {
-    Waypoint w;
-    w.x = float(home.x) + at.x;
-    w.y = float(home.y) + at.y;
-    const int32_t column = int32_t(std::floor(w.x)), row = int32_t(std::floor(w.y));
-    w.cell = LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : cell;
-    return w;
-  };
-  path.clear();
-  Waypoint goal = waypoint(spot);
-  goal.stepX = facingX;
-  goal.stepY = facingY;
-  path.waypoints.push_back(goal);
-  if (via) path.push(waypoint(*via));
-  path.push(currentWaypoint());
+  walkToSpot(LevelGrid::cellCoords(homeCell), spot, arriveX, arriveY, via);
 }
 
 void LevelGroveGardener::startWork(int32_t trees) {
@@ -173,32 +152,13 @@ void LevelGroveGardener::walkToStand() {
 }
 
 void LevelGroveGardener::setHome(int32_t home) {
-  const Point from = LevelGrid::cellCoords(homeCell);
-  const Point to = LevelGrid::cellCoords(home);
-  const float dx = float(to.x - from.x), dy = float(to.y - from.y);
-  x += dx;
-  y += dy;
-  for (Waypoint& w : path.waypoints) {
-    w.x += dx;
-    w.y += dy;
-  }
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  moveHome(LevelGrid::cellCoords(homeCell), LevelGrid::cellCoords(home));
   homeCell = home;
-  placeSprites();
 }
 
 void LevelGroveGardener::pickWalkAnimation() {
-  if (path.size() < 2) return;
-  const char* word = facingWord(facingX, facingY);
-  if (!word) return;  // another facing keeps the current animation
-  char name[16] = "walk_";
-  std::strncat(name, word, sizeof name - std::strlen(name) - 1);
-  if (state == kGardenerWalkingBack) {
-    playAnimation(name, kWalkBackSpeed, true);
-  } else {
-    playAnimation(name, 1.0f, false);
-  }
+  const bool back = state == kGardenerWalkingBack;
+  playWalkAnimation(back ? kWalkBackSpeed : 1.0f, back);
 }
 
 void LevelGroveGardener::onAnimationFinished(const char* name) {
@@ -275,10 +235,7 @@ void LevelGroveGardener::update(float dt) {
     } else {
       legX_ = 0, legY_ = signStep(dy);
     }
-    const int32_t oldX = facingX, oldY = facingY;
-    advance(kWalkFactor * GameData::tuning().walkSpeed * dt);
-    if (path.size() >= 2 && (facingX != oldX || facingY != oldY)) pickWalkAnimation();
-    placeSprites();
+    walkAlong(dt, GameData::tuning().walkSpeed, state == kGardenerWalkingBack);
   }
   const bool ended = path.size() < 2;
   switch (state) {

@@ -11,6 +11,20 @@
 
 namespace orvu {
 
+// What the shared states 0 to 3 play; each unit type may name them its own way.
+struct SharedAnimationNames {
+  const char* headUp;
+  const char* headDown;
+  const char* lookLoop;
+  const char* idle;
+  const char* look;
+  const char* askHelp;
+  const char* thanks;         // state 2; its end returns the unit to idle
+  const char* levelOverRare;  // state 3, three times in ten
+  const char* levelOver;
+};
+extern const SharedAnimationNames kGardenerAnimationNames;
+
 enum ProductionUnitState : int32_t {
   kProductionUnitIdle = 0,
   kProductionUnitAskingHelp = 1,
@@ -58,8 +72,24 @@ class LevelProductionUnit : public LevelUnit {
   void placeSprites();
   void draw(bool shadow);
 
+  // At home (column, row) plus the spot, in cells; the cell follows on the grid.
+  void placeAtSpot(const kavrion::Point& home, const kavrion::Vector2& spot);
+  // A straight walk from here to home plus the spot (by way of one more spot when
+  // given), arriving with that facing.
+  void walkToSpot(const kavrion::Point& home, const kavrion::Vector2& spot, int32_t arriveX,
+                  int32_t arriveY, const kavrion::Vector2* via = nullptr);
+  // He and his path move by the step between the two homes.
+  void moveHome(const kavrion::Point& from, const kavrion::Point& to);
+  // Along the path at 4 x the units' walk speed; the walk animation follows a new
+  // facing. True while a walk was under way.
+  bool walkAlong(float dt, float walkSpeed, bool loop);
+  // "walk_<facing>" while the path has a leg left; another facing keeps the
+  // current animation.
+  void playWalkAnimation(float speed, bool loop);
+
   int32_t state = kProductionUnitIdle;
   bool headUp = false;
+  const SharedAnimationNames* sharedNames = &kGardenerAnimationNames;
 
  protected:
   virtual void onAnimationFinished(const char* name) = 0;

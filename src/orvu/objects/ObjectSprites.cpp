@@ -27,6 +27,21 @@ Sprite* makeObjectSprite(const char* path, bool shadow) {
   return sprite;
 }
 
+Sprite* makeMultiAtlasSprite(std::initializer_list<const char*> names, bool shadow) {
+  constexpr uint32_t kMaxAtlases = 8;
+  kavrion::video::TextureAtlas* atlases[kMaxAtlases] = {};
+  uint32_t n = 0;
+  for (const char* name : names) {
+    if (n == kMaxAtlases) break;
+    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(name)) {
+      atlases[n++] = atlas;
+    }
+  }
+  Sprite* sprite = n ? Sprite::fromAtlases(atlases, n) : new Sprite();
+  if (shadow) sprite->blendMode = kavrion::video::kBlendModeMultiply;
+  return sprite;
+}
+
 void makeObjectSprites(GameLevelObject& object, const char* main, const char* shadow,
                        const char* ground) {
   delete object.mainSprite;

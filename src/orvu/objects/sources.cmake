@@ -5,6 +5,7 @@ orvu_sources(
   GameLevelObject.cpp
   GhostSpawnPlace.cpp
   LevelAltar.cpp
+  LevelBakery.cpp
   LevelBuilding.cpp
   LevelBuildingProblem.cpp
   LevelConstruction.cpp
@@ -14,8 +15,10 @@ orvu_sources(
   LevelExchanger.cpp
   LevelGhost.cpp
   LevelGrove.cpp
+  LevelMarket.cpp
   LevelObstacles.cpp
   LevelProductionUnit.cpp
+  LevelQuarry.cpp
   LevelQuestConstructions.cpp
   LevelSelfWorkedConstruction.cpp
   LevelServiceConstructions.cpp
