@@ -116,6 +116,7 @@ void drawSprite(const kavrion::video::Sprite* sprite) {
 
 namespace {
 kavrion::ReportedNames g_rowsReported;  // each type once a run
+kavrion::ReportedNames g_speedsReported;
 }  // namespace
 
 int32_t clampTableRow(const char* type, int32_t row, int32_t rows) {
@@ -127,6 +128,18 @@ int32_t clampTableRow(const char* type, int32_t row, int32_t rows) {
   return clamped;
 }
 
-void clearTableRowReports() { g_rowsReported.clear(); }
+bool hasUsableSpeed(float speed, const char* type) {
+  if (speed > 0.0f && std::isfinite(speed)) return true;
+  if (g_speedsReported.firstReport(type ? type : "")) {
+    kavrion::log("%s: an order of '%s' has no usable speed; it is not offered",
+                 "orvu::construction::hasUsableSpeed", type ? type : "");
+  }
+  return false;
+}
+
+void clearTableReports() {
+  g_rowsReported.clear();
+  g_speedsReported.clear();
+}
 
 }  // namespace orvu::construction

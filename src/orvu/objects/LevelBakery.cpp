@@ -194,8 +194,11 @@ uint32_t LevelBakery::getAvailableActions() {
   uint32_t actions = serviceConstructionActions(*this);
   if (destroyed || running || !gradeRecord) return actions;
   for (uint32_t i = 0; i < kProductionRecords; ++i) {
-    if (gradeRecord->drops[i].isEmpty()) break;
-    actions |= uint32_t(act::kActionProduce1) << i;
+    const act::ActionCost& record = gradeRecord->drops[i];
+    if (record.isEmpty()) break;
+    if (construction::hasUsableSpeed(record.speed, typeName.c_str())) {
+      actions |= uint32_t(act::kActionProduce1) << i;
+    }
   }
   return actions;
 }
@@ -231,14 +234,14 @@ bool LevelBakery::progressAction(uint32_t action, float dt) {
   if (isBusyConstructing() || !running || action != runningAction) {
     return LevelConstruction::progressAction(action, dt);
   }
+  const float speed = runningCost ? runningCost->speed : 0.0f;
+  const float breadOut = 1.0f - kTakeBreadSeconds * speed;
+  // Once the bread is out he does not bake again in the same order.
   if ((baker->state == kProductionUnitIdle || baker->state == kProductionUnitAskingHelp) &&
-      progress > 0.0f) {
+      progress > 0.0f && progress < breadOut) {
     baker->startBaking();
   }
-  const float speed = runningCost ? runningCost->speed : 0.0f;
-  if (baker->state == kBakerBaking && progress >= 1.0f - kTakeBreadSeconds * speed) {
-    baker->takeBread();
-  }
+  if (baker->state == kBakerBaking && progress >= breadOut) baker->takeBread();
   return LevelConstruction::progressAction(action, dt);
 }
 

@@ -180,6 +180,7 @@ void LevelMarket::refreshTrades() {
       const act::ActionCost& record = gradeRecord->drops[i];
       if (record.isEmpty()) break;
       const bool paid = !record.cost.entries.empty();
+      if (!construction::hasUsableSpeed(record.speed, typeName.c_str())) continue;
       if (!paid || canProduce(record.cost.entries[0].kind)) {
         tradeMask |= uint32_t(act::kActionProduce1) << i;
       }

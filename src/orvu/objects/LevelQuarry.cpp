@@ -39,6 +39,7 @@ constexpr int32_t kHeadArtefact = 0;  // worn, a tenth more rocks
 constexpr float kHeadArtefactFactor = 1.1f;
 constexpr float kLiftProgressCap = 0.99f;  // the output waits for the lift's end
 constexpr float kPickVolume = 0.25f;
+constexpr float kTimeSlack = 1e-4f;  // seconds a sum of frame times may fall short by
 constexpr Vector2 kStandLow = {0.29f, 0.1f};  // ruin or below grade 3
 constexpr Vector2 kStandHigh = {0.29f, 0.4f};
 
@@ -226,7 +227,7 @@ void LevelQuarry::updateGrowth(float dt) {
   } else if (phase == kWaiting) {
     animateCrane(dt);
     waitingTimer += dt;
-    if (waitingTimer >= wait) {
+    if (waitingTimer + kTimeSlack >= wait) {
       setPhase(kLifting);
       progress = period > 0.0f ? std::max(0.0f, wait) / period : 0.0f;
     } else {
