@@ -127,6 +127,15 @@ class DatacheckTest(unittest.TestCase):
         self.edit("buildings.xml", '<gameplay grade="2">', '<gameplay grade="1">')
         self.assertReports("'pier' repeats row", "grade 1 repeats line")
 
+    def test_production_types_with_other_record_or_point_counts_fail(self):
+        self.edit("buildings.xml", '    <destroyed value="4" spriteframeindex="12" '
+                  'shadowframeindex="12" groundframeindex="12"/>\n', "")
+        self.edit("buildings.xml", 'trades are made -->\n  <actionpoint shift="-1 0" '
+                  'internalshift="0.75 0.5" direction="1 0" priority="1"/>\n', "trades are made -->\n")
+        stderr = self.assertReports("'bakery' has 12 frame records: its class shows 13",
+                                    "'market' has 5 action points")
+        self.assertEqual(len(stderr.splitlines()), 2, stderr)
+
     def test_a_missing_file_and_a_file_that_does_not_parse(self):
         os.remove(os.path.join(self.data, "exchangers.xml"))
         self.replace("obstacles.xml", "<obstacle name='x'>\n<subtype>\n</obstacle>\n")
