@@ -130,8 +130,8 @@ class DatacheckTest(unittest.TestCase):
     def test_production_types_with_other_record_or_point_counts_fail(self):
         self.edit("buildings.xml", '    <destroyed value="4" spriteframeindex="12" '
                   'shadowframeindex="12" groundframeindex="12"/>\n', "")
-        self.edit("buildings.xml", 'trades are made -->\n  <actionpoint shift="-1 0" '
-                  'internalshift="0.75 0.5" direction="1 0" priority="1"/>\n', "trades are made -->\n")
+        self.edit("buildings.xml", 'trades are made -->\n  <actionpoint shift="1 0" '
+                  'internalshift="0.25 0.5" direction="-1 0" priority="1"/>\n', "trades are made -->\n")
         stderr = self.assertReports("'bakery' has 12 frame records: its class shows 13",
                                     "'market' has 5 action points")
         self.assertEqual(len(stderr.splitlines()), 2, stderr)

@@ -116,8 +116,8 @@ TEST_F(BakeryTest, OrdersLastTheirTimeAndWorkAtTheOvenPoints) {
       // The two oven points, on the object's cell plus their shifts.
       const auto& points = b->getActionPoints(order);
       ASSERT_EQ(points.size(), 2u) << label;
-      EXPECT_EQ(points[0].cell, (kavrion::Point{7, 10})) << label;
-      EXPECT_EQ(points[1].cell, (kavrion::Point{8, 9})) << label;
+      EXPECT_EQ(points[0].cell, (kavrion::Point{6, 10})) << label;
+      EXPECT_EQ(points[1].cell, (kavrion::Point{6, 9})) << label;
       EXPECT_EQ(b->getActionPoints(act::kActionRepair).size(), 6u) << label;
       const int frames = runOrder(*b, order);
       EXPECT_NEAR(float(frames) * kStep, c.seconds[i], kStep * 1.01f) << label;
@@ -208,7 +208,7 @@ TEST_F(BakeryTest, MalformedTable) {
   {
     SCOPED_TRACE("five action points");
     patchData("buildings.xml",
-              "  <actionpoint shift=\"0 -1\" internalshift=\"0.5 0.75\" direction=\"0 1\" "
+              "  <actionpoint shift=\"-2 -1\" internalshift=\"0.75 0.5\" direction=\"1 0\" "
               "priority=\"2\"/>\n  <collider",
               "  <collider");
     LevelBakery* b = bakery(1);

@@ -145,8 +145,8 @@ TEST_F(MarketTest, ATradeLastsItsTimeWithTheTraderTradingAndPaysItsIncome) {
     ASSERT_TRUE(m->getAvailableActions() & kPaidInWood) << grade;
     const auto& points = m->getActionPoints(kPaidInWood);
     ASSERT_EQ(points.size(), 2u) << grade;
-    EXPECT_EQ(points[0].cell, (Point{7, 10})) << grade;
-    EXPECT_EQ(points[1].cell, (Point{10, 10})) << grade;
+    EXPECT_EQ(points[0].cell, (Point{9, 10})) << grade;
+    EXPECT_EQ(points[1].cell, (Point{9, 9})) << grade;
     sound_->forget();
     m->startAction(kPaidInWood);
     int frames = 1;

@@ -5,7 +5,8 @@ classes show, none a stand-in; every animation the classes play (the names their
 sources give) in the mason's, the baker's and the trader's atlases and, with the
 same rate and length, in their shadow atlases; the crane's idle, lift and return
 by grade, its lift as long as the timing table says; no tag on a last frame; the
-sounds and texts; and the round and order lengths of the data.
+sounds and texts; the round and order lengths of the data; and the production
+level with its quarry, bakery, market on water, free places and tasks.
 
 usage: production_content_test.py <content staging folder> <content source folder> <source root>
 """
@@ -168,6 +169,17 @@ class ProductionContent(unittest.TestCase):
             if name in ("bakery", "market"):
                 self.assertEqual(len(points), 6, name)
 
+
+    def test_the_production_level(self):
+        root = ET.parse(os.path.join(STAGING, "data", "levels", "lvl03.xml")).getroot()
+        types = [c.get("type") for c in root.iter("construction")]
+        for name in ("quarry", "bakery", "market"):
+            self.assertIn(name, types)
+        self.assertEqual([m.get("onwater") for m in root.iter("construction")
+                          if m.get("type") == "market"], ["true"])
+        self.assertGreaterEqual(len(list(root.iter("construction_place"))), 3)
+        self.assertEqual(sorted(r.get("type") for r in root.find("tasks")), ["food", "rocks"])
+        construction.check_texts(self, ["lvl03_name", "lvl03_task01", "lvl03_task02"])
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])
