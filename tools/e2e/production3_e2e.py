@@ -20,7 +20,7 @@ import constructions_e2e as constructions  # noqa: E402
 LEVEL = "levels/lvl03.xml"
 QUARRY = (19, 12)
 BAKERY = (12, 17)
-MARKET = (22, 16)
+MARKET = (18, 8)
 PRODUCE1 = 256
 PRODUCE2 = 512  # the market's wood-for-rocks trade, offered on every level
 ROCKS = 2
@@ -63,7 +63,7 @@ def case_lvl03(exe, folder):
     run.program.wait_screenshot(os.path.join(folder, "crane.png"),
                                 lambda shot: constructions.changed(shot, before, crane_box) > 6,
                                 "the crane turned", timeout=20)
-    # A trade runs at the market on the shore and pays rocks.
+    # A trade runs at the market on the pond and pays rocks.
     earlier = len(drops_of(run, ROCKS))
     constructions.order(run, MARKET, PRODUCE2)
     run.wait("the trade's income", lambda: len(drops_of(run, ROCKS)) > earlier, timeout=30)
