@@ -72,7 +72,9 @@ void copyServicePoints(const char* type, std::vector<act::ActionPoint>& out) {
 }
 
 void placeServicePoints(const Point& cell, std::vector<act::ActionPoint>& points) {
-  for (act::ActionPoint& p : points) p.cell = {cell.x + p.shift.x, cell.y + p.shift.y};
+  // As the object's own points: a sum past the int32 range wraps.
+  const auto sum = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
+  for (act::ActionPoint& p : points) p.cell = {sum(cell.x, p.shift.x), sum(cell.y, p.shift.y)};
 }
 
 // --- the baker -------------------------------------------------------------
@@ -286,7 +288,8 @@ void LevelBakery::setScreenPosition(const Point& point) {
     sprite->positionX = point.x;
     sprite->positionY = point.y;
   }
-  if (baker) baker->setHome(cell);
+  // A cell off the grid (a malformed level) leaves him where he is.
+  if (baker && LevelGrid::isInside(cell.x, cell.y)) baker->setHome(cell);
   smoke.x = float(point.x + kSmokeOffset.x);
   smoke.y = float(point.y + kSmokeOffset.y);
   LevelConstruction::setScreenPosition(point);

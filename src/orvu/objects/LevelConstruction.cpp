@@ -417,8 +417,10 @@ void LevelConstruction::placeDust(uint32_t index) {
   const int32_t dy = int32_t(kavrion::random::nextInt(uint32_t(std::max(1, footprint.y))));
   dust[index].offset = {dx, dy};
   if (!dust[index].sprite) return;
-  const Point target = {cell.x - dx, cell.y - dy};
-  // A puff whose cell is off the grid stays on the object's own point.
+  // A puff whose cell is off the grid stays on the object's own point (an object
+  // off the grid, where the step could overflow, too).
+  const bool near = LevelGrid::isInside(cell.x, cell.y);
+  const Point target = near ? Point{cell.x - dx, cell.y - dy} : cell;
   const Point at = LevelGrid::isInside(target.x, target.y) ? cellPoint(target) : cellPoint(cell);
   dust[index].sprite->positionX = at.x;
   dust[index].sprite->positionY = at.y;

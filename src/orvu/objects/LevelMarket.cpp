@@ -282,7 +282,8 @@ void LevelMarket::update(float dt) {
 void LevelMarket::setScreenPosition(const Point& point) {
   marketSprite.positionX = point.x;
   marketSprite.positionY = point.y;
-  if (trader) trader->setHome(cell);
+  // A cell off the grid (a malformed level) leaves him where he is.
+  if (trader && LevelGrid::isInside(cell.x, cell.y)) trader->setHome(cell);
   LevelConstruction::setScreenPosition(point);
 }
 

@@ -55,6 +55,14 @@ const char* currentName(const Sprite* sprite) {
 }
 
 // The first atlas animation of that name with frames and a positive length.
+// The grid cell under a position in cells; fallback off the grid (or far off it).
+int32_t gridCellAt(float x, float y, int32_t fallback) {
+  constexpr float kFar = 1e6f;  // beyond any grid, and well inside int32
+  if (!(std::fabs(x) < kFar && std::fabs(y) < kFar)) return fallback;
+  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
+  return LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : fallback;
+}
+
 bool canPlay(const Sprite& sprite, const char* name, float speed) {
   for (kavrion::video::TextureAtlas* atlas : sprite.getAtlases()) {
     const auto* found = atlas->findAnimation(name);
@@ -191,8 +199,7 @@ void LevelProductionUnit::placeSprites() {
 void LevelProductionUnit::placeAtSpot(const Point& home, const Vector2& spot) {
   x = float(home.x) + spot.x;
   y = float(home.y) + spot.y;
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  takeCellOfPosition();
   placeSprites();
 }
 
@@ -202,8 +209,7 @@ void LevelProductionUnit::walkToSpot(const Point& home, const Vector2& spot, int
     Waypoint w;
     w.x = float(home.x) + at.x;
     w.y = float(home.y) + at.y;
-    const int32_t column = int32_t(std::floor(w.x)), row = int32_t(std::floor(w.y));
-    w.cell = LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : cell;
+    w.cell = gridCellAt(w.x, w.y, cell);
     return w;
   };
   path.clear();
@@ -215,6 +221,8 @@ void LevelProductionUnit::walkToSpot(const Point& home, const Vector2& spot, int
   path.push(currentWaypoint());
 }
 
+void LevelProductionUnit::takeCellOfPosition() { cell = gridCellAt(x, y, cell); }
+
 void LevelProductionUnit::moveHome(const Point& from, const Point& to) {
   const float dx = float(to.x - from.x), dy = float(to.y - from.y);
   x += dx;
@@ -223,8 +231,7 @@ void LevelProductionUnit::moveHome(const Point& from, const Point& to) {
     w.x += dx;
     w.y += dy;
   }
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  takeCellOfPosition();
   placeSprites();
 }
 

@@ -78,6 +78,8 @@ class LevelProductionUnit : public LevelUnit {
   // given), arriving with that facing.
   void walkToSpot(const kavrion::Point& home, const kavrion::Vector2& spot, int32_t arriveX,
                   int32_t arriveY, const kavrion::Vector2* via = nullptr);
+  // The cell under his position, when that is on the grid.
+  void takeCellOfPosition();
   // He and his path move by the step between the two homes.
   void moveHome(const kavrion::Point& from, const kavrion::Point& to);
   // Along the path at 4 x the units' walk speed; the walk animation follows a new

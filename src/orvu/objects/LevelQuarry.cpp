@@ -141,14 +141,16 @@ float LevelQuarry::roundPeriod() const {
   return speed > 0.0f && std::isfinite(speed) ? 1.0f / speed : 0.0f;
 }
 
-const char* LevelQuarry::craneAnimation(const char* kind) const {
-  static char name[16];
+LevelQuarry::AnimationName LevelQuarry::craneAnimation(const char* kind) const {
+  char name[AnimationName::capacity()];
   const uint32_t level = grade >= 4 ? 3 : (grade == 3 ? 2 : (grade == 2 ? 1 : 0));
   std::snprintf(name, sizeof name, "%s%u", kind, level);
   return name;
 }
 
-float LevelQuarry::liftLength() const { return animationLength(*crane, craneAnimation("action")); }
+float LevelQuarry::liftLength() const {
+  return animationLength(*crane, craneAnimation("action").c_str());
+}
 
 void LevelQuarry::getProduction(act::ResourceList& out) const {
   out.entries.clear();
@@ -166,7 +168,8 @@ void LevelQuarry::getProduction(act::ResourceList& out) const {
 }
 
 void LevelQuarry::playCrane(const char* kind, bool loop) {
-  const char* name = craneAnimation(kind);
+  const AnimationName animation = craneAnimation(kind);
+  const char* name = animation.c_str();
   liftEndsNow_ = false;
   if (animationLength(*crane, name) > 0.0f) {
     crane->playAnimation(name, 1.0f, loop);
@@ -191,11 +194,11 @@ bool LevelQuarry::animateCrane(float dt) {
     return true;
   }
   const int32_t count = crane->update(dt);
-  const char* lift = craneAnimation("action");
+  const AnimationName lift = craneAnimation("action");
   for (int32_t i = 0; i < count; ++i) {
     const kavrion::video::SpriteEvent& e = crane->events[i];
     if (e.kind == kavrion::video::kSpriteEventFinished && e.animation &&
-        std::strcmp(e.animation->name.c_str(), lift) == 0) {
+        std::strcmp(e.animation->name.c_str(), lift.c_str()) == 0) {
       return true;
     }
   }
@@ -326,7 +329,8 @@ void LevelQuarry::update(float dt) {
 }
 
 void LevelQuarry::setScreenPosition(const Point& point) {
-  if (mason) mason->setHome(cell);
+  // A cell off the grid (a malformed level) leaves him where he is.
+  if (mason && LevelGrid::isInside(cell.x, cell.y)) mason->setHome(cell);
   for (Sprite* sprite : {&quarrySprite, crane, craneShadow}) {
     if (!sprite) continue;
     sprite->positionX = point.x;

@@ -4,6 +4,7 @@
 // crane's lift is left of the round, the crane lifts the round's rocks out.
 #include <cstdint>
 
+#include "kavrion/core/FixedString.h"
 #include "kavrion/core/Geometry.h"
 #include "kavrion/game/strategy/ResourceList.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -72,8 +73,9 @@ class LevelQuarry : public LevelSelfWorkedConstruction {
   float roundPeriod() const;
   // D: the grade's lift animation's length; 0 when the atlases lack it.
   float liftLength() const;
+  using AnimationName = kavrion::FixedString<16>;
   // The grade's crane animation of that kind ("idle", "action", "return").
-  const char* craneAnimation(const char* kind) const;
+  AnimationName craneAnimation(const char* kind) const;
 
   int32_t phase = kIdle;
   LevelQuarryMason* mason = nullptr;  // owned
