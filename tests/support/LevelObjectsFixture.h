@@ -72,7 +72,21 @@ inline const char* const kClassAnimations =
     "<animation name=\"return0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"return1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"return2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
-    "<animation name=\"return3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
+    "<animation name=\"return3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    // The farmer's strokes, the wheat's growth and the donkey's, 0.2 s each.
+    "<animation name=\"sows_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"sows_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"sows_left2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"mow_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"mow_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"mow_left2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat31\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat32\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"action\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -148,7 +162,21 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "units/trader2",
                                             "units/trader1_shadow",
                                             "units/trader2_shadow",
-                                            "particles/smoke"};
+                                            "particles/smoke",
+                                            "buildings/objects3",
+                                            "buildings/objects3_shadow",
+                                            "buildings/arable_wheat",
+                                            "buildings/arable_wheat_shadow",
+                                            "buildings/arabledonkey1",
+                                            "buildings/arabledonkey2",
+                                            "buildings/arabledonkey1_shadow",
+                                            "units/farmer1",
+                                            "units/farmer2",
+                                            "units/farmer1_shadow",
+                                            "units/farmer2_shadow",
+                                            "units/gardener1_shadow",
+                                            "units/gardener2_shadow",
+                                            "spring/orvu"};
 
 class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
  protected:

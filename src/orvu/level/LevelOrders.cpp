@@ -17,6 +17,8 @@
 #include "orvu/objects/LevelMarket.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelQuarry.h"
+#include "orvu/objects/LevelArable.h"
+#include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelTotem.h"

@@ -114,7 +114,7 @@ void LevelBakeryBaker::takeBread() {
 }
 
 void LevelBakeryBaker::setHome(const Point& at) {
-  moveHome(home, at);
+  shiftHome(home, at);
   home = at;
 }
 
@@ -143,7 +143,11 @@ void LevelBakeryBaker::onAnimationFinished(const char* name) {
 
 void LevelBakeryBaker::update(float dt) {
   updateAnimation(dt);
-  const bool walked = walkAlong(dt, GameData::tuning().walkSpeed, state == kBakerWalkingBack);
+  const bool walked = path.size() >= 2;
+  if (walkAlong(kWalkFactor * GameData::tuning().walkSpeed * dt)) {
+    const bool back = state == kBakerWalkingBack;
+    playWalkAnimation(back ? kWalkBackSpeed : 1.0f, back);
+  }
   const bool ended = path.size() < 2;
   switch (state) {
     case kProductionUnitIdle:

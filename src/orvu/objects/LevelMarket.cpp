@@ -84,7 +84,7 @@ void LevelMarketTrader::setState(int32_t value) {
 }
 
 void LevelMarketTrader::setHome(const Point& at) {
-  moveHome(home, at);
+  shiftHome(home, at);
   home = at;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kavrion/core/Log.h"
 #include "kavrion/core/Random.h"
@@ -18,6 +19,7 @@
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelServices.h"
 #include "orvu/objects/ObjectSprites.h"
+#include "orvu/objects/ProductionParts.h"
 
 namespace orvu {
 
@@ -38,39 +40,29 @@ constexpr float kHeadUpThreshold = 0.6f;
 constexpr float kPleaChance = 0.66f;
 constexpr float kLookChance = 0.33f;
 constexpr float kThanksAtEndChance = 0.3f;
-constexpr float kWalkFactor = 4.0f;  // times the units' walk speed
 
 // Each unit type and animation once a run.
 kavrion::ReportedNames g_unplayable;
 
 Sprite* unitSprite(std::initializer_list<const char*> names, bool shadow) {
-  Sprite* sprite = makeMultiAtlasSprite(names, shadow);
+  Sprite* sprite = makeUnitSprite(std::vector<std::string>(names.begin(), names.end()), shadow);
   sprite->pivotX = kPivotX;
   sprite->pivotY = kPivotY;
   return sprite;
 }
 
+int32_t signStep(float v) { return v >= 0.0f ? 1 : -1; }
+
 const char* currentName(const Sprite* sprite) {
   return sprite && sprite->animation ? sprite->animation->name.c_str() : "";
 }
 
-// The first atlas animation of that name with frames and a positive length.
 // The grid cell under a position in cells; fallback off the grid (or far off it).
 int32_t gridCellAt(float x, float y, int32_t fallback) {
   constexpr float kFar = 1e6f;  // beyond any grid, and well inside int32
   if (!(std::fabs(x) < kFar && std::fabs(y) < kFar)) return fallback;
   const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
   return LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : fallback;
-}
-
-bool canPlay(const Sprite& sprite, const char* name, float speed) {
-  for (kavrion::video::TextureAtlas* atlas : sprite.getAtlases()) {
-    const auto* found = atlas->findAnimation(name);
-    if (!found) continue;
-    const float length = float(found->framesCount) / found->fps / speed;
-    return found->framesCount > 0 && length > 0.0f && std::isfinite(length);
-  }
-  return false;
 }
 
 }  // namespace
@@ -128,7 +120,7 @@ const char* LevelProductionUnit::chooseSharedAnimation(const char* finished) {
 
 void LevelProductionUnit::playAnimation(const char* name, float speed, bool loop) {
   if (!name || isPlaying(name)) return;
-  if (!canPlay(*sprite, name, speed)) {
+  if (!production::canPlayAnimation(*sprite, name, speed)) {
     const std::string key = std::string(type_) + "/" + name;
     // A unit without atlases shows nothing and has nothing to report.
     if (!sprite->getAtlases().empty() && g_unplayable.firstReport(key.c_str())) {
@@ -144,7 +136,8 @@ void LevelProductionUnit::playAnimation(const char* name, float speed, bool loop
   endPending_ = false;
   sprite->playAnimation(name, speed, loop);
   // The shadow follows where its atlases have the animation; it never reports.
-  if (canPlay(*shadowSprite, name, speed)) shadowSprite->playAnimation(name, speed, loop);
+  if (production::canPlayAnimation(*shadowSprite, name, speed))
+    shadowSprite->playAnimation(name, speed, loop);
 }
 
 void LevelProductionUnit::updateAnimation(float dt) {
@@ -223,7 +216,7 @@ void LevelProductionUnit::walkToSpot(const Point& home, const Vector2& spot, int
 
 void LevelProductionUnit::takeCellOfPosition() { cell = gridCellAt(x, y, cell); }
 
-void LevelProductionUnit::moveHome(const Point& from, const Point& to) {
+void LevelProductionUnit::shiftHome(const Point& from, const Point& to) {
   const float dx = float(to.x - from.x), dy = float(to.y - from.y);
   x += dx;
   y += dy;
@@ -233,17 +226,6 @@ void LevelProductionUnit::moveHome(const Point& from, const Point& to) {
   }
   takeCellOfPosition();
   placeSprites();
-}
-
-bool LevelProductionUnit::walkAlong(float dt, float walkSpeed, bool loop) {
-  if (path.size() < 2) return false;
-  const int32_t oldX = facingX, oldY = facingY;
-  advance(kWalkFactor * walkSpeed * dt);
-  if (path.size() >= 2 && (facingX != oldX || facingY != oldY)) {
-    playWalkAnimation(loop ? 2.0f : 1.0f, loop);
-  }
-  placeSprites();
-  return true;
 }
 
 void LevelProductionUnit::playWalkAnimation(float speed, bool loop) {
@@ -259,6 +241,43 @@ void LevelProductionUnit::draw(bool shadow) {
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (!renderer) return;
   renderer->drawSprite(shadow ? *shadowSprite : *sprite);
+}
+
+bool LevelProductionUnit::walkAlong(float d) {
+  if (path.size() < 2) return false;
+  const Waypoint& at = path.waypoints[path.size() - 1];
+  const Waypoint& next = path.waypoints[path.size() - 2];
+  const float dx = next.x - at.x, dy = next.y - at.y;
+  if (std::fabs(dy) <= std::fabs(dx)) {
+    legX = signStep(dx), legY = 0;
+  } else {
+    legX = 0, legY = signStep(dy);
+  }
+  const int32_t oldX = facingX, oldY = facingY;
+  advance(d);
+  placeSprites();
+  return path.size() >= 2 && (facingX != oldX || facingY != oldY);
+}
+
+float LevelProductionUnit::workFractionOf(int32_t parts, const char* first, const char* second,
+                                          const char* third) {
+  const float f = animationFraction();
+  if (parts <= 1) {
+    workFraction = isPlaying(first) ? f : 0.0f;
+  } else if (parts == 2) {
+    if (isPlaying(first)) {
+      workFraction = 0.5f * f;
+    } else if (isPlaying(second)) {
+      workFraction = 0.5f + 0.5f * f;
+    }
+  } else if (isPlaying(first)) {
+    workFraction = 0.3f * f;
+  } else if (isPlaying(second)) {
+    workFraction = 0.3f + 0.4f * f;
+  } else if (isPlaying(third)) {
+    workFraction = 0.7f + 0.3f * f;
+  }
+  return workFraction;
 }
 
 }  // namespace orvu

@@ -87,7 +87,7 @@ void LevelQuarryMason::setState(int32_t value) {
 }
 
 void LevelQuarryMason::setHome(const Point& at) {
-  moveHome(home, at);
+  shiftHome(home, at);
   home = at;
 }
 
@@ -111,9 +111,9 @@ LevelQuarry::LevelQuarry(const char* type, uint32_t gradeValue, bool isDestroyed
                          const Point& at)
     : LevelSelfWorkedConstruction(type, gradeValue, isDestroyed, sub, at),
       quarrySprite(kavrion::video::TextureAtlas::load("buildings/objects4")) {
-  crane = makeMultiAtlasSprite({"buildings/quarry_crane1", "buildings/quarry_crane2",
+  crane = makeUnitSprite({"buildings/quarry_crane1", "buildings/quarry_crane2",
                                 "buildings/quarry_crane3", "buildings/quarry_crane4"});
-  craneShadow = makeMultiAtlasSprite(
+  craneShadow = makeUnitSprite(
       {"buildings/quarry_crane_shadow1", "buildings/quarry_crane_shadow2",
        "buildings/quarry_crane_shadow3", "buildings/quarry_crane_shadow4"},
       true);

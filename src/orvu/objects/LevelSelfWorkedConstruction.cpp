@@ -1,5 +1,5 @@
 // orvu::LevelSelfWorkedConstruction: its problem run, placed, drawn and tinted; the
-// arable and the oil grove read from their construction elements.
+// construction elements of its kinds are read by their own classes.
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 
 #include "kavrion/game/strategy/Action.h"
@@ -50,6 +50,10 @@ uint32_t LevelSelfWorkedConstruction::getTintColor() const {
       .value;
 }
 
+bool LevelSelfWorkedConstruction::takesLevelProblem(BuildingProblemKind kind) const {
+  return kind == kProblemFlood || kind == kProblemFreezing;
+}
+
 bool LevelSelfWorkedConstruction::hasUndeliveredProduction() const {
   if (!kavrion::game::strategy::isResourceListEmpty(pendingGain)) return true;
   const LevelServices* owner = levelServices();
@@ -63,14 +67,6 @@ void LevelSelfWorkedConstruction::scaledProduction(const kavrion::game::strategy
   if (owner && owner->hasBoosterActive(kHornOfPlenty)) factor *= GameData::tuning().hornBenefit;
   if (problem) factor *= problem->roundFactor;
   out = kavrion::game::strategy::ResourceList::scaled(record.drop, factor);
-}
-
-LevelArable* LevelArable::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelArable>(node);
-}
-
-LevelOilGrove* LevelOilGrove::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelOilGrove>(node);
 }
 
 }  // namespace orvu

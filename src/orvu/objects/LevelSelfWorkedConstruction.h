@@ -22,6 +22,8 @@ class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingPro
   // The problem's tint modulated with the damage flash.
   uint32_t getTintColor() const override;
   void placeProblem() override;
+  // Flood and freezing; the kinds that also dry out say so.
+  bool takesLevelProblem(BuildingProblemKind kind) const override;
 
   // The pending gains hold something, or a drop of it still lies on the level:
   // the next round waits.
@@ -32,25 +34,6 @@ class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingPro
   // factor and by the problem's round factor, truncated per kind.
   void scaledProduction(const kavrion::game::strategy::ActionCost& record, float factor,
                         kavrion::game::strategy::ResourceList& out) const;
-};
-
-// The production classes, whose rounds are still to come: they yield nothing yet.
-class LevelArable : public LevelSelfWorkedConstruction {
- public:
-  using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
-  static LevelArable* createFromXml(const pugi::xml_node& node);
-  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
-    out.entries.clear();
-  }
-};
-
-class LevelOilGrove : public LevelSelfWorkedConstruction {
- public:
-  using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
-  static LevelOilGrove* createFromXml(const pugi::xml_node& node);
-  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
-    out.entries.clear();
-  }
 };
 
 }  // namespace orvu

@@ -1,4 +1,4 @@
-// The temple and the ghost-zapping statue: makers and element readers.
+// The temple: its maker and element reader.
 #include "orvu/objects/LevelServiceConstructions.h"
 
 #include "orvu/objects/ObjectSprites.h"
@@ -12,10 +12,6 @@ LevelTemple::LevelTemple(const char* type, uint32_t grade, bool destroyed, const
 
 LevelTemple* LevelTemple::createFromXml(const pugi::xml_node& node) {
   return createPlain<LevelTemple>(node);
-}
-
-LevelOrvu* LevelOrvu::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelOrvu>(node);
 }
 
 }  // namespace orvu

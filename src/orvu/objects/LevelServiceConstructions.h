@@ -1,7 +1,6 @@
 #pragma once
-// The constructions that serve the village with a worker of their own: the
-// temple and the ghost-zapping statue (the bakery and the market have their own
-// headers).
+// The temple, which serves the village with a worker of its own (the bakery, the
+// market and the statue have their own headers).
 #include "orvu/objects/LevelConstruction.h"
 
 namespace orvu {
@@ -11,13 +10,6 @@ class LevelTemple : public LevelConstruction {
   using LevelConstruction::LevelConstruction;
   LevelTemple(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
   static LevelTemple* createFromXml(const pugi::xml_node& node);
-};
-
-// The ghost-zapping statue.
-class LevelOrvu : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  static LevelOrvu* createFromXml(const pugi::xml_node& node);
 };
 
 }  // namespace orvu

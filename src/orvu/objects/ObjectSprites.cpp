@@ -27,17 +27,15 @@ Sprite* makeObjectSprite(const char* path, bool shadow) {
   return sprite;
 }
 
-Sprite* makeMultiAtlasSprite(std::initializer_list<const char*> names, bool shadow) {
-  constexpr uint32_t kMaxAtlases = 8;
-  kavrion::video::TextureAtlas* atlases[kMaxAtlases] = {};
-  uint32_t n = 0;
-  for (const char* name : names) {
-    if (n == kMaxAtlases) break;
-    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(name)) {
-      atlases[n++] = atlas;
+Sprite* makeUnitSprite(const std::vector<std::string>& atlasNames, bool shadow) {
+  std::vector<kavrion::video::TextureAtlas*> atlases;
+  for (const std::string& name : atlasNames) {
+    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(name.c_str())) {
+      atlases.push_back(atlas);
     }
   }
-  Sprite* sprite = n ? Sprite::fromAtlases(atlases, n) : new Sprite();
+  Sprite* sprite = atlases.empty() ? new Sprite()
+                                   : Sprite::fromAtlases(atlases.data(), uint32_t(atlases.size()));
   if (shadow) sprite->blendMode = kavrion::video::kBlendModeMultiply;
   return sprite;
 }

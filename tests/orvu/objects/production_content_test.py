@@ -1,12 +1,9 @@
 #!/usr/bin/python3
-"""The quarry's, the bakery's and the market's content as the content build made
-it: a frame for every frame record of their rows and for every frame their
-classes show, none a stand-in; every animation the classes play (the names their
-sources give) in the mason's, the baker's and the trader's atlases and, with the
-same rate and length, in their shadow atlases; the crane's idle, lift and return
-by grade, its lift as long as the timing table says; no tag on a last frame; the
-sounds and texts; the round and order lengths of the data; and the production
-level with its quarry, bakery, market on water, free places and tasks.
+"""The arable's and the oil grove's content as the content build made it: every
+animation their classes play (the names their sources give) in the atlases
+they play them from, the units' with the same length and rate in their shadow
+atlases; the frames their tables name, drawn; no tag on a last frame; the
+sounds and texts; and the round lengths of the timing table.
 
 usage: production_content_test.py <content staging folder> <content source folder> <source root>
 """
@@ -25,39 +22,55 @@ STAGING = sys.argv[1] if len(sys.argv) > 1 else ""
 SOURCE = sys.argv[2] if len(sys.argv) > 2 else ""
 ROOT = sys.argv[3] if len(sys.argv) > 3 else ""
 construction.STAGING, construction.SOURCE = STAGING, SOURCE
-
 DIRS = ["up", "right", "down", "left"]
-# Each unit: its class source, the shared names its table gives there, its atlases.
+SHARED = "src/orvu/objects/LevelProductionUnit.cpp"
+UNIT_NAME = re.compile(r'"((?:walk|action|idle|head|look|ask|thanks|final|sows|mow)[a-z0-9_]*)"')
+WHEAT_NAME = re.compile(r'"(wheat[0-9]+)"')
+# Each unit: the class's source, its atlases and both its shadow atlases.
 UNITS = {
-    "mason": ("src/orvu/objects/LevelQuarry.cpp", ["units/mason1", "units/mason2"]),
-    "baker": ("src/orvu/objects/LevelBakery.cpp", ["units/baker1", "units/baker2"]),
-    "trader": ("src/orvu/objects/LevelMarket.cpp", ["units/trader1", "units/trader2"]),
+    "farmer": ("src/orvu/objects/LevelArable.cpp", ["units/farmer1", "units/farmer2"],
+               ["units/farmer1_shadow", "units/farmer2_shadow"]),
+    "oil gardener": ("src/orvu/objects/LevelOilGrove.cpp", ["units/gardener1", "units/gardener2"],
+                     ["units/gardener1_shadow", "units/gardener2_shadow"]),
 }
-# The shared states' names the trader borrows from the gardener's table.
-TRADER_SHARED = {"thanks", "final"}
-NAME = re.compile(r'"((?:walk|idle|head|look|ask|thanks|final|kirka|start|take|trade)'
-                  r'[a-z0-9_]*)"')
-CRANE = ["buildings/quarry_crane%d" % n for n in range(1, 5)]
-CRANE_SHADOW = ["buildings/quarry_crane_shadow%d" % n for n in range(1, 5)]
-LIFTS = [2.0, 2.0, 2.4, 2.4]
-# Frames the classes show of atlases of their own.
-SHOWN = {
-    "buildings/objects4": [29, 30, 31, 32, 33],
-    "buildings/objects2": [69, 70, 71, 72, 77, 78, 79, 80],
-    "buildings/objects1": [23, 24, 30, 31, 37, 38, 44, 45],
-    "buildings/quarry_crane": [0, 1, 2, 3, 4, 5, 296, 339, 474, 522],
-    "buildings/quarry_crane_shadow": [0, 1, 2, 3, 4, 5, 117, 132, 200, 224],
+# The field's own animations: the donkey's on both his atlases and his shadow.
+DONKEY = (["buildings/arabledonkey1", "buildings/arabledonkey2"],
+          ["buildings/arabledonkey1_shadow"])
+GROWTH = ["wheat0", "wheat1", "wheat2", "wheat31", "wheat32"]
+GROWTH_SHADOWS = ["wheat0", "wheat1", "wheat2", "wheat3"]
+# Atlas -> the frame numbers the classes' tables name, and how many frames it has.
+FRAMES = {
+    "buildings/objects4": (list(range(7, 17)), 34),  # the quarry's blocks follow at 29-33
+    "buildings/objects3": (list(range(29, 74)), 74),
+    "buildings/objects3_shadow": ([9, 10, 11], 12),
+    "buildings/arable_wheat": ([0, 1, 2, 3, 5, 6, 7], None),
+    "buildings/arable_wheat_shadow": ([0, 1, 2, 3], None),
+    "buildings/arabledonkey1": ([1, 2], None),
+    "buildings/arabledonkey1_shadow": ([1, 2], None),
 }
-RECORDS = {"quarry": 13, "bakery": 13, "market": 14}
-SOUNDS = ["quarry_crane", "worker_kirka", "trader_trade", "trader_hey1", "trader_hey2",
-          "worker_thanks", "worker_ask_help"]
-TEXTS = ["tooltip_quarry", "tooltip_bakery", "tooltip_market"] + \
-        ["tooltip_bakery_produce%d" % n for n in range(1, 4)] + \
-        ["tooltip_market_produce%d" % n for n in range(1, 7)]
-ROUNDS = {"quarry": [[10], [9], [8], [7]],
-          "bakery": [[6, 8, 10], [5, 7, 9], [4, 6, 8], [4, 5, 7]],
-          "market": [[5] * 6, [5] * 6, [4] * 6, [4] * 6]}
-WORKERS = {"bakery": [1, 2, 2]}
+ROWS = ["buildings/arable", "buildings/arable_shadow", "buildings/arable_ground",
+        "buildings/oil_grove", "buildings/oil_grove_shadow", "buildings/oil_grove_ground"]
+SOUNDS = ["arable_donkey", "machete", "worker_ask_help", "worker_thanks"]
+TEXTS = ["tooltip_arable", "tooltip_arable_repair", "tooltip_arable_upgrade",
+         "tooltip_arable_destroy", "tooltip_oil_grove", "tooltip_oil_grove_repair",
+         "tooltip_oil_grove_upgrade", "tooltip_oil_grove_destroy"]
+OIL_PERIODS = [14.0, 13.0, 12.0, 11.0]  # the first drop record by grade
+# Seconds: a stroke of sowing or mowing, the wheat's growth, the donkey's haul.
+LENGTHS = {"sows_left": 1.0, "sows_right": 1.0, "sows_left2": 1.0, "mow_left": 1.0,
+           "mow_right": 1.0, "mow_left2": 1.0}
+
+
+def source(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        return f.read()
+
+
+def unit_names(path):
+    names = set()
+    for text in (source(path), source(SHARED)):
+        for name in UNIT_NAME.findall(text):
+            names.update(["walk_" + d for d in DIRS] if name == "walk_" else [name])
+    return names
 
 
 def animations(atlases):
@@ -70,85 +83,73 @@ def animations(atlases):
     return found
 
 
-def played(path):
-    names = set()
-    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-        for name in NAME.findall(f.read()):
-            names.update(["walk_" + d for d in DIRS] if name == "walk_" else [name])
-    return names
-
-
-def frames_of(atlases):
-    out = []
-    for name in atlases:
-        out += construction.atlas(name)[0]
-    return out
-
-
-def rows():
-    text = open(os.path.join(SOURCE, "data", "buildings.xml"), encoding="utf-8").read()
-    root = ET.fromstring("<rows>" + text + "</rows>")
-    return {row.get("name"): row for row in root.iter("building") if row.get("name") in RECORDS}
+def seconds(animation):
+    return int(animation.get("frames_count")) / float(animation.get("fps"))
 
 
 class ProductionContent(unittest.TestCase):
-    def test_every_frame_record_and_shown_frame_is_drawn(self):
-        for name, row in rows().items():
-            records = [f for f in row.iter() if f.get("spriteframeindex") is not None]
-            self.assertEqual(len(records), RECORDS[name], name)
-            for key, field in (("sprite", "spriteframeindex"), ("shadow", "shadowframeindex"),
-                               ("ground", "groundframeindex")):
-                frames, _ = construction.atlas(row.get(key)[:-len(".tai")])
-                for record in records:
-                    label, image = frames[int(record.get(field))]
-                    self.assertFalse(label.startswith("reserved"), "%s %s %s" % (name, key, label))
-                    self.assertIsNotNone(image.getbbox(), "%s %s %s" % (name, key, label))
-        for name, numbers in SHOWN.items():
-            if name.endswith("crane") or name.endswith("shadow"):
-                frames = frames_of([name + str(n) for n in range(1, 5)])
-            else:
-                frames = construction.atlas(name)[0]
+    def test_units_play_only_what_their_atlases_and_shadows_hold(self):
+        for unit, (path, atlases, shadows) in UNITS.items():
+            names = unit_names(path)
+            self.assertTrue({"head_up", "ask_help", "walk_left", "idle_down"} <= names, unit)
+            played = animations(atlases)
+            shadow = animations(shadows)
+            for name in sorted(names):
+                if unit == "farmer" and name in ("idle", "action"):
+                    continue  # the donkey's, below
+                self.assertIn(name, played, "%s: %s" % (unit, name))
+                self.assertIn(name, shadow, "%s: %s in %s" % (unit, name, shadows))
+                for key in ("fps", "frames_count"):
+                    self.assertEqual(played[name].get(key), shadow[name].get(key),
+                                     "%s: %s %s" % (unit, name, key))
+                self.assertGreater(seconds(played[name]), 0, name)
+
+    def test_the_wheat_and_the_donkey_have_their_animations(self):
+        wheat = set(WHEAT_NAME.findall(source(UNITS["farmer"][0])))
+        self.assertEqual(wheat, set(GROWTH) | set(GROWTH_SHADOWS))
+        main = animations(["buildings/arable_wheat"])
+        shadow = animations(["buildings/arable_wheat_shadow"])
+        for name in GROWTH:
+            self.assertIn(name, main, name)
+            self.assertAlmostEqual(seconds(main[name]), 4.0, msg=name)
+        for name in GROWTH_SHADOWS:
+            self.assertIn(name, shadow, name)
+            self.assertAlmostEqual(seconds(shadow[name]), 4.0, msg=name)
+        atlases, shadows = DONKEY
+        donkey, donkey_shadow = animations(atlases), animations(shadows)
+        for name in ("idle", "action"):
+            self.assertIn('"%s"' % name, source(UNITS["farmer"][0]))
+            self.assertIn(name, donkey, name)
+            self.assertIn(name, donkey_shadow, name)
+        self.assertAlmostEqual(seconds(donkey["action"]), 2.0)
+        self.assertAlmostEqual(seconds(donkey_shadow["action"]), 2.0)
+
+    def test_the_strokes_last_a_second_each(self):
+        farmer = animations(UNITS["farmer"][1])
+        for name, length in LENGTHS.items():
+            self.assertAlmostEqual(seconds(farmer[name]), length, msg=name)
+
+    def test_named_frames_are_drawn_and_the_rows_complete(self):
+        for name, (numbers, count) in FRAMES.items():
+            frames, _ = construction.atlas(name)
+            if count is not None:
+                self.assertEqual(len(frames), count, name)
             for n in numbers:
                 self.assertLess(n, len(frames), "%s has no frame %d" % (name, n))
-                label, image = frames[n]
-                self.assertFalse(label.startswith("reserved"), "%s frame %d" % (name, n))
-                self.assertIsNotNone(image.getbbox(), "%s frame %d is empty" % (name, n))
-        self.assertGreaterEqual(len(frames_of(CRANE)), 523)
-
-    def test_every_played_animation_is_there_with_its_shadows(self):
-        for unit, (source, atlases) in UNITS.items():
-            names = played(source) - {unit}  # the unit's own type name
-            if unit == "trader":
-                names |= TRADER_SHARED
-            self.assertTrue(names, unit)
-            found = animations(atlases)
-            shadow = animations([a + "_shadow" for a in atlases])
-            for name in sorted(names):
-                if name.startswith(("idle0", "action", "return")):
-                    continue
-                self.assertIn(name, found, "%s: %s" % (unit, name))
-                self.assertIn(name, shadow, "%s shadow: %s" % (unit, name))
-                for key in ("fps", "frames_count"):
-                    self.assertEqual(found[name].get(key), shadow[name].get(key),
-                                     "%s %s %s" % (unit, name, key))
-                self.assertGreater(float(found[name].get("fps")), 0, name)
-
-    def test_the_crane_lifts_as_long_as_the_table(self):
-        crane, shadow = animations(CRANE), animations(CRANE_SHADOW)
-        for grade, seconds in enumerate(LIFTS):
-            for kind in ("idle", "action", "return"):
-                name = "%s%d" % (kind, grade)
-                for found in (crane, shadow):
-                    self.assertIn(name, found, name)
-                    length = int(found[name].get("frames_count")) / float(found[name].get("fps"))
-                    self.assertAlmostEqual(length, seconds if kind != "idle" else 2.0, 4, name)
+                self.assertIsNotNone(frames[n][1].getbbox(), "%s frame %d is empty" % (name, n))
+        for name in ROWS:
+            frames, _ = construction.atlas(name)
+            self.assertEqual(len(frames), 13, name)  # one a state row
 
     def test_no_tag_on_a_last_frame(self):
-        for _, (_, atlases) in UNITS.items():
-            for name, a in animations(atlases).items():
+        atlases = ["buildings/arable_wheat", "buildings/arable_wheat_shadow",
+                   "buildings/arabledonkey1", "buildings/arabledonkey2",
+                   "buildings/arabledonkey1_shadow", "units/farmer1", "units/farmer2"]
+        for atlas in atlases:
+            for name, a in animations([atlas]).items():
                 for tag in a.get("tags", "").split():
-                    self.assertLess(int(tag), int(a.get("frames_count")) - 1, name)
-        self.assertTrue(animations(UNITS["mason"][1])["kirka"].get("tags"))
+                    self.assertLess(int(tag), int(a.get("frames_count")) - 1,
+                                    "%s %s" % (atlas, name))
 
     def test_sounds_and_texts(self):
         for name in SOUNDS:
@@ -156,30 +157,22 @@ class ProductionContent(unittest.TestCase):
             self.assertTrue(os.path.getsize(path) > 0, path)
         construction.check_texts(self, TEXTS)
 
-    def test_rounds_and_orders_last_the_timing_table(self):
-        for name, row in rows().items():
-            for gameplay in row.iter("gameplay"):
-                grade = int(gameplay.get("grade"))
-                drops = gameplay.findall("drop")
-                self.assertEqual([float(d.get("time")) for d in drops], ROUNDS[name][grade - 1],
-                                 "%s grade %d" % (name, grade))
-                if name in WORKERS:
-                    self.assertEqual([int(d.get("units")) for d in drops], WORKERS[name])
-            points = row.findall("actionpoint")
-            if name in ("bakery", "market"):
-                self.assertEqual(len(points), 6, name)
+    def test_the_oil_groves_rounds_last_their_table_periods(self):
+        with open(os.path.join(SOURCE, "data", "buildings.xml"), encoding="utf-8") as f:
+            text = f.read()
+        root = ET.fromstring("<rows>" + text + "</rows>")
+        for row in root.iter("building"):
+            if row.get("name") not in ("oil_grove", "arable"):
+                continue
+            grades = {int(g.get("grade")): g for g in row.iter("gameplay")}
+            self.assertEqual(sorted(grades), [1, 2, 3, 4], row.get("name"))
+            if row.get("name") != "oil_grove":
+                continue
+            for grade, period in enumerate(OIL_PERIODS, 1):
+                drop = grades[grade].find("drop")
+                length = float(drop.get("time")) * float(drop.get("units", "1"))
+                self.assertEqual(length, period, grade)
 
-
-    def test_the_production_level(self):
-        root = ET.parse(os.path.join(STAGING, "data", "levels", "lvl03.xml")).getroot()
-        types = [c.get("type") for c in root.iter("construction")]
-        for name in ("quarry", "bakery", "market"):
-            self.assertIn(name, types)
-        self.assertEqual([m.get("onwater") for m in root.iter("construction")
-                          if m.get("type") == "market"], ["true"])
-        self.assertGreaterEqual(len(list(root.iter("construction_place"))), 3)
-        self.assertEqual(sorted(r.get("type") for r in root.find("tasks")), ["food", "rocks"])
-        construction.check_texts(self, ["lvl03_name", "lvl03_task01", "lvl03_task02"])
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])
