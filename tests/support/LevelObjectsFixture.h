@@ -48,6 +48,31 @@ inline const char* const kClassAnimations =
     "tags_count=\"1\" tags=\"0\"/>"
     "<animation name=\"action_left2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
     "tags_count=\"1\" tags=\"0\"/>"
+    // The mason's, the baker's, the trader's and the crane's (lift, by grade).
+    "<animation name=\"kirka\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
+    "tags_count=\"1\" tags=\"0\"/>"
+    "<animation name=\"idle\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_head_up\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_head_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_look_loop\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_look\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle_up\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"start_bake\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"take_bread\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle4\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"trade\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"action0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"action1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"action2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"action3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"return0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"return1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"return2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"return3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     // The farmer's strokes, the wheat's growth and the donkey's, 0.2 s each.
     "<animation name=\"sows_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"sows_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
@@ -61,7 +86,6 @@ inline const char* const kClassAnimations =
     "<animation name=\"wheat3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"wheat31\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"wheat32\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
-    "<animation name=\"idle\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"action\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
@@ -116,9 +140,31 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "spring/love_tree_shadow",
                                             "spring/water_pump",
                                             "spring/water_pump_shadow",
+                                            "buildings/objects2",
+                                            "buildings/objects4",
+                                            "buildings/quarry_crane1",
+                                            "buildings/quarry_crane2",
+                                            "buildings/quarry_crane3",
+                                            "buildings/quarry_crane4",
+                                            "buildings/quarry_crane_shadow1",
+                                            "buildings/quarry_crane_shadow2",
+                                            "buildings/quarry_crane_shadow3",
+                                            "buildings/quarry_crane_shadow4",
+                                            "units/mason1",
+                                            "units/mason2",
+                                            "units/mason1_shadow",
+                                            "units/mason2_shadow",
+                                            "units/baker1",
+                                            "units/baker2",
+                                            "units/baker1_shadow",
+                                            "units/baker2_shadow",
+                                            "units/trader1",
+                                            "units/trader2",
+                                            "units/trader1_shadow",
+                                            "units/trader2_shadow",
+                                            "particles/smoke",
                                             "buildings/objects3",
                                             "buildings/objects3_shadow",
-                                            "buildings/objects4",
                                             "buildings/arable_wheat",
                                             "buildings/arable_wheat_shadow",
                                             "buildings/arabledonkey1",
@@ -168,6 +214,10 @@ class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
       files_.replace((atlas + ".tai").c_str(), atlasText(80));
       files_.replace((atlas + ".png").c_str(), kavrion::video::test::imageFile(1024, 16));
     }
+    // The bakery's smoke, in its source form (the loader reads either).
+    files_.replace("particles/bakery_smoke.emt",
+                   readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
+                                "/content/particles/bakery_smoke.xml"));
     kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
     kavrion::random::setSeed(1234);
     ProfileStore& users = profileStore();

@@ -6,8 +6,10 @@
                            place_overgrowth (bushes over the plot), place_shadow,
                            storehouse_0 .. storehouse_6 (the site, grades 1 to 3
                            and their ruins) with storehouse_shadow_N and
-                           storehouse_ground_N, and "reserved" for the frames of
-                           "buildings/objects1" that nothing shows yet (.png)
+                           storehouse_ground_N, the bakery's oven mouths
+                           (oven_baking_G, oven_idle_G, drawn by production/draw.py)
+                           and "reserved" for the frames of "buildings/objects1"
+                           that nothing shows yet (.png)
 
 Everything shares the huts' 160 x 150 frame and foot point, so a place, a hut and a
 storehouse on the same cell stand the same. Light comes from the top-left.
@@ -127,6 +129,10 @@ def pieces():
            "place_ground": ground(), "place_main": place_main(),
            "place_overgrowth": place_overgrowth(), "place_shadow": shadow()}
     looks = [(g, False) for g in range(4)] + [(g, True) for g in range(1, 4)]
+    production = drawing.script("production")
+    for grade in range(1, 5):
+        for state in ("baking", "idle"):
+            out[f"oven_{state}_{grade}"] = production.oven(state, grade)
     for n, (grade, ruined) in enumerate(looks):
         out["storehouse_%d" % n] = storehouse(grade, ruined)
         out["storehouse_shadow_%d" % n] = shadow()

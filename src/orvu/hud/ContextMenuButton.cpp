@@ -11,7 +11,9 @@
 #include "orvu/hud/Hud.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelBakery.h"
 #include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelMarket.h"
 #include "orvu/objects/LevelServiceConstructions.h"
 
 namespace orvu {

@@ -12,6 +12,7 @@
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelOrvu.h"
+#include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"

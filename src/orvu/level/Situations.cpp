@@ -15,6 +15,7 @@
 #include "orvu/level/LevelContext.h"
 #include "orvu/level/Situation.h"
 #include "orvu/level/TutorialAim.h"
+#include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"

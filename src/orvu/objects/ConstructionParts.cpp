@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kavrion/core/Log.h"
+#include "kavrion/core/ReportedNames.h"
 #include "kavrion/sound/Instance.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Color.h"
@@ -110,6 +112,34 @@ void updateBlockedIcon(kavrion::video::Sprite* icon, float alpha, const kavrion:
 void drawSprite(const kavrion::video::Sprite* sprite) {
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (sprite && renderer) renderer->drawSprite(*sprite);
+}
+
+namespace {
+kavrion::ReportedNames g_rowsReported;  // each type once a run
+kavrion::ReportedNames g_speedsReported;
+}  // namespace
+
+int32_t clampTableRow(const char* type, int32_t row, int32_t rows) {
+  const int32_t clamped = std::clamp(row, 0, std::max(0, rows - 1));
+  if (clamped != row && g_rowsReported.firstReport(type ? type : "")) {
+    kavrion::log("%s: frame record %d of '%s' is past its %d rows; row %d shown",
+                 "orvu::construction::clampTableRow", row, type ? type : "", rows, clamped);
+  }
+  return clamped;
+}
+
+bool hasUsableSpeed(float speed, const char* type) {
+  if (speed > 0.0f && std::isfinite(speed)) return true;
+  if (g_speedsReported.firstReport(type ? type : "")) {
+    kavrion::log("%s: an order of '%s' has no usable speed; it is not offered",
+                 "orvu::construction::hasUsableSpeed", type ? type : "");
+  }
+  return false;
+}
+
+void clearTableReports() {
+  g_rowsReported.clear();
+  g_speedsReported.clear();
 }
 
 }  // namespace orvu::construction

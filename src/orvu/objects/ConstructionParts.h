@@ -70,5 +70,13 @@ void keepLoopSoundPlaying(kavrion::sound::Instance2D* loop, float progress);
 void updateBlockedIcon(kavrion::video::Sprite* icon, float alpha, const kavrion::Point& at,
                        float dt);
 void drawSprite(const kavrion::video::Sprite* sprite);
+// The row moved into a class's fixed frame table of rows rows; a row outside it
+// is reported once for the type.
+int32_t clampTableRow(const char* type, int32_t row, int32_t rows);
+// An order whose record has no positive speed would never end; it is not
+// offered, and reported once for the type.
+bool hasUsableSpeed(float speed, const char* type);
+// Every type is reported anew (a new level, a new test).
+void clearTableReports();
 
 }  // namespace orvu::construction

@@ -35,7 +35,6 @@ constexpr const char* kDonkeyShadowAtlas = "buildings/arabledonkey1_shadow";
 constexpr int32_t kHornOfPlenty = 10;  // the booster kind that raises the output
 constexpr int32_t kFasterFieldArtefact = 22;
 constexpr int32_t kRicherFieldArtefact = 8;
-constexpr float kWalkFactor = 4.0f;  // times the units' walk speed
 constexpr float kWalkBackSpeed = 2.0f;
 
 // The farmer's spots, from the field's cell.

@@ -417,8 +417,10 @@ void LevelConstruction::placeDust(uint32_t index) {
   const int32_t dy = int32_t(kavrion::random::nextInt(uint32_t(std::max(1, footprint.y))));
   dust[index].offset = {dx, dy};
   if (!dust[index].sprite) return;
-  const Point target = {cell.x - dx, cell.y - dy};
-  // A puff whose cell is off the grid stays on the object's own point.
+  // A puff whose cell is off the grid stays on the object's own point (an object
+  // off the grid, where the step could overflow, too).
+  const bool near = LevelGrid::isInside(cell.x, cell.y);
+  const Point target = near ? Point{cell.x - dx, cell.y - dy} : cell;
   const Point at = LevelGrid::isInside(target.x, target.y) ? cellPoint(target) : cellPoint(cell);
   dust[index].sprite->positionX = at.x;
   dust[index].sprite->positionY = at.y;
@@ -444,6 +446,8 @@ void LevelConstruction::updateVisualState() {
   const BuildingFrame* partner = buildingType->frameAt(shown);
   blendPartner = partner && partner != frame ? partner : nullptr;
   blendFactor = blendPartner ? blend : 0.0f;
+  stateRow = lower;
+  partnerRow = blendPartner ? shown : lower;
   if (!decoration && frame->frame.boundPolygon && mainSprite) {
     delete boundPolygon;
     boundPolygon = new kavrion::Polygon(*frame->frame.boundPolygon);
@@ -486,6 +490,21 @@ void LevelConstruction::drawBlended(kavrion::video::Sprite* sprite, uint32_t fra
   renderer->drawSprite(*sprite);
   sprite->setFrame(frameBefore);
   sprite->alpha = alphaBefore;
+}
+
+void LevelConstruction::drawTableSprite(kavrion::video::Sprite* sprite, int32_t current,
+                                        int32_t other, bool highlight) {
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!sprite || !renderer) return;
+  if (!sprite->animation) {
+    if (current != other && blendFactor >= kBlendShown) {
+      drawBlended(sprite, uint32_t(current), uint32_t(other));
+      return;
+    }
+    sprite->setFrame(uint32_t(current));
+  }
+  renderer->drawSprite(*sprite);
+  if (highlight && hoverFade > 0.01f) drawHoverHighlight(sprite);
 }
 
 void LevelConstruction::drawSprites(int32_t layer) {

@@ -127,6 +127,12 @@ class LevelConstruction : public GameLevelObject {
   // The sprite at frame a and at frame b, weighed by the blend factor; frame and
   // alpha restored.
   void drawBlended(kavrion::video::Sprite* sprite, uint32_t frameA, uint32_t frameB);
+  // A sprite of the class's own frame table at its current and other row's frames:
+  // cross-faded by the blend factor when they differ, else once at the current
+  // frame with the hover highlight when asked. A playing animation shows its own
+  // frame, drawn once.
+  void drawTableSprite(kavrion::video::Sprite* sprite, int32_t current, int32_t other,
+                       bool highlight);
 
   const BuildingType* buildingType = nullptr;
   const BuildingGameplay* gradeRecord = nullptr;
@@ -135,6 +141,10 @@ class LevelConstruction : public GameLevelObject {
   kavrion::game::strategy::ActionCost adjustedDestroy;
   const BuildingFrame* blendPartner = nullptr;
   float blendFactor = 0.0f;
+  // The type's frame records shown now: the lower one and its blend partner (the
+  // same row outside a blend); classes with frames of their own index by them.
+  int32_t stateRow = 0;
+  int32_t partnerRow = 0;
   kavrion::FixedString<32> typeName;  // "hut", "bakery", ...
   uint32_t grade = 0;                 // 0 = construction site
   bool destroyed = false;

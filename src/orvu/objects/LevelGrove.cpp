@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kAtlas = "spring/grove";
 constexpr const char* kShadowAtlas = "spring/grove_shadow";
 constexpr int32_t kHornOfPlenty = 10;  // the booster kind that raises the output
-constexpr float kWalkFactor = 4.0f;    // times the units' walk speed
 constexpr float kWalkBackSpeed = 2.0f;
 constexpr float kTendVolume = 0.5f;
 constexpr float kTendingShare = 0.6f;  // of the round's progress

@@ -51,7 +51,7 @@ class LevelGroveGardener : public LevelProductionUnit {
  private:
   void placeAt(const kavrion::Vector2& spot);
   // A straight walk (by way of one more point when given) ending with that facing.
-  void walkTo(const kavrion::Vector2& spot, int32_t facingX, int32_t facingY,
+  void walkTo(const kavrion::Vector2& spot, int32_t arriveX, int32_t arriveY,
               const kavrion::Vector2* via = nullptr);
   void pickWalkAnimation();
 };

@@ -29,7 +29,6 @@ namespace {
 constexpr const char* kAtlas = "buildings/objects3";
 constexpr const char* kShadowAtlas = "buildings/objects3_shadow";
 constexpr int32_t kHornOfPlenty = 10;  // the booster kind that raises the output
-constexpr float kWalkFactor = 4.0f;    // times the units' walk speed
 constexpr float kWalkBackSpeed = 2.0f;
 constexpr float kTendVolume = 0.5f;
 constexpr float kFillFrom = 0.6f;  // the oil fills between these progresses

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kavrion/core/Log.h"
 #include "kavrion/core/Random.h"
@@ -17,15 +18,21 @@
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelServices.h"
+#include "orvu/objects/ObjectSprites.h"
 #include "orvu/objects/ProductionParts.h"
 
 namespace orvu {
 
+using kavrion::Point;
+using kavrion::Vector2;
 using kavrion::video::Sprite;
+
+const SharedAnimationNames kGardenerAnimationNames = {
+    "head_up", "head_down", "look_loop", "idle_down", "look", "ask_help", "thanks", "thanks",
+    "final"};
 
 namespace {
 
-constexpr uint32_t kMaxAtlases = 8;
 constexpr int32_t kPivotX = 24;  // the figures' feet in their frames
 constexpr int32_t kPivotY = 60;
 constexpr float kHeadDownThreshold = 0.5f;
@@ -38,16 +45,7 @@ constexpr float kThanksAtEndChance = 0.3f;
 kavrion::ReportedNames g_unplayable;
 
 Sprite* unitSprite(std::initializer_list<const char*> names, bool shadow) {
-  kavrion::video::TextureAtlas* atlases[kMaxAtlases] = {};
-  uint32_t n = 0;
-  for (const char* name : names) {
-    if (n == kMaxAtlases) break;
-    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(name)) {
-      atlases[n++] = atlas;
-    }
-  }
-  Sprite* sprite = n ? Sprite::fromAtlases(atlases, n) : new Sprite();
-  if (shadow) sprite->blendMode = kavrion::video::kBlendModeMultiply;
+  Sprite* sprite = makeUnitSprite(std::vector<std::string>(names.begin(), names.end()), shadow);
   sprite->pivotX = kPivotX;
   sprite->pivotY = kPivotY;
   return sprite;
@@ -57,6 +55,14 @@ int32_t signStep(float v) { return v >= 0.0f ? 1 : -1; }
 
 const char* currentName(const Sprite* sprite) {
   return sprite && sprite->animation ? sprite->animation->name.c_str() : "";
+}
+
+// The grid cell under a position in cells; fallback off the grid (or far off it).
+int32_t gridCellAt(float x, float y, int32_t fallback) {
+  constexpr float kFar = 1e6f;  // beyond any grid, and well inside int32
+  if (!(std::fabs(x) < kFar && std::fabs(y) < kFar)) return fallback;
+  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
+  return LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : fallback;
 }
 
 }  // namespace
@@ -79,8 +85,9 @@ LevelProductionUnit::~LevelProductionUnit() {
 void LevelProductionUnit::clearReports() { g_unplayable.clear(); }
 
 const char* LevelProductionUnit::chooseSharedAnimation(const char* finished) {
+  const SharedAnimationNames& names = *sharedNames;
   if (state != kProductionUnitIdle) headUp = false;
-  if (state == kProductionUnitThanks && finished && std::strcmp(finished, "thanks") == 0) {
+  if (state == kProductionUnitThanks && finished && std::strcmp(finished, names.thanks) == 0) {
     state = kProductionUnitIdle;
   }
   switch (state) {
@@ -88,24 +95,25 @@ const char* LevelProductionUnit::chooseSharedAnimation(const char* finished) {
       const float threshold = headUp ? kHeadUpThreshold : kHeadDownThreshold;
       if (kavrion::random::nextFloat() >= threshold) {
         headUp = !headUp;
-        return headUp ? "head_up" : "head_down";
+        return headUp ? names.headUp : names.headDown;
       }
-      return headUp ? "look_loop" : "idle_down";
+      return headUp ? names.lookLoop : names.idle;
     }
     case kProductionUnitAskingHelp: {
       const float r = kavrion::random::nextFloat();
       if (r > kPleaChance && level && level->canAskForHelp()) {
         level->setAskHelpCooldown(kPleaCooldown);
         kavrion::sound::play(kPleaSound, kPleaVolume, 0.0f, 0.0f);
-        return "ask_help";
+        return names.askHelp;
       }
-      return r > kLookChance ? "look" : "idle_down";
+      return r > kLookChance ? names.look : names.idle;
     }
     case kProductionUnitThanks:
       kavrion::sound::play(kThanksSound, 1.0f, 0.0f, 0.0f);
-      return "thanks";
+      return names.thanks;
     case kProductionUnitLevelOver:
-      return kavrion::random::nextFloat() < kThanksAtEndChance ? "thanks" : "final";
+      return kavrion::random::nextFloat() < kThanksAtEndChance ? names.levelOverRare
+                                                               : names.levelOver;
     default: return nullptr;
   }
 }
@@ -181,40 +189,34 @@ void LevelProductionUnit::placeSprites() {
   }
 }
 
-void LevelProductionUnit::draw(bool shadow) {
-  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
-  if (!renderer) return;
-  renderer->drawSprite(shadow ? *shadowSprite : *sprite);
-}
-
-void LevelProductionUnit::placeAtSpot(const kavrion::Point& home, const kavrion::Vector2& spot) {
+void LevelProductionUnit::placeAtSpot(const Point& home, const Vector2& spot) {
   x = float(home.x) + spot.x;
   y = float(home.y) + spot.y;
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  takeCellOfPosition();
   placeSprites();
 }
 
-void LevelProductionUnit::walkToSpot(const kavrion::Point& home, const kavrion::Vector2& spot,
-                                     int32_t stepX, int32_t stepY, const kavrion::Vector2* via) {
-  const auto waypoint = [&](const kavrion::Vector2& at) {
+void LevelProductionUnit::walkToSpot(const Point& home, const Vector2& spot, int32_t arriveX,
+                                     int32_t arriveY, const Vector2* via) {
+  const auto waypoint = [&](const Vector2& at) {
     Waypoint w;
     w.x = float(home.x) + at.x;
     w.y = float(home.y) + at.y;
-    const int32_t column = int32_t(std::floor(w.x)), row = int32_t(std::floor(w.y));
-    w.cell = LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : cell;
+    w.cell = gridCellAt(w.x, w.y, cell);
     return w;
   };
   path.clear();
   Waypoint goal = waypoint(spot);
-  goal.stepX = stepX;
-  goal.stepY = stepY;
+  goal.stepX = arriveX;
+  goal.stepY = arriveY;
   path.waypoints.push_back(goal);
   if (via) path.push(waypoint(*via));
   path.push(currentWaypoint());
 }
 
-void LevelProductionUnit::shiftHome(const kavrion::Point& from, const kavrion::Point& to) {
+void LevelProductionUnit::takeCellOfPosition() { cell = gridCellAt(x, y, cell); }
+
+void LevelProductionUnit::shiftHome(const Point& from, const Point& to) {
   const float dx = float(to.x - from.x), dy = float(to.y - from.y);
   x += dx;
   y += dy;
@@ -222,9 +224,23 @@ void LevelProductionUnit::shiftHome(const kavrion::Point& from, const kavrion::P
     w.x += dx;
     w.y += dy;
   }
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  takeCellOfPosition();
   placeSprites();
+}
+
+void LevelProductionUnit::playWalkAnimation(float speed, bool loop) {
+  if (path.size() < 2) return;
+  const char* word = facingWord(facingX, facingY);
+  if (!word) return;  // another facing keeps the current animation
+  char name[16] = "walk_";
+  std::strncat(name, word, sizeof name - std::strlen(name) - 1);
+  playAnimation(name, speed, loop);
+}
+
+void LevelProductionUnit::draw(bool shadow) {
+  kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
+  if (!renderer) return;
+  renderer->drawSprite(shadow ? *shadowSprite : *sprite);
 }
 
 bool LevelProductionUnit::walkAlong(float d) {
@@ -241,15 +257,6 @@ bool LevelProductionUnit::walkAlong(float d) {
   advance(d);
   placeSprites();
   return path.size() >= 2 && (facingX != oldX || facingY != oldY);
-}
-
-void LevelProductionUnit::playWalkAnimation(float speed, bool loop) {
-  if (path.size() < 2) return;
-  const char* word = facingWord(facingX, facingY);
-  if (!word) return;
-  char name[16] = "walk_";
-  std::strncat(name, word, sizeof name - std::strlen(name) - 1);
-  playAnimation(name, speed, loop);
 }
 
 float LevelProductionUnit::workFractionOf(int32_t parts, const char* first, const char* second,

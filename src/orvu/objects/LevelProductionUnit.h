@@ -12,6 +12,20 @@
 
 namespace orvu {
 
+// What the shared states 0 to 3 play; each unit type may name them its own way.
+struct SharedAnimationNames {
+  const char* headUp;
+  const char* headDown;
+  const char* lookLoop;
+  const char* idle;
+  const char* look;
+  const char* askHelp;
+  const char* thanks;         // state 2; its end returns the unit to idle
+  const char* levelOverRare;  // state 3, three times in ten
+  const char* levelOver;
+};
+extern const SharedAnimationNames kGardenerAnimationNames;
+
 enum ProductionUnitState : int32_t {
   kProductionUnitIdle = 0,
   kProductionUnitAskingHelp = 1,
@@ -66,6 +80,8 @@ class LevelProductionUnit : public LevelUnit {
   // arriving with that facing.
   void walkToSpot(const kavrion::Point& home, const kavrion::Vector2& spot, int32_t facingX,
                   int32_t facingY, const kavrion::Vector2* via = nullptr);
+  // The cell under his position, when that is on the grid.
+  void takeCellOfPosition();
   // The unit and its path moved with a home that moved.
   void shiftHome(const kavrion::Point& from, const kavrion::Point& to);
   // d cells along the path, noting the leg walked; true when the facing turned
@@ -79,10 +95,14 @@ class LevelProductionUnit : public LevelUnit {
   // another animation; longer rounds keep their value while walking between.
   float workFractionOf(int32_t parts, const char* first, const char* second, const char* third);
 
+  // The units walk at this many times the units' walk speed.
+  static constexpr float kWalkFactor = 4.0f;
+
   int32_t state = kProductionUnitIdle;
   bool headUp = false;
   float workFraction = 0.0f;
   int32_t legX = 0, legY = 1;  // the facing of the walk's last leg
+  const SharedAnimationNames* sharedNames = &kGardenerAnimationNames;
 
  protected:
   virtual void onAnimationFinished(const char* name) = 0;

@@ -1,12 +1,17 @@
 // orvu::LevelSelfWorkedConstruction: its problem run, placed, drawn and tinted; the
-// quarry read from its construction element.
+// construction elements of its kinds are read by their own classes.
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/Color.h"
+#include "orvu/data/GameData.h"
 #include "orvu/objects/LevelServices.h"
 
 namespace orvu {
+
+namespace {
+constexpr int32_t kHornOfPlenty = 10;  // the booster kind that raises the output
+}  // namespace
 
 void LevelSelfWorkedConstruction::tick(float dt) {
   if (problem) problem->update(dt, levelServices());
@@ -55,8 +60,13 @@ bool LevelSelfWorkedConstruction::hasUndeliveredProduction() const {
   return owner && owner->hasDropOf(*this);
 }
 
-LevelQuarry* LevelQuarry::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelQuarry>(node);
+void LevelSelfWorkedConstruction::scaledProduction(const kavrion::game::strategy::ActionCost& record,
+                                                   float factor,
+                                                   kavrion::game::strategy::ResourceList& out) const {
+  const LevelServices* owner = levelServices();
+  if (owner && owner->hasBoosterActive(kHornOfPlenty)) factor *= GameData::tuning().hornBenefit;
+  if (problem) factor *= problem->roundFactor;
+  out = kavrion::game::strategy::ResourceList::scaled(record.drop, factor);
 }
 
 }  // namespace orvu

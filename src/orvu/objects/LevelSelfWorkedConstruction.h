@@ -1,6 +1,6 @@
 #pragma once
 // Constructions that produce by themselves in rounds: the arable, the oil grove
-// and the quarry. Each carries the level's building problem, which holds back a
+// and the quarry (LevelQuarry.h). Each carries the level's building problem, which holds back a
 // round while it is up and sets the round's output factor.
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelConstruction.h"
@@ -30,16 +30,10 @@ class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingPro
   bool hasUndeliveredProduction() const;
   // What one production round yields (the hover tooltip shows it).
   virtual void getProduction(kavrion::game::strategy::ResourceList& out) const = 0;
-};
-
-// The production classes, whose rounds are still to come: they yield nothing yet.
-class LevelQuarry : public LevelSelfWorkedConstruction {
- public:
-  using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
-  static LevelQuarry* createFromXml(const pugi::xml_node& node);
-  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
-    out.entries.clear();
-  }
+  // The record's drop list by the horn of plenty (its benefit in place of 1), by
+  // factor and by the problem's round factor, truncated per kind.
+  void scaledProduction(const kavrion::game::strategy::ActionCost& record, float factor,
+                        kavrion::game::strategy::ResourceList& out) const;
 };
 
 }  // namespace orvu

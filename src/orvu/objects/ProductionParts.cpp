@@ -21,16 +21,10 @@ namespace {
 
 constexpr float kBlendShown = 0.01f;  // as the construction's: a weaker partner is not drawn
 
-kavrion::ReportedNames g_rowTypes;
 kavrion::ReportedNames g_animations;
 
 int32_t clampRow(int32_t row, int32_t count, const LevelConstruction& object) {
-  if (row >= 0 && row < count) return row;
-  if (g_rowTypes.firstReport(object.typeName.c_str())) {
-    kavrion::log("%s: '%s' shows frame record %d of a table of %d rows; the nearest row is used",
-                 "orvu::production::stateRowsOf", object.typeName.c_str(), row, count);
-  }
-  return std::clamp(row, 0, count - 1);
+  return construction::clampTableRow(object.typeName.c_str(), row, count);
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ void advanceShake(kavrion::video::Sprite& sprite, float& timer, float dt) {
 }
 
 void clearReports() {
-  g_rowTypes.clear();
+  construction::clearTableReports();
   g_animations.clear();
 }
 

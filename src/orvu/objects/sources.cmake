@@ -6,6 +6,7 @@ orvu_sources(
   GameLevelObject.cpp
   GhostSpawnPlace.cpp
   LevelAltar.cpp
+  LevelBakery.cpp
   LevelBuilding.cpp
   LevelBuildingProblem.cpp
   LevelConstruction.cpp
@@ -15,9 +16,11 @@ orvu_sources(
   LevelExchanger.cpp
   LevelGhost.cpp
   LevelGrove.cpp
+  LevelMarket.cpp
   LevelObstacles.cpp
   LevelOrvu.cpp
   LevelProductionUnit.cpp
+  LevelQuarry.cpp
   LevelQuestConstructions.cpp
   LevelSelfWorkedConstruction.cpp
   LevelServiceConstructions.cpp

@@ -127,6 +127,15 @@ class DatacheckTest(unittest.TestCase):
         self.edit("buildings.xml", '<gameplay grade="2">', '<gameplay grade="1">')
         self.assertReports("'pier' repeats row", "grade 1 repeats line")
 
+    def test_production_types_with_other_record_or_point_counts_fail(self):
+        self.edit("buildings.xml", '    <destroyed value="4" spriteframeindex="12" '
+                  'shadowframeindex="12" groundframeindex="12"/>\n', "")
+        self.edit("buildings.xml", 'trades are made -->\n  <actionpoint shift="1 0" '
+                  'internalshift="0.25 0.5" direction="-1 0" priority="1"/>\n', "trades are made -->\n")
+        stderr = self.assertReports("'bakery' has 12 frame records: its class shows 13",
+                                    "'market' has 5 action points")
+        self.assertEqual(len(stderr.splitlines()), 2, stderr)
+
     def test_production_types_with_another_count_of_frame_records_fail(self):
         with open(os.path.join(DEMO, "buildings.xml"), encoding="utf-8") as source:
             demo = source.read()
@@ -137,8 +146,8 @@ class DatacheckTest(unittest.TestCase):
                 record = demo.index('<destroyed value="4"', start)
                 end = demo.index("\n", record) + 1
                 self.replace("buildings.xml", demo[:record] + demo[end:])
-                stderr = self.assertReports(f"buildings.xml:{line}: 12 frame records: "
-                                            f"the '{name}' class's tables have 13 rows")
+                stderr = self.assertReports(f"buildings.xml:{line}: '{name}' has 12 frame "
+                                            f"records: its class shows 13")
                 self.assertEqual(len(stderr.splitlines()), 1, stderr)
 
     def test_a_missing_file_and_a_file_that_does_not_parse(self):

@@ -8,6 +8,7 @@
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"

@@ -189,7 +189,9 @@ TEST_F(ConstructionTest, ActionsByStateAndLevel) {
                  "' destroyed='" + (c.destroyed ? "true" : "false") + "' x='8' y='10'/>",
              "bakery='" + std::to_string(c.maximum) + "'");
     ASSERT_NE(bakery, nullptr) << c.label;
-    EXPECT_EQ(bakery->getAvailableActions(), c.offered) << c.label;
+    // The bakery's orders are its own test's.
+    constexpr uint32_t kOrders = 0x1FF00;
+    EXPECT_EQ(bakery->getAvailableActions() & ~kOrders, c.offered) << c.label;
     // Only a ruin that can do nothing but be repaired shows the repair button.
     const bool button = c.offered == act::kActionRepair;
     ASSERT_EQ(bakery->actionButton != nullptr, button) << c.label;

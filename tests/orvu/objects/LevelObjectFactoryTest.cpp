@@ -19,12 +19,15 @@
 #include "orvu/level/Level.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelAltar.h"
+#include "orvu/objects/LevelBakery.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelMarket.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelOrvu.h"
+#include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelOilGrove.h"
@@ -172,8 +175,10 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
     ASSERT_NE(made, nullptr) << label;
     EXPECT_EQ(std::type_index(typeid(*made)), row.xmlClass) << label;
     expectDrawnOnItsCell(*made, label);
-    // The classes still to come offer nothing yet.
-    if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made)) {
+    // The classes still to come offer nothing yet; the bakery and the market
+    // offer their orders.
+    if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made) &&
+        !dynamic_cast<LevelBakery*>(made) && !dynamic_cast<LevelMarket*>(made)) {
       EXPECT_EQ(made->getAvailableActions(), 0u) << label;
     }
     made->release();

@@ -18,6 +18,7 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelProductionUnit.h"
+#include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/ProductionParts.h"
 #include "support/LevelObjectsFixture.h"
@@ -511,7 +512,8 @@ TEST_F(ProductionTest, MalformedTable) {
               "groundframeindex=\"0\"/>\n    <grade value=\"0.5\"",
               "    <grade value=\"0\" spriteframeindex=\"0\" shadowframeindex=\"0\" "
               "groundframeindex=\"0\"/>\n    <grade value=\"0.25\" spriteframeindex=\"0\"/>\n"
-              "    <grade value=\"0.5\"");
+              "    <grade value=\"0.5\"",
+              "<building name=\"oil_grove\"");
     level_ = std::make_unique<Level>();
     files_.replace("levels/malformed.xml",
                    readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
@@ -530,7 +532,7 @@ TEST_F(ProductionTest, MalformedTable) {
         object->draw(layer);
       }
     }
-    EXPECT_EQ(said(takeLines(), "of a table of 13 rows"), 1);  // once for the type
+    EXPECT_EQ(said(takeLines(), "past its 13 rows"), 1);  // once for the type
   }
   {
     SCOPED_TRACE("missing animations");

@@ -40,7 +40,7 @@ GROWTH = ["wheat0", "wheat1", "wheat2", "wheat31", "wheat32"]
 GROWTH_SHADOWS = ["wheat0", "wheat1", "wheat2", "wheat3"]
 # Atlas -> the frame numbers the classes' tables name, and how many frames it has.
 FRAMES = {
-    "buildings/objects4": (list(range(7, 17)), 17),
+    "buildings/objects4": (list(range(7, 17)), 34),  # the quarry's blocks follow at 29-33
     "buildings/objects3": (list(range(29, 74)), 74),
     "buildings/objects3_shadow": ([9, 10, 11], 12),
     "buildings/arable_wheat": ([0, 1, 2, 3, 5, 6, 7], None),
