@@ -47,7 +47,26 @@ inline const char* const kClassAnimations =
     "<animation name=\"action_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
     "tags_count=\"1\" tags=\"0\"/>"
     "<animation name=\"action_left2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
-    "tags_count=\"1\" tags=\"0\"/>";
+    "tags_count=\"1\" tags=\"0\"/>"
+    // The shaman's, the lake's fish, rings and splashes, and the small pump's lever.
+    "<animation name=\"idle1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"pray\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"fish11\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish12\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish13\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish21\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish22\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish31\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish32\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish33\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"rings1\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"rings2\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"rings3\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"splash1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"splash2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"splash3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"waterpump_lever\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -100,7 +119,27 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "spring/love_tree",
                                             "spring/love_tree_shadow",
                                             "spring/water_pump",
-                                            "spring/water_pump_shadow"};
+                                            "spring/water_pump_shadow",
+                                            "levels/caustics",
+                                            "buildings/objects2",
+                                            "buildings/objects2_shadow",
+                                            "units/shaman1",
+                                            "units/shaman2",
+                                            "units/shaman3",
+                                            "units/shaman1_shadow",
+                                            "units/shaman2_shadow",
+                                            "units/shaman3_shadow"};
+
+// The effects the classes load, each a small fire of four particles.
+inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "particles/temple_smoke.emt",
+                                             "particles/cure.emt", "particles/tree_of_love.emt",
+                                             "particles/totem_fire.emt"};
+inline const char* const kEmitterText =
+    "<emitter maxparticles='4' maxlifetime='1' startspeedfrom='1' startspeedto='2' "
+    "startradiusfrom='1' startradiusto='2'/>";
+// The lake's water masks.
+inline const char* const kClassMasks[] = {"spring/lake1_mask", "spring/lake2_mask",
+                                          "spring/lake3_mask"};
 
 class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
  protected:
@@ -137,6 +176,10 @@ class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
     for (const std::string& atlas : atlases) {
       files_.replace((atlas + ".tai").c_str(), atlasText(80));
       files_.replace((atlas + ".png").c_str(), kavrion::video::test::imageFile(1024, 16));
+    }
+    for (const char* name : kClassEmitters) files_.replace(name, kEmitterText);
+    for (const char* mask : kClassMasks) {
+      files_.replace((std::string(mask) + ".dds").c_str(), kavrion::video::test::imageFile(64, 64));
     }
     kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
     kavrion::random::setSeed(1234);

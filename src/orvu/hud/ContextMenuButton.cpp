@@ -13,6 +13,7 @@
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 
 namespace orvu {
 namespace {

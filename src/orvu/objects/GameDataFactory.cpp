@@ -17,6 +17,7 @@
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
 #include "orvu/objects/ObjectSprites.h"

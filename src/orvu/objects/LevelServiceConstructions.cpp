@@ -25,13 +25,6 @@ LevelMarket* LevelMarket::createFromXml(const pugi::xml_node& node) {
   return market;
 }
 
-LevelTemple::LevelTemple(const char* type, uint32_t grade, bool destroyed, const Point& at)
-    : LevelConstruction(type, grade, destroyed, 0, at) {}
-
-LevelTemple* LevelTemple::createFromXml(const pugi::xml_node& node) {
-  return createPlain<LevelTemple>(node);
-}
-
 LevelOrvu* LevelOrvu::createFromXml(const pugi::xml_node& node) {
   return createWithSubstate<LevelOrvu>(node);
 }

@@ -23,13 +23,6 @@ class LevelMarket : public LevelConstruction {
   bool onWater = false;
 };
 
-class LevelTemple : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  LevelTemple(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
-  static LevelTemple* createFromXml(const pugi::xml_node& node);
-};
-
 // The ghost-zapping statue.
 class LevelOrvu : public LevelConstruction {
  public:

@@ -5,6 +5,8 @@ orvu_sources(
   GameLevelObject.cpp
   GhostSpawnPlace.cpp
   LevelAltar.cpp
+  LevelTemple.cpp
+  RepairStages.cpp
   LevelBuilding.cpp
   LevelBuildingProblem.cpp
   LevelConstruction.cpp

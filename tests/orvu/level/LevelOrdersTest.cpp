@@ -20,6 +20,7 @@
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
 #include "support/LevelTestObjects.h"
@@ -210,6 +211,7 @@ TEST_F(LevelOrdersTest, AffordableActionsAndWorkerCounts) {
   object->costs[act::kActionRepair].workers = 1;
   object->costs[act::kActionUpgrade].workers = 3;
   object->costs[act::kActionProduce1].workers = 1;
+  object->costs[act::kActionProduce1].speed = 0.5f;  // free, yet it takes time: orderable
   worker(2, 2);
   worker(3, 3, true);
   worker(4, 4)->state = kWorkerParked;

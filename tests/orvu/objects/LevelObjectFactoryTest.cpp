@@ -27,6 +27,7 @@
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
@@ -169,8 +170,14 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
     ASSERT_NE(made, nullptr) << label;
     EXPECT_EQ(std::type_index(typeid(*made)), row.xmlClass) << label;
     expectDrawnOnItsCell(*made, label);
-    // The classes still to come offer nothing yet.
-    if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made)) {
+    // Outside a level nothing is offered but the prayers and the lever.
+    if (dynamic_cast<LevelTemple*>(made)) {
+      EXPECT_EQ(made->getAvailableActions(),
+                uint32_t(act::kActionProduce1 | act::kActionProduce2 | act::kActionProduce3))
+          << label;
+    } else if (dynamic_cast<LevelWaterPumpSmall*>(made)) {
+      EXPECT_EQ(made->getAvailableActions(), uint32_t(act::kActionDefault)) << label;
+    } else if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made)) {
       EXPECT_EQ(made->getAvailableActions(), 0u) << label;
     }
     made->release();
@@ -282,7 +289,9 @@ TEST_F(LevelObjectFactoryTest, TheGamesOwnElements) {
     ASSERT_NE(object, nullptr) << text;
     EXPECT_EQ(std::type_index(typeid(*object)), c.cls) << text;
     expectDrawnOnItsCell(*object, text);
-    EXPECT_EQ(object->getAvailableActions(), 0u) << text;
+    // An unlit totem offers its lighting.
+    const uint32_t offered = c.cls == typeid(LevelTotem) ? uint32_t(act::kActionDefault) : 0u;
+    EXPECT_EQ(object->getAvailableActions(), offered) << text;
     object->release();
   }
   EXPECT_TRUE(takeLines().empty());
