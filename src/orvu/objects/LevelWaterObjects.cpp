@@ -200,13 +200,7 @@ void LevelTreeOfLove::draw(int32_t layer) {
     }
     return;
   }
-  if (mainSprite) {
-    StagedLayer main{std::move(*mainSprite)};
-    main.frame = mainFrame;
-    main.next = previousMainFrame;
-    main.draw(stage_.factor, &colour);
-    *mainSprite = std::move(main.sprite);
-  }
+  if (mainSprite) drawStaged(*mainSprite, mainFrame, previousMainFrame, stage_.factor, &colour);
   for (StagedLayer& l : layers) l.draw(stage_.factor);
 }
 
@@ -477,8 +471,20 @@ void LevelWaterPumpSmall::releaseLeverSound() {
 
 uint32_t LevelWaterPumpSmall::getAvailableActions() {
   uint32_t actions = LevelConstruction::getAvailableActions();
-  if (!destroyed && !pumped && grade > 0 && !leverPoints.empty()) actions |= act::kActionDefault;
+  if (!destroyed && !pumped && grade > 0 && !leverPoints.empty() &&
+      getActionCost(act::kActionDefault)) {
+    actions |= act::kActionDefault;
+  }
   return actions;
+}
+
+const act::ActionCost* LevelWaterPumpSmall::getActionCost(uint32_t action) {
+  // The lever's record may be free: it takes a worker and time only.
+  if (action == act::kActionDefault) {
+    return gradeRecord && gradeRecord->defaultCost.isOrderable() ? &gradeRecord->defaultCost
+                                                                 : nullptr;
+  }
+  return LevelConstruction::getActionCost(action);
 }
 
 std::vector<act::ActionPoint>& LevelWaterPumpSmall::getActionPoints(uint32_t action) {
@@ -583,8 +589,10 @@ void LevelWaterPumpSmall::stopAction() {
 
 void LevelWaterPumpSmall::finishAction() {
   releaseLeverSound();
-  if (pumped) decoration = true;
+  const bool done = pumped;
+  if (done) decoration = true;
   LevelConstruction::finishAction();
+  pumped = done;  // the finish stops the action, which is no stop of the lever
 }
 
 void LevelWaterPumpSmall::draw(int32_t layer) {

@@ -160,6 +160,8 @@ class LevelWaterPumpSmall : public LevelConstruction {
   // As a construction, plus the lever while intact and not yet pumped (and the
   // type has its lever points).
   uint32_t getAvailableActions() override;
+  // The lever: the grade's default record, also when it is free.
+  const kavrion::game::strategy::ActionCost* getActionCost(uint32_t action) override;
   std::vector<kavrion::game::strategy::ActionPoint>& getActionPoints(uint32_t action) override;
   void clearActionPoints() override;
   uint32_t updateActionPoints() override;

@@ -67,23 +67,25 @@ RepairStage altarStage(float a) { return stageOf(kAltar, a); }
 RepairStage treeOfLoveStage(float a) { return stageOf(kTreeOfLove, a); }
 RepairStage waterPumpStage(float a) { return stageOf(kWaterPump, a); }
 
-void StagedLayer::draw(float factor, const uint32_t* tint) {
+void drawStaged(kavrion::video::Sprite& sprite, int32_t frame, int32_t next, float factor,
+                const uint32_t* tint) {
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (!renderer) return;
   const kavrion::video::Color colourBefore = sprite.colour;
+  const uint32_t frameBefore = sprite.getFrame();
+  const uint8_t alphaBefore = sprite.alpha;
   if (tint) sprite.colour = kavrion::video::Color(*tint);
   if (frame == next) {
     renderer->drawSprite(sprite);
-    sprite.colour = colourBefore;
-    return;
+  } else {
+    sprite.setFrame(uint32_t(next));
+    sprite.alpha = construction::scaledAlpha(alphaBefore, 1.0f - factor);
+    renderer->drawSprite(sprite);
+    sprite.setFrame(uint32_t(frame));
+    sprite.alpha = construction::scaledAlpha(alphaBefore, factor);
+    renderer->drawSprite(sprite);
+    sprite.setFrame(frameBefore);
   }
-  const uint8_t alphaBefore = sprite.alpha;
-  sprite.setFrame(uint32_t(next));
-  sprite.alpha = construction::scaledAlpha(alphaBefore, 1.0f - factor);
-  renderer->drawSprite(sprite);
-  sprite.setFrame(uint32_t(frame));
-  sprite.alpha = construction::scaledAlpha(alphaBefore, factor);
-  renderer->drawSprite(sprite);
   sprite.alpha = alphaBefore;
   sprite.colour = colourBefore;
 }

@@ -23,6 +23,12 @@ RepairStage treeOfLoveStage(float a);
 // Shadow, main, layer, shadow layer.
 RepairStage waterPumpStage(float a);
 
+// The sprite twice while the frames differ: the next frame at 1 - factor, the
+// current one at factor; else once at the current frame. The colour, when
+// given, tints it; frame, alpha and colour are restored.
+void drawStaged(kavrion::video::Sprite& sprite, int32_t frame, int32_t next, float factor,
+                const uint32_t* tint = nullptr);
+
 // A sprite drawn over a building's own with a current and a next frame.
 struct StagedLayer {
   kavrion::video::Sprite sprite;
@@ -33,9 +39,9 @@ struct StagedLayer {
     next = following;
     sprite.setFrame(uint32_t(current));
   }
-  // Twice while the frames differ: the next at 1 - factor, the current at
-  // factor; else once. The colour, when given, tints it.
-  void draw(float factor, const uint32_t* tint = nullptr);
+  void draw(float factor, const uint32_t* tint = nullptr) {
+    drawStaged(sprite, frame, next, factor, tint);
+  }
 };
 
 }  // namespace orvu
