@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -557,6 +558,61 @@ TEST_F(HazardObjectsTest, AFreeCureIsInTheAffordableMaskAndEnablesItsButton) {
   act::ActionCost none;
   none.workers = 1;
   EXPECT_FALSE(canOrderNow(level_.get(), &none));
+}
+
+// --- malformed nodes --------------------------------------------------------------
+
+// Each file of malformed hazard nodes loads; every object keeps bounded numbers
+// and works through every action it offers without a fault.
+TEST_F(HazardObjectsTest, MalformedNodesLoadBounded) {
+  const struct {
+    const char* file;  // in malformed/
+    size_t objects;
+  } cases[] = {
+      {"hazards_totems.xml", 2}, {"hazards_lakes.xml", 4},  // off-grid totems are not added
+      {"hazards_buildings.xml", 7}, {"hazards_water.xml", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    level_ = std::make_unique<Level>();
+    files_.replace("levels/malformed.xml",
+                   readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
+                                "/tests/orvu/objects/malformed/" + c.file));
+    ASSERT_TRUE(level_->load("levels/malformed.xml"));
+    level_->state = kLevelPlaying;
+    EXPECT_EQ(level_->objects.size(), c.objects);
+    for (int32_t i = 0; i < 2; ++i) level_->pumpOutWater();
+    for (GameLevelObject* object : level_->objects) {
+      if (auto* lake = dynamic_cast<LevelLake*>(object)) {
+        EXPECT_LE(lake->subtype, 2u);
+        EXPECT_GE(lake->fishes, 0);
+      }
+      if (auto* totem = dynamic_cast<LevelTotem*>(object)) {
+        const float factor = LevelTotem::fireFactor(totem->radius);
+        EXPECT_GE(factor, 1.0f);
+        EXPECT_LT(totem->fire.startSpeedTo, 1e30f);
+        EXPECT_LE(std::abs(totem->antiFogRadius.x), 64);
+      }
+      object->unreachable = false;
+      const uint32_t offered = object->getAvailableActions();
+      for (uint32_t bit = 1; bit <= act::kActionProduce8; bit <<= 1) {
+        if ((offered & bit) == 0) continue;
+        object->startAction(bit);
+        bool done = false;
+        for (int i = 0; i < 400 && !done; ++i) {
+          done = object->progressAction(bit, 0.05f);
+          object->update(0.05f);
+          object->tick(0.05f);
+        }
+        if (done) {
+          object->finishAction();
+        } else {
+          object->stopAction();
+        }
+      }
+      for (int32_t layer : {2, 4, 8, 16, 32}) object->draw(layer);
+    }
+  }
 }
 
 }  // namespace
