@@ -7,11 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/PackageProvider.h"
+#include "kavrion/game/strategy/Action.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
+#include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelTotem.h"
+#include "orvu/objects/LevelWaterObjects.h"
 #include "support/LevelObjectsFixture.h"
 
 namespace orvu::test {
@@ -145,6 +151,70 @@ TEST_F(LevelFloodTest, TheFogScrollWrapsIntoOpenUnitRange) {
     EXPECT_LT(fog.offsetU, 1.0f);
   }
   level.state = kLevelDone;
+}
+
+// The flood level as the content build packs it: sick workers, fog and a flood;
+// its start is clear of fog and reachable, and so are the lever, the unlit totem
+// and the altar, while the flood blocks its cells until it is drained.
+TEST_F(LevelFloodTest, ThePackedFloodLevelCanBeWon) {
+  kavrion::filesystem::removeProvider(&files_);
+  kavrion::filesystem::PackageProvider package(ORVU_BUILD_DIR "/bin/data.hpkg");
+  ASSERT_TRUE(kavrion::filesystem::addProvider(&package));
+  GameData::free();
+  ASSERT_TRUE(GameData::load());
+  {
+    Level level;
+    ASSERT_TRUE(level.load("levels/lvl05.xml"));
+    level.state = kLevelPlaying;
+    EXPECT_TRUE(level.settings.unitsSick);
+    ASSERT_NE(level.fog, nullptr);
+    ASSERT_NE(level.waterLayer, nullptr);
+    EXPECT_STREQ(level.waterLayer->spriteName.c_str(), "levels/lvl05_flood.tai");
+    int32_t wet = 0;
+    for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
+      if (!level.waterLayer->isWaterCell(cell)) continue;
+      ++wet;
+      EXPECT_FALSE(level.isWalkableCell(cell)) << cell;
+    }
+    EXPECT_GT(wet, 20);
+    for (const LevelWorker* worker : level.workers) {
+      EXPECT_FALSE(level.fog->isCellFogged(worker->cell)) << worker->cell;
+    }
+    const auto reachable = [&level](GameLevelObject* object, uint32_t action) {
+      for (const auto& point : object->getActionPoints(action)) {
+        const int32_t cell = LevelGrid::cellIndex(point.cell);
+        if (!level.fog->isCellFogged(cell) && level.isWalkableCell(cell)) return true;
+      }
+      return false;
+    };
+    auto* pump = test::LevelObjectsFixture::find<LevelWaterPumpSmall>(level);
+    auto* altar = test::LevelObjectsFixture::find<LevelAltar>(level);
+    ASSERT_NE(pump, nullptr);
+    ASSERT_NE(altar, nullptr);
+    EXPECT_TRUE(pump->getAvailableActions() & kavrion::game::strategy::kActionDefault);
+    EXPECT_TRUE(reachable(pump, kavrion::game::strategy::kActionDefault));
+    EXPECT_TRUE(reachable(altar, kavrion::game::strategy::kActionDefault));
+    int32_t unlit = 0;
+    for (GameLevelObject* object : level.objects) {
+      auto* totem = dynamic_cast<LevelTotem*>(object);
+      if (!totem || totem->activated) continue;
+      ++unlit;
+      EXPECT_TRUE(reachable(totem, kavrion::game::strategy::kActionDefault));
+    }
+    EXPECT_EQ(unlit, 1);
+    EXPECT_NE(test::LevelObjectsFixture::find<LevelLake>(level), nullptr);
+    EXPECT_NE(test::LevelObjectsFixture::find<LevelTreeOfLove>(level), nullptr);
+    EXPECT_NE(test::LevelObjectsFixture::find<LevelWaterPump>(level), nullptr);
+    level.pumpOutWater();
+    for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
+      if (level.waterLayer->isWaterCell(cell) && !level.fog->isCellFogged(cell)) {
+        EXPECT_TRUE(level.isWalkableCell(cell)) << cell;
+      }
+    }
+    level.state = kLevelDone;
+  }
+  kavrion::filesystem::removeProvider(&package);
+  ASSERT_TRUE(kavrion::filesystem::addProvider(&files_));
 }
 
 }  // namespace
