@@ -77,7 +77,8 @@ WORKER = "W"
 ELEMENTS = ("building", "construction", "construction_place", "decoration", "exchanger", "lake",
             "obstacle", "tree", "ghostspawnplace", "totem")
 MAX_SOUNDS = 4
-TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 1, "building": 3, "drop": 1}
+# The most values of each kind of task; a quest and a drop may leave out their count.
+TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 2, "building": 3, "drop": 1}
 HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
                "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog", "legend",
                "fog", "units_sick", "problem")

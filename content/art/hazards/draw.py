@@ -385,10 +385,13 @@ def lake_main(subtype):
 
 
 def lake_mask(subtype):
-    """White where the water is, over the ground frame's logical rectangle."""
-    image, d = canvas(KW, KH)
-    d.ellipse(s(*lake_box(subtype)), fill=(255, 255, 255, 255))
-    return done(image, KW, KH)
+    """White where the water is, over the drawn part of the ground frame (the
+    shore's box, which the caustics cover)."""
+    x0, y0, x1, y1 = lake_box(subtype)
+    w, h = int(x1 - x0) + 20, int(y1 - y0) + 16
+    image, d = canvas(w, h)
+    d.ellipse(s(10, 8, w - 10, h - 8), fill=(255, 255, 255, 255))
+    return done(image, w, h)
 
 
 def ring(size, step):

@@ -37,6 +37,7 @@ constexpr int32_t kLayerAfterEffects = 32;
 constexpr const char* kLakeMasks[kLakeSubtypes] = {"spring/lake1_mask.dds", "spring/lake2_mask.dds",
                                                    "spring/lake3_mask.dds"};
 constexpr float kCausticsScale = 0.3f;
+constexpr float kCausticsTint = 76.0f / 255.0f;
 constexpr float kJumpPause = 0.5f;  // at most between two jumps, seconds
 constexpr const char* kPlainRings[] = {"rings1", "rings2", "rings3"};
 constexpr Point kTreeEmitterOffset = {-45, -280};
@@ -278,6 +279,7 @@ LevelLake::LevelLake(uint32_t sub, const Point& at)
   nextJump = kavrion::random::nextFloat() * kJumpPause;
   caustics.setMask(TextureAtlas::load(kLakeMasks[subtype]));
   caustics.scale = kCausticsScale;
+  caustics.setAlpha(kCausticsTint);  // added light: a dim tint of about 76 in 255
   const auto& lake = GameData::tuning().lake;
   addActionPoints(lake.points.begin(), lake.points.count());
   showerOffset = lake.ui.progressShift;
@@ -334,22 +336,16 @@ void LevelLake::updateVisualState() {
 }
 
 void LevelLake::setScreenPosition(const Point& point) {
-  centre = point;
-  if (groundSprite) {
-    if (const auto* image = groundSprite->currentImage()) {
-      centre = {point.x + image->offsetX + image->width / 2,
-                point.y + image->offsetY + image->height / 2};
-    }
-  }
   GameLevelObject::setScreenPosition(point);
-  if (groundSprite) {
-    if (const auto* image = groundSprite->currentImage()) {
-      caustics.x = point.x + image->offsetX - groundSprite->pivotX;
-      caustics.y = point.y + image->offsetY - groundSprite->pivotY;
-      caustics.width = image->width;
-      caustics.height = image->height;
-    }
-  }
+  centre = point;
+  // The caustics and their mask cover the ground frame where it is drawn.
+  const auto* image = groundSprite ? groundSprite->currentImage() : nullptr;
+  if (!image) return;
+  caustics.x = point.x + image->offsetX;
+  caustics.y = point.y + image->offsetY;
+  caustics.width = image->x2 - image->x1;
+  caustics.height = image->y2 - image->y1;
+  centre = {caustics.x + caustics.width / 2, caustics.y + caustics.height / 2};
 }
 
 Point LevelLake::pickJumpPoint() const {

@@ -192,6 +192,8 @@ TEST_F(LevelFloodTest, ThePackedFloodLevelCanBeWon) {
     ASSERT_NE(pump, nullptr);
     ASSERT_NE(altar, nullptr);
     EXPECT_TRUE(pump->getAvailableActions() & kavrion::game::strategy::kActionDefault);
+    EXPECT_FALSE(pump->inFog);
+    EXPECT_FALSE(altar->inFog);
     EXPECT_TRUE(reachable(pump, kavrion::game::strategy::kActionDefault));
     EXPECT_TRUE(reachable(altar, kavrion::game::strategy::kActionDefault));
     int32_t unlit = 0;
@@ -199,6 +201,7 @@ TEST_F(LevelFloodTest, ThePackedFloodLevelCanBeWon) {
       auto* totem = dynamic_cast<LevelTotem*>(object);
       if (!totem || totem->activated) continue;
       ++unlit;
+      EXPECT_FALSE(totem->inFog);
       EXPECT_TRUE(reachable(totem, kavrion::game::strategy::kActionDefault));
     }
     EXPECT_EQ(unlit, 1);

@@ -329,8 +329,11 @@ class FloodMapTest(unittest.TestCase):
             flooded = [levelmap.cell_index(10, 10), levelmap.cell_index(11, 10)]
             self.assertEqual([i for i, t in enumerate(tiles) if t == "1"], flooded)
             self.assertEqual(root.find("navigation").text, "0" * levelmap.CELL_COUNT)
-            done, out = run(HEADER + grass_rows(), folder)
+            # A quest may give its count, as the flood level's cures and totems do.
+            done, out = run("task: quest cure_workers 2\n" + HEADER + grass_rows(), folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
             root = ET.parse(out).getroot()
+            self.assertEqual(root.find("tasks/quest[@type='cure_workers']").get("count"), "2")
             self.assertIsNone(root.find("waterlayer"), "no flooded grass, no water layer")
             self.assertEqual(root.find("settings").get("fog"), "false")
 
