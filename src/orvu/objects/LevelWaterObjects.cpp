@@ -537,9 +537,10 @@ void LevelWaterPumpSmall::onStateChanged() {
   leverNext = blendPartner ? leverOf(blendPartner) : leverFrame;
   if (!lever.animation) lever.setFrame(uint32_t(leverFrame));
   if (!leverShadow.animation) leverShadow.setFrame(uint32_t(leverFrame));
-  if (destroyed && buildingType) {
-    buttonOffset = {buildingType->descriptor.centralPoint.x,
-                    buildingType->descriptor.centralPoint.y - kRuinButtonRise};
+  if (buildingType) {
+    // A ruin's button stands higher, over its rubble.
+    const Point central = buildingType->descriptor.centralPoint;
+    buttonOffset = destroyed ? Point{central.x, central.y - kRuinButtonRise} : central;
   }
 }
 

@@ -457,6 +457,24 @@ TEST_F(SmallPumpTest, TheLeverIsOfferedOnceAgainAfterAStopAndPumpsExactlyOnceAt0
   EXPECT_EQ(p->getAvailableActions() & act::kActionDefault, 0u);
 }
 
+TEST_F(SmallPumpTest, TheLeverIsDownOnARuinAndItsButtonRisesOverTheRubble) {
+  LevelWaterPumpSmall* p = pump();
+  ASSERT_NE(p, nullptr);
+  const Point central = GameData::findBuildingType("waterpumpsmall")->descriptor.centralPoint;
+  EXPECT_EQ(p->lever.getFrame(), 4u);
+  EXPECT_EQ(p->buttonOffset, central);
+  p->destroyed = true;
+  p->onStateChanged();
+  EXPECT_EQ(p->lever.getFrame(), 3u);
+  EXPECT_EQ(p->buttonOffset, (Point{central.x, central.y - 35}));
+  EXPECT_EQ(p->getAvailableActions() & act::kActionDefault, 0u);
+  EXPECT_TRUE(p->getAvailableActions() & act::kActionRepair);
+  // The test loads no texts: the tooltip's key is missing.
+  kavrion::String text = "stale";
+  EXPECT_FALSE(p->getTooltip(&text, nullptr, 0));
+  EXPECT_TRUE(text.isEmpty());
+}
+
 TEST_F(SmallPumpTest, ATypeWithFewerThanFourPointsHasNoLever) {
   patchData("buildings.xml",
             "  <actionpoint shift=\"1 0\" internalshift=\"0.25 0.5\" direction=\"-1 0\" "
