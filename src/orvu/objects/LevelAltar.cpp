@@ -141,7 +141,7 @@ std::vector<act::ActionPoint>& LevelAltar::getActionPoints(uint32_t action) {
 }
 
 uint32_t LevelAltar::updateActionPoints() {
-  for (act::ActionPoint& p : curePoints) p.cell = {cell.x + p.shift.x, cell.y + p.shift.y};
+  placeActionPoints(curePoints);
   return LevelBuilding::updateActionPoints();
 }
 

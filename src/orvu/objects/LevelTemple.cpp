@@ -201,7 +201,7 @@ void LevelTemple::clearActionPoints() {
 }
 
 uint32_t LevelTemple::updateActionPoints() {
-  for (act::ActionPoint& p : prayerPoints) p.cell = {cell.x + p.shift.x, cell.y + p.shift.y};
+  placeActionPoints(prayerPoints);
   return LevelConstruction::updateActionPoints();
 }
 

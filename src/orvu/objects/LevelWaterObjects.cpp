@@ -493,7 +493,7 @@ void LevelWaterPumpSmall::clearActionPoints() {
 }
 
 uint32_t LevelWaterPumpSmall::updateActionPoints() {
-  for (act::ActionPoint& p : leverPoints) p.cell = {cell.x + p.shift.x, cell.y + p.shift.y};
+  placeActionPoints(leverPoints);
   return LevelConstruction::updateActionPoints();
 }
 
