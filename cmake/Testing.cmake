@@ -82,7 +82,7 @@ endfunction()
 # keeps several cores busy, and a starved one misses the moments it is judged at.
 # Artifacts go to OUT/<case> (default: e2e/<last part of prefix> in the current
 # binary folder), so two scripts' cases of one name never share a folder.
-set(ORVU_E2E_PROCESSORS 3 CACHE STRING "ctest processors an end-to-end case counts as")
+set(ORVU_E2E_PROCESSORS 4 CACHE STRING "ctest processors an end-to-end case counts as")
 function(orvu_add_e2e_cases prefix)
   cmake_parse_arguments(ARG "" "SCRIPT;PROGRAM;TIMEOUT;OUT" "CASES;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -96,10 +96,9 @@ function(orvu_add_e2e_cases prefix)
     add_test(NAME ${prefix}.${case}
       COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-env /usr/bin/python3
               ${PROJECT_SOURCE_DIR}/tools/e2e/${ARG_SCRIPT} ${ARG_PROGRAM} ${case} ${ARG_OUT})
+    # The software rasteriser draws with as many threads as the case counts as.
+    set(environment LP_NUM_THREADS=${ORVU_E2E_PROCESSORS} ${ARG_ENVIRONMENT})
     set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      PROCESSORS ${ORVU_E2E_PROCESSORS})
-    if(ARG_ENVIRONMENT)
-      set_tests_properties(${prefix}.${case} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
-    endif()
+      PROCESSORS ${ORVU_E2E_PROCESSORS} ENVIRONMENT "${environment}")
   endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 // Fuzz target for the game's level files: the bytes are "levels/fuzz.xml", loaded
 // step by step over the demo data tables. A refused file must say why, unless it
 // could not be opened; a loaded one starts, offers a round of events to its
-// situations and checks its tasks.
+// situations, checks its tasks and runs a few frames of its enemies.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       level.situations.dispatch(events);
       level.state = orvu::kLevelPlaying;
       level.checkTasks();
+      // A few frames of the level's enemies: spawn places, ghosts, statues, soldiers.
+      for (int frame = 0; frame < 3; ++frame) {
+        level.updateUnitAnimations(0.1f);
+        level.updateUnits(0.1f);
+        level.updateGhosts(0.1f);
+        level.updateObjects(0.1f);
+      }
     }
   }
   orvu::levelEvents().clear();

@@ -66,7 +66,22 @@ inline const char* const kClassAnimations =
     "<animation name=\"splash1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"splash2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"splash3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
-    "<animation name=\"waterpump_lever\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>";
+    "<animation name=\"waterpump_lever\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
+    // The farmer's strokes, the wheat's growth and the donkey's, 0.2 s each.
+    "<animation name=\"sows_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"sows_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"sows_left2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"mow_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"mow_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"mow_left2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat31\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"wheat32\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"action\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -128,7 +143,22 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "units/shaman3",
                                             "units/shaman1_shadow",
                                             "units/shaman2_shadow",
-                                            "units/shaman3_shadow"};
+                                            "units/shaman3_shadow",
+                                            "buildings/objects3",
+                                            "buildings/objects3_shadow",
+                                            "buildings/objects4",
+                                            "buildings/arable_wheat",
+                                            "buildings/arable_wheat_shadow",
+                                            "buildings/arabledonkey1",
+                                            "buildings/arabledonkey2",
+                                            "buildings/arabledonkey1_shadow",
+                                            "units/farmer1",
+                                            "units/farmer2",
+                                            "units/farmer1_shadow",
+                                            "units/farmer2_shadow",
+                                            "units/gardener1_shadow",
+                                            "units/gardener2_shadow",
+                                            "spring/orvu"};
 
 // The effects the classes load, each a small fire of four particles.
 inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "particles/temple_smoke.emt",

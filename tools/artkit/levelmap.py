@@ -28,7 +28,9 @@ letter in lower case:
 A map may add letters of its own, or give a letter another meaning for that map,
 with header lines "legend: <letter> <element> [<type>] [<w>x<h>] [name=value ...]"
 (an element of the level file's object categories, its type in the data tables, a
-fixed footprint, attributes the object's element carries).
+fixed footprint, attributes the object's element carries). A ghost spawn place
+stands on one cell and must limit its ghosts (a positive "spawn_ghost_limit" or
+"ghosts_on_level_limit"); the tasks it names are the level's three (0 to 3).
 """
 
 import os
@@ -76,15 +78,22 @@ WORKER = "W"
 # The level file's object categories a legend line may name.
 ELEMENTS = ("building", "construction", "construction_place", "decoration", "exchanger", "lake",
             "obstacle", "tree", "ghostspawnplace", "totem")
+# A ghost spawn place: the attributes of which one must limit it, those that name a
+# level task (0: none).
+SPAWN_PLACE = "ghostspawnplace"
+SPAWN_LIMITS = ("spawn_ghost_limit", "ghosts_on_level_limit")
+SPAWN_TASKS = ("minimum_level_task", "maximumlevel_task")
+MAX_TASK_NUMBER = 3
 MAX_SOUNDS = 4
-# The most values of each kind of task; a quest and a drop may leave out their count.
-TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 2, "building": 3, "drop": 1}
+# Most values a task kind takes after its kind word; a quest and a drop may leave
+# out their count.
+TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 2, "building": 3, "drop": 2}
 HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
                "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog", "legend",
-               "fog", "units_sick", "problem")
+               "fog", "units_sick", "problem", "soldier")
 # Flooded grass: the water layer's tiles.
 FLOOD = "%"
-REPEATED = ("sound", "task", "situation", "legend")
+REPEATED = ("sound", "task", "situation", "legend", "soldier")
 
 
 class MapError(Exception):
@@ -193,8 +202,28 @@ def _legend_line(level, value, where, problems):
             problems.append("%s: '%s' is no footprint (WxH) or attribute (name=value)" %
                             (where, word))
             return
+    if element == SPAWN_PLACE and not _spawn_place_checked(attributes, where, problems):
+        return
+    if element == SPAWN_PLACE and not fixed:
+        fixed = (1, 1)
     level.legend[letter] = (element, kind, fixed)
     level.attributes[letter] = attributes
+
+
+def _spawn_place_checked(attributes, where, problems):
+    """A spawn place limits its ghosts and names only the level's tasks."""
+    values = dict(attributes)
+    if not any(values.get(name, "").isdigit() and int(values[name]) > 0 for name in SPAWN_LIMITS):
+        problems.append("%s: a ghost spawn place needs a limit: %s as a positive count" %
+                        (where, " or ".join(SPAWN_LIMITS)))
+        return False
+    for name in SPAWN_TASKS:
+        if name in values and not (values[name].isdigit() and
+                                   int(values[name]) <= MAX_TASK_NUMBER):
+            problems.append("%s: %s names a level task, 0 to %d, not '%s'" %
+                            (where, name, MAX_TASK_NUMBER, values[name]))
+            return False
+    return True
 
 
 def _header_line(level, key, value, where, problems):

@@ -44,8 +44,14 @@ def fog_share(shot):
     return sum(pixels)
 
 
-def flood_changed(shot, before):
-    return sum(constructions.changed(shot, before, b) for b in boxes(FLOODED))
+def watery(rgb):
+    """Flooded grass, fogged or not, leans to blue, where grass leans to green: the
+    fog over both leaves too little difference for a plain pixel change."""
+    return rgb[2] > rgb[1]
+
+
+def flood_share(shot):
+    return sum(level.count_pixels(shot, b, watery, 2) for b in boxes(FLOODED))
 
 
 def order_default(run, cell):
@@ -86,12 +92,14 @@ def case_flood(exe, folder):
     _, start = run.shot("flood_and_fog")
     fogged = fog_share(start)
     e2e.check(fogged > 30, "no fog over the west: %d whitish samples" % fogged)
+    flooded = flood_share(start)
+    e2e.check(flooded > 100, "no flood in the west: %d watery samples" % flooded)
 
     order_default(run, PUMP)
     constructions.at_rest(run, PUMP, DEFAULT)
     run.point_at(*level.NEUTRAL_POINT)
     run.program.wait_screenshot(os.path.join(folder, "drained.png"),
-                                lambda shot: flood_changed(shot, start) > 20, "the flood drained",
+                                lambda shot: flood_share(shot) < flooded / 10, "the flood drained",
                                 timeout=40)
 
     order_default(run, TOTEM)

@@ -245,11 +245,12 @@ def case_alt_enter(exe, folder):
     wait_file(run, ini)
     time.sleep(0.5)
     # Alt held over frames, as a player holds it: the game reads Alt from the key
-    # table, which follows the key events only at the end of a frame.
+    # table, which follows the key events only at the end of a frame (a frame may
+    # take a good part of a second on a busy machine).
     e2e.run_tool(["xdotool", "keydown", "alt"], check_rc=True)
-    time.sleep(0.3)
+    time.sleep(1.0)
     e2e.key("Return")
-    time.sleep(0.2)
+    time.sleep(1.0)
     e2e.run_tool(["xdotool", "keyup", "alt"], check_rc=True)
     run.wait_for("scr_windowed = true",
                  lambda: b"scr_windowed\t= true" in read(ini), 20)

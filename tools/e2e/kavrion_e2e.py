@@ -21,6 +21,9 @@ import time
 # Titles of the boxes the engine and the game show.
 BOX_TITLES = ("Error", "Call Stack:", "Assert Failed!", "Orvu2 game error.")
 
+# The engine's line when CreateWindowEx gives no window.
+REFUSED_WINDOW = r"kavrion::windowsystem::Window::create: the system refused the window"
+
 _DEBUGSTR = re.compile(r'OutputDebugStringA "(.*)"\s*$')
 
 # Every program started, so that a failed case leaves none running.
@@ -325,15 +328,35 @@ class Program:
         self.exe = exe
         self.log_path = log_path
         env = dict(os.environ if env is None else env)
-        env["WINEDEBUG"] = "-all,+debugstr"
+        env["WINEDEBUG"] = "-all,+debugstr,err+all"
         self.log_file = open(log_path, "w")
         self.script = command is not None
-        self.process = subprocess.Popen(command or ["wine", exe] + list(args),
-                                        stdin=subprocess.DEVNULL, stdout=self.log_file,
-                                        stderr=self.log_file, env=env,
-                                        cwd=os.path.dirname(exe) or None)
+        self._command = command or ["wine", exe] + list(args)
+        self._env = env
+        self._restarted = False
+        self._start()
         self.answered = []
         _started.append(self)
+
+    def _start(self):
+        self.process = subprocess.Popen(self._command, stdin=subprocess.DEVNULL,
+                                        stdout=self.log_file, stderr=self.log_file,
+                                        env=self._env, cwd=os.path.dirname(self.exe) or None)
+
+    def _restart_refused_start(self):
+        """Starts the program once more when Wine refused its first window: with several
+        fresh prefixes starting at once, the desktop of one now and then comes up too
+        late for the first window. True when it started again."""
+        if self._restarted or self.script or not self.find_line(REFUSED_WINDOW):
+            return False
+        self._restarted = True
+        print("warning: %s: Wine refused the first window; starting it again" %
+              os.path.basename(self.exe), file=sys.stderr)
+        self.log_file.close()
+        os.replace(self.log_path, self.log_path + ".refused")
+        self.log_file = open(self.log_path, "w")
+        self._start()
+        return True
 
     def diagnostics(self):
         """The program's log lines so far."""
@@ -378,6 +401,8 @@ class Program:
             if answer_boxes and self.answer_boxes(keep):
                 continue
             if self.process.poll() is not None:
+                if self._restart_refused_start():
+                    continue
                 raise Failure("the program ended (code %d) before %s" %
                               (self.process.returncode, what))
             time.sleep(interval)

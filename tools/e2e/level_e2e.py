@@ -632,6 +632,9 @@ def play(run, checkpoints=True):
                          timeout=20)
             except e2e.Failure:
                 pass  # the click met a drop or a moving worker; the next round tries again
+            # Off the object: a drop that falls where the pointer rests is taken at once,
+            # before a slow round could see the tutorial's arrow over it.
+            e2e.run_tool(["xdotool", "mousemove"] + [str(v) for v in NEUTRAL_POINT], check_rc=True)
         watch_tutorial()
         taken = take_drops(run, seen_drops)
         if tutorial["gone"] is True and checkpoints:

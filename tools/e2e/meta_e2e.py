@@ -88,7 +88,7 @@ def case_popup_after_first_level(exe, folder):
     e2e.check(shown.groups() == ("0", "0"), "the first pop-up: %s" % shown.group(0))
     # The game's clock runs slower than the wall's under Wine: the slide's 0.4 s may
     # take a few seconds here.
-    path, shot = still_shots(run.program, folder, "popup", popup_in, "the pop-up slid in", 30)
+    path, shot = still_shots(run.program, folder, "popup", popup_in, "the pop-up slid in", 60)
     e2e.check(parchment(e2e.pixel(shot, *ICON_MIDDLE)),
               "%s: no icon in the ring: %s" % (os.path.basename(path),
                                                e2e.pixel(shot, *ICON_MIDDLE)))

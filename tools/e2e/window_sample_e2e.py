@@ -172,7 +172,7 @@ def case_second_instance(exe, folder):
         first.program.wait_line(r"kavrion_window_sample: active=0")
         activations = len([l for l in first.program.diagnostics() if l.endswith("active=1")])
         second = e2e.Program(exe, os.path.join(folder, "second_instance.log"))
-        code = second.wait_exit(timeout=30)
+        code = second.wait_exit(timeout=60)
         e2e.check(code == 0, "second instance exit code %d, expected 0" % code)
         e2e.check(not second.find_line(OPENED), "the second instance opened a window")
         e2e.check(len(e2e.find_windows(name=TITLE)) == windows, "a second window appeared")

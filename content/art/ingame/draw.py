@@ -237,6 +237,16 @@ def separator():
     return shrink(image, 8, 64)
 
 
+def badge():
+    """The count over the map's artefacts button (frame 28 of "interface/common"): a
+    red disc in a gold rim, lit from the top-left, for a white number."""
+    image, d = canvas(44, 44)
+    d.ellipse(s(2, 2, 42, 42), fill=(175, 30, 25, 255), outline=OUTLINE, width=2 * SS)
+    d.ellipse(s(4, 4, 40, 40), outline=GOLD, width=2 * SS)
+    d.arc(s(9, 9, 35, 35), 200, 250, fill=(240, 120, 100, 255), width=2 * SS)
+    return shrink(image, 44, 44)
+
+
 # The main bar and the task panel: one block of pieces, placed where the widgets
 # sit (the bar's strip at the top, the time bar below its left end, the boosters
 # at its right end, the task panel at the bottom right).
@@ -648,6 +658,7 @@ def pieces():
     out["marker_middle"] = marker(136, 76)
     out["marker_large"] = marker(196, 110)
     out["separator"] = separator()
+    out["badge"] = badge()
     out["achievement_popup"] = achievement_popup()
     out["achievement_label"] = achievement_label()
     out.update(bar_pieces())

@@ -23,6 +23,17 @@ int32_t tableIndex(int32_t state) {
 
 int32_t shifted(int32_t value, int32_t by) { return saturateToInt(int64_t(value) - by); }
 
+// True when the frame's list holds a left press followed by a left release.
+bool pressThenRelease() {
+  bool pressed = false;
+  for (uint32_t i = 0; i < input::mouse::getEventCount(); ++i) {
+    uint32_t code = input::mouse::getEvent(i);
+    if (code == input::mouse::kPressed) pressed = true;
+    if (code == input::mouse::kReleased && pressed) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Button::Button(video::TextureAtlas* atlas, video::BitmapFont* font) {
@@ -99,7 +110,14 @@ void Button::update(float dt, const Point& cursor) {
   if (!isVisible()) return;
   bool inside = isInside(cursor);
   if (isEnabledInHierarchy()) {
-    if (inside && input::mouse::hasEvent(input::mouse::kReleased)) {
+    if (inside && state_ != kPushed && pressThenRelease()) {
+      // A quick click within one slow frame: the press and its release together.
+      input::mouse::takeEvent(input::mouse::kPressed);
+      input::mouse::takeEvent(input::mouse::kReleased);
+      setState(kPushed);
+      onEvent(kEventClick, nullptr);
+      if (isEnabledInHierarchy()) setState(kHover);
+    } else if (inside && input::mouse::hasEvent(input::mouse::kReleased)) {
       input::mouse::takeEvent(input::mouse::kReleased);
       if (state_ == kPushed) {
         onEvent(kEventClick, nullptr);

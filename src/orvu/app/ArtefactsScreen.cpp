@@ -1,7 +1,6 @@
 // The artefacts screen's entry, frame and drawing.
 #include "orvu/app/ArtefactsScreen.h"
 
-#include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/ArtefactsWindow.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/hud/HudContext.h"
@@ -9,11 +8,7 @@
 
 namespace orvu {
 
-void ArtefactsScreen::open(int32_t /*from*/) {
-  if (profileStore().userCount() > 0) {
-    frontendContext().artefactsWindow->refresh(profileStore().currentUser().artefactCount());
-  }
-}
+void ArtefactsScreen::open(int32_t /*from*/) { frontendContext().artefactsWindow->refresh(); }
 
 void ArtefactsScreen::update(float dt, const kavrion::Point& cursor) {
   if (frontendContext().artefactsWindow) frontendContext().artefactsWindow->update(dt, cursor);

@@ -27,6 +27,7 @@
 #include "orvu/frontend/MainMenu.h"
 #include "orvu/frontend/PauseBanner.h"
 #include "orvu/frontend/WorldMap.h"
+#include "orvu/frontend/WorldMapHost.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/TutorialPointer.h"
@@ -60,9 +61,7 @@ Screen* GameApp::screen(int32_t state) const {
 void GameApp::showArtefacts() {
   GameContext& ctx = gameContext();
   ctx.requestedScreen = kScreenArtefacts;
-  if (frontendContext().artefactsWindow && profileStore().userCount() > 0) {
-    frontendContext().artefactsWindow->refresh(profileStore().currentUser().artefactCount());
-  }
+  if (frontendContext().artefactsWindow) frontendContext().artefactsWindow->showAtOnce(true);
 }
 
 void GameApp::createMetaScreens() {
@@ -72,8 +71,8 @@ void GameApp::createMetaScreens() {
   destroyMetaScreens();
   frontendContext().mainMenu = new MainMenu();
   frontendContext().worldMap = new WorldMap(WorldMapScreen::host(*this));
-  frontendContext().achievementsWindow = new AchievementsWindow();
-  frontendContext().artefactsWindow = new ArtefactsWindow();
+  frontendContext().achievementsWindow = new AchievementsWindow(&WorldMapScreen::host(*this));
+  frontendContext().artefactsWindow = new ArtefactsWindow(&WorldMapScreen::host(*this));
   frontendContext().credits = new CreditsScreen();
   hudContext().tutorialPointer = new TutorialPointer();
   if (frontendContext().cursor) {

@@ -67,6 +67,9 @@ class GameWorldMapHost final : public WorldMapHost {
     if (Tooltip* tooltip = hudContext().tooltip)
       tooltip->setTitleSubtitleAndText(heading, subtitle, body);
   }
+  void setTooltipTitleAndText(const kavrion::String& heading, const kavrion::String& body) override {
+    if (Tooltip* tooltip = hudContext().tooltip) tooltip->setTitleAndText(heading, body);
+  }
   int32_t tooltipWidth() override { return hudContext().tooltip ? hudContext().tooltip->width : 0; }
   int32_t tooltipHeight() override {
     return hudContext().tooltip ? hudContext().tooltip->height : 0;

@@ -37,17 +37,6 @@ kavrion::video::TextMesh* makeText(const char* font) {
   return mesh;
 }
 
-// The text at the font's size, shrunk when that is wider than its box: a long
-// caption or title shows whole rather than cut at the box's edge.
-void fitToBox(kavrion::video::TextMesh& mesh, const String& text) {
-  mesh.setTextFromString(text);
-  float width = 0.0f;
-  mesh.nextLine(0, width);
-  const float natural = mesh.scale > 0.0f ? width / mesh.scale : width;
-  const float box = static_cast<float>(kTextWidth);
-  mesh.setScale(natural > box ? box / natural : 1.0f);  // unchanged: no new layout
-}
-
 }  // namespace
 
 AchievementPopup::AchievementPopup() {
@@ -128,13 +117,13 @@ void AchievementPopup::draw(int32_t viewWidth, int32_t y) {
     renderer->drawSprite(*label_);
   }
   if (caption_) {
-    fitToBox(*caption_, kavrion::localization::getString("new_achievement"));
+    fitTextToBox(*caption_, kavrion::localization::getString("new_achievement"), kTextWidth);
     caption_->setPosition(x + 100, y + 10);
     caption_->layout();
     renderer->drawText(*caption_, 1.0f);
   }
   if (titleMesh_) {
-    fitToBox(*titleMesh_, title);
+    fitTextToBox(*titleMesh_, title, kTextWidth);
     titleMesh_->setPosition(x + 100, y + 53);
     titleMesh_->layout();
     renderer->drawText(*titleMesh_, 1.0f);

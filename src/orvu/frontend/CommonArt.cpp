@@ -4,6 +4,7 @@
 #include "kavrion/core/String.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 
 namespace orvu {
@@ -32,6 +33,16 @@ int32_t spriteWidth(const kavrion::video::Sprite* sprite) {
 int32_t spriteHeight(const kavrion::video::Sprite* sprite) {
   const kavrion::video::TextureAtlasImage* image = sprite ? sprite->currentImage() : nullptr;
   return image ? image->height : 0;
+}
+
+void fitTextToBox(kavrion::video::TextMesh& mesh, const kavrion::String& text, int32_t boxWidth,
+                  float scale) {
+  mesh.setTextFromString(text);
+  float width = 0.0f;
+  mesh.nextLine(0, width);
+  const float natural = mesh.scale > 0.0f ? width / mesh.scale : width;
+  const float box = static_cast<float>(boxWidth);
+  mesh.setScale(natural * scale > box ? box / natural : scale);  // unchanged: no new layout
 }
 
 }  // namespace orvu

@@ -4,9 +4,12 @@
 // no such atlas, so that a window without its art still shows its texts.
 #include <cstdint>
 
+#include "kavrion/core/String.h"
+
 namespace kavrion::video {
 class Sprite;
-}
+class TextMesh;
+}  // namespace kavrion::video
 
 namespace orvu {
 
@@ -18,5 +21,9 @@ kavrion::video::Sprite* makeInterfaceSprite(const char* atlasName, uint32_t fram
 // The size of the frame a sprite shows; 0 for none.
 int32_t spriteWidth(const kavrion::video::Sprite* sprite);
 int32_t spriteHeight(const kavrion::video::Sprite* sprite);
+// The text at scale, shrunk when that is wider than boxWidth: a long caption or
+// title shows whole rather than cut at the box's edge.
+void fitTextToBox(kavrion::video::TextMesh& mesh, const kavrion::String& text, int32_t boxWidth,
+                  float scale = 1.0f);
 
 }  // namespace orvu

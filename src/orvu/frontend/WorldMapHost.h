@@ -1,17 +1,18 @@
 #pragma once
 // What the world map and its window ask of the floors above the front end: the
 // level list, the screens they lead to, the player status of the achievements,
-// the tooltip and the tutorial arrow of the in-level interface. The program
-// implements it; the map's tests record it.
+// the tooltip (its TooltipHost side) and the tutorial arrow of the in-level
+// interface. The program implements it; the map's tests record it.
 #include <cstdint>
 
 #include "kavrion/core/String.h"
+#include "orvu/frontend/TooltipHost.h"
 
 namespace orvu {
 
 class TutorialAim;
 
-class WorldMapHost {
+class WorldMapHost : public TooltipHost {
  public:
   // Level indexes from this one have no level file.
   virtual int32_t levelCount() = 0;
@@ -25,17 +26,6 @@ class WorldMapHost {
   virtual int32_t playerStatus() = 0;
   // The total score at which the next status is reached.
   virtual uint32_t nextStatusScore() = 0;
-
-  virtual void setTooltipText(const kavrion::String& body) = 0;
-  virtual void setTooltipTitleSubtitleAndText(const kavrion::String& heading,
-                                              const kavrion::String& subtitle,
-                                              const kavrion::String& body) = 0;
-  // The size the tooltip's content gives it.
-  virtual int32_t tooltipWidth() = 0;
-  virtual int32_t tooltipHeight() = 0;
-  virtual void placeTooltip(int32_t x, int32_t y) = 0;
-  virtual void hideTooltip() = 0;
-  virtual void updateTooltip(float dt) = 0;
 
   // Null without one; it aims at screen points here.
   virtual TutorialAim* tutorialPointer() = 0;

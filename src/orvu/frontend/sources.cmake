@@ -1,8 +1,11 @@
 orvu_sources(
   AchievementPopups.cpp
+  AchievementsWindow.cpp
+  ArtefactsWindow.cpp
   Caption.cpp
   Comics.cpp
   CommonArt.cpp
+  CountText.cpp
   CreditsScreen.cpp
   CursorPresenter.cpp
   DialogSystemPresenter.cpp

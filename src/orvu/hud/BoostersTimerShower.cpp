@@ -104,7 +104,9 @@ void BoostersTimerShower::updateFromBooster(LevelBooster& slot) {
     updateState();
   }
   timer.colour = colours[kNormal];
-  if (slot.kind != kNoKind && !slot.active && isEnabledInHierarchy() && getState() == kPushed) {
+  const bool pressed = getState() == kPushed || clicked_;
+  clicked_ = false;
+  if (slot.kind != kNoKind && !slot.active && isEnabledInHierarchy() && pressed) {
     slot.activate();
     hud::playButtonSound();
     setState(kNormal);  // disabled in the hierarchy it reads 3
@@ -114,6 +116,11 @@ void BoostersTimerShower::updateFromBooster(LevelBooster& slot) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", (slot.active ? 1 : 0) + inStock);
   if (kavrion::video::TextMesh* block = count->getTextBlock()) block->setText(text);
+}
+
+bool BoostersTimerShower::onEvent(int32_t code, kavrion::ui::Widget* sender) {
+  if (code == kavrion::ui::kEventClick && (!sender || sender == this)) clicked_ = true;
+  return Button::onEvent(code, sender);
 }
 
 }  // namespace orvu

@@ -50,6 +50,13 @@ class BoostersTimerShower : public kavrion::ui::Button {
   kavrion::ui::CustomSprite* pie = nullptr;    // child of the icon
   kavrion::ui::Image* badge = nullptr;         // child
   kavrion::ui::Text* count = nullptr;          // child of the badge
+
+  // Notes its own click: a press and release in one frame push and let go within
+  // one update, so the frame's look never reads pushed.
+  bool onEvent(int32_t code, kavrion::ui::Widget* sender) override;
+
+ private:
+  bool clicked_ = false;
 };
 
 }  // namespace orvu

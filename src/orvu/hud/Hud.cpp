@@ -73,14 +73,6 @@ kavrion::String contextAmountText(int32_t amount) {
 
 void playButtonSound() { kavrion::sound::play("sound/button_push.ogg", 1.0f, 0.0f, 0.0f); }
 
-float fadeStep(float alpha, bool in, float rate, float dt) {
-  const float target = in ? 1.0f : 0.0f;
-  if (!(rate > 0.0f) || std::isinf(rate)) return target;
-  const float next = alpha + (in ? dt : -dt) * rate;
-  if (!(next > 0.0f)) return 0.0f;  // a NaN alpha or step ends faded out
-  return next < 1.0f ? next : 1.0f;
-}
-
 void showCentredFrame(kavrion::video::Sprite& sprite, uint32_t frame) {
   sprite.setFrame(frame);
   if (const kavrion::video::TextureAtlasImage* image = sprite.currentImage()) {

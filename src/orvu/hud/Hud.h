@@ -6,6 +6,7 @@
 
 #include "kavrion/core/FixedString.h"
 #include "kavrion/core/String.h"
+#include "orvu/objects/CellAreaFrame.h"
 
 namespace kavrion::ui {
 class Widget;
@@ -56,9 +57,8 @@ Kind* adoptChild(Kind* child, kavrion::ui::Widget* parent) {
 // "sound/button_push.ogg", the click of every HUD button.
 void playButtonSound();
 
-// An opacity 0..1 one step towards 1 (in) or 0 at rate per second; a rate that is
-// not a positive finite number (a fade time of 0 or less) gets there at once.
-float fadeStep(float alpha, bool in, float rate, float dt);
+// The fade step of the objects' area frame, shared by the interface's fades.
+using orvu::fadeStep;
 
 // Shows the frame with the sprite's pivot at the frame's centre.
 void showCentredFrame(kavrion::video::Sprite& sprite, uint32_t frame);

@@ -2,7 +2,6 @@ orvu_sources(
   ActionButton.cpp
   AdvancedResourcesShower.cpp
   BoostersTimerShower.cpp
-  CellAreaFrame.cpp
   ContextMenuButton.cpp
   CostPanel.cpp
   DropVolumeShower.cpp

@@ -109,6 +109,8 @@ class Level : public LevelServices {
   bool isWalkableCell(int32_t cell) const override;
   void closeMenuOn(const GameLevelObject& object) override;
   bool hasDropOf(const GameLevelObject& owner) const override;
+  const std::vector<LevelGhost*>& ghostList() const override { return ghosts; }
+  bool isTaskComplete(uint32_t number) const override;
 
   // Links the navigation graphs' neighbours.
   Level();
@@ -204,7 +206,7 @@ class Level : public LevelServices {
   void addObject(GameLevelObject* object);
   void addWorker(LevelWorker* worker) override;
   void addSoldier(LevelSoldier* soldier);
-  void addGhost(LevelGhost* ghost);
+  void addGhost(LevelGhost* ghost) override;
   // Stable re-sorts of lists found out of draw order.
   void sortObjects();
   void sortWorkers();
@@ -257,7 +259,7 @@ class Level : public LevelServices {
   void checkTasks();
   // The standing constructions (and, for grove and altar codes, groves and
   // altars) that a building task's code counts.
-  int32_t countBuildingsForTask(int32_t code) const;
+  int32_t countBuildingsForTask(int32_t code) const override;
   // The targets that the level computes for its quests, as the file was loaded.
   void setQuestTargets();
   // The transition to the completed state.

@@ -11,6 +11,7 @@
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"
@@ -49,14 +50,9 @@ void Level::updateSickness(float dt) {
 
 void Level::applyLevelProblem(GameLevelObject* object, BuildingProblemKind problem) {
   if (!object || problem < kProblemFlood || problem > kProblemFreezing) return;
+  // Each kind of production building tells which problems reach it.
   auto* slot = dynamic_cast<BuildingProblemSlot*>(object);
-  if (!slot) return;
-  const bool grove = dynamic_cast<LevelGrove*>(object) != nullptr;
-  // Arable fields and oil groves suffer all three; quarries do not dry out.
-  auto* worked = dynamic_cast<LevelSelfWorkedConstruction*>(object);
-  const bool hit = grove || (worked && (!dynamic_cast<LevelQuarry*>(object) ||
-                                        problem != kProblemDrought));
-  if (hit) slot->setProblem(new LevelBuildingProblem(problem));
+  if (slot && slot->takesLevelProblem(problem)) slot->setProblem(new LevelBuildingProblem(problem));
 }
 
 void Level::updateUnitAnimations(float dt) {
@@ -93,6 +89,9 @@ void Level::updateGhosts(float dt) {
       ghost->update(dt);
       ++i;
       continue;
+    }
+    for (GameLevelObject* object : objects) {
+      if (auto* statue = dynamic_cast<LevelOrvu*>(object)) statue->forgetGhost(ghost);
     }
     if (ghost->lives == 0) {
       ghostsDestroyed += 1;

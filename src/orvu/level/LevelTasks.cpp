@@ -183,6 +183,10 @@ void Level::checkTasks() {
   if (state == kLevelPlaying) completeLevel();
 }
 
+bool Level::isTaskComplete(uint32_t number) const {
+  return number >= 1 && number <= uint32_t(kTaskCount) && tasks[number - 1].isMet();
+}
+
 int32_t Level::countBuildingsForTask(int32_t code) const {
   const int32_t index = code & 0xFF;
   const uint32_t grade = static_cast<uint32_t>((code >> 8) & 0xFF);

@@ -6,9 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "kavrion/core/Log.h"
 #include "kavrion/core/XmlPairs.h"
 #include "orvu/data/BuildingType.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/LevelGrid.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelServices.h"
 #include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
@@ -16,6 +20,16 @@ namespace orvu {
 namespace {
 
 const char* const kGhostKinds[] = {"normal", "purple", "red"};
+constexpr float kGlowSeconds = 0.5f;
+
+// A task number past the level's three names no task: no condition.
+uint32_t readTaskNumber(const pugi::xml_node& node, const char* name) {
+  const uint32_t number = node.attribute(name).as_uint(0);
+  if (number <= GhostSpawnPlace::kLastTaskNumber) return number;
+  kavrion::log("%s: %s %u names no task; no condition", "orvu::GhostSpawnPlace::createFromXml",
+               name, number);
+  return 0;
+}
 
 // A condition of "<prefix>_type", "<prefix>_grade" (1) and "<prefix>_count".
 void readBuildings(const pugi::xml_node& node, const char* prefix, uint32_t& code,
@@ -84,8 +98,8 @@ GhostSpawnPlace* GhostSpawnPlace::createFromXml(const pugi::xml_node& node) {
   auto* place = new GhostSpawnPlace();
   readBuildings(node, "minimum_buildings", place->minimumBuildings, place->minimumBuildingsCount);
   readBuildings(node, "maximum_buildings", place->maximumBuildings, place->maximumBuildingsCount);
-  place->minimumLevelTask = node.attribute("minimum_level_task").as_uint(0);
-  place->maximumLevelTask = node.attribute("maximumlevel_task").as_uint(0);
+  place->minimumLevelTask = readTaskNumber(node, "minimum_level_task");
+  place->maximumLevelTask = readTaskNumber(node, "maximumlevel_task");
   place->startDelay = node.attribute("spawn_start_delay").as_float(0.0f);
   place->period = node.attribute("spawn_period").as_float(0.0f);
   place->ghostsOnLevelLimit = node.attribute("ghosts_on_level_limit").as_uint(0);
@@ -120,6 +134,36 @@ bool GhostSpawnPlace::saveXML(pugi::xml_node& node) {
   node.append_attribute("ghost_type") =
       kGhostKinds[ghostKind >= 0 && ghostKind <= 2 ? ghostKind : 0];
   return LevelObject::saveXML(node);
+}
+
+void GhostSpawnPlace::tick(float dt) {
+  GameLevelObject::tick(dt);
+  glowTimer -= dt;
+  LevelServices* level = levelServices();
+  if (!level || level->levelState() != kLevelPlaying) return;
+  if (stopped || (spawnGhostLimit != 0 && spawned >= spawnGhostLimit)) return;
+  startDelayCountdown -= dt;
+  if (startDelayCountdown > 0.0f) return;
+  if (minimumLevelTask != 0 && !level->isTaskComplete(minimumLevelTask)) return;
+  if (minimumBuildings != 0 &&
+      level->countBuildingsForTask(int32_t(minimumBuildings)) < int32_t(minimumBuildingsCount)) {
+    return;
+  }
+  if (ghostsOnLevelLimit != 0 && level->ghostList().size() >= ghostsOnLevelLimit) return;
+  if (maximumLevelTask != 0 && level->isTaskComplete(maximumLevelTask)) return;
+  if (maximumBuildings != 0 &&
+      level->countBuildingsForTask(int32_t(maximumBuildings)) >= int32_t(maximumBuildingsCount)) {
+    return;
+  }
+  periodCountdown -= dt;
+  if (periodCountdown > 0.0f) return;
+  periodCountdown = period;
+  auto* ghost = new LevelGhost(LevelGrid::cellIndex(cell.x, cell.y), useUnitsNavigation, ghostKind,
+                               int32_t(targetFilter), this);
+  level->addGhost(ghost);
+  ghost->updateAnimation(0.0f);
+  spawned += 1;
+  glowTimer = kGlowSeconds;
 }
 
 const kavrion::game::strategy::ActionCost* GhostSpawnPlace::getActionCost(uint32_t /*action*/) {

@@ -22,11 +22,15 @@ class GhostSpawnPlace : public GameLevelObject {
   static GhostSpawnPlace* createFromXml(const pugi::xml_node& node);
 
   bool saveXML(pugi::xml_node& node) override;
+  // While the level plays: the delay, the conditions, then a ghost every period.
+  void tick(float dt) override;
   const kavrion::game::strategy::ActionCost* getActionCost(uint32_t action) override;
   uint32_t getAvailableActions() override;
 
   // The index of "grove" or a building type's name; 0 for any other.
   static uint32_t buildingIndex(const char* name);
+  // The level's three tasks are the only ones a condition may name.
+  static constexpr uint32_t kLastTaskNumber = 3;
 
   uint32_t minimumBuildings = 0;  // code; 0 = no condition
   uint32_t minimumBuildingsCount = 0;

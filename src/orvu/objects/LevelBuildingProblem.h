@@ -163,6 +163,8 @@ class BuildingProblemSlot {
   void setProblem(LevelBuildingProblem* next);
   // The holder puts its problem at its action button.
   virtual void placeProblem() {}
+  // Whether the level's problem of that kind reaches the holder.
+  virtual bool takesLevelProblem(BuildingProblemKind /*kind*/) const { return false; }
 
   LevelBuildingProblem* problem = nullptr;  // owned
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "kavrion/core/Random.h"
 #include "kavrion/game/strategy/Action.h"
@@ -16,12 +18,17 @@
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelServices.h"
+#include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
 namespace {
 
 namespace act = kavrion::game::strategy;
 
+constexpr int32_t kGhostAtlases = 4;
+// The frame point over the ghost's place: below its tail, so that it floats.
+constexpr int32_t kPivotX = 24;
+constexpr int32_t kPivotY = 64;
 constexpr float kAlphaScale = 0.88f;
 constexpr float kRecoveryPerSecond = 0.3f;
 constexpr float kSlowing = 0.3f;
@@ -61,8 +68,14 @@ LevelGhost::LevelGhost(int32_t startCell, bool unitsNavigation, int32_t kind, in
       record(tuningOf(kind)),
       spawnPlace(place) {
   lives = record.lives;
-  // The ghost art is not drawn yet: an empty sprite keeps the frame code whole.
-  sprite = new kavrion::video::Sprite();
+  const char* suffix = kind == kGhostPurple ? "_purple" : kind == kGhostRed ? "_red" : "";
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= kGhostAtlases; ++i) {
+    names.push_back("units/ghost" + std::to_string(i) + suffix);
+  }
+  sprite = makeUnitSprite(names);
+  sprite->pivotX = kPivotX;
+  sprite->pivotY = kPivotY;
   sprite->scaleX = sprite->scaleY = record.scaling;
   placeSprite();
   playDirectionalAnimation();

@@ -18,6 +18,7 @@
 #include "orvu/objects/ConstructionParts.h"
 #include "orvu/objects/LevelServices.h"
 #include "orvu/objects/ObjectInterfaceParts.h"
+#include "orvu/objects/ProductionParts.h"
 
 namespace orvu {
 
@@ -37,9 +38,6 @@ constexpr float kTendVolume = 0.5f;
 constexpr float kTendingShare = 0.6f;  // of the round's progress
 constexpr float kBandWidth = 0.15f;
 constexpr float kTinyProgress = 1.1920929e-7f;
-constexpr float kShakeAmplitude = 0.017453292f;  // one degree
-constexpr float kShakeSwings = 3.0f;
-constexpr float kTwoPi = 6.2831855f;
 
 // The gardener's spots, from the home cell.
 constexpr Vector2 kStandDestroyed = {0.5f, 0.5f};
@@ -100,8 +98,6 @@ bool isConstructionWork(uint32_t action) {
          action == act::kActionUpgrade || action == act::kActionDestroy;
 }
 
-int32_t signStep(float v) { return v >= 0.0f ? 1 : -1; }
-
 }  // namespace
 
 // --- the gardener ---------------------------------------------------------
@@ -121,12 +117,7 @@ Vector2 LevelGroveGardener::standSpot() const {
 }
 
 void LevelGroveGardener::placeAt(const Vector2& spot) {
-  const Point home = LevelGrid::cellCoords(homeCell);
-  x = float(home.x) + spot.x;
-  y = float(home.y) + spot.y;
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
-  placeSprites();
+  placeAtSpot(LevelGrid::cellCoords(homeCell), spot);
 }
 
 void LevelGroveGardener::setState(int32_t value) {
@@ -138,24 +129,9 @@ void LevelGroveGardener::setState(int32_t value) {
   onAnimationFinished(nullptr);
 }
 
-void LevelGroveGardener::walkTo(const Vector2& spot, int32_t facingX, int32_t facingY,
+void LevelGroveGardener::walkTo(const Vector2& spot, int32_t stepX, int32_t stepY,
                                 const Vector2* via) {
-  const Point home = LevelGrid::cellCoords(homeCell);
-  const auto waypoint = [&](const Vector2& at) {
-    Waypoint w;
-    w.x = float(home.x) + at.x;
-    w.y = float(home.y) + at.y;
-    const int32_t column = int32_t(std::floor(w.x)), row = int32_t(std::floor(w.y));
-    w.cell = LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : cell;
-    return w;
-  };
-  path.clear();
-  Waypoint goal = waypoint(spot);
-  goal.stepX = facingX;
-  goal.stepY = facingY;
-  path.waypoints.push_back(goal);
-  if (via) path.push(waypoint(*via));
-  path.push(currentWaypoint());
+  walkToSpot(LevelGrid::cellCoords(homeCell), spot, stepX, stepY, via);
 }
 
 void LevelGroveGardener::startWork(int32_t trees) {
@@ -173,32 +149,13 @@ void LevelGroveGardener::walkToStand() {
 }
 
 void LevelGroveGardener::setHome(int32_t home) {
-  const Point from = LevelGrid::cellCoords(homeCell);
-  const Point to = LevelGrid::cellCoords(home);
-  const float dx = float(to.x - from.x), dy = float(to.y - from.y);
-  x += dx;
-  y += dy;
-  for (Waypoint& w : path.waypoints) {
-    w.x += dx;
-    w.y += dy;
-  }
-  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
-  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  shiftHome(LevelGrid::cellCoords(homeCell), LevelGrid::cellCoords(home));
   homeCell = home;
-  placeSprites();
 }
 
 void LevelGroveGardener::pickWalkAnimation() {
-  if (path.size() < 2) return;
-  const char* word = facingWord(facingX, facingY);
-  if (!word) return;  // another facing keeps the current animation
-  char name[16] = "walk_";
-  std::strncat(name, word, sizeof name - std::strlen(name) - 1);
-  if (state == kGardenerWalkingBack) {
-    playAnimation(name, kWalkBackSpeed, true);
-  } else {
-    playAnimation(name, 1.0f, false);
-  }
+  const bool back = state == kGardenerWalkingBack;
+  playWalkAnimation(back ? kWalkBackSpeed : 1.0f, back);
 }
 
 void LevelGroveGardener::onAnimationFinished(const char* name) {
@@ -241,45 +198,14 @@ void LevelGroveGardener::onAnimationTag(const char* name) {
 }
 
 float LevelGroveGardener::getWorkFraction() {
-  const float f = animationFraction();
-  const auto playing = [this](const char* name) { return isPlaying(name); };
-  switch (state) {
-    case kGardenerWorkOneTree: workFraction = playing("action_left") ? f : 0.0f; break;
-    case kGardenerWorkTwoTrees:
-      if (playing("action_left"))
-        workFraction = 0.5f * f;
-      else if (playing("action_right"))
-        workFraction = 0.5f + 0.5f * f;
-      break;
-    case kGardenerWorkThreeTrees:
-      if (playing("action_left"))
-        workFraction = 0.3f * f;
-      else if (playing("action_right"))
-        workFraction = 0.3f + 0.4f * f;
-      else if (playing("action_left2"))
-        workFraction = 0.7f + 0.3f * f;
-      break;
-    default: break;
-  }
-  return workFraction;
+  if (state < kGardenerWorkOneTree || state > kGardenerWorkThreeTrees) return workFraction;
+  return workFractionOf(state - kGardenerWorkOneTree + 1, "action_left", "action_right",
+                        "action_left2");
 }
 
 void LevelGroveGardener::update(float dt) {
   const bool walking = path.size() >= 2;
-  if (walking) {
-    const Waypoint& at = path.waypoints[path.size() - 1];
-    const Waypoint& next = path.waypoints[path.size() - 2];
-    const float dx = next.x - at.x, dy = next.y - at.y;
-    if (std::fabs(dy) <= std::fabs(dx)) {
-      legX_ = signStep(dx), legY_ = 0;
-    } else {
-      legX_ = 0, legY_ = signStep(dy);
-    }
-    const int32_t oldX = facingX, oldY = facingY;
-    advance(kWalkFactor * GameData::tuning().walkSpeed * dt);
-    if (path.size() >= 2 && (facingX != oldX || facingY != oldY)) pickWalkAnimation();
-    placeSprites();
-  }
+  if (walkAlong(kWalkFactor * GameData::tuning().walkSpeed * dt)) pickWalkAnimation();
   const bool ended = path.size() < 2;
   switch (state) {
     case kProductionUnitIdle:
@@ -297,9 +223,9 @@ void LevelGroveGardener::update(float dt) {
     case kGardenerWorkThreeTrees:
       if (ended) {
         const char* work = "action_left";
-        if (legX_ == 1 && legY_ == 0)
+        if (legX == 1 && legY == 0)
           work = "action_right";
-        else if (legY_ == 1 || legX_ == -1)
+        else if (legY == 1 || legX == -1)
           work = "action_left2";
         playAnimation(work, 1.0f, false);
       }
@@ -488,13 +414,7 @@ void LevelGrove::update(float dt) {
   const kavrion::video::Color tint(getTintColor());
   for (Tree& tree : trees) {
     tree.sprite.colour = tree.overlay.colour = tint;
-    if (tree.shake > 0.0f) tree.shake -= dt;
-    if (tree.shake > 0.0f) {
-      const float t = tree.shake / kShakeSeconds;
-      tree.sprite.rotation = t * kShakeAmplitude * std::sin(t * kTwoPi * kShakeSwings);
-    } else {
-      tree.sprite.rotation = 0.0f;
-    }
+    production::advanceShake(tree.sprite, tree.shake, dt);
     tree.sprite.update(dt);
     tree.overlay.update(dt);
   }

@@ -47,7 +47,6 @@ class LevelGroveGardener : public LevelProductionUnit {
 
   LevelGrove& grove;
   int32_t homeCell = 0;
-  float workFraction = 0.0f;
 
  private:
   void placeAt(const kavrion::Vector2& spot);
@@ -55,7 +54,6 @@ class LevelGroveGardener : public LevelProductionUnit {
   void walkTo(const kavrion::Vector2& spot, int32_t facingX, int32_t facingY,
               const kavrion::Vector2* via = nullptr);
   void pickWalkAnimation();
-  int32_t legX_ = 0, legY_ = 1;  // the facing of the walk's last leg
 };
 
 class LevelGrove : public LevelBuilding {
@@ -89,6 +87,8 @@ class LevelGrove : public LevelBuilding {
   void onStateChanged() override;
   void draw(int32_t layer) override;
   void setGrade(uint32_t value) override;
+  // Every level-wide problem.
+  bool takesLevelProblem(BuildingProblemKind /*kind*/) const override { return true; }
 
   // The output of one round: the grade's drop list by the horn of plenty and the
   // problem's round factor, truncated per kind; nothing for a record of no speed.

@@ -15,7 +15,9 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelServices.h"
+#include "orvu/objects/ProductionParts.h"
 
 namespace orvu {
 
@@ -51,19 +53,10 @@ Sprite* unitSprite(std::initializer_list<const char*> names, bool shadow) {
   return sprite;
 }
 
+int32_t signStep(float v) { return v >= 0.0f ? 1 : -1; }
+
 const char* currentName(const Sprite* sprite) {
   return sprite && sprite->animation ? sprite->animation->name.c_str() : "";
-}
-
-// The first atlas animation of that name with frames and a positive length.
-bool canPlay(const Sprite& sprite, const char* name, float speed) {
-  for (kavrion::video::TextureAtlas* atlas : sprite.getAtlases()) {
-    const auto* found = atlas->findAnimation(name);
-    if (!found) continue;
-    const float length = float(found->framesCount) / found->fps / speed;
-    return found->framesCount > 0 && length > 0.0f && std::isfinite(length);
-  }
-  return false;
 }
 
 }  // namespace
@@ -119,7 +112,7 @@ const char* LevelProductionUnit::chooseSharedAnimation(const char* finished) {
 
 void LevelProductionUnit::playAnimation(const char* name, float speed, bool loop) {
   if (!name || isPlaying(name)) return;
-  if (!canPlay(*sprite, name, speed)) {
+  if (!production::canPlayAnimation(*sprite, name, speed)) {
     const std::string key = std::string(type_) + "/" + name;
     // A unit without atlases shows nothing and has nothing to report.
     if (!sprite->getAtlases().empty() && g_unplayable.firstReport(key.c_str())) {
@@ -135,7 +128,8 @@ void LevelProductionUnit::playAnimation(const char* name, float speed, bool loop
   endPending_ = false;
   sprite->playAnimation(name, speed, loop);
   // The shadow follows where its atlases have the animation; it never reports.
-  if (canPlay(*shadowSprite, name, speed)) shadowSprite->playAnimation(name, speed, loop);
+  if (production::canPlayAnimation(*shadowSprite, name, speed))
+    shadowSprite->playAnimation(name, speed, loop);
 }
 
 void LevelProductionUnit::updateAnimation(float dt) {
@@ -191,6 +185,92 @@ void LevelProductionUnit::draw(bool shadow) {
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (!renderer) return;
   renderer->drawSprite(shadow ? *shadowSprite : *sprite);
+}
+
+void LevelProductionUnit::placeAtSpot(const kavrion::Point& home, const kavrion::Vector2& spot) {
+  x = float(home.x) + spot.x;
+  y = float(home.y) + spot.y;
+  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
+  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  placeSprites();
+}
+
+void LevelProductionUnit::walkToSpot(const kavrion::Point& home, const kavrion::Vector2& spot,
+                                     int32_t stepX, int32_t stepY, const kavrion::Vector2* via) {
+  const auto waypoint = [&](const kavrion::Vector2& at) {
+    Waypoint w;
+    w.x = float(home.x) + at.x;
+    w.y = float(home.y) + at.y;
+    const int32_t column = int32_t(std::floor(w.x)), row = int32_t(std::floor(w.y));
+    w.cell = LevelGrid::isInside(column, row) ? LevelGrid::cellIndex(column, row) : cell;
+    return w;
+  };
+  path.clear();
+  Waypoint goal = waypoint(spot);
+  goal.stepX = stepX;
+  goal.stepY = stepY;
+  path.waypoints.push_back(goal);
+  if (via) path.push(waypoint(*via));
+  path.push(currentWaypoint());
+}
+
+void LevelProductionUnit::shiftHome(const kavrion::Point& from, const kavrion::Point& to) {
+  const float dx = float(to.x - from.x), dy = float(to.y - from.y);
+  x += dx;
+  y += dy;
+  for (Waypoint& w : path.waypoints) {
+    w.x += dx;
+    w.y += dy;
+  }
+  const int32_t column = int32_t(std::floor(x)), row = int32_t(std::floor(y));
+  if (LevelGrid::isInside(column, row)) cell = LevelGrid::cellIndex(column, row);
+  placeSprites();
+}
+
+bool LevelProductionUnit::walkAlong(float d) {
+  if (path.size() < 2) return false;
+  const Waypoint& at = path.waypoints[path.size() - 1];
+  const Waypoint& next = path.waypoints[path.size() - 2];
+  const float dx = next.x - at.x, dy = next.y - at.y;
+  if (std::fabs(dy) <= std::fabs(dx)) {
+    legX = signStep(dx), legY = 0;
+  } else {
+    legX = 0, legY = signStep(dy);
+  }
+  const int32_t oldX = facingX, oldY = facingY;
+  advance(d);
+  placeSprites();
+  return path.size() >= 2 && (facingX != oldX || facingY != oldY);
+}
+
+void LevelProductionUnit::playWalkAnimation(float speed, bool loop) {
+  if (path.size() < 2) return;
+  const char* word = facingWord(facingX, facingY);
+  if (!word) return;
+  char name[16] = "walk_";
+  std::strncat(name, word, sizeof name - std::strlen(name) - 1);
+  playAnimation(name, speed, loop);
+}
+
+float LevelProductionUnit::workFractionOf(int32_t parts, const char* first, const char* second,
+                                          const char* third) {
+  const float f = animationFraction();
+  if (parts <= 1) {
+    workFraction = isPlaying(first) ? f : 0.0f;
+  } else if (parts == 2) {
+    if (isPlaying(first)) {
+      workFraction = 0.5f * f;
+    } else if (isPlaying(second)) {
+      workFraction = 0.5f + 0.5f * f;
+    }
+  } else if (isPlaying(first)) {
+    workFraction = 0.3f * f;
+  } else if (isPlaying(second)) {
+    workFraction = 0.3f + 0.4f * f;
+  } else if (isPlaying(third)) {
+    workFraction = 0.7f + 0.3f * f;
+  }
+  return workFraction;
 }
 
 }  // namespace orvu

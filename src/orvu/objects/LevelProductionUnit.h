@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "kavrion/core/FixedString.h"
+#include "kavrion/core/Geometry.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {
@@ -58,8 +59,30 @@ class LevelProductionUnit : public LevelUnit {
   void placeSprites();
   void draw(bool shadow);
 
+  // The spots of the units count in cells from their home cell's column and row.
+  // The unit at home + spot, in the cell under it where that is on the grid.
+  void placeAtSpot(const kavrion::Point& home, const kavrion::Vector2& spot);
+  // A straight walk from here to home + spot (by way of home + via when given),
+  // arriving with that facing.
+  void walkToSpot(const kavrion::Point& home, const kavrion::Vector2& spot, int32_t facingX,
+                  int32_t facingY, const kavrion::Vector2* via = nullptr);
+  // The unit and its path moved with a home that moved.
+  void shiftHome(const kavrion::Point& from, const kavrion::Point& to);
+  // d cells along the path, noting the leg walked; true when the facing turned
+  // with the walk still going.
+  bool walkAlong(float d);
+  // "walk_" and the facing's word, at the speed; nothing without a walk, and a
+  // facing without a word keeps the current animation.
+  void playWalkAnimation(float speed, bool loop);
+  // The work done of a round of one, two or three work animations (their names
+  // in order), split 1; 0.5 / 0.5; 0.3 / 0.4 / 0.3. A round of one counts 0 in
+  // another animation; longer rounds keep their value while walking between.
+  float workFractionOf(int32_t parts, const char* first, const char* second, const char* third);
+
   int32_t state = kProductionUnitIdle;
   bool headUp = false;
+  float workFraction = 0.0f;
+  int32_t legX = 0, legY = 1;  // the facing of the walk's last leg
 
  protected:
   virtual void onAnimationFinished(const char* name) = 0;

@@ -1,5 +1,5 @@
 // orvu::LevelSelfWorkedConstruction: its problem run, placed, drawn and tinted; the
-// arable, the oil grove and the quarry read from their construction elements.
+// quarry read from its construction element.
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 
 #include "kavrion/game/strategy/Action.h"
@@ -45,18 +45,14 @@ uint32_t LevelSelfWorkedConstruction::getTintColor() const {
       .value;
 }
 
+bool LevelSelfWorkedConstruction::takesLevelProblem(BuildingProblemKind kind) const {
+  return kind == kProblemFlood || kind == kProblemFreezing;
+}
+
 bool LevelSelfWorkedConstruction::hasUndeliveredProduction() const {
   if (!kavrion::game::strategy::isResourceListEmpty(pendingGain)) return true;
   const LevelServices* owner = levelServices();
   return owner && owner->hasDropOf(*this);
-}
-
-LevelArable* LevelArable::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelArable>(node);
-}
-
-LevelOilGrove* LevelOilGrove::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelOilGrove>(node);
 }
 
 LevelQuarry* LevelQuarry::createFromXml(const pugi::xml_node& node) {

@@ -22,6 +22,8 @@ class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingPro
   // The problem's tint modulated with the damage flash.
   uint32_t getTintColor() const override;
   void placeProblem() override;
+  // Flood and freezing; the kinds that also dry out say so.
+  bool takesLevelProblem(BuildingProblemKind kind) const override;
 
   // The pending gains hold something, or a drop of it still lies on the level:
   // the next round waits.
@@ -31,24 +33,6 @@ class LevelSelfWorkedConstruction : public LevelConstruction, public BuildingPro
 };
 
 // The production classes, whose rounds are still to come: they yield nothing yet.
-class LevelArable : public LevelSelfWorkedConstruction {
- public:
-  using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
-  static LevelArable* createFromXml(const pugi::xml_node& node);
-  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
-    out.entries.clear();
-  }
-};
-
-class LevelOilGrove : public LevelSelfWorkedConstruction {
- public:
-  using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;
-  static LevelOilGrove* createFromXml(const pugi::xml_node& node);
-  void getProduction(kavrion::game::strategy::ResourceList& out) const override {
-    out.entries.clear();
-  }
-};
-
 class LevelQuarry : public LevelSelfWorkedConstruction {
  public:
   using LevelSelfWorkedConstruction::LevelSelfWorkedConstruction;

@@ -1,4 +1,4 @@
-// The bakery, the market, the temple and the ghost-zapping statue: makers and element readers.
+// The bakery and the market: makers and element readers.
 #include "orvu/objects/LevelServiceConstructions.h"
 
 #include "orvu/objects/ObjectSprites.h"
@@ -23,10 +23,6 @@ LevelMarket* LevelMarket::createFromXml(const pugi::xml_node& node) {
   auto* market = new LevelMarket(a.type, a.grade, a.destroyed, {0, 0}, readFlag(node, "onwater"));
   LevelConstruction::createFromXml(node, market);
   return market;
-}
-
-LevelOrvu* LevelOrvu::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelOrvu>(node);
 }
 
 }  // namespace orvu

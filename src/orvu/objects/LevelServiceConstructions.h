@@ -1,6 +1,6 @@
 #pragma once
 // The constructions that serve the village with a worker of their own: the
-// bakery, the market, the temple and the ghost-zapping statue.
+// bakery and the market.
 #include "orvu/objects/LevelConstruction.h"
 
 namespace orvu {
@@ -21,13 +21,6 @@ class LevelMarket : public LevelConstruction {
   static LevelMarket* createFromXml(const pugi::xml_node& node);
 
   bool onWater = false;
-};
-
-// The ghost-zapping statue.
-class LevelOrvu : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  static LevelOrvu* createFromXml(const pugi::xml_node& node);
 };
 
 }  // namespace orvu

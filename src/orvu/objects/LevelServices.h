@@ -13,6 +13,7 @@
 namespace orvu {
 
 class GameLevelObject;
+class LevelGhost;
 class LevelWorker;
 
 enum LevelState : int32_t {
@@ -94,6 +95,16 @@ class LevelServices {
   virtual bool hasDropOf(const GameLevelObject& owner) const = 0;
   // A menu the interface has open on the object closes.
   virtual void closeMenuOn(const GameLevelObject& object) = 0;
+
+  // What the ghosts' spawn places and the statues ask. The level's ghosts in its
+  // order; the level takes a new ghost in (owned from then on).
+  virtual const std::vector<LevelGhost*>& ghostList() const = 0;
+  virtual void addGhost(LevelGhost* ghost) = 0;
+  // Intact buildings counted for a building task code ((grade << 8) | index).
+  virtual int32_t countBuildingsForTask(int32_t code) const = 0;
+  // The level's task of that 1-based number (1..3) has reached its target; false
+  // for any other number.
+  virtual bool isTaskComplete(uint32_t number) const = 0;
 
  protected:
   // Objects never own the level.

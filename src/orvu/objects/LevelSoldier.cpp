@@ -4,14 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kavrion/core/Log.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/DataValues.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/LevelEvent.h"
+#include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
 namespace {
+
+constexpr int32_t kFeetX = 24;
+constexpr int32_t kFeetY = 60;
 
 bool isPlaying(const kavrion::video::Sprite* sprite, const char* name) {
   return sprite->animation && std::strcmp(sprite->animation->name.c_str(), name) == 0;
@@ -20,9 +25,11 @@ bool isPlaying(const kavrion::video::Sprite* sprite, const char* name) {
 }  // namespace
 
 LevelSoldier::LevelSoldier(int32_t startCell) : LevelUnit(startCell) {
-  // The soldier art is not drawn yet: empty sprites keep the frame code whole.
-  sprite = new kavrion::video::Sprite();
-  shadowSprite = new kavrion::video::Sprite();
+  sprite = makeUnitSprite({"units/soldier1", "units/soldier2"});
+  shadowSprite = makeUnitSprite({"units/soldier1_shadow", "units/soldier2_shadow"}, true);
+  // His feet on his place, as a worker's.
+  sprite->pivotX = shadowSprite->pivotX = kFeetX;
+  sprite->pivotY = shadowSprite->pivotY = kFeetY;
   placeSprites();
 }
 
@@ -32,7 +39,13 @@ LevelSoldier::~LevelSoldier() {
 }
 
 LevelSoldier* LevelSoldier::createFromXml(const pugi::xml_node& node) {
-  auto* soldier = new LevelSoldier(DataValues::readInt(node, "position", 0));
+  const int32_t position = DataValues::readInt(node, "position", 0);
+  if (position < 0 || position >= LevelGrid::kCellCount) {
+    kavrion::log("%s: position %d is off the grid; no soldier", "orvu::LevelSoldier::createFromXml",
+                 position);
+    return nullptr;
+  }
+  auto* soldier = new LevelSoldier(position);
   const char* direction = node.attribute("direction").value();
   soldier->facingX = std::strcmp(direction, "right") == 0  ? 1
                      : std::strcmp(direction, "left") == 0 ? -1
@@ -61,6 +74,7 @@ void LevelSoldier::playCustomAnimation(const char* name) {
     shadowSprite->playAnimation(name, 1.0f, false);
   }
   soldierState = kSoldierCustomAnimation;
+  customAnimationDone = false;
 }
 
 void LevelSoldier::chooseAnimation() {
@@ -96,7 +110,8 @@ void LevelSoldier::update(float dt) {
   delay -= dt;
   if (soldierState == kSoldierIdle) return;
   if (soldierState == kSoldierCustomAnimation) {
-    if (sprite->animation) return;
+    if (sprite->animation && !customAnimationDone) return;
+    customAnimationDone = false;
     postLevelEvent(LevelEvent(kEventSoldierFinishAnimation, int32_t(x), int32_t(y)));
     stop();
     return;
@@ -124,7 +139,12 @@ void LevelSoldier::updateAnimation(float dt) {
   shadowSprite->update(dt);
   const int32_t count = sprite->update(dt);
   for (int32_t i = 0; i < count; ++i) {
-    if (sprite->events[i].kind == kavrion::video::kSpriteEventFinished) chooseAnimation();
+    if (sprite->events[i].kind != kavrion::video::kSpriteEventFinished) continue;
+    if (soldierState == kSoldierCustomAnimation) {
+      customAnimationDone = true;
+    } else {
+      chooseAnimation();
+    }
   }
 }
 

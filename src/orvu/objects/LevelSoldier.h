@@ -24,14 +24,16 @@ class LevelSoldier : public LevelUnit {
   ~LevelSoldier() override;
 
   // A child of the level file's "soldiers": "position" (cell index, default 0)
-  // and "direction" ("right", "down", "left"; anything else faces up).
+  // and "direction" ("right", "down", "left"; anything else faces up). Null
+  // (logged) for a position off the grid.
   static LevelSoldier* createFromXml(const pugi::xml_node& node);
 
   void runTo(int32_t destinationCell, float waitSeconds);
   void walkWithBomb(int32_t destinationCell, float waitSeconds);
   // Plays the named animation on both sprites unless it already plays.
   void playCustomAnimation(const char* name);
-  // The delay, the end of a custom animation, the move along the path.
+  // The delay, the end of a custom animation (once, when it finishes or nothing
+  // plays), the move along the path.
   void update(float dt);
   // Both sprites placed and advanced; a finished animation is chosen anew.
   void updateAnimation(float dt);
@@ -42,6 +44,9 @@ class LevelSoldier : public LevelUnit {
   int32_t destination = 0;  // cell index of the current move
   float delay = 0.0f;       // seconds before the move starts
   kavrion::FixedString<40> customAnimation;
+  // The script's animation has finished: the next update ends the custom state.
+  // Replaying the state's own animation would hold the script's wait forever.
+  bool customAnimationDone = false;
 
  private:
   void placeSprites();

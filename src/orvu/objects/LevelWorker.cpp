@@ -24,6 +24,7 @@
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
+#include "orvu/objects/ObjectSprites.h"
 
 namespace orvu {
 
@@ -48,18 +49,12 @@ constexpr uint32_t kConstructBits = kBuildingBits | act::kActionDestroy;
 bool g_nextGirl = false;
 
 Sprite* lookSprite(bool girl, bool shadow) {
-  kavrion::video::TextureAtlas* atlases[kAtlasesPerLook] = {};
-  uint32_t n = 0;
+  std::vector<std::string> names;
   for (int32_t i = 1; i <= kAtlasesPerLook; ++i) {
-    const std::string name = "units/worker" + std::to_string(i) + (girl ? "_girl" : "") +
-                             (shadow ? "_shadow" : "");
-    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(name.c_str())) {
-      atlases[n++] = atlas;
-    }
+    names.push_back("units/worker" + std::to_string(i) + (girl ? "_girl" : "") +
+                    (shadow ? "_shadow" : ""));
   }
-  Sprite* sprite = n ? Sprite::fromAtlases(atlases, n) : new Sprite();
-  if (shadow) sprite->blendMode = kavrion::video::kBlendModeMultiply;
-  return sprite;
+  return makeUnitSprite(names, shadow);
 }
 
 const char* dirName(int32_t fx, int32_t fy) {

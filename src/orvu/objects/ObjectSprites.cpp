@@ -27,6 +27,19 @@ Sprite* makeObjectSprite(const char* path, bool shadow) {
   return sprite;
 }
 
+Sprite* makeUnitSprite(const std::vector<std::string>& atlasNames, bool shadow) {
+  std::vector<kavrion::video::TextureAtlas*> atlases;
+  for (const std::string& name : atlasNames) {
+    if (kavrion::video::TextureAtlas* atlas = kavrion::video::TextureAtlas::load(name.c_str())) {
+      atlases.push_back(atlas);
+    }
+  }
+  Sprite* sprite = atlases.empty() ? new Sprite()
+                                   : Sprite::fromAtlases(atlases.data(), uint32_t(atlases.size()));
+  if (shadow) sprite->blendMode = kavrion::video::kBlendModeMultiply;
+  return sprite;
+}
+
 void makeObjectSprites(GameLevelObject& object, const char* main, const char* shadow,
                        const char* ground) {
   delete object.mainSprite;

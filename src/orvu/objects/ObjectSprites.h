@@ -3,6 +3,8 @@
 // sprites of an atlas path, a row's frame record on the three sprites, the
 // artefacts the current user wears, and the level file's booleans.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -23,6 +25,10 @@ kavrion::video::Sprite* makeObjectSprite(const char* path, bool shadow = false);
 inline kavrion::video::Sprite* makeObjectSprite(const kavrion::String& path, bool shadow = false) {
   return makeObjectSprite(path.c_str(), shadow);
 }
+// One sprite over the atlases of the names that load, in order (a unit's looks
+// span several atlases); an empty sprite when none does. A shadow multiplies.
+kavrion::video::Sprite* makeUnitSprite(const std::vector<std::string>& atlasNames,
+                                       bool shadow = false);
 // Main, shadow and ground sprites from the three paths (replacing any earlier).
 void makeObjectSprites(GameLevelObject& object, const char* main, const char* shadow,
                        const char* ground);

@@ -1,5 +1,6 @@
 orvu_sources(
   CausticsQuad.cpp
+  CellAreaFrame.cpp
   ConstructionParts.cpp
   GameDataFactory.cpp
   GameLevelObject.cpp
@@ -17,6 +18,7 @@ orvu_sources(
   LevelGhost.cpp
   LevelGrove.cpp
   LevelObstacles.cpp
+  LevelOrvu.cpp
   LevelProductionUnit.cpp
   LevelQuestConstructions.cpp
   LevelSelfWorkedConstruction.cpp
@@ -32,4 +34,7 @@ orvu_sources(
   ObjectInterfaceParts.cpp
   ObjectSprites.cpp
   UnitPath.cpp
+  LevelArable.cpp
+  LevelOilGrove.cpp
+  ProductionParts.cpp
 )

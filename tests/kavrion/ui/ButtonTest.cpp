@@ -84,7 +84,7 @@ const ButtonCase kButtonCases[] = {
      0,
      {},
      {kRelease}},
-    {"PressAndReleaseInOneFrame", false, false, {{kInside, {kPress, kRelease}}}, 0, {}, {kPress}},
+    {"PressAndReleaseInOneFrameClick", false, false, {{kInside, {kPress, kRelease}}}, 1, {1}, {}},
     {"DisabledParentPress", false, true, {{kInside, {kPress}}}, 3, {3}, {}},
     {"DisabledParentRelease", false, true, {{kInside, {kRelease}}}, 3, {}, {kRelease}},
     {"DisabledParentPressOutside", false, true, {{kOutside, {kPress}}}, 3, {}, {kPress}},

@@ -1,7 +1,8 @@
 // The game application's frame in process, without window, device or packages:
 // the screen change through the fade, the frame of a minimised window, the
 // master volume under the pause banner and the fade, the level loaded in steps,
-// the refused level indexes, a comics that fails to load, Alt+Enter, the order
+// the refused level indexes, a comics that fails to load, the chapters' comics after
+// their levels, Alt+Enter, the order
 // the singletons are made and unmade in, the message box's answers, the users
 // windows and the menu music.
 #include <gtest/gtest.h>
@@ -638,6 +639,41 @@ TEST_F(GameAppLevelTest, TheLevelScreenOrdersTheMenusChoiceAtThePointerStep) {
   frames(1);
   EXPECT_EQ(object->runningAction, 4u);
   EXPECT_EQ(hudContext().contextMenu->object, nullptr);
+}
+
+// The campaign's comics play where the story turns: a finished level index
+// plays the comics numbered index + 1 when there is one, else the world map
+// follows; alternatives and other levels play none.
+TEST_F(GameAppLevelTest, AFinishedLevelPlaysTheChaptersComicsBeforeTheWorldMap) {
+  for (const char* name : {"comics/lvl00.xml", "comics/lvl10.xml", "comics/lvl20.xml",
+                           "comics/lvl30.xml", "comics/lvl40.xml"}) {
+    files_.put(name, "<comics/>");
+  }
+  GameApp::scanComicsFiles();
+  ASSERT_GT(profileStore().userCount(), 0);
+  const struct {
+    int32_t index;
+    const char* comics;  // nullptr: the world map follows
+  } cases[] = {{0, nullptr},  {8, nullptr},  {9, "comics/lvl10.xml"},  {10, nullptr},
+               {19, "comics/lvl20.xml"},     {29, "comics/lvl30.xml"},  {38, nullptr},
+               {39, "comics/lvl40.xml"},     {40, nullptr},             {49, nullptr},
+               {79, nullptr}};
+  Level& level = *levelContext().level;
+  for (const auto& c : cases) {
+    profileStore().currentUser().currentLevel = c.index;
+    ctx().requestedScreen = kScreenLevel;
+    ctx().nextComicsFile = nullptr;
+    level.state = kLevelDone;
+    app_->updateGame(kStep);
+    if (c.comics) {
+      EXPECT_EQ(ctx().requestedScreen, kScreenComics) << c.index;
+      ASSERT_NE(ctx().nextComicsFile, nullptr) << c.index;
+      EXPECT_EQ(*ctx().nextComicsFile, c.comics) << c.index;
+    } else {
+      EXPECT_EQ(ctx().requestedScreen, kScreenWorldMap) << c.index;
+      EXPECT_EQ(ctx().nextComicsFile, nullptr) << c.index;
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelWaterObjects.h"

@@ -3,7 +3,10 @@
 //
 //   orvu2level <level file> [--mount <folder>] [--soak] [--frames N]
 //   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
+//   orvu2level map [--gain N]                  (the world map at once)
 //
+// "--gain N" gives the current user artefact N as a level's stock would: owned,
+// counted as new and the profile changed.
 // The level file is one of the game's ("levels/lvl00.xml") or one that the
 // mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
 // packages, and its levels may place the test object kinds "test_workshop" and
@@ -23,11 +26,16 @@
 // completion banner's start and end, every fireworks rocket's launch point, each
 // task's progress of its target ("tasks 1/2 0/1 1/1") and the done level's result
 // record. On the world map it logs the pointer and the tutorial arrow's aim (screen
-// pixels) likewise.
+// pixels) likewise. Of the level's enemies it logs, whenever that changes, each
+// ghost's state, lives and cell, with the view point of its middle while it
+// attacks ("ghost 0 state 2 lives 20 cell 9,12 at 512,300"), each statue's flash
+// starting, with the view point where its bolt lands, and ending ("flash 12,17 on
+// at 600,310"), and each soldier's state and cell ("soldier 1 state 0 cell 14,16").
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,6 +65,9 @@
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelOrvu.h"
+#include "orvu/objects/LevelSoldier.h"
 
 namespace {
 
@@ -195,6 +206,7 @@ class LevelEntryApp : public orvu::GameApp {
       lookAtFlights();
       lookAtTooltip();
       lookAtCompletion(*orvu::levelContext().level);
+      lookAtEnemies(*orvu::levelContext().level);
     }
     if (soak_) soakStep();
     return going;
@@ -206,6 +218,7 @@ class LevelEntryApp : public orvu::GameApp {
     for (int32_t i = 2; i < argc; ++i) {
       if (i + 1 < argc && std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
       if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
+      if (i + 1 < argc && std::strcmp(argv[i], "--gain") == 0) gain(std::atoi(argv[i + 1]));
     }
     started_ = kavrion::os::getTimeMs();
     // The main menu names a first user after the account; the entry skips it.
@@ -233,11 +246,16 @@ class LevelEntryApp : public orvu::GameApp {
     return false;
   }
 
-  // The comics of that file or the credits in place of a level; false for a level.
+  // The comics of that file, the credits or the world map in place of a level;
+  // false for a level.
   bool startMetaScreen(const char* name) {
     orvu::GameContext& ctx = orvu::gameContext();
     if (std::strcmp(name, "credits") == 0) {
       showCredits();
+      return true;
+    }
+    if (std::strcmp(name, "map") == 0) {
+      showWorldMap();
       return true;
     }
     if (std::strncmp(name, "comics/", 7) != 0) return false;
@@ -250,6 +268,17 @@ class LevelEntryApp : public orvu::GameApp {
       return true;
     }
     return false;
+  }
+
+  void gain(int32_t artefact) {
+    if (artefact < 0 || artefact >= orvu::UserProfile::kArtefactCount) return;
+    if (orvu::profileStore().userCount() == 0) return;
+    orvu::UserProfile& user = orvu::profileStore().currentUser();
+    if (user.owned[artefact]) return;
+    user.owned[artefact] = 1;
+    ++user.newArtefacts;
+    user.changed = 1;
+    kavrion::log("%s: artefact %d gained", "LevelEntryApp::gain", artefact);
   }
 
   bool shutdown() override {
@@ -391,8 +420,60 @@ class LevelEntryApp : public orvu::GameApp {
     }
   }
 
+  static constexpr int32_t kGhostRise = 32;  // a ghost's middle over its place
+  // The ghosts, the statues' flashes and the soldiers, a line for each change.
+  void lookAtEnemies(const orvu::Level& level) {
+    const kavrion::Point origin = level.camera.getViewOrigin();
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < level.ghosts.size(); ++i) {
+      const orvu::LevelGhost* ghost = level.ghosts[i];
+      const kavrion::Point cell = orvu::LevelGrid::cellCoords(ghost->cell);
+      std::string line = "ghost " + std::to_string(i) + " state " + std::to_string(ghost->state) +
+                         " lives " + std::to_string(ghost->lives) + " cell " +
+                         std::to_string(cell.x) + "," + std::to_string(cell.y);
+      // Where it hovers at its target, the middle of its drawing, half its height
+      // over its place (not of each frame, which would give a line a frame).
+      if (ghost->state == orvu::kGhostAttacking) {
+        const int32_t rise = int32_t(float(kGhostRise) * ghost->record.scaling);
+        line += " at " + std::to_string(ghost->sprite->positionX - origin.x) + "," +
+                std::to_string(ghost->sprite->positionY - rise - origin.y);
+      }
+      lines.push_back(line);
+    }
+    std::vector<std::string> points;  // where each line's flash shows, logged with it
+    for (const orvu::GameLevelObject* object : level.objects) {
+      if (const auto* statue = dynamic_cast<const orvu::LevelOrvu*>(object)) {
+        const bool on = statue->flash.alpha != 0;
+        lines.push_back("flash " + std::to_string(statue->cell.x) + "," +
+                        std::to_string(statue->cell.y) + (on ? " on" : " off"));
+        points.resize(lines.size());
+        if (on) {
+          // The bolt lands on the ghost's middle, half its height over its place.
+          points.back() = " at " + std::to_string(statue->flash.positionX - origin.x) + "," +
+                          std::to_string(statue->flash.positionY - kGhostRise - origin.y);
+        }
+      }
+    }
+    int32_t n = 0;
+    for (const orvu::LevelUnit* unit : level.units) {
+      if (const auto* soldier = dynamic_cast<const orvu::LevelSoldier*>(unit)) {
+        const kavrion::Point cell = orvu::LevelGrid::cellCoords(soldier->cell);
+        lines.push_back("soldier " + std::to_string(n++) + " state " +
+                        std::to_string(soldier->soldierState) + " cell " + std::to_string(cell.x) +
+                        "," + std::to_string(cell.y));
+      }
+    }
+    points.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i < enemies_.size() && enemies_[i] == lines[i]) continue;
+      kavrion::log("orvu2level: %s%s", lines[i].c_str(), points[i].c_str());
+    }
+    enemies_ = lines;
+  }
+
   kavrion::filesystem::Provider* folder_ = nullptr;
   LevelWatch watch_;
+  std::vector<std::string> enemies_;
   bool menuOpen_ = false;
   std::string tutorial_;
   std::string tooltip_;

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "kavrion/game/strategy/ActionCost.h"
-#include "orvu/hud/CellAreaFrame.h"
 #include "orvu/hud/ExchangeOfferBubble.h"
 #include "orvu/hud/GradeFlagsShower.h"
 #include "orvu/objects/CausticsQuad.h"
+#include "orvu/objects/CellAreaFrame.h"
 #include "orvu/objects/GameLevelObject.h"
 
 namespace orvu {

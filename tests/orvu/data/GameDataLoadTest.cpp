@@ -102,7 +102,7 @@ TEST_F(GameDataLoadTest, ThePackedDemoDataLoad) {
   const GameDataTables& tables = GameDataTables::get();
   EXPECT_EQ(tables.resources.size(), GameData::kResourceKinds);
   EXPECT_EQ(tables.buildingTypes.size(), 24u);
-  EXPECT_EQ(tables.buildingGrades.size(), 40u);
+  EXPECT_EQ(tables.buildingGrades.size(), 43u);  // arable, oil grove and statue up to grade 4
   EXPECT_EQ(tables.buildingActionPoints.size(), 24u);
   EXPECT_EQ(tables.decorationTypes.size(), 9u);
   EXPECT_EQ(tables.exchangerTypes.size(), 9u);

@@ -127,6 +127,20 @@ class DatacheckTest(unittest.TestCase):
         self.edit("buildings.xml", '<gameplay grade="2">', '<gameplay grade="1">')
         self.assertReports("'pier' repeats row", "grade 1 repeats line")
 
+    def test_production_types_with_another_count_of_frame_records_fail(self):
+        with open(os.path.join(DEMO, "buildings.xml"), encoding="utf-8") as source:
+            demo = source.read()
+        for name in ("oil_grove", "arable"):
+            with self.subTest(name=name):
+                start = demo.index(f'<building name="{name}"')
+                line = demo.count("\n", 0, start) + 1
+                record = demo.index('<destroyed value="4"', start)
+                end = demo.index("\n", record) + 1
+                self.replace("buildings.xml", demo[:record] + demo[end:])
+                stderr = self.assertReports(f"buildings.xml:{line}: 12 frame records: "
+                                            f"the '{name}' class's tables have 13 rows")
+                self.assertEqual(len(stderr.splitlines()), 1, stderr)
+
     def test_a_missing_file_and_a_file_that_does_not_parse(self):
         os.remove(os.path.join(self.data, "exchangers.xml"))
         self.replace("obstacles.xml", "<obstacle name='x'>\n<subtype>\n</obstacle>\n")

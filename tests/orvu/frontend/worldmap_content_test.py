@@ -4,7 +4,8 @@ whose sand trail runs through the 40 level points, the 28 overlays of the chart'
 size, the markers placed by their middle, the flag's animations, the avatars that
 fit the status tooltip's rectangle, the three water masks, the window's scheme
 with its captions (readable on their buttons) and every text and dialog line the
-map names, in every column of the text table.
+map names, the dialogs at the story's turns among them, in every column of the text
+table.
 
 usage: worldmap_content_test.py <content source folder> <content staging folder>
 """
@@ -23,6 +24,7 @@ from textcontrast import contrast  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tools"))
 from artkit import fonts  # noqa: E402
+from dialog_content_test import MOODS, SPEAKERS  # noqa: E402  (the dialog box's tables)
 
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -42,6 +44,9 @@ DIALOG_LINES = ["map01_01_dlg01_podha_lim_normal", "map01_02_dlg01_podha_lim_nor
                 "map01_02_dlg02_podha_lim_normal", "map03_01_dlg01_podha_lim_normal",
                 "map03_01_dlg02_podha_lim_normal", "map03_01_dlg03_podha_lim_normal",
                 "map04_01_dlg01_podha_lim_normal", "map04_01_dlg02_podha_lim_wonder"]
+# The chart's dialogs at the story's turns (content/levels/plan.md): as the player
+# reaches the level that turns the story and as the chart shows the change.
+TURN_DIALOGS = ["map%02d_01_dlg" % n for n in (8, 9, 10, 11, 18, 19, 20, 21, 30, 31, 35, 36)]
 WIDGETS = {"avatar": "image", "avatar_prev": "image", "btn_artefacts": "button",
            "btn_achivements": "button", "btn_menu": "button", "btn_start": "button"}
 # The trail's light sand and its footprints.
@@ -171,6 +176,24 @@ class WorldMapContent(unittest.TestCase):
             self.assertTrue(all(rows[key][1:]), key)
             for cell in rows[key][1:]:
                 self.assertIn(token, cell, key)
+
+    def test_the_story_turns_have_their_dialogs(self):
+        """Each turn's dialog starts at line 1 and numbers its lines without a gap,
+        each line once, of a known speaker and mood, in every column."""
+        rows = strings()
+        columns = len(rows["LANG_ID"])
+        for prefix in TURN_DIALOGS:
+            numbers = []
+            for key in rows:
+                m = re.match(re.escape(prefix) + r"(\d\d)_(.+)$", key)
+                if not m:
+                    continue
+                numbers.append(int(m.group(1)))
+                self.assertIn(m.group(2), ["%s_%s" % (who, mood) for who in SPEAKERS for mood in MOODS], key)
+                self.assertEqual(len(rows[key]), columns, key)
+                self.assertTrue(all(cell.strip() for cell in rows[key][1:]), key)
+            self.assertEqual(sorted(numbers), list(range(1, len(numbers) + 1)), prefix)
+            self.assertGreaterEqual(len(numbers), 2, prefix)
 
     def test_dialog_lines_fit_the_box(self):
         """Every line of the map's dialogs, in every column, takes at most the three

@@ -266,6 +266,25 @@ TEST_F(MainBarTest, ABoosterButtonAppearsWithItsKindAndAPressStartsTheBooster) {
   releaseTree(bar);
 }
 
+TEST_F(MainBarTest, APressAndItsReleaseInOneFrameStartTheBoosterOnce) {
+  auto* bar = new MainBar();
+  BoostersTimerShower& button = *bar->boosters[0];
+  LevelBooster& slot = level.boosters[0];
+  slot.kind = kBoosterScales;
+  slot.duration = 60.0f;
+  level.stock[kBoosterScales] = 2;
+  frame(*bar, kFarCursor, {}, 2.0f);
+  const Point centre = {758 + 32, 32};
+  frame(*bar, centre, {kPress, kRelease});
+  EXPECT_TRUE(slot.active) << "a quick click on a slow frame";
+  EXPECT_EQ(level.stock[kBoosterScales], 1);
+  EXPECT_EQ(sound_->count("sound/button_push.ogg"), 1);
+  frame(*bar, centre, {kPress, kRelease});
+  EXPECT_EQ(level.stock[kBoosterScales], 1) << "no second start while running";
+  EXPECT_FALSE(button.enable);
+  releaseTree(bar);
+}
+
 TEST_F(MainBarTest, OutsideWaitingAndPlayingTheBarIgnoresThePointerButTheBoostersDoNot) {
   test::putGameSchemes(files);
   InGameMenu menu;

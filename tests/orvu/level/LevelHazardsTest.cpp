@@ -25,6 +25,7 @@
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSoldier.h"
 #include "orvu/objects/LevelUnit.h"

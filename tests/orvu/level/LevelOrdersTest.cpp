@@ -18,6 +18,8 @@
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/LevelArable.h"
+#include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelTemple.h"

@@ -19,6 +19,7 @@
 #include "orvu/objects/LevelBuilding.h"
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LifeProgressShower.h"

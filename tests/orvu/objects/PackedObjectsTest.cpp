@@ -1,7 +1,8 @@
 // The first level's objects as the content build packed them: the hut, the
 // rock heaps, dry trees, crystals and palms come from level-file elements
 // through the factory with every atlas and frame they name, and without a word
-// in the log. The hut's atlases and the interface atlas of the life and progress
+// in the log; ghosts of each kind, a soldier and the statue play and show what
+// they name. The hut's atlases and the interface atlas of the life and progress
 // bars are drawn by their own branches of the content; until the package holds
 // them, an element that needs them is left out and their missing-file lines are
 // all that may be said.
@@ -18,6 +19,9 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelOrvu.h"
+#include "orvu/objects/LevelSoldier.h"
 #include "support/LogLines.h"
 #include "support/RecordingDriver.h"
 #include "support/RendererFixture.h"
@@ -108,6 +112,46 @@ TEST_F(PackedObjects, TheFirstLevelsObjectsLoadWithoutAWord) {
     }
     EXPECT_TRUE(said.empty()) << element << ": " << said.front();
   }
+}
+
+TEST_F(PackedObjects, GhostsSoldiersAndTheStatuePlayTheirPackedAnimations) {
+  for (int32_t kind : {kGhostNormal, kGhostPurple, kGhostRed}) {
+    LevelGhost ghost(LevelGrid::cellIndex(10, 10), false, kind);
+    EXPECT_STREQ(ghost.sprite->animation ? ghost.sprite->animation->name.c_str() : "", "fly_down")
+        << kind;
+    ghost.facingX = 1, ghost.facingY = 0;
+    ghost.takeDamage(ghost.lives, false);
+    EXPECT_STREQ(ghost.sprite->animation ? ghost.sprite->animation->name.c_str() : "",
+                 "death_right")
+        << kind;
+    EXPECT_NE(ghost.sprite->currentImage(), nullptr) << kind;
+  }
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string("<soldier position='200' direction='left'/>"));
+  LevelSoldier* soldier = LevelSoldier::createFromXml(document.first_child());
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_STREQ(soldier->sprite->animation->name.c_str(), "idle_left");
+  EXPECT_STREQ(soldier->shadowSprite->animation->name.c_str(), "idle_left");
+  soldier->playCustomAnimation("victory");
+  EXPECT_STREQ(soldier->sprite->animation->name.c_str(), "victory");
+  delete soldier;
+  for (const char* element : {"<construction type='orvu' grade='1' x='8' y='10'/>",
+                              "<construction type='orvu' grade='4' x='8' y='10'/>",
+                              "<construction type='orvu' grade='4' destroyed='1' x='8' y='10'/>"}) {
+    ASSERT_TRUE(document.load_string(element));
+    act::LevelObject* object = act::LevelObject::createFromXml(document.first_child());
+    auto* statue = dynamic_cast<LevelOrvu*>(object);
+    ASSERT_NE(statue, nullptr) << element;
+    EXPECT_NE(statue->mainSprite->currentImage(), nullptr) << element;
+    EXPECT_NE(statue->flash.currentImage(), nullptr) << element;
+    object->release();
+  }
+  // The death sound has no reader here: the sounds are tested with the sound package.
+  std::vector<std::string> said;
+  for (const std::string& line : kavrion::test::LogLines::take()) {
+    if (!aboutAbsentAtlas(line) && line.rfind("kavrion::sound::", 0) != 0) said.push_back(line);
+  }
+  EXPECT_TRUE(said.empty()) << said.front();
 }
 
 }  // namespace

@@ -110,23 +110,32 @@ class CheckTest(unittest.TestCase):
 
 
 class ContentTest(unittest.TestCase):
+    def check_staging(self, staging):
+        fonts = os.path.join(staging, "localization", "localized", "fonts")
+        for name in ("candarab32", "candarab40", "candarab40_tooltip", "candara55_tooltip",
+                     "candara38_context", "candarab55", "adlibbt64", "adlibbt75"):
+            for extension in (".png", ".tai", ".fnt"):
+                self.assertTrue(os.path.isfile(os.path.join(fonts, name + extension)),
+                                name + extension)
+        _, images, animations = support.read_tai(
+            os.path.join(staging, "data", "units", "demo_sailor.tai"))
+        self.assertGreater(len(images), 1)
+        self.assertIn("walk_right", [a["name"] for a in animations])
+
     def test_repository_content_builds_its_atlases_and_fonts(self):
+        # The build's own content staging when CTest names it (the build ran the same
+        # tool over the same sources); a build of its own otherwise.
+        built = os.environ.get("ORVU_CONTENT_STAGING")
+        if built:
+            self.check_staging(built)
+            return
         with tempfile.TemporaryDirectory() as staging:
             result = subprocess.run(
                 ["/usr/bin/python3", os.path.join(support.TOOLS, "art-build"),
                  os.path.join(support.ROOT, "content"), staging],
                 capture_output=True, text=True)
             self.assertEqual(result.returncode, 0, result.stderr)
-            fonts = os.path.join(staging, "localization", "localized", "fonts")
-            for name in ("candarab32", "candarab40", "candarab40_tooltip", "candara55_tooltip",
-                         "candara38_context", "candarab55", "adlibbt64", "adlibbt75"):
-                for extension in (".png", ".tai", ".fnt"):
-                    self.assertTrue(os.path.isfile(os.path.join(fonts, name + extension)),
-                                    name + extension)
-            _, images, animations = support.read_tai(
-                os.path.join(staging, "data", "units", "demo_sailor.tai"))
-        self.assertGreater(len(images), 1)
-        self.assertIn("walk_right", [a["name"] for a in animations])
+            self.check_staging(staging)
 
 
 if __name__ == "__main__":

@@ -243,6 +243,27 @@ class MalformedMapTest(unittest.TestCase):
          r"the problem is 0, 1, 2 or 3"),
         ("flooded grass outside the grid", HEADER + grass_rows(put(5, 0, "%")),
          r"column 5 of row 0 is outside the grid"),
+        ("a spawn place without a limit", "legend: X ghostspawnplace spawn_period=2\n" + HEADER
+         + grass_rows(), r"test.map:1: a ghost spawn place needs a limit"),
+        ("a spawn place with a limit of 0", "legend: X ghostspawnplace spawn_ghost_limit=0\n"
+         + HEADER + grass_rows(), r"a ghost spawn place needs a limit"),
+        ("a spawn place naming a fourth task",
+         "legend: X ghostspawnplace spawn_ghost_limit=2 minimum_level_task=4\n" + HEADER
+         + grass_rows(), r"minimum_level_task names a level task, 0 to 3, not '4'"),
+        ("a spawn place naming no number",
+         "legend: X ghostspawnplace ghosts_on_level_limit=2 maximumlevel_task=one\n" + HEADER
+         + grass_rows(), r"maximumlevel_task names a level task"),
+        ("a soldier without its row", "soldier: 9\n" + HEADER + grass_rows(),
+         r"test.map:1: a soldier is 'column row \[facing\]', not '9'"),
+        ("a soldier off the grid", "soldier: 0 0\n" + HEADER + grass_rows(),
+         r"the soldier's cell \(0, 0\) is outside the grid"),
+        ("a soldier facing north", "soldier: 9 12 north\n" + HEADER + grass_rows(),
+         r"'north' is not a facing"),
+        ("a soldier in the water", "soldier: 9 12\n" + HEADER + grass_rows(put(9, 12, "~")),
+         r"the soldier's cell \(9, 12\) cannot be walked"),
+        ("a soldier under a rock", "soldier: 9 12\n" + HEADER + grass_rows(several(
+            put(10, 13, "R"), put(9, 13, "r"), put(10, 12, "r"), put(9, 12, "r"))),
+         r"the soldier's cell \(9, 12\) cannot be walked"),
     ]
 
     def test_each_problem_is_refused_with_its_line(self):
@@ -336,6 +357,29 @@ class FloodMapTest(unittest.TestCase):
             self.assertEqual(root.find("tasks/quest[@type='cure_workers']").get("count"), "2")
             self.assertIsNone(root.find("waterlayer"), "no flooded grass, no water layer")
             self.assertEqual(root.find("settings").get("fog"), "false")
+
+
+class HauntedMapTest(unittest.TestCase):
+    def test_spawn_places_stand_on_one_cell_and_soldiers_face_their_way(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("legend: X ghostspawnplace spawn_ghost_limit=3 spawn_period=4 ghost_type=red\n"
+                    "soldier: 9 12 right\nsoldier: 11 12\n" +
+                    HEADER.replace("quest remove_obstructions", "quest ghosts 5") +
+                    grass_rows(several(put(5, 5, "X"), put(14, 14, "X"))))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            places = [dict(e.attrib) for e in root.findall("ghostspawnplace")]
+            self.assertEqual(places, [
+                {"x": "5", "y": "5", "spawn_ghost_limit": "3", "spawn_period": "4",
+                 "ghost_type": "red"},
+                {"x": "14", "y": "14", "spawn_ghost_limit": "3", "spawn_period": "4",
+                 "ghost_type": "red"}])
+            self.assertEqual([dict(e.attrib) for e in root.findall("soldiers/soldier")], [
+                {"position": str(levelmap.cell_index(9, 12)), "direction": "right"},
+                {"position": str(levelmap.cell_index(11, 12)), "direction": "up"}])
+            self.assertEqual(root.find("navigation").text, "0" * levelmap.CELL_COUNT)
+            self.assertEqual(root.find("tasks/quest").attrib, {"type": "ghosts", "count": "5"})
 
 
 class GridTest(unittest.TestCase):

@@ -9,6 +9,10 @@
 
 namespace orvu {
 
+// An opacity 0..1 one step towards 1 (in) or 0 at rate per second; a rate that is
+// not a positive finite number (a fade time of 0 or less) gets there at once.
+float fadeStep(float alpha, bool in, float rate, float dt);
+
 class CellAreaFrame : public kavrion::video::Sprite {
  public:
   // Top row left, middle, right; middle rows; bottom row.

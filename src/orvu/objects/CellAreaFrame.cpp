@@ -1,27 +1,35 @@
 // orvu::CellAreaFrame: the fade over the tuning's times and the pieces cell by cell.
-#include "orvu/hud/CellAreaFrame.h"
+#include "orvu/objects/CellAreaFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
-#include "orvu/frontend/Caption.h"
-#include "orvu/hud/Hud.h"
 
 namespace orvu {
 
-CellAreaFrame::CellAreaFrame() : Sprite(kavrion::video::TextureAtlas::load("interface/ingame_new")) {
+float fadeStep(float alpha, bool in, float rate, float dt) {
+  const float target = in ? 1.0f : 0.0f;
+  if (!(rate > 0.0f) || std::isinf(rate)) return target;
+  const float next = alpha + (in ? dt : -dt) * rate;
+  if (!(next > 0.0f)) return 0.0f;  // a NaN alpha or step ends faded out
+  return next < 1.0f ? next : 1.0f;
+}
+
+CellAreaFrame::CellAreaFrame()
+    : Sprite(kavrion::video::TextureAtlas::load("interface/ingame_new")) {
   alpha = 0;
 }
 
 void CellAreaFrame::update(float dt) {
   const Tuning& tuning = GameData::tuning();
-  frameAlpha = hud::fadeStep(frameAlpha, shown,
-                             shown ? tuning.orvuAreaAppearRate : tuning.orvuAreaDisappearRate, dt);
-  alpha = channelByte(frameAlpha * 255.0f);
+  frameAlpha = fadeStep(frameAlpha, shown,
+                        shown ? tuning.orvuAreaAppearRate : tuning.orvuAreaDisappearRate, dt);
+  setAlpha(frameAlpha);
 }
 
 uint32_t CellAreaFrame::frameFor(int32_t column, int32_t row, const kavrion::Point& topLeft,
