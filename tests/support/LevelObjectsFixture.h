@@ -73,6 +73,23 @@ inline const char* const kClassAnimations =
     "<animation name=\"return1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"return2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"return3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    // The shaman's, the lake's fish, rings and splashes, and the small pump's lever.
+    "<animation name=\"pray\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"fish11\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish12\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish13\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish21\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish22\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish31\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish32\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"fish33\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"rings1\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"rings2\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"rings3\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
+    "<animation name=\"splash1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"splash2\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"splash3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"waterpump_lever\" fps=\"10\" frames_count=\"4\" frames=\"0-3\"/>"
     // The farmer's strokes, the wheat's growth and the donkey's, 0.2 s each.
     "<animation name=\"sows_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"sows_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
@@ -163,6 +180,14 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "units/trader1_shadow",
                                             "units/trader2_shadow",
                                             "particles/smoke",
+                                            "levels/caustics",
+                                            "buildings/objects2_shadow",
+                                            "units/shaman1",
+                                            "units/shaman2",
+                                            "units/shaman3",
+                                            "units/shaman1_shadow",
+                                            "units/shaman2_shadow",
+                                            "units/shaman3_shadow",
                                             "buildings/objects3",
                                             "buildings/objects3_shadow",
                                             "buildings/arable_wheat",
@@ -177,6 +202,17 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "units/gardener1_shadow",
                                             "units/gardener2_shadow",
                                             "spring/orvu"};
+
+// The effects the classes load, each a small fire of four particles.
+inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "particles/temple_smoke.emt",
+                                             "particles/cure.emt", "particles/tree_of_love.emt",
+                                             "particles/totem_fire.emt"};
+inline const char* const kEmitterText =
+    "<emitter maxparticles='4' maxlifetime='1' startspeedfrom='1' startspeedto='2' "
+    "startradiusfrom='1' startradiusto='2'/>";
+// The lake's water masks.
+inline const char* const kClassMasks[] = {"spring/lake1_mask", "spring/lake2_mask",
+                                          "spring/lake3_mask"};
 
 class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
  protected:
@@ -218,6 +254,10 @@ class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
     files_.replace("particles/bakery_smoke.emt",
                    readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
                                 "/content/particles/bakery_smoke.xml"));
+    for (const char* name : kClassEmitters) files_.replace(name, kEmitterText);
+    for (const char* mask : kClassMasks) {
+      files_.replace((std::string(mask) + ".dds").c_str(), kavrion::video::test::imageFile(64, 64));
+    }
     kavrion::game::strategy::LevelObject::setCellPointFunction(&LevelGrid::cellPoint);
     kavrion::random::setSeed(1234);
     ProfileStore& users = profileStore();

@@ -15,6 +15,8 @@ Terrain characters (navigation digit, look):
   =  road           0   a sandy road (the road string marks it)
   ~  water          1   blocked
   ^  cliff          1   blocked
+  %  flooded grass  0   under the level's flood water: blocked until it is
+                        pumped out (the water layer's tiles), grass beneath
 Objects stand on grass. An object's own cell is the one with the greatest column
 and row of its footprint (the navigation counts a footprint back from it); that
 cell holds the object's upper-case letter, the others of its footprint the same
@@ -88,7 +90,9 @@ MAX_SOUNDS = 4
 TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 2, "building": 3, "drop": 2}
 HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
                "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog", "legend",
-               "soldier")
+               "fog", "units_sick", "problem", "soldier")
+# Flooded grass: the water layer's tiles.
+FLOOD = "%"
 REPEATED = ("sound", "task", "situation", "legend", "soldier")
 
 
@@ -157,6 +161,7 @@ class LevelMap:
         self.objects = []
         self.workers = []
         self.footprint = {}  # cell index -> letter of the object covering it
+        self.flood = [0] * CELL_COUNT  # 1 under the water layer
         # letter -> (element, type, fixed footprint or None); attributes by letter
         self.legend = dict(OBJECTS)
         self.attributes = {k: list(v) for k, v in ATTRIBUTES.items()}
@@ -278,6 +283,9 @@ def parse(text, path, sizes):
             if char in TERRAIN:
                 level.terrain[index], level.navigation[index] = TERRAIN[char]
                 level.roads[index] = 1 if char == "=" else 0
+            elif char == FLOOD:
+                level.terrain[index], level.navigation[index] = "grass", 0
+                level.flood[index] = 1
             elif char == WORKER:
                 level.workers.append(index)
             elif char.upper() in level.legend:

@@ -134,6 +134,17 @@ def bakery(d):
     d.arc(s(16, 30, 60, 70), 200, 260, fill=(245, 200, 130, 255), width=4 * SS)
 
 
+def cure(d):
+    """A healing cross in a drop of water: the altar's cure."""
+    d.polygon(s(48, 6, 80, 56, 48, 90, 16, 56), fill=(110, 190, 230, 255), outline=OUTLINE,
+              width=3 * SS)
+    d.ellipse(s(16, 34, 80, 90), fill=(110, 190, 230, 255), outline=OUTLINE, width=3 * SS)
+    d.polygon(s(46, 12, 76, 56, 20, 56), fill=(110, 190, 230, 255))
+    d.rectangle(s(42, 40, 54, 80), fill=(245, 250, 245, 255), outline=OUTLINE, width=2 * SS)
+    d.rectangle(s(28, 54, 68, 66), fill=(245, 250, 245, 255), outline=OUTLINE, width=2 * SS)
+    d.rectangle(s(43, 55, 53, 65), fill=(245, 250, 245, 255))
+
+
 def action_icon(draw, size=ICON):
     image, d = canvas(BIG, BIG)
     draw(d)
@@ -629,7 +640,7 @@ def pieces():
     out["ring"] = ring()
     pairs = {"hut": hut, "quarry": quarry, "arable": arable, "grove": grove, "statue": statue,
              "bakery": bakery, "repair": hammer, "upgrade": upgrade, "destroy": destroy,
-             "coin": drops.coin}  # the drops' coin and star stand for trade and "no icon"
+             "coin": drops.coin, "cure": cure}  # the drops' coin and star stand for trade and "no icon"
     for name, draw in pairs.items():
         out["icon_" + name] = action_icon(draw)
         out["icon_" + name + "_off"] = greyed(out["icon_" + name])

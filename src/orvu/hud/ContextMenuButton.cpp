@@ -14,7 +14,7 @@
 #include "orvu/objects/LevelBakery.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelMarket.h"
-#include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 
 namespace orvu {
 namespace {

@@ -251,7 +251,7 @@ void ObjectContextMenu::update(float dt, const kavrion::Point& pointer) {
     button.rotation = a;
     const act::ActionCost* cost = object->getActionCost(action);
     const bool affordable =
-        cost && !cost->isEmpty() && stock.covers(cost->cost) && free >= cost->workers;
+        cost && cost->isOrderable() && stock.covers(cost->cost) && free >= cost->workers;
     const bool hit = button.update(pointer, affordable, dt);
     if (hit) {
       hoveredAction = action;

@@ -286,7 +286,7 @@ void Level::draw(uint32_t passes) {
     }
     drawLevelSprites(*this, 2);
     if (caustics) caustics->draw();
-    if (waterLayer) waterLayer->draw();
+    if (waterLayer) waterLayer->draw(caustics != nullptr);
   }
   const int32_t objectPasses[][2] = {{4, act::kLayerGround}, {8, kLayerGroundInterface},
                                      {16, act::kLayerShadow}};

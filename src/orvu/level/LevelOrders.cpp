@@ -9,6 +9,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/objects/LevelAltar.h"
+#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelEvent.h"
@@ -16,11 +17,10 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelMarket.h"
 #include "orvu/objects/LevelObstacle.h"
-#include "orvu/objects/LevelQuarry.h"
-#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelOilGrove.h"
+#include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
-#include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
@@ -208,7 +208,9 @@ uint32_t Level::affordableActionsMask(GameLevelObject* object, uint32_t mask) {
   for (uint32_t bit = 1; bit <= 32768; bit <<= 1) {
     if ((mask & bit & kOrderableActions) == 0) continue;
     const ActionCost* cost = object->getActionCost(bit);
-    if (cost && free >= cost->workers && have.covers(cost->cost)) result |= bit;
+    if (cost && cost->isOrderable() && free >= cost->workers && have.covers(cost->cost)) {
+      result |= bit;
+    }
   }
   return result;
 }

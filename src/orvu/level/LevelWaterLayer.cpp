@@ -58,11 +58,11 @@ void LevelWaterLayer::update(Level& owner, float dt) {
   }
 }
 
-void LevelWaterLayer::draw() {
+void LevelWaterLayer::draw(bool levelCaustics) {
   if (!isShown()) return;
   kavrion::video::IRender2D* renderer = kavrion::video::getRenderer();
   if (renderer && sprite) renderer->drawSprite(*sprite);
-  if (caustics) caustics->draw();
+  if (levelCaustics && caustics) caustics->draw();
 }
 
 void LevelWaterLayer::setSprite(kavrion::video::TextureAtlas* atlas) {

@@ -32,8 +32,9 @@ class LevelWaterLayer {
   // The overlay's alpha: whole while the water is there, then the fade, with the
   // navigation rebuilt each fading frame; its caustics follow the level's.
   void update(Level& owner, float dt);
-  // The overlay, then its caustics; nothing once it has faded out.
-  void draw();
+  // The overlay, then its caustics when the level has caustics; nothing once it
+  // has faded out.
+  void draw(bool levelCaustics);
   // Owns the atlas (null: no overlay); keeps the position.
   void setSprite(kavrion::video::TextureAtlas* atlas);
   void setTranslation(const kavrion::Point& at);

@@ -240,4 +240,10 @@ void GameLevelObject::copyTooltipText(char* out, const char* text) {
   if (out) std::snprintf(out, kTooltipTextSize, "%s", text ? text : "");
 }
 
+void GameLevelObject::placeActionPoints(
+    std::vector<kavrion::game::strategy::ActionPoint>& points) const {
+  const auto wrapped = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
+  for (auto& p : points) p.cell = {wrapped(cell.x, p.shift.x), wrapped(cell.y, p.shift.y)};
+}
+
 }  // namespace orvu

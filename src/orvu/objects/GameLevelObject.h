@@ -4,6 +4,8 @@
 // ellipse of fog fighters, the common reading of an object's level-file element,
 // and the damage ghosts deal.
 #include <cstdint>
+#include <vector>
+
 #include <pugixml.hpp>
 
 #include "kavrion/game/strategy/LevelObject.h"
@@ -50,6 +52,9 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   void draw(int32_t layer) override;
   // Ghosts hurt objects through it; an object that cannot be hurt ignores it.
   virtual bool damage(float amount);
+  // A list of the class's own action points at the object's cell plus their
+  // shifts, summed as the engine does (wrapping, never overflowing).
+  void placeActionPoints(std::vector<kavrion::game::strategy::ActionPoint>& points) const;
 
   // The level that holds the object, as objects may reach it; null until a level
   // takes the object in. The level sets it together with the engine's untyped

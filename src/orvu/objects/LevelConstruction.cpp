@@ -378,8 +378,7 @@ void LevelConstruction::update(float dt) {
   LevelServices* owner = levelServices();
   if (actionButton && owner) {
     const act::ActionCost* cost = getActionCost(actionButton->action);
-    actionButton->setEnabled(cost && owner->stockCovers(cost->cost) &&
-                             owner->freeWorkerCount() >= cost->workers);
+    actionButton->setEnabled(canOrderNow(owner, cost));
   }
   placeLifeBar(dt);
   if (gradeFlags) {

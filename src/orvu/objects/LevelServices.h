@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kavrion/core/Geometry.h"
+#include "kavrion/game/strategy/ActionCost.h"
 #include "kavrion/game/strategy/ActionPoint.h"
 #include "kavrion/game/strategy/ResourceList.h"
 
@@ -109,5 +110,12 @@ class LevelServices {
   // Objects never own the level.
   ~LevelServices() = default;
 };
+
+// An action button's enabled state: the record can be ordered, the stock covers
+// its price and enough workers are free.
+inline bool canOrderNow(const LevelServices* owner, const kavrion::game::strategy::ActionCost* cost) {
+  return owner && cost && cost->isOrderable() && owner->stockCovers(cost->cost) &&
+         owner->freeWorkerCount() >= cost->workers;
+}
 
 }  // namespace orvu

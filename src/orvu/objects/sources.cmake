@@ -6,6 +6,7 @@ orvu_sources(
   GameLevelObject.cpp
   GhostSpawnPlace.cpp
   LevelAltar.cpp
+  LevelArable.cpp
   LevelBakery.cpp
   LevelBuilding.cpp
   LevelBuildingProblem.cpp
@@ -18,14 +19,15 @@ orvu_sources(
   LevelGrove.cpp
   LevelMarket.cpp
   LevelObstacles.cpp
+  LevelOilGrove.cpp
   LevelOrvu.cpp
   LevelProductionUnit.cpp
   LevelQuarry.cpp
   LevelQuestConstructions.cpp
   LevelSelfWorkedConstruction.cpp
-  LevelServiceConstructions.cpp
   LevelSimpleBuildings.cpp
   LevelSoldier.cpp
+  LevelTemple.cpp
   LevelTotem.cpp
   LevelUnit.cpp
   LevelUnitWalking.cpp
@@ -34,8 +36,7 @@ orvu_sources(
   LifeProgressShower.cpp
   ObjectInterfaceParts.cpp
   ObjectSprites.cpp
-  UnitPath.cpp
-  LevelArable.cpp
-  LevelOilGrove.cpp
   ProductionParts.cpp
+  RepairStages.cpp
+  UnitPath.cpp
 )

@@ -23,7 +23,7 @@
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelMarket.h"
-#include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/LevelTestObjects.h"
 #include "support/RecordingSound.h"

@@ -12,6 +12,7 @@
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/LevelAltar.h"
+#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelEvent.h"
@@ -19,11 +20,10 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelMarket.h"
 #include "orvu/objects/LevelObstacle.h"
-#include "orvu/objects/LevelQuarry.h"
-#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelOilGrove.h"
+#include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
-#include "orvu/objects/LevelServiceConstructions.h"
+#include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"
 #include "support/LevelTestObjects.h"
@@ -214,6 +214,7 @@ TEST_F(LevelOrdersTest, AffordableActionsAndWorkerCounts) {
   object->costs[act::kActionRepair].workers = 1;
   object->costs[act::kActionUpgrade].workers = 3;
   object->costs[act::kActionProduce1].workers = 1;
+  object->costs[act::kActionProduce1].speed = 0.5f;  // free, yet it takes time: orderable
   worker(2, 2);
   worker(3, 3, true);
   worker(4, 4)->state = kWorkerParked;

@@ -195,6 +195,7 @@ TEST_F(BuildingTest, PreviousFramesCrossFadeIntoTheCurrentOnes) {
   altar->mainFrame = 0;
   altar->crossFade = 0.25f;
   renderer().draws.clear();
+  altar->destroyed = true;  // no glow or fires over the building's own sprites
   altar->draw(act::kLayerMain);
   ASSERT_EQ(renderer().draws.size(), 2u);
   EXPECT_EQ(renderer().draws[0].frame, 3u);

@@ -19,6 +19,7 @@
 #include "orvu/level/Level.h"
 #include "orvu/objects/GhostSpawnPlace.h"
 #include "orvu/objects/LevelAltar.h"
+#include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelBakery.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelDecoration.h"
@@ -26,14 +27,13 @@
 #include "orvu/objects/LevelGrove.h"
 #include "orvu/objects/LevelMarket.h"
 #include "orvu/objects/LevelObstacle.h"
+#include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelQuarry.h"
 #include "orvu/objects/LevelQuestConstructions.h"
-#include "orvu/objects/LevelArable.h"
-#include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
-#include "orvu/objects/LevelServiceConstructions.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
+#include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
 #include "support/GameDataTestSupport.h"
@@ -175,10 +175,16 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
     ASSERT_NE(made, nullptr) << label;
     EXPECT_EQ(std::type_index(typeid(*made)), row.xmlClass) << label;
     expectDrawnOnItsCell(*made, label);
-    // The classes still to come offer nothing yet; the bakery and the market
-    // offer their orders.
-    if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made) &&
-        !dynamic_cast<LevelBakery*>(made) && !dynamic_cast<LevelMarket*>(made)) {
+    // Outside a level nothing is offered but the prayers, the lever and the bakery's
+    // and the market's orders.
+    if (dynamic_cast<LevelTemple*>(made)) {
+      EXPECT_EQ(made->getAvailableActions(),
+                uint32_t(act::kActionProduce1 | act::kActionProduce2 | act::kActionProduce3))
+          << label;
+    } else if (dynamic_cast<LevelWaterPumpSmall*>(made)) {
+      EXPECT_EQ(made->getAvailableActions(), uint32_t(act::kActionDefault)) << label;
+    } else if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made) &&
+               !dynamic_cast<LevelBakery*>(made) && !dynamic_cast<LevelMarket*>(made)) {
       EXPECT_EQ(made->getAvailableActions(), 0u) << label;
     }
     made->release();
@@ -290,7 +296,9 @@ TEST_F(LevelObjectFactoryTest, TheGamesOwnElements) {
     ASSERT_NE(object, nullptr) << text;
     EXPECT_EQ(std::type_index(typeid(*object)), c.cls) << text;
     expectDrawnOnItsCell(*object, text);
-    EXPECT_EQ(object->getAvailableActions(), 0u) << text;
+    // An unlit totem offers its lighting.
+    const uint32_t offered = c.cls == typeid(LevelTotem) ? uint32_t(act::kActionDefault) : 0u;
+    EXPECT_EQ(object->getAvailableActions(), offered) << text;
     object->release();
   }
   EXPECT_TRUE(takeLines().empty());

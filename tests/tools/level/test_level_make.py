@@ -230,6 +230,19 @@ class MalformedMapTest(unittest.TestCase):
          + grass_rows(), r"'grove' is no footprint \(WxH\) or attribute"),
         ("a legend type the tables lack", "legend: K building castle\n" + HEADER
          + grass_rows(put(10, 10, "K")), r"the data tables have no object type 'castle'"),
+        # The flood levels' header lines.
+        ("a fog without opacity", "fog: thick\n" + HEADER + grass_rows(),
+         r"test.map:1: the fog is 'opacity \[0xRRGGBB\]'"),
+        ("a fog opacity above 1", "fog: 1.5\n" + HEADER + grass_rows(), r"the fog is"),
+        ("a fog colour by name", "fog: 0.5 grey\n" + HEADER + grass_rows(), r"the fog is"),
+        ("sickness neither true nor false", "units_sick: maybe\n" + HEADER + grass_rows(),
+         r"test.map:1: 'units_sick' is true or false, not 'maybe'"),
+        ("a problem past freezing", "problem: 4\n" + HEADER + grass_rows(),
+         r"'problem' must be a number from 0 to 3"),
+        ("a problem between kinds", "problem: 1.5\n" + HEADER + grass_rows(),
+         r"the problem is 0, 1, 2 or 3"),
+        ("flooded grass outside the grid", HEADER + grass_rows(put(5, 0, "%")),
+         r"column 5 of row 0 is outside the grid"),
         ("a spawn place without a limit", "legend: X ghostspawnplace spawn_period=2\n" + HEADER
          + grass_rows(), r"test.map:1: a ghost spawn place needs a limit"),
         ("a spawn place with a limit of 0", "legend: X ghostspawnplace spawn_ghost_limit=0\n"
@@ -313,6 +326,37 @@ class MalformedMapTest(unittest.TestCase):
                 ("construction", {"type": "hut", "x": "10", "y": "10", "grade": "3"}),
                 ("obstacle", {"type": "rockheap", "x": "12", "y": "12"}),
             ])
+
+
+class FloodMapTest(unittest.TestCase):
+    """Flooded grass makes the water layer's tiles over walkable ground; the fog,
+    sickness and problem lines make the settings."""
+
+    def test_flood_fog_and_sickness(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("fog: 0.8 0x102030\nunits_sick: true\nproblem: 1\n" + HEADER +
+                    grass_rows(several(put(10, 10, "%"), put(11, 10, "%"))))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            settings = root.find("settings").attrib
+            self.assertEqual((settings["fog"], settings["fog_opacity"], settings["fog_color"]),
+                             ("true", "0.8", str(0x102030)))
+            self.assertEqual((settings["units_sick"], settings["problem"]), ("true", "1"))
+            water = root.find("waterlayer")
+            self.assertEqual(water.get("sprite"), "levels/test_flood.tai")
+            tiles = water.find("tiles").text
+            self.assertEqual(len(tiles), levelmap.CELL_COUNT)
+            flooded = [levelmap.cell_index(10, 10), levelmap.cell_index(11, 10)]
+            self.assertEqual([i for i, t in enumerate(tiles) if t == "1"], flooded)
+            self.assertEqual(root.find("navigation").text, "0" * levelmap.CELL_COUNT)
+            # A quest may give its count, as the flood level's cures and totems do.
+            done, out = run("task: quest cure_workers 2\n" + HEADER + grass_rows(), folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            self.assertEqual(root.find("tasks/quest[@type='cure_workers']").get("count"), "2")
+            self.assertIsNone(root.find("waterlayer"), "no flooded grass, no water layer")
+            self.assertEqual(root.find("settings").get("fog"), "false")
 
 
 class HauntedMapTest(unittest.TestCase):

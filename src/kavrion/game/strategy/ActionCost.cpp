@@ -7,4 +7,6 @@ bool ActionCost::isEmpty() const {
   return workers <= 0 || (isResourceListEmpty(cost) && isResourceListEmpty(drop));
 }
 
+bool ActionCost::isOrderable() const { return !isEmpty() || (workers >= 1 && speed > 0.0f); }
+
 }  // namespace kavrion::game::strategy
