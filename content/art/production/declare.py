@@ -33,11 +33,6 @@ def reserved(n):
     return {"name": "reserved_%03d" % n, "file": "reserved.png"}
 
 
-def indexed(count, named):
-    """count images: those of named (index -> image name), reserved otherwise."""
-    return [named[i] if i in named else reserved(i) for i in range(count)]
-
-
 def crane_atlases(prefix, rest, ends, lift, idle, stills, lift_fps):
     """The four crane atlases: per atlas its images and its grade's animations."""
     blocks = frames.crane_blocks(rest, lift, idle)
@@ -94,10 +89,9 @@ def main():
           building([f"market_shadow_{n}" for n in range(len(frames.MARKET_SHADOW))]))
     write("market_ground",
           building([f"market_ground_{n}" for n in range(len(frames.MARKET_GROUND))]))
-    write("objects4", building(indexed(frames.OBJECTS4_COUNT, {
-        i: f"blocks_{g}" for i, (_, g) in frames.OBJECTS4.items()})))
-    write("objects2", building(indexed(frames.OBJECTS2_COUNT, {
-        i: f"stall_{where}_{g}" for i, (_, where, g) in frames.OBJECTS2.items()})))
+    # "buildings/objects4" and "buildings/objects2" share their frames with other
+    # buildings: their declarations are kept in ../buildings/, with ours at the
+    # indexes frames.OBJECTS4 and frames.OBJECTS2 give.
     cranes = crane_atlases("crane", frames.CRANE_REST, frames.CRANE_ATLAS_ENDS,
                            frames.CRANE_LIFT_FRAMES, frames.CRANE_IDLE_FRAMES, 6, None)
     shadows = crane_atlases("crane_shadow", frames.CRANE_SHADOW_REST,

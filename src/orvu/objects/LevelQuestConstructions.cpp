@@ -1,4 +1,4 @@
-// The quest constructions (ceremonial area, columns, staff, bridges, ...): makers and readers.
+// The quest constructions (ceremonial area, hut, door, bridges): makers and readers.
 #include "orvu/objects/LevelQuestConstructions.h"
 
 namespace orvu {
@@ -15,18 +15,6 @@ LevelCeremonialArea::LevelCeremonialArea(const char* type, uint32_t grade, bool 
 
 LevelCeremonialArea* LevelCeremonialArea::createFromXml(const pugi::xml_node& node) {
   return createPlain<LevelCeremonialArea>(node, kUnbuilt);
-}
-
-LevelQuestColumnWithBall::LevelQuestColumnWithBall(const char* type, uint32_t grade, bool destroyed,
-                                                   const Point& at)
-    : LevelConstruction(type, grade, destroyed, 0, at) {}
-
-LevelQuestColumnWithBall* LevelQuestColumnWithBall::createFromXml(const pugi::xml_node& node) {
-  return createPlain<LevelQuestColumnWithBall>(node, kUnbuilt);
-}
-
-LevelQuestStaff* LevelQuestStaff::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelQuestStaff>(node);
 }
 
 Level10QuestHut* Level10QuestHut::createFromXml(const pugi::xml_node& node) {
@@ -47,10 +35,6 @@ LevelQuestBridge::LevelQuestBridge(const char* type, uint32_t grade, bool destro
 
 LevelQuestBridge* LevelQuestBridge::createFromXml(const pugi::xml_node& node) {
   return createPlain<LevelQuestBridge>(node, kUnbuilt);
-}
-
-LevelQuestMiruCave* LevelQuestMiruCave::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelQuestMiruCave>(node);
 }
 
 }  // namespace orvu

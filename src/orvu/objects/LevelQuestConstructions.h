@@ -1,5 +1,6 @@
 #pragma once
-// The story constructions a level's quests count.
+// The story constructions a level's quests count: the ceremonial area, the burning hut,
+// the quest door and the bridges.
 #include "orvu/objects/LevelConstruction.h"
 
 namespace orvu {
@@ -10,25 +11,6 @@ class LevelCeremonialArea : public LevelConstruction {
   using LevelConstruction::LevelConstruction;
   LevelCeremonialArea(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
   static LevelCeremonialArea* createFromXml(const pugi::xml_node& node);
-};
-
-class LevelQuestColumnWithBall : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  LevelQuestColumnWithBall(const char* type, uint32_t grade, bool destroyed,
-                           const kavrion::Point& cell);
-  static LevelQuestColumnWithBall* createFromXml(const pugi::xml_node& node);
-
-  bool hasBall = false;
-};
-
-// Charged by wizards; complete once fully charged.
-class LevelQuestStaff : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  static LevelQuestStaff* createFromXml(const pugi::xml_node& node);
-
-  bool complete = false;
 };
 
 // The hut that burns on its level until its fires are put out.
@@ -55,12 +37,6 @@ class LevelQuestBridge : public LevelConstruction {
   using LevelConstruction::LevelConstruction;
   LevelQuestBridge(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
   static LevelQuestBridge* createFromXml(const pugi::xml_node& node);
-};
-
-class LevelQuestMiruCave : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  static LevelQuestMiruCave* createFromXml(const pugi::xml_node& node);
 };
 
 }  // namespace orvu

@@ -23,7 +23,10 @@ orvu_sources(
   LevelOrvu.cpp
   LevelProductionUnit.cpp
   LevelQuarry.cpp
+  LevelQuestColumnWithBall.cpp
   LevelQuestConstructions.cpp
+  LevelQuestMiruCave.cpp
+  LevelQuestStaff.cpp
   LevelSelfWorkedConstruction.cpp
   LevelSimpleBuildings.cpp
   LevelSoldier.cpp
