@@ -460,6 +460,8 @@ void LevelWorker::updateAnimation(float dt) {
       reported = true;
     }
     loggedMissing_ = false;
+    // A stand-up that cannot play is over as well: a seated worker would never walk.
+    if (seated && state != kWorkerSeated) seated = false;
     if (state == kWorkerWalkingToJob && waterPhase != 0) return;  // the bucket leg reads the sprite
     chooseAnimation();
   }
