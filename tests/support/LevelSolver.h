@@ -7,6 +7,7 @@
 // then anything affordable that yields; it never tears a building down.
 // Drawing-free: the level, its input route and the menu, fed by a fake mouse.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -16,12 +17,15 @@
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/hud/ContextMenuButton.h"
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelUnit.h"
 
@@ -132,7 +136,8 @@ class LevelSolver {
                 const kavrion::game::strategy::ActionCost& cost) const {
     namespace act = kavrion::game::strategy;
     if (action == act::kActionDestroy) return -1;
-    int32_t value = 1;
+    // Of itself only what yields is worth doing; the rest by what the tasks ask.
+    int32_t value = act::isResourceListEmpty(cost.drop) ? 0 : 1;
     for (const LevelTask& task : level_.tasks) {
       if (task.isMet()) continue;
       const int32_t kind = LevelTask::kindOf(task.code);
@@ -142,7 +147,7 @@ class LevelSolver {
       } else if (kind == kTaskUse) {
         value += cost.cost.getAmount(low) > 0 ? 10 : 0;
       } else if (kind == kTaskBuilding) {
-        value += (action == act::kActionUpgrade || action >= act::kActionProduce1) ? 6 : 0;
+        value += buildingValue(level_, object, action, task.code);
       } else if (kind == kTaskQuest) {
         value += action == act::kActionRepair || action == act::kActionDefault ? 8 : 0;
       }
@@ -150,6 +155,36 @@ class LevelSolver {
     if (action == act::kActionRepair) value += 4;
     if (object->footprint.x * object->footprint.y > 1 && action == act::kActionDefault) value += 1;
     return value;
+  }
+
+  // A building task counts standing buildings of a type at a grade: raising the
+  // highest one of that type still below it comes first, so that the stock is not
+  // spread over several; a build on a place may give the type.
+  static int32_t buildingValue(const Level& level, GameLevelObject* object, uint32_t action, int32_t code) {
+    namespace act = kavrion::game::strategy;
+    const int32_t index = code & 0xFF;
+    const uint32_t grade = static_cast<uint32_t>((code >> 8) & 0xFF);
+    if (dynamic_cast<LevelConstructionPlace*>(object)) return action >= act::kActionProduce1 ? 6 : 0;
+    auto* construction = dynamic_cast<LevelConstruction*>(object);
+    if (!construction || index < 3) return 0;
+    const BuildingType* type = GameData::buildingTypeAt(static_cast<uint32_t>(index - 3));
+    if (!type || std::strcmp(construction->typeName.c_str(), type->descriptor.name.c_str()) != 0) {
+      return 0;
+    }
+    if (action == act::kActionRepair && construction->destroyed) return 12;
+    if (action != act::kActionUpgrade || construction->grade >= grade) return 0;
+    // Only the highest of the type below the grade, even while it is busy.
+    for (GameLevelObject* other : level.objects) {
+      auto* same = dynamic_cast<LevelConstruction*>(other);
+      if (!same || same == construction || same->destroyed || same->grade >= grade ||
+          std::strcmp(same->typeName.c_str(), construction->typeName.c_str()) != 0) {
+        continue;
+      }
+      // One being raised stands for its next grade: the next raise waits for it.
+      if (same->runningAction & act::kActionUpgrade) return 0;
+      if (same->grade > construction->grade) return 0;
+    }
+    return 8 + 4 * static_cast<int32_t>(construction->grade);
   }
 
   // The best affordable, reachable action on an unlocked object; clicks it.

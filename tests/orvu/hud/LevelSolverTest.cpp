@@ -54,7 +54,13 @@ TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   }
   EXPECT_TRUE(ended) << "state " << level.state << " after " << solver.time() << " s\n" << trail;
   for (const LevelTask& task : level.tasks) EXPECT_TRUE(task.isMet()) << task.code;
-  std::printf("%s: %.0f s of play, %zu orders\n", GetParam(), solver.time(), solver.orders.size());
+  // Within the gold time the grade is perfect: the levels are meant to be won so.
+  const float gold = level.settings.goldtime * level.settings.playtime;
+  EXPECT_LE(level.statistics.timeUsed, gold) << trail;
+  EXPECT_EQ(level.statistics.grade, 5);
+  std::printf("%s: %zu orders, %.0f s used of %.0f, gold within %.0f, grade %d\n", GetParam(),
+              solver.orders.size(), level.statistics.timeUsed, level.settings.playtime, gold,
+              level.statistics.grade);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolverTest,
