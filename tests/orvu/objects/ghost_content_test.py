@@ -28,7 +28,7 @@ SOLDIER = ["units/soldier1", "units/soldier2"]
 SOLDIER_SHADOW = ["units/soldier1_shadow", "units/soldier2_shadow"]
 SOUNDS = ["ghost_kick", "ghost_kick2", "ghost_damage", "baton_flash", "orvu_flash"]
 TEXTS = ["tooltip_orvu", "tooltip_orvu_build", "tooltip_orvu_upgrade", "tooltip_orvu_repair",
-         "lvl04_name", "lvl04_task01", "lvl04_task02", "lvl04_task03"]
+         "lvl05_name", "lvl04_task01", "lvl04_task02", "lvl04_task03"]
 FLASH_FRAMES = [169, 170, 171]
 STATUE_FRAMES = 9  # the site, grades 1-4 and their ruins
 SPAWN_LIMITS = ("spawn_ghost_limit", "ghosts_on_level_limit")

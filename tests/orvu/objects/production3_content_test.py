@@ -179,7 +179,7 @@ class ProductionContent(unittest.TestCase):
                           if m.get("type") == "market"], ["true"])
         self.assertGreaterEqual(len(list(root.iter("construction_place"))), 3)
         self.assertEqual(sorted(r.get("type") for r in root.find("tasks")), ["food", "rocks"])
-        construction.check_texts(self, ["lvl03_name", "lvl03_task01", "lvl03_task02"])
+        construction.check_texts(self, ["lvl04_name", "lvl03_task01", "lvl03_task02"])
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])
