@@ -147,7 +147,7 @@ class LevelSolver {
       } else if (kind == kTaskUse) {
         value += cost.cost.getAmount(low) > 0 ? 10 : 0;
       } else if (kind == kTaskBuilding) {
-        value += buildingValue(level_, object, action, task.code);
+        value += buildingValue(level_, object, action, task.code, task.target);
       } else if (kind == kTaskQuest) {
         value += action == act::kActionRepair || action == act::kActionDefault ? 8 : 0;
       }
@@ -160,15 +160,25 @@ class LevelSolver {
   // A building task counts standing buildings of a type at a grade: raising the
   // highest one of that type still below it comes first, so that the stock is not
   // spread over several; a build on a place may give the type.
-  static int32_t buildingValue(const Level& level, GameLevelObject* object, uint32_t action, int32_t code) {
+  static int32_t buildingValue(const Level& level, GameLevelObject* object, uint32_t action,
+                               int32_t code, int32_t target) {
     namespace act = kavrion::game::strategy;
     const int32_t index = code & 0xFF;
     const uint32_t grade = static_cast<uint32_t>((code >> 8) & 0xFF);
-    if (dynamic_cast<LevelConstructionPlace*>(object)) return action >= act::kActionProduce1 ? 6 : 0;
+    const BuildingType* type =
+        index >= 3 ? GameData::buildingTypeAt(static_cast<uint32_t>(index - 3)) : nullptr;
+    if (dynamic_cast<LevelConstructionPlace*>(object)) {
+      // A place builds the bit's type; the grove's bit counts for the grove codes.
+      if (action == LevelConstructionPlace::kGroveBit) return index == 1 ? 10 : 0;
+      const char* built = LevelConstructionPlace::typeOfBit(action);
+      if (!type || !built || std::strcmp(built, type->descriptor.name.c_str()) != 0) return 0;
+      // It builds grade 1: past that only while the type has fewer than the task
+      // counts to raise.
+      return grade <= 1 || level.countConstructions(built, 1, false, false) < target ? 10 : 0;
+    }
     auto* construction = dynamic_cast<LevelConstruction*>(object);
-    if (!construction || index < 3) return 0;
-    const BuildingType* type = GameData::buildingTypeAt(static_cast<uint32_t>(index - 3));
-    if (!type || std::strcmp(construction->typeName.c_str(), type->descriptor.name.c_str()) != 0) {
+    if (!construction || !type ||
+        std::strcmp(construction->typeName.c_str(), type->descriptor.name.c_str()) != 0) {
       return 0;
     }
     if (action == act::kActionRepair && construction->destroyed) return 12;

@@ -2,7 +2,9 @@
 // statistics window, their tasks met, without drawing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
@@ -16,7 +18,7 @@
 namespace orvu::test {
 namespace {
 
-class LevelSolverTest : public LevelObjectsFixture, public ::testing::WithParamInterface<const char*> {
+class LevelSolverTest : public LevelObjectsFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     LevelObjectsFixture::SetUp();
@@ -42,7 +44,7 @@ class LevelSolverTest : public LevelObjectsFixture, public ::testing::WithParamI
 
 TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   Level level;
-  ASSERT_TRUE(level.load(GetParam()));
+  ASSERT_TRUE(level.load(GetParam().c_str()));
   level.startPlay();
   LevelSolver solver(level);
   const bool ended = solver.play(1200.0f);
@@ -58,14 +60,27 @@ TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   const float gold = level.settings.goldtime * level.settings.playtime;
   EXPECT_LE(level.statistics.timeUsed, gold) << trail;
   EXPECT_EQ(level.statistics.grade, 5);
-  std::printf("%s: %zu orders, %.0f s used of %.0f, gold within %.0f, grade %d\n", GetParam(),
+  std::printf("%s: %zu orders, %.0f s used of %.0f, gold within %.0f, grade %d\n", GetParam().c_str(),
               solver.orders.size(), level.statistics.timeUsed, level.settings.playtime, gold,
               level.statistics.grade);
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolverTest,
-                         ::testing::Values("levels/lvl00.xml", "levels/lvl01.xml", "levels/lvl02.xml",
-                                           "levels/lvl03.xml", "levels/lvl04.xml", "levels/lvl05.xml"));
+// Every campaign level the content build makes: the files the level list takes.
+std::vector<std::string> campaign() {
+  std::vector<std::string> names;
+  kavrion::filesystem::PackageProvider package(ORVU_BUILD_DIR "/bin/data.hpkg");
+  for (int i = 0; i < 128; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "levels/lvl%02d.xml", i);
+    if (package.exists(name)) names.push_back(name);
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolverTest, ::testing::ValuesIn(campaign()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(7, 5);
+                         });
 
 }  // namespace
 }  // namespace orvu::test
