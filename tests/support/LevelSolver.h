@@ -203,7 +203,8 @@ class LevelSolver {
     uint32_t bestAction = 0;
     int32_t bestScore = 0;
     for (GameLevelObject* object : level_.objects) {
-      if (object->decoration || object->markedForRemoval || level_.isLocked(object) ||
+      // What the fog hides the pointer cannot pick.
+      if (object->decoration || object->markedForRemoval || object->inFog || level_.isLocked(object) ||
           level_.isObjectBusy(object)) {
         continue;
       }

@@ -24,7 +24,7 @@ HEARTLAND = {
     "FLOWERS": ((214, 204, 120, 255), (226, 226, 218, 255), (176, 138, 168, 255)),
 }
 # level index: the chapter's colours
-LEVELS = {10: HEARTLAND, 11: HEARTLAND}
+LEVELS = {index: HEARTLAND for index in range(10, 19)}
 
 
 def draw_images():
