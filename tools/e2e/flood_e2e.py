@@ -89,9 +89,11 @@ def case_flood(exe, folder):
     e2e.check(run.objects()[PUMP][2] & DEFAULT, "the small pump offers no lever")
     e2e.check(run.objects()[TOTEM][2] & DEFAULT, "the totem cannot be lit")
     run.point_at(*level.NEUTRAL_POINT)
-    _, start = run.shot("flood_and_fog")
+    # The level fades in from dark: the fog shows whitish once the fade is over.
+    start = run.program.wait_screenshot(os.path.join(folder, "01-flood_and_fog.png"),
+                                        lambda shot: fog_share(shot) > 30,
+                                        "the fog over the west", timeout=30)
     fogged = fog_share(start)
-    e2e.check(fogged > 30, "no fog over the west: %d whitish samples" % fogged)
     flooded = flood_share(start)
     e2e.check(flooded > 100, "no flood in the west: %d watery samples" % flooded)
 

@@ -23,6 +23,8 @@ BOX_TITLES = ("Error", "Call Stack:", "Assert Failed!", "Orvu2 game error.")
 
 # The engine's line when CreateWindowEx gives no window.
 REFUSED_WINDOW = r"kavrion::windowsystem::Window::create: the system refused the window"
+# How often a program whose first window Wine refused is started again.
+RESTARTS = 3
 
 _DEBUGSTR = re.compile(r'OutputDebugStringA "(.*)"\s*$')
 
@@ -333,7 +335,7 @@ class Program:
         self.script = command is not None
         self._command = command or ["wine", exe] + list(args)
         self._env = env
-        self._restarted = False
+        self._restarted = 0  # starts again after a refused first window
         self._start()
         self.answered = []
         _started.append(self)
@@ -347,13 +349,15 @@ class Program:
         """Starts the program once more when Wine refused its first window: with several
         fresh prefixes starting at once, the desktop of one now and then comes up too
         late for the first window. True when it started again."""
-        if self._restarted or self.script or not self.find_line(REFUSED_WINDOW):
+        if self._restarted >= RESTARTS or self.script or not self.find_line(REFUSED_WINDOW):
             return False
-        self._restarted = True
+        self._restarted += 1
         print("warning: %s: Wine refused the first window; starting it again" %
               os.path.basename(self.exe), file=sys.stderr)
         self.log_file.close()
-        os.replace(self.log_path, self.log_path + ".refused")
+        os.replace(self.log_path, "%s.refused%d" % (self.log_path, self._restarted))
+        # The prefix's desktop may need a moment more before it takes a window.
+        time.sleep(2 * self._restarted)
         self.log_file = open(self.log_path, "w")
         self._start()
         return True
