@@ -310,7 +310,7 @@ TEST_F(HazardObjectsTest, TheShamanIdlesPraysThanksAndAsksForHelpBesideTheRuin) 
 TEST_F(HazardObjectsTest, ATempleTypeWithoutItsSeventhPointOffersNoPrayer) {
   patchData("buildings.xml",
             "  <actionpoint shiftx=\"-1\" shifty=\"1\" intileshiftx=\"0.5\" intileshifty=\"0.25\" "
-            "directionx=\"0\" directiony=\"-1\" priority=\"0\"/>\n",
+            "directionx=\"0\" directiony=\"-1\" priority=\"1\"/>\n",
             "");
   takeLines();
   auto* temple = make<LevelTemple>("<construction type='temple' grade='1' x='8' y='10'/>");
