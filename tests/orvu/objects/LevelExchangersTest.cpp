@@ -616,5 +616,41 @@ TEST_F(ExchangersTest, ElementsRoundTrip) {
   EXPECT_EQ(bandit->cost.drop.getAmount(kMana), 4);
 }
 
+// Each file of malformed exchanger nodes loads; every object keeps bounded numbers
+// and works through the deal it offers without a fault.
+TEST_F(ExchangersTest, MalformedNodesLoadBounded) {
+  const struct {
+    const char* file;  // in malformed/
+    size_t objects;
+  } cases[] = {{"exch_types.xml", 8}, {"exch_shifts.xml", 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    level_ = std::make_unique<CountingLevel>();
+    files_.replace("levels/malformed.xml",
+                   readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
+                                "/tests/orvu/objects/malformed/" + c.file));
+    ASSERT_TRUE(level_->load("levels/malformed.xml"));
+    level_->state = kLevelPlaying;
+    const int loaded = level_->rebuilds;
+    EXPECT_EQ(level_->objects.size(), c.objects);
+    for (GameLevelObject* object : level_->objects) {
+      if (auto* exchanger = dynamic_cast<LevelExchanger*>(object)) {
+        EXPECT_LT(exchanger->typeName.length(), LevelExchanger::kTypeNameLimit);
+      }
+      if (auto* unit = dynamic_cast<LevelExchangerUnit*>(object)) {
+        EXPECT_LE(unit->facing(), 2u);
+      }
+      if (auto* giant = dynamic_cast<LevelGiant*>(object)) {
+        EXPECT_TRUE(std::isfinite(giant->inTileShift.x));
+        EXPECT_TRUE(std::isfinite(giant->inTileShift.y));
+      }
+      object->unreachable = false;
+      if (object->getAvailableActions() & act::kActionDefault) work(*object);
+    }
+    for (int i = 0; i < 30; ++i) level_->updateWorld(0.1f);
+    EXPECT_LE(level_->rebuilds - loaded, 2) << "each bridge giant asks once";
+  }
+}
+
 }  // namespace
 }  // namespace orvu::test
