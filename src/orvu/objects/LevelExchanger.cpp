@@ -22,7 +22,6 @@ namespace act = kavrion::game::strategy;
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr int32_t kHeadArtefact = 2;  // the chests' income grows by a tenth with it worn
 constexpr float kHeadArtefactFactor = 1.1f;
 

@@ -280,7 +280,7 @@ TEST_F(ExchangersTest, AChestReadOpenShowsItsOpenFrame) {
   auto* chest = make<LevelChest>("<exchanger type='chest' subtype='1' open='yes' x='5' y='5'/>");
   ASSERT_NE(chest, nullptr);
   EXPECT_TRUE(chest->open);
-  EXPECT_EQ(chest->mainSprite->getFrame(), 2u);  // subtype 1's frame 1, then the open one
+  EXPECT_EQ(chest->mainSprite->getFrame(), 3u);  // subtype 1's frame 2, then the open one
 }
 
 // --- the bubble ------------------------------------------------------------------
