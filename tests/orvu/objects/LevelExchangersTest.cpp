@@ -626,9 +626,8 @@ TEST_F(ExchangersTest, MalformedNodesLoadBounded) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     level_ = std::make_unique<CountingLevel>();
-    files_.replace("levels/malformed.xml",
-                   readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
-                                "/tests/orvu/objects/malformed/" + c.file));
+    files_.replace("levels/malformed.xml", readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
+                                                        "/tests/orvu/objects/malformed/" + c.file));
     ASSERT_TRUE(level_->load("levels/malformed.xml"));
     level_->state = kLevelPlaying;
     const int loaded = level_->rebuilds;
