@@ -66,6 +66,26 @@ def done(image, w, h):
     return image.resize((w, h), Image.LANCZOS)
 
 
+# The figures are drawn large and shrunk about their feet to the game's scale:
+# a visitor stands about as tall as a worker, the giant twice that.
+SCALE = {"giant": 0.48}
+PEOPLE_SCALE = 0.55
+CHEST_SCALE = 0.62
+
+
+def shrink(image, px, py, f):
+    """The image scaled by f about the pivot (px, py), on a canvas of its size."""
+    w, h = image.size
+    small = image.resize((max(1, round(w * f)), max(1, round(h * f))), Image.LANCZOS)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.alpha_composite(small, (round(px - px * f), round(py - py * f)))
+    return out
+
+
+def scale_of(kind):
+    return SCALE.get(kind, PEOPLE_SCALE)
+
+
 def figure(kind, facing, arms=0.2, bob=0, lean=0.0, mouth=False, lamp=None, cast=0.0):
     """A visitor: arms is the front arm's angle from hanging, bob lifts him, lean
     bends him forward; lamp is None, "dark" or "lit"; cast raises the wizard's staff."""
@@ -159,7 +179,7 @@ def figure(kind, facing, arms=0.2, bob=0, lean=0.0, mouth=False, lamp=None, cast
     if kind == "bandit" and facing != "down":
         d.ellipse(s(hand[0] - 5, hand[1] - 2, hand[0] + 5, hand[1] + 8), fill=(130, 110, 70, 255),
                   outline=OUTLINE)  # a purse
-    return done(image, w, h)
+    return shrink(done(image, w, h), px, py, scale_of(kind))
 
 
 def lamp_point(facing, arms, bob):
@@ -175,7 +195,7 @@ def shadow(kind, grow=1.0):
     image, d = canvas(w, h)
     d.ellipse(s(px - 16 * k + 4, py - 6 * k + 2, px + 22 * k + 4, py + 6 * k + 2), fill=SHADOW)
     image = image.filter(ImageFilter.GaussianBlur(2 * SS))
-    return done(image, w, h)
+    return shrink(done(image, w, h), px, py, scale_of(kind))
 
 
 def shine(facing, arms, bob):
@@ -183,7 +203,7 @@ def shine(facing, arms, bob):
     image, d = canvas(UW, UH)
     lx, ly = lamp_point(facing, arms, bob)
     d.ellipse(s(lx - 3, ly + 6, lx + 3, ly + 12), fill=(255, 240, 200, 255))
-    return done(image, UW, UH)
+    return shrink(done(image, UW, UH), UPX, UPY, PEOPLE_SCALE)
 
 
 def bridge(facing, part=1.0):
@@ -217,10 +237,11 @@ def chest(kind, open_, shadow_=False, ground=False):
     image, d = canvas(w, h)
     if shadow_:
         d.ellipse(s(px - 22, py - 8, px + 30, py + 8), fill=SHADOW)
-        return done(image.filter(ImageFilter.GaussianBlur(2 * SS)), w, h)
+        return shrink(done(image.filter(ImageFilter.GaussianBlur(2 * SS)), w, h), px, py,
+                      CHEST_SCALE)
     if ground:
         d.ellipse(s(px - 30, py - 12, px + 30, py + 12), fill=(90, 120, 60, 90))
-        return done(image, w, h)
+        return shrink(done(image, w, h), px, py, CHEST_SCALE)
     body, lit, band = {"chest": (WOOD, WOOD_LIT, IRON), "chest2": (WOOD_DARK, WOOD, GOLD),
                        "gold": (GOLD, GOLD_LIT, (150, 110, 40, 255))}[kind]
     d.polygon(s(px - 24, py - 6, px + 4, py + 4, px + 4, py - 20, px - 24, py - 30), fill=lit,
@@ -239,7 +260,7 @@ def chest(kind, open_, shadow_=False, ground=False):
                   fill=lit, outline=OUTLINE)
     d.line(s(px - 10, py - 1, px - 10, py - 25), fill=band, width=3 * SS)
     d.line(s(px + 16, py - 1, px + 16, py - 24), fill=band, width=3 * SS)
-    return done(image, w, h)
+    return shrink(done(image, w, h), px, py, CHEST_SCALE)
 
 
 def lens_flare():

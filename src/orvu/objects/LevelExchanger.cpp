@@ -111,8 +111,14 @@ void LevelExchanger::updateVisualState() {
   const ObjectFrame* frame = type->subtypeFrame(int32_t(subtype));
   if (!frame) frame = type->subtypeFrame(0);
   showObjectFrame(*this, *frame);
-  if (frame->boundPolygon && mainSprite && boundPolygon) {
-    boundPolygon->translate({mainSprite->positionX, mainSprite->positionY});
+  // The outline the pointer picks the object by, made anew from the record each
+  // time (moving the old one would add up the position); the sprite's moves
+  // carry it along from here.
+  if (frame->boundPolygon && mainSprite) {
+    delete boundPolygon;
+    boundPolygon = new kavrion::Polygon(*frame->boundPolygon);
+    boundPolygon->translate({mainSprite->positionX + frame->boundShift.x,
+                             mainSprite->positionY + frame->boundShift.y});
   }
 }
 

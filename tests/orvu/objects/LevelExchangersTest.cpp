@@ -320,6 +320,19 @@ TEST_F(ExchangersTest, TheBubbleShowsOnHoverAndOnceWhenThePriceBecomesAffordable
   EXPECT_FALSE(CountingBubble::coloured) << "no stock colours while the deal runs";
 }
 
+TEST_F(ExchangersTest, ThePointerPicksAVisitorByHisOutline) {
+  auto* bandit = make<LevelBandit>("<exchanger type='bandit' x='10' y='14'/>");
+  ASSERT_NE(bandit, nullptr);
+  ASSERT_NE(bandit->boundPolygon, nullptr);
+  // Over his head, well above the cell he stands on.
+  const Point head = {bandit->mainSprite->positionX, bandit->mainSprite->positionY - 45};
+  EXPECT_NE(LevelGrid::cellIndexAt(head), LevelGrid::cellIndex(10, 14));
+  EXPECT_EQ(level_->objectAtPoint(head), bandit);
+  // The level's frames leave the outline where he stands.
+  level_->updateWorld(0.1f);
+  EXPECT_EQ(level_->objectAtPoint(head), bandit);
+}
+
 TEST_F(ExchangersTest, TheGiantsBubbleSitsHigher) {
   auto* giant = make<LevelGiant>("<exchanger type='giant' x='5' y='5'/>");
   ASSERT_NE(giant, nullptr);
