@@ -103,7 +103,34 @@ inline const char* const kClassAnimations =
     "<animation name=\"wheat3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"wheat31\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"wheat32\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
-    "<animation name=\"action\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
+    "<animation name=\"action\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    // The visitors': idles, talks, the lamp man's lit idles and the giant's bridge.
+    "<animation name=\"action_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\" "
+    "tags_count=\"1\" tags=\"0\"/>"
+    "<animation name=\"idle1_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle3_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"talk_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"dialog_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle1_light_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2_light_right\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"make_bridge_right\" fps=\"13\" frames_count=\"13\" frames=\"0-12\"/>"
+    "<animation name=\"idle1_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle3_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"talk_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"dialog_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle1_light_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2_light_down\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"make_bridge_down\" fps=\"13\" frames_count=\"13\" frames=\"0-12\"/>"
+    "<animation name=\"idle1_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle3_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"talk_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"dialog_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle1_light_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"idle2_light_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"make_bridge_left\" fps=\"13\" frames_count=\"13\" frames=\"0-12\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -201,18 +228,85 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "units/farmer2_shadow",
                                             "units/gardener1_shadow",
                                             "units/gardener2_shadow",
-                                            "spring/orvu"};
+                                            "spring/orvu",
+                                            "units/bandit1",
+                                            "units/bandit2",
+                                            "units/bandit3",
+                                            "units/bandit4",
+                                            "units/bandit1_shadow",
+                                            "units/bandit2_shadow",
+                                            "units/bandit3_shadow",
+                                            "units/bandit4_shadow",
+                                            "units/bandit5_shadow",
+                                            "units/ghostexchanger1",
+                                            "units/ghostexchanger2",
+                                            "units/ghostexchanger3",
+                                            "units/ghostexchanger1_shadow",
+                                            "units/ghostexchanger2_shadow",
+                                            "units/ghostexchanger3_shadow",
+                                            "units/giant1",
+                                            "units/giant2",
+                                            "units/giant3",
+                                            "units/giant4",
+                                            "units/giant5",
+                                            "units/giant6",
+                                            "units/giant7",
+                                            "units/giant1_shadow",
+                                            "units/giant2_shadow",
+                                            "units/giant3_shadow",
+                                            "units/giant4_shadow",
+                                            "units/giant5_shadow",
+                                            "units/giant6_shadow",
+                                            "units/giant7_shadow",
+                                            "units/indus1",
+                                            "units/indus2",
+                                            "units/indus3",
+                                            "units/indus4",
+                                            "units/indus5",
+                                            "units/indus1_shadow",
+                                            "units/indus2_shadow",
+                                            "units/indus3_shadow",
+                                            "units/indus4_shadow",
+                                            "units/indus5_shadow",
+                                            "units/lampman1",
+                                            "units/lampman2",
+                                            "units/lampman3",
+                                            "units/lampman4",
+                                            "units/lampman5",
+                                            "units/lampman6",
+                                            "units/lampman7",
+                                            "units/lampman1_shadow",
+                                            "units/lampman2_shadow",
+                                            "units/lampman3_shadow",
+                                            "units/lampman4_shadow",
+                                            "units/lampman5_shadow",
+                                            "units/wizard1",
+                                            "units/wizard2",
+                                            "units/wizard3",
+                                            "units/wizard4",
+                                            "units/wizard5",
+                                            "units/wizard6",
+                                            "units/wizard1_shadow",
+                                            "units/wizard2_shadow",
+                                            "units/wizard3_shadow",
+                                            "units/wizard4_shadow",
+                                            "units/wizard5_shadow",
+                                            "units/wizard6_shadow",
+                                            "units/lampman_shine"};
 
 // The effects the classes load, each a small fire of four particles.
 inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "particles/temple_smoke.emt",
                                              "particles/cure.emt", "particles/tree_of_love.emt",
-                                             "particles/totem_fire.emt"};
+                                             "particles/totem_fire.emt",
+                                             "particles/bandit_talk.emt", "particles/giant_talk.emt",
+                                             "particles/indus_talk.emt",
+                                             "particles/quest_staff_light.emt"};
 inline const char* const kEmitterText =
     "<emitter maxparticles='4' maxlifetime='1' startspeedfrom='1' startspeedto='2' "
     "startradiusfrom='1' startradiusto='2'/>";
-// The lake's water masks.
+// The lake's water masks and the lamp man's lens flare.
 inline const char* const kClassMasks[] = {"spring/lake1_mask", "spring/lake2_mask",
-                                          "spring/lake3_mask"};
+                                          "spring/lake3_mask", "interface/lensflare"};
 
 class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
  protected:

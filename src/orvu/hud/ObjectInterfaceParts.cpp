@@ -2,7 +2,9 @@
 #include "orvu/hud/ObjectInterfaceParts.h"
 
 #include "orvu/hud/ActionButton.h"
+#include "orvu/hud/ExchangeOfferBubble.h"
 #include "orvu/hud/GradeFlagsShower.h"
+#include "orvu/level/Level.h"
 #include "orvu/objects/ObjectInterfaceParts.h"
 
 namespace orvu::hud {
@@ -44,12 +46,32 @@ ObjectGradeFlags* makeFlags(const GameLevelObject& owner, GradeOfObject grade) {
   return new Flags(owner, grade);
 }
 
+// The level's bubble over an exchanger's visitor.
+class OfferBubble : public ObjectOfferBubble {
+ public:
+  void setOffer(const kavrion::game::strategy::ResourceList& price,
+                const kavrion::game::strategy::ResourceList& income,
+                const LevelServices* level) override {
+    bubble_.setOffer(price, income, dynamic_cast<const Level*>(level));
+  }
+  void setAnchor(const kavrion::Point& point) override { bubble_.setAnchor(point); }
+  void show() override { bubble_.show(); }
+  void update(float dt) override { bubble_.update(dt); }
+  void draw() override { bubble_.draw(); }
+
+ private:
+  ExchangeOfferBubble bubble_;
+};
+
+ObjectOfferBubble* makeOfferBubble() { return new OfferBubble(); }
+
 }  // namespace
 
 void installObjectInterfaceMakers() {
   ObjectInterfaceMakers makers;
   makers.actionButton = makeButton;
   makers.gradeFlags = makeFlags;
+  makers.offerBubble = makeOfferBubble;
   setObjectInterfaceMakers(makers);
 }
 

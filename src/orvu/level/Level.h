@@ -153,7 +153,7 @@ class Level : public LevelServices {
   // Navigation. Both graphs from the ground, the roads, the water, the fog and the
   // objects' footprints; then the objects' fogged, flooded and blocked flags, and
   // parked workers that can reach a hut are released.
-  void rebuildNavigation();
+  void rebuildNavigation() override;
   // The index of the start cell from which a path reaches one of the action points
   // (of that number; 0 takes every point), or the number of start cells when none
   // does. The path, when asked for, runs from the reached point's cell back to the

@@ -84,7 +84,7 @@ int32_t standingBarriers(const std::vector<GameLevelObject*>& objects) {
     } else if (const auto* column = dynamic_cast<LevelQuestColumnWithBall*>(object)) {
       count += column->hasBall && !column->destroyed ? 1 : 0;
     } else if (const auto* staff = dynamic_cast<LevelQuestStaff*>(object)) {
-      count += staff->complete ? 1 : 0;
+      count += staff->isCompleted() ? 1 : 0;
     }
   }
   return count;

@@ -1,14 +1,16 @@
-// orvu::LevelExchanger and its kinds (chests, bandit, ghost, giant, ...): deal, frames, tooltips.
+// orvu::LevelExchanger and the chests: the deal, the frames, the tooltip and the open chest.
 #include "orvu/objects/LevelExchanger.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kavrion/core/Localization.h"
 #include "kavrion/core/Log.h"
 #include "kavrion/core/Polygon.h"
 #include "kavrion/core/XmlPairs.h"
+#include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/objects/ObjectSprites.h"
@@ -20,13 +22,25 @@ namespace act = kavrion::game::strategy;
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr int32_t kHeadArtefact = 2;  // the chests' income grows by a tenth with it worn
+constexpr float kHeadArtefactFactor = 1.1f;
+
+// The name when it fits its field; else empty, and the type is unknown.
+const char* fittingTypeName(const char* text) {
+  if (!text) return "";
+  if (std::strlen(text) >= LevelExchanger::kTypeNameLimit) {
+    kavrion::log("%s: exchanger type name of %u characters is too long",
+                 "orvu::LevelExchanger::LevelExchanger", unsigned(std::strlen(text)));
+    return "";
+  }
+  return text;
+}
 
 }  // namespace
 
 LevelExchanger::LevelExchanger(const char* typeText, uint32_t sub, const Point& at)
-    : GameLevelObject(at, {1, 1}), typeName(typeText ? typeText : ""), subtype(sub) {
-  type = GameData::findExchangerType(typeName.c_str());
+    : GameLevelObject(at, {1, 1}), typeName(fittingTypeName(typeText)), subtype(sub) {
+  type = typeName.isEmpty() ? nullptr : GameData::findExchangerType(typeName.c_str());
   if (!type) {
     kavrion::log("%s: no exchanger type '%s'", "orvu::LevelExchanger::LevelExchanger",
                  typeName.c_str());
@@ -77,15 +91,34 @@ bool LevelExchanger::saveXML(pugi::xml_node& node) {
 
 const act::ActionCost* LevelExchanger::getActionCost(uint32_t /*action*/) { return &cost; }
 
-uint32_t LevelExchanger::getAvailableActions() { return 0; }
+uint32_t LevelExchanger::getAvailableActions() {
+  return isOfferable() ? uint32_t(act::kActionDefault) : 0u;
+}
+
+bool LevelExchanger::isOfferable() {
+  // A deal that never makes progress would hold its workers and the price forever.
+  if (type && cost.speed > 0.0f && std::isfinite(cost.speed)) return true;
+  if (!refusalLogged_) {
+    refusalLogged_ = true;
+    kavrion::log("%s: '%s' offers no deal (%s)", "orvu::LevelExchanger::getAvailableActions",
+                 typeName.c_str(), type ? "its speed is not positive" : "unknown type");
+  }
+  return false;
+}
 
 void LevelExchanger::updateVisualState() {
   if (!type || type->subtypeCount() == 0) return;
   const ObjectFrame* frame = type->subtypeFrame(int32_t(subtype));
   if (!frame) frame = type->subtypeFrame(0);
   showObjectFrame(*this, *frame);
-  if (frame->boundPolygon && mainSprite && boundPolygon) {
-    boundPolygon->translate({mainSprite->positionX, mainSprite->positionY});
+  // The outline the pointer picks the object by, made anew from the record each
+  // time (moving the old one would add up the position); the sprite's moves
+  // carry it along from here.
+  if (frame->boundPolygon && mainSprite) {
+    delete boundPolygon;
+    boundPolygon = new kavrion::Polygon(*frame->boundPolygon);
+    boundPolygon->translate({mainSprite->positionX + frame->boundShift.x,
+                             mainSprite->positionY + frame->boundShift.y});
   }
 }
 
@@ -128,51 +161,22 @@ bool LevelChest::saveXML(pugi::xml_node& node) {
   return LevelExchanger::saveXML(node);
 }
 
+void LevelChest::finishAction() {
+  if (isArtefactEquipped(kHeadArtefact) && !act::isResourceListEmpty(cost.drop)) {
+    cost.drop.multiply(kHeadArtefactFactor);
+  }
+  LevelExchanger::finishAction();
+  open = true;
+  decoration = true;
+  updateVisualState();
+}
+
 void LevelChest::updateVisualState() {
   LevelExchanger::updateVisualState();
   if (!open) return;
   for (kavrion::video::Sprite* sprite : {mainSprite, shadowSprite, groundSprite}) {
     if (sprite) sprite->setFrame(sprite->getFrame() + 1);
   }
-}
-
-LevelBandit* LevelBandit::createFromXml(const pugi::xml_node& node) {
-  return createAs<LevelBandit>(node);
-}
-
-LevelGhostExchanger* LevelGhostExchanger::createFromXml(const pugi::xml_node& node) {
-  return createAs<LevelGhostExchanger>(node);
-}
-
-LevelIndus* LevelIndus::createFromXml(const pugi::xml_node& node) {
-  return createAs<LevelIndus>(node);
-}
-
-LevelWizard* LevelWizard::createFromXml(const pugi::xml_node& node) {
-  return createAs<LevelWizard>(node);
-}
-
-LevelGiant* LevelGiant::createFromXml(const pugi::xml_node& node) {
-  auto* giant = new LevelGiant(node.attribute("type").as_string(""),
-                               node.attribute("subtype").as_uint(0), {0, 0});
-  giant->bridge = readFlag(node, "bridge");
-  giant->inTileShift = kavrion::xml::parseFloatPair(node.attribute("intileshift"));
-  LevelExchanger::createFromXml(node, giant);
-  return giant;
-}
-
-bool LevelGiant::saveXML(pugi::xml_node& node) {
-  if (bridge) node.append_attribute("bridge") = "true";
-  if (std::fabs(inTileShift.x) >= kEpsilon || std::fabs(inTileShift.y) >= kEpsilon) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.7g %.7g", double(inTileShift.x), double(inTileShift.y));
-    node.append_attribute("intileshift") = text;
-  }
-  return LevelExchanger::saveXML(node);
-}
-
-LevelLampMan* LevelLampMan::createFromXml(const pugi::xml_node& node) {
-  return createAs<LevelLampMan>(node);
 }
 
 }  // namespace orvu

@@ -106,6 +106,10 @@ class LevelServices {
   // for any other number.
   virtual bool isTaskComplete(uint32_t number) const = 0;
 
+  // What the bridge giant asks once gone: both graphs anew from the ground, the
+  // roads, the fog and the footprints of the colliders.
+  virtual void rebuildNavigation() = 0;
+
  protected:
   // Objects never own the level.
   ~LevelServices() = default;

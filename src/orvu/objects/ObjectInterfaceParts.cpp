@@ -20,4 +20,8 @@ ObjectGradeFlags* makeObjectGradeFlags(const GameLevelObject& owner, GradeOfObje
   return g_makers.gradeFlags && grade ? g_makers.gradeFlags(owner, grade) : nullptr;
 }
 
+ObjectOfferBubble* makeObjectOfferBubble() {
+  return g_makers.offerBubble ? g_makers.offerBubble() : nullptr;
+}
+
 }  // namespace orvu

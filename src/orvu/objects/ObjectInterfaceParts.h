@@ -7,6 +7,8 @@
 
 #include "kavrion/core/Geometry.h"
 
+#include "kavrion/game/strategy/ResourceList.h"
+
 namespace kavrion::game::strategy {
 class LevelObjectActionButton;
 }
@@ -14,6 +16,7 @@ class LevelObjectActionButton;
 namespace orvu {
 
 class GameLevelObject;
+class LevelServices;
 
 // A row of flags, one per grade, over an object; the owner places and draws it.
 class ObjectGradeFlags {
@@ -21,6 +24,22 @@ class ObjectGradeFlags {
   virtual ~ObjectGradeFlags() = default;
   // The middle of the row, in level pixels.
   virtual void place(const kavrion::Point& anchor) = 0;
+  virtual void update(float dt) = 0;
+  virtual void draw() = 0;
+};
+
+// The price and income an exchanger's visitor offers, in a cloud over its head.
+class ObjectOfferBubble {
+ public:
+  virtual ~ObjectOfferBubble() = default;
+  // The level colours the price by its stock; null leaves it plain.
+  virtual void setOffer(const kavrion::game::strategy::ResourceList& price,
+                        const kavrion::game::strategy::ResourceList& income,
+                        const LevelServices* level) = 0;
+  // Lays out when the point moved.
+  virtual void setAnchor(const kavrion::Point& point) = 0;
+  // Shown for the clouds' show time.
+  virtual void show() = 0;
   virtual void update(float dt) = 0;
   virtual void draw() = 0;
 };
@@ -35,6 +54,7 @@ struct ObjectInterfaceMakers {
                                                                     uint32_t action) = nullptr;
   // Flags showing what grade reads of the owner, which outlives them.
   ObjectGradeFlags* (*gradeFlags)(const GameLevelObject& owner, GradeOfObject grade) = nullptr;
+  ObjectOfferBubble* (*offerBubble)() = nullptr;
 };
 
 void setObjectInterfaceMakers(const ObjectInterfaceMakers& makers);
@@ -43,5 +63,6 @@ kavrion::game::strategy::LevelObjectActionButton* makeObjectActionButton(uint32_
                                                                          uint32_t disabledFrame,
                                                                          uint32_t action);
 ObjectGradeFlags* makeObjectGradeFlags(const GameLevelObject& owner, GradeOfObject grade);
+ObjectOfferBubble* makeObjectOfferBubble();
 
 }  // namespace orvu

@@ -42,4 +42,8 @@ orvu_sources(
   ProductionParts.cpp
   RepairStages.cpp
   UnitPath.cpp
+  LevelExchangerUnit.cpp
+  LevelGiant.cpp
+  LevelLampMan.cpp
+  LevelWizard.cpp
 )

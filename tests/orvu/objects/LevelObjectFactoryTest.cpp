@@ -149,7 +149,9 @@ class LevelObjectFactoryTest : public test::LevelObjectsFixture {
   // cell's map point.
   void expectDrawnOnItsCell(act::LevelObject& object, const std::string& label) {
     EXPECT_EQ(object.cell, (Point{8, 10})) << label;
-    const Point at = LevelGrid::cellPoint({8, 10});
+    Point at = LevelGrid::cellPoint({8, 10});
+    // Visitors stand half a cell back from their point: (60, 15) + (-28, 35), halved.
+    if (dynamic_cast<LevelExchangerUnit*>(&object)) at = {at.x - 16, at.y - 25};
     const struct {
       kavrion::video::Sprite* sprite;
       int32_t layer;
@@ -184,7 +186,7 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
       EXPECT_EQ(made->getAvailableActions(),
                 uint32_t(act::kActionProduce1 | act::kActionProduce2 | act::kActionProduce3))
           << label;
-    } else if (dynamic_cast<LevelWaterPumpSmall*>(made)) {
+    } else if (dynamic_cast<LevelWaterPumpSmall*>(made) || dynamic_cast<LevelExchanger*>(made)) {
       EXPECT_EQ(made->getAvailableActions(), uint32_t(act::kActionDefault)) << label;
     } else if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made) &&
                !dynamic_cast<LevelBakery*>(made) && !dynamic_cast<LevelMarket*>(made)) {
