@@ -42,4 +42,6 @@ orvu_sources(
   ProductionParts.cpp
   RepairStages.cpp
   UnitPath.cpp
+  Level20Doors.cpp
+  Level40Miru.cpp
 )
