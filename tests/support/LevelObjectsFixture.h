@@ -130,7 +130,11 @@ inline const char* const kClassAnimations =
     "<animation name=\"dialog_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"idle1_light_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"idle2_light_left\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
-    "<animation name=\"make_bridge_left\" fps=\"13\" frames_count=\"13\" frames=\"0-12\"/>";
+    "<animation name=\"make_bridge_left\" fps=\"13\" frames_count=\"13\" frames=\"0-12\"/>"
+    // The creatures' and the stone doors'.
+    "<animation name=\"laughter\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"death\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    "<animation name=\"doors_open\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -292,7 +296,16 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
                                             "units/wizard4_shadow",
                                             "units/wizard5_shadow",
                                             "units/wizard6_shadow",
-                                            "units/lampman_shine"};
+                                            "units/lampman_shine",
+                                            // The creatures'.
+                                            "units/miru1",
+                                            "units/miru2",
+                                            "units/miru3",
+                                            "units/miru4",
+                                            "units/miru1_shadow",
+                                            "units/miru2_shadow",
+                                            "units/miru3_shadow",
+                                            "units/miru4_shadow"};
 
 // The effects the classes load, each a small fire of four particles.
 inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "particles/temple_smoke.emt",
@@ -304,6 +317,9 @@ inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "parti
 inline const char* const kEmitterText =
     "<emitter maxparticles='4' maxlifetime='1' startspeedfrom='1' startspeedto='2' "
     "startradiusfrom='1' startradiusto='2'/>";
+// The sounds the classes play as they are built.
+inline const char* const kClassSounds[] = {"sound/miru_attack.ogg", "sound/miru_laughter.ogg",
+                                           "sound/miru_death.ogg"};
 // The lake's water masks and the lamp man's lens flare.
 inline const char* const kClassMasks[] = {"spring/lake1_mask", "spring/lake2_mask",
                                           "spring/lake3_mask", "interface/lensflare"};
@@ -349,6 +365,7 @@ class LevelObjectsFixture : public kavrion::game::test::RendererFixture {
                    readHostFile(std::string(ORVU_TEST_SOURCE_DIR) +
                                 "/content/particles/bakery_smoke.xml"));
     for (const char* name : kClassEmitters) files_.replace(name, kEmitterText);
+    for (const char* name : kClassSounds) files_.replace(name, "ogg");
     for (const char* mask : kClassMasks) {
       files_.replace((std::string(mask) + ".dds").c_str(), kavrion::video::test::imageFile(64, 64));
     }

@@ -8,6 +8,8 @@
 #include "orvu/data/LevelGrid.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/GhostSpawnPlace.h"
+#include "orvu/objects/Level20Doors.h"
+#include "orvu/objects/Level40Miru.h"
 #include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelBakery.h"
 #include "orvu/objects/LevelBuilding.h"

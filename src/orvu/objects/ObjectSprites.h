@@ -2,6 +2,7 @@
 // What the object classes share in building themselves from their type rows: the
 // sprites of an atlas path, a row's frame record on the three sprites, the
 // artefacts the current user wears, and the level file's booleans.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,13 @@ bool isArtefactEquipped(int32_t artefact);
 bool startsTrue(const char* text);
 inline bool readFlag(const pugi::xml_node& node, const char* name) {
   return startsTrue(node.attribute(name).value());
+}
+
+// An intensity 0..1 as a sprite opacity: x 255, truncated, clamped to 0..255
+// (NaN gives 0).
+inline uint8_t opacityByte(float value) {
+  const float scaled = value * 255.0f;
+  return scaled > 0.0f ? uint8_t(std::min(scaled, 255.0f)) : uint8_t(0);
 }
 
 }  // namespace orvu

@@ -46,4 +46,6 @@ orvu_sources(
   LevelGiant.cpp
   LevelLampMan.cpp
   LevelWizard.cpp
+  Level20Doors.cpp
+  Level40Miru.cpp
 )

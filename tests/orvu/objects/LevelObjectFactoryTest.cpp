@@ -18,6 +18,8 @@
 #include "orvu/data/LevelGrid.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/GhostSpawnPlace.h"
+#include "orvu/objects/Level20Doors.h"
+#include "orvu/objects/Level40Miru.h"
 #include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelArable.h"
 #include "orvu/objects/LevelBakery.h"
@@ -42,6 +44,7 @@
 #include "support/GameDataTestSupport.h"
 #include "support/LevelObjectsFixture.h"
 #include "support/MemoryTestFile.h"
+#include "support/RecordingSound.h"
 #include "support/RendererFixture.h"
 
 namespace orvu {
@@ -136,6 +139,16 @@ const struct {
 
 class LevelObjectFactoryTest : public test::LevelObjectsFixture {
  protected:
+  // The creatures sound as they start their first animation.
+  void SetUp() override {
+    test::LevelObjectsFixture::SetUp();
+    sound_ = test::RecordingSound::start();
+    ASSERT_NE(sound_, nullptr);
+  }
+  void TearDown() override {
+    test::RecordingSound::stop(sound_);
+    test::LevelObjectsFixture::TearDown();
+  }
   static act::LevelObject* fromXml(const std::string& text) {
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(text.c_str())) << text;
@@ -152,6 +165,8 @@ class LevelObjectFactoryTest : public test::LevelObjectsFixture {
     Point at = LevelGrid::cellPoint({8, 10});
     // Visitors stand half a cell back from their point: (60, 15) + (-28, 35), halved.
     if (dynamic_cast<LevelExchangerUnit*>(&object)) at = {at.x - 16, at.y - 25};
+    // The creatures stand half a cell back.
+    if (dynamic_cast<Level40Miru*>(&object)) at = {at.x - 16, at.y - 25};
     const struct {
       kavrion::video::Sprite* sprite;
       int32_t layer;
@@ -171,6 +186,8 @@ class LevelObjectFactoryTest : public test::LevelObjectsFixture {
     }
     EXPECT_TRUE(object.mainSprite == nullptr && object.groundSprite == nullptr) << label;
   }
+
+  test::RecordingSound* sound_ = nullptr;
 };
 
 TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
