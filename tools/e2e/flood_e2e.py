@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""End-to-end case of the flood level (levels/lvl05.xml) from the test entry: the
+"""End-to-end cases of the flood level (levels/lvl05.xml) from the test entry: the
 flood and the fog as the level starts, the small pump's lever pulled (the flood
-drains and fades), then the second totem lit (the fog near it clears).
+drains and fades), then the second totem lit (the fog near it clears); and the
+level played to its end, the sick workers cured at the altar, against golden
+images (tools/e2e/golden/hazards) before and after the lever and the totem.
 
 usage: flood_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env, like level_e2e.py, whose run of the test entry and
@@ -10,12 +12,14 @@ helpers it uses; it judges by the entry's log lines and by screenshots.
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))  # tools/
 import kavrion_e2e as e2e  # noqa: E402
 import level_e2e as level  # noqa: E402
 import constructions_e2e as constructions  # noqa: E402
+import hazards_e2e as hazards  # noqa: E402
 from artkit import levelmap  # noqa: E402
 
 LEVEL = "levels/lvl05.xml"
@@ -57,29 +61,8 @@ def flood_share(shot):
 def order_default(run, cell):
     """The object's default action ordered by a click on it (through its ring
     when one opens), and running."""
-    x, y = run.objects()[cell][:2]
-    label = "%d,%d" % cell
     # Low on the object: the lake above the pump reaches over its top.
-    run.point_at(x, y - 12, lambda: run.hovered() == label)
-    count = len(run.program.diagnostics())
-    e2e.click(1)
-
-    def started():
-        return run.objects().get(cell, (0, 0, 0, 0))[3] == DEFAULT or run.menu_open()
-    run.wait("the order on %s" % label, started, timeout=30)
-    if run.objects().get(cell, (0, 0, 0, 0))[3] != DEFAULT:
-        run.program.wait_line(level.MENU_BUTTONS.pattern, timeout=10)
-        buttons = {}
-        for line in run.program.diagnostics()[count:]:
-            m = level.MENU_BUTTONS.search(line)
-            if m:
-                buttons = dict((int(a), tuple(int(v) for v in at.split(",")))
-                               for a, at in (item.split("@") for item in m.group(3).split()))
-        e2e.check(DEFAULT in buttons, "%s offers %s" % (label, sorted(buttons)))
-        run.point_at(*buttons[DEFAULT])
-        e2e.click(1)
-    run.wait("%s at work" % label,
-             lambda: run.objects().get(cell, (0, 0, 0, 0))[3] == DEFAULT, timeout=90)
+    hazards.order_action(run, cell, DEFAULT, aim=-12)
 
 
 def case_flood(exe, folder):
@@ -114,8 +97,59 @@ def case_flood(exe, folder):
     run.close()
 
 
+ALTAR = (18, 10)
+# Boxes of the flood's west and of the fog the second totem clears, away from the
+# paths the workers take.
+FLOOD_BOXES = boxes(FLOODED, (40, 20))
+# Above the start's banner, which stays until the first order.
+FOG_BOXES = boxes([(7, 8), (8, 7)], (30, 14))
+
+
+def case_flood_won(exe, folder):
+    """The flood level won by play from its start: the lever pulled (golden images
+    of the flood before and after), the second totem lit (the fog before and
+    after), and whenever a worker falls sick the altar's cure ordered, until two
+    are cured; the statistics window, then the profile's record of the level."""
+    hazards.game.fresh_profile()
+    run = level.LevelRun(exe, folder, LEVEL)
+    run.wait_state(1, timeout=90)
+    run.wait("the pump, the totem and the altar",
+             lambda: all(c in run.objects() for c in (PUMP, TOTEM, ALTAR)))
+    run.point_at(*level.NEUTRAL_POINT)
+    level.matches_golden(run, "flood-before", "lvl05-flood-before", FLOOD_BOXES + FOG_BOXES,
+                         folder=hazards.GOLDEN)
+    started = time.time()
+    order_default(run, PUMP)
+    constructions.at_rest(run, PUMP, DEFAULT)
+    run.point_at(*level.NEUTRAL_POINT)
+    level.matches_golden(run, "flood-drained", "lvl05-flood-drained", FLOOD_BOXES,
+                         folder=hazards.GOLDEN)
+    order_default(run, TOTEM)
+    constructions.at_rest(run, TOTEM, DEFAULT)
+    run.point_at(*level.NEUTRAL_POINT)
+    level.matches_golden(run, "fog-cleared", "lvl05-fog-cleared", FOG_BOXES,
+                         folder=hazards.GOLDEN)
+    seen_drops = 0
+    while (run.state() or 0) < 3:
+        e2e.check(time.time() - started < 240, "the flood level was not won in four minutes")
+        altar = run.objects().get(ALTAR)
+        if altar and altar[2] & DEFAULT and not altar[4] and altar[3] == 0:
+            try:
+                order_default(run, ALTAR)
+            except e2e.Failure:
+                e2e.key("Escape")  # a worker took the click; again later
+        seen_drops = level.take_drops(run, seen_drops)
+        run.point_at(*level.NEUTRAL_POINT)
+        time.sleep(0.3)
+    grade = hazards.finish(run)
+    print("flood level: won in %.0f s, grade %d" % (time.time() - started, grade))
+    e2e.check(not run.program.find_line(r"loadByIterations: "), "the level load reported a problem")
+    run.close()
+
+
 CASES = {
     "flood": case_flood,
+    "flood_won": case_flood_won,
 }
 
 if __name__ == "__main__":

@@ -228,14 +228,14 @@ def changed_share(shot, golden, box):
     return changed / max(total, 1)
 
 
-def matches_golden(run, label, name, boxes, timeout=60):
+def matches_golden(run, label, name, boxes, timeout=60, folder=GOLDEN):
     """Waits until a screenshot matches the golden image of the name in every box
     (pixels, not seconds: a worker or a drop passing through a box moves on); with
     ORVU_E2E_UPDATE_GOLDEN set the first screenshot becomes the golden image."""
-    golden_path = os.path.join(GOLDEN, name + ".png")
+    golden_path = os.path.join(folder, name + ".png")
     if os.environ.get("ORVU_E2E_UPDATE_GOLDEN"):
         path, _ = run.shot(label)
-        os.makedirs(GOLDEN, exist_ok=True)
+        os.makedirs(folder, exist_ok=True)
         subprocess.run(["cp", path, golden_path], check=True)
         return
     e2e.check(os.path.exists(golden_path), "no golden image %s" % golden_path)

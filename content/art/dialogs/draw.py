@@ -13,7 +13,7 @@ _eyes_blink, _talk_a, _talk_e and _talk_o.
 
 A portrait is a bust of 190 x 250 whose bottom-left corner is the sprite's
 position; faces, eyes and mouths are drawn on the same frame and stored trimmed,
-so they stay in register, mirrored too. The box (350 x 130) sits 90 pixels above
+so they stay in register, mirrored too. The box (350 x 146) sits 96 pixels above
 its position, over the portrait's chest. Light from the top left; the palette is
 the interface's: dark brown outline, gold rims, parchment faces.
 """
@@ -39,8 +39,10 @@ WOOD = (130, 80, 40, 255)
 WHITE = (250, 250, 245, 255)
 
 W, H = 190, 250           # the portrait frame; its bottom-left is the anchor
-BOX = (350, 130)          # the speech box; its anchor 90 pixels below its top
-BOX_PIVOT_Y = 90
+# The speech box; its anchor 96 pixels below its top. The game's 306 x 99 text
+# block lies 18 to 324 across and 22 to 121 down in it, inside the parchment.
+BOX = (350, 146)
+BOX_PIVOT_Y = 96
 EYE_Y, EYES = 104, (76, 114)
 MOUTH = (95, 142)
 PORTRAIT_FRAME, BOX_FRAME, FACES_PER_SPEAKER = 171, 188, 10

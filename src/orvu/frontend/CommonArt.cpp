@@ -1,8 +1,11 @@
 // The sprites of "interface/common" by frame, and their sizes (0 without a sprite).
 #include "orvu/frontend/CommonArt.h"
 
+#include <cmath>
+
 #include "kavrion/core/String.h"
 #include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
@@ -43,6 +46,39 @@ void fitTextToBox(kavrion::video::TextMesh& mesh, const kavrion::String& text, i
   const float natural = mesh.scale > 0.0f ? width / mesh.scale : width;
   const float box = static_cast<float>(boxWidth);
   mesh.setScale(natural * scale > box ? box / natural : scale);  // unchanged: no new layout
+  // The letter spacing does not scale: shrink again while the spaced line is wider.
+  for (int32_t pass = 0; pass < 4; ++pass) {
+    mesh.nextLine(0, width);
+    if (width <= box + 0.01f || width <= 0.0f) return;  // float noise is no overflow
+    mesh.setScale(mesh.scale * box / width);
+  }
+}
+
+namespace {
+
+// The height of the mesh's lines as its layout places them; the layout cuts the
+// glyphs at the box, so that its bounds never tell of lines beyond it.
+float linesHeight(const kavrion::video::TextMesh& mesh) {
+  if (!mesh.font || !mesh.text) return 0.0f;
+  uint32_t lines = 0;
+  for (uint32_t p = 0; mesh.text[p] != 0; ++lines) {
+    float width = 0.0f;
+    p = mesh.nextLine(p, width);
+  }
+  if (lines == 0) return 0.0f;
+  const float pitches = static_cast<float>(lines - 1) * static_cast<float>(mesh.linePitch);
+  return std::trunc((pitches + static_cast<float>(mesh.font->glyphHeight)) * mesh.scale);
+}
+
+}  // namespace
+
+void fitWrappedTextToBox(kavrion::video::TextMesh& mesh, float scale) {
+  constexpr int32_t kSteps = 10;
+  for (int32_t step = 0; step <= kSteps; ++step) {
+    mesh.setScale(scale * (1.0f - 0.05f * static_cast<float>(step)));
+    mesh.layout();
+    if (linesHeight(mesh) <= static_cast<float>(mesh.boxHeight)) return;
+  }
 }
 
 }  // namespace orvu

@@ -25,5 +25,8 @@ int32_t spriteHeight(const kavrion::video::Sprite* sprite);
 // title shows whole rather than cut at the box's edge.
 void fitTextToBox(kavrion::video::TextMesh& mesh, const kavrion::String& text, int32_t boxWidth,
                   float scale = 1.0f);
+// The mesh's wrapped text at scale, shrunk in steps of a twentieth (to half the
+// scale at most) until its laid-out lines fit the mesh's box.
+void fitWrappedTextToBox(kavrion::video::TextMesh& mesh, float scale = 1.0f);
 
 }  // namespace orvu

@@ -16,6 +16,7 @@
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/frontend/CommonArt.h"
 #include "orvu/objects/LevelEvent.h"
 
 namespace orvu {
@@ -142,7 +143,7 @@ void DialogSystemPresenter::showLine(int32_t who, int32_t how, const char* key, 
   if (how < 0 || how >= kMoodCount) how = 0;
   if (text) {
     text->setText(line);
-    text->layout();
+    fitWrappedTextToBox(*text);  // a fourth line shrinks the text into the box
   }
   if (!currentKey.isEmpty()) {
     if (who != speaker) {

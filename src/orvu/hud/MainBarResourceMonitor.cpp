@@ -6,6 +6,7 @@
 #include "kavrion/video/Color.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextMesh.h"
+#include "orvu/frontend/CommonArt.h"
 #include "orvu/hud/Hud.h"
 
 namespace orvu {
@@ -17,6 +18,7 @@ MainBarResourceMonitor::MainBarResourceMonitor()
   height = kHeight;
   pitchX = 1;
   pitchY = 0;
+  wordWrap = false;  // an amount is one line, shrunk to the box when it is wider
   updateState();
 }
 
@@ -30,7 +32,8 @@ void MainBarResourceMonitor::setValue(int32_t newKind, int32_t amount) {
   kind = newKind;
   shownAmount = amount;
   if (kavrion::video::TextMesh* block = getTextBlock()) {
-    block->setText(hud::amountText(amount).c_str());
+    fitTextToBox(*block, kavrion::String(hud::amountText(amount).c_str()), kWidth);
+    scale = block->scale;  // kept through the widget's state changes
   }
 }
 

@@ -12,6 +12,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/render2d/TextureAtlas.h"
+#include "orvu/frontend/CommonArt.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelTask.h"
@@ -47,7 +48,8 @@ TaskPanelLine::TaskPanelLine()
   text->pitchX = text->pitchY = 0;
   text->enabledColour = text->disabledColour = kTextColour;
   text->alignment = kavrion::video::kAlignLeft | kavrion::video::kAlignMiddle;
-  text->wordWrap = true;
+  // Rows stand closer than two lines: a long task shrinks onto one line instead.
+  text->wordWrap = false;
   text->updateState();
   strike.setFrame(0);
   if (const kavrion::video::TextureAtlasImage* image = strike.currentImage()) {
@@ -93,7 +95,10 @@ void TaskPanelLine::setTask(const LevelTask& task, const Level& level, int32_t s
   shown = task.code != 0;
   content = composeText(task, level, slot);
   cutToWholeCharacters(content, kTextCapacity);
-  if (kavrion::video::TextMesh* block = text->getTextBlock()) block->setTextFromString(content);
+  if (kavrion::video::TextMesh* block = text->getTextBlock()) {
+    fitTextToBox(*block, content, kTextWidth);
+    text->scale = block->scale;  // kept through the fade's state updates
+  }
   checkBox->checked = task.progress >= task.target;
   checkBox->updateState();
 }

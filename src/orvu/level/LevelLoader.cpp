@@ -13,6 +13,7 @@
 #include "orvu/data/DataValues.h"
 #include "orvu/data/DesignSize.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/LevelGrid.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/level/LevelWaterLayer.h"
@@ -242,7 +243,16 @@ void Level::loadObjects(const pugi::xml_node& root) {
     auto* object = dynamic_cast<GameLevelObject*>(made);
     if (!object) {
       if (made) made->release();
-      object = GameLevelObject::createFromXml(element);
+      object = GameLevelObject::createFromXml(element);  // refuses cells off the grid
+    } else if (const kavrion::Point at = GameLevelObject::cellOfElement(element);
+               !LevelGrid::isInside(at.x, at.y)) {
+      // The engine's factory would leave it at (0, 0), which no cell covers.
+      kavrion::log("orvu::Level::loadByIterations: '%s' off the grid at (%d, %d); not added",
+                   element.name(), at.x, at.y);
+      object->release();
+      continue;
+    } else if (object->cell.x != at.x || object->cell.y != at.y) {
+      object->setCellPosition(at);  // "position" alone, or no cell at all: cell 0
     }
     if (!object) continue;
     addObject(object);

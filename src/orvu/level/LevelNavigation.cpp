@@ -41,8 +41,12 @@ void forEachFootprintCell(const GameLevelObject& object, Visit visit) {
   for (int32_t j = 0; j < object.footprint.x; ++j) {
     for (int32_t k = 0; k < object.footprint.y; ++k) {
       if (!object.isFootprintCell({j, k})) continue;
-      const int32_t column = cell.x - j, row = cell.y - k;
-      if (LevelGrid::isInside(column, row)) visit(LevelGrid::cellIndex(column, row));
+      // In 64 bits: a cell read from a file may sit at the very bottom of int32_t.
+      const int64_t column = int64_t{cell.x} - j, row = int64_t{cell.y} - k;
+      if (column < 0 || row < 0) continue;
+      if (LevelGrid::isInside(int32_t(column), int32_t(row))) {
+        visit(LevelGrid::cellIndex(int32_t(column), int32_t(row)));
+      }
     }
   }
 }

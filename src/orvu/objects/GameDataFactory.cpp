@@ -200,18 +200,20 @@ LevelObject* GameData::createLevelObject(const char* category, const char* type,
   return object;
 }
 
+kavrion::Point GameLevelObject::cellOfElement(const pugi::xml_node& node) {
+  if (node.attribute("x") && node.attribute("y")) {
+    return {node.attribute("x").as_int(0), node.attribute("y").as_int(0)};
+  }
+  const int32_t index = node.attribute("position").as_int(0);
+  return index >= 0 && index < LevelGrid::kCellCount ? LevelGrid::cellCoords(index)
+                                                     : kavrion::Point{-1, -1};
+}
+
 GameLevelObject* GameLevelObject::createFromXml(const pugi::xml_node& node) {
   const FactoryRow* row = findRow(node.name(), node.attribute("type").as_string(""));
   GameLevelObject* object = row && row->ownElement ? row->ownElement(node) : nullptr;
   if (!object) return nullptr;
-  kavrion::Point at;
-  if (node.attribute("x") && node.attribute("y")) {
-    at = {node.attribute("x").as_int(0), node.attribute("y").as_int(0)};
-  } else {
-    const int32_t index = node.attribute("position").as_int(0);
-    at = index >= 0 && index < LevelGrid::kCellCount ? LevelGrid::cellCoords(index)
-                                                     : kavrion::Point{-1, -1};
-  }
+  const kavrion::Point at = cellOfElement(node);
   if (!LevelGrid::isInside(at.x, at.y)) {
     kavrion::log("%s: '%s' off the grid at (%d, %d); not added",
                  "orvu::GameLevelObject::createFromXml", node.name(), at.x, at.y);

@@ -65,6 +65,9 @@ class GameLevelObject : public kavrion::game::strategy::LevelObject {
   // The game's own object elements ("building", "ghostspawnplace", "totem") that
   // the engine's factory left; null for any other element.
   static GameLevelObject* createFromXml(const pugi::xml_node& node);
+  // The cell an object element names: "x" and "y", else its "position" (cell 0
+  // when missing); (-1, -1) for a position outside 0..467.
+  static kavrion::Point cellOfElement(const pugi::xml_node& node);
 
   // "fogfighter" and the anti-fog shifts and radii, clamped to +-64 and 0..64.
   void readFogFighterAttributes(const pugi::xml_node& node);

@@ -460,7 +460,7 @@ void LevelWorker::updateAnimation(float dt) {
       reported = true;
     }
     loggedMissing_ = false;
-    // A stand-up that cannot play is over as well: a seated worker would never walk.
+    // As a finished stand-up does: else a seated worker with a job never walks.
     if (seated && state != kWorkerSeated) seated = false;
     if (state == kWorkerWalkingToJob && waterPhase != 0) return;  // the bucket leg reads the sprite
     chooseAnimation();

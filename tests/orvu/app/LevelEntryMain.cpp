@@ -26,8 +26,8 @@
 // completion banner's start and end, every fireworks rocket's launch point, each
 // task's progress of its target ("tasks 1/2 0/1 1/1") and the done level's result
 // record. On the world map it logs the pointer and the tutorial arrow's aim (screen
-// pixels) likewise. Of the level's enemies it logs, whenever that changes, each
-// ghost's state, lives and cell, with the view point of its middle while it
+// pixels) likewise. Of the level's enemies it logs, whenever that changes, how
+// many ghosts there are ("ghosts 2"), each ghost's state, lives and cell, with the view point of its middle while it
 // attacks ("ghost 0 state 2 lives 20 cell 9,12 at 512,300"), each statue's flash
 // starting, with the view point where its bolt lands, and ending ("flash 12,17 on
 // at 600,310"), and each soldier's state and cell ("soldier 1 state 0 cell 14,16").
@@ -425,6 +425,8 @@ class LevelEntryApp : public orvu::GameApp {
   void lookAtEnemies(const orvu::Level& level) {
     const kavrion::Point origin = level.camera.getViewOrigin();
     std::vector<std::string> lines;
+    // A ghost gone leaves its index's last line behind: the count says it is gone.
+    lines.push_back("ghosts " + std::to_string(level.ghosts.size()));
     for (size_t i = 0; i < level.ghosts.size(); ++i) {
       const orvu::LevelGhost* ghost = level.ghosts[i];
       const kavrion::Point cell = orvu::LevelGrid::cellCoords(ghost->cell);

@@ -154,6 +154,29 @@ TEST_F(DialogPresenterTest, NinetyGlyphsAreRevealedTwoSecondsAfterTheBoxIsReadyA
   EXPECT_FLOAT_EQ(draws[5].start, 1.0f);
 }
 
+// Lines of 30 glyphs fill the 306-pixel width; more lines than the 99-pixel
+// height holds shrink the text until every laid-out line is inside the block.
+TEST_F(DialogPresenterTest, ALineTooLongForTheBoxShrinksInsideIt) {
+  const struct {
+    std::string line;
+    bool shrinks;
+  } cases[] = {
+      {"one", false},
+      {ninetyGlyphs(), false},
+      {ninetyGlyphs() + ninetyGlyphs() + ninetyGlyphs() + ninetyGlyphs(), true},
+  };
+  for (const auto& c : cases) {
+    presenter->showLine(0, 0, "lvl_01_leader", c.line.c_str());
+    const kavrion::video::TextMesh& block = *presenter->text;
+    EXPECT_EQ(block.scale < 1.0f, c.shrinks) << c.line;
+    EXPECT_GE(block.scale, 0.5f) << c.line;
+    EXPECT_LE(block.bounds.width(), block.boxWidth) << c.line;
+    EXPECT_LE(block.bounds.height(), block.boxHeight) << c.line;
+    EXPECT_EQ(block.boxWidth, 306);
+    EXPECT_EQ(block.boxHeight, 99);
+  }
+}
+
 TEST_F(DialogPresenterTest, TheSameSpeakerKeepsTheBoxAnotherFadesItOutAndBack) {
   presenter->showLine(0, 0, "lvl_01_leader", "one");
   readyAfter();

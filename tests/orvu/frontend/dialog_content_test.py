@@ -61,7 +61,7 @@ class DialogContent(unittest.TestCase):
             self.assertEqual(logical(images[171 + s]), (190, 250), name)
             for mood in (1, 2):
                 self.assertGreater(stored(images[s * 10 + mood]), 16, "%s's face %d" % (name, mood))
-        self.assertEqual(logical(images[188]), (350, 130), "the box")
+        self.assertEqual(logical(images[188]), (350, 146), "the box")
         self.assertLessEqual(stored(images[0]), 4, "the plain mood has no face")
 
     def test_five_animations_per_speaker(self):
@@ -87,10 +87,14 @@ class DialogContent(unittest.TestCase):
         x, y = int(box.get("x")), int(box.get("y"))
         h = int(box.get("frame_height", box.get("height")))
         # Texture pixels of points of the box's frame (its top-left 0, 0): the stored
-        # part starts at the offset, counted from the anchor 90 pixels down.
-        left, top = int(box.get("offset_x", 0)), int(box.get("offset_y", 0)) + 90
-        # The text block lies 18 to 324 across, 16 to 115 down in the frame.
-        for fx, fy in ((40, 40), (175, 66), (300, 100)):
+        # part starts at the offset, counted from the anchor 96 pixels down.
+        left, top = int(box.get("offset_x", 0)), int(box.get("offset_y", 0)) + 96
+        # The text block lies 18 to 324 across, 22 to 121 down in the frame: three
+        # full lines reach its edges, and its corners too must lie on the parchment.
+        points = [(40, 40), (175, 66), (300, 100)]
+        points += [(fx, fy) for fx in (19, 100, 171, 250, 323) for fy in (23, 120)]
+        points += [(fx, fy) for fx in (19, 323) for fy in (50, 72, 100)]
+        for fx, fy in points:
             px, py = x + fx - left, y + fy - top
             self.assertLess(py, y + h)
             rgb = texture.getpixel((px, py))

@@ -149,6 +149,35 @@ TEST_F(MainBarTest, ACounterFlashesOnlyWhenItRisesWithAStockGain) {
   releaseTree(bar);
 }
 
+// Ten pixels a glyph: an amount wider than the counter shrinks onto one line
+// inside it, up to the largest the stock holds, and a narrow one is shown whole.
+TEST_F(MainBarTest, ACounterShowsAnyAmountOnOneLineInsideItsBox) {
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\nnumbers_magnitude_separator;,\n"));
+  auto* bar = new MainBar();
+  MainBarResourceMonitor& wood = *bar->counters[1];
+  const struct {
+    int32_t amount;
+    bool shrinks;
+  } cases[] = {{196, false}, {1234567, true}, {INT32_MAX, true}, {5, false}};
+  const float box = float(MainBarResourceMonitor::kWidth);
+  for (const auto& c : cases) {
+    level.stock[wood.kind] = c.amount;
+    frame(*bar, kFarCursor);
+    frame(*bar, kFarCursor);
+    const kavrion::video::TextMesh& block = *wood.getTextBlock();
+    EXPECT_EQ(textOf(&wood), hud::amountText(c.amount).c_str());
+    EXPECT_EQ(block.scale < 1.0f, c.shrinks) << c.amount;
+    float width = 0.0f;
+    EXPECT_EQ(block.text[block.nextLine(0, width)], u'\0') << c.amount << " takes one line";
+    EXPECT_LE(width, box + 0.01f) << c.amount;
+    if (c.shrinks) {
+      EXPECT_GT(width, box - 2.0f) << c.amount << " shrinks no more than it needs";
+    }
+    EXPECT_LE(block.bounds.width(), MainBarResourceMonitor::kWidth) << c.amount;
+  }
+  releaseTree(bar);
+}
+
 TEST_F(MainBarTest, TheWorkersCounterCountsFreeWorkersOnly) {
   auto* bar = new MainBar();
   for (int32_t state : {kWorkerIdle, kWorkerIdle, kWorkerParked, kWorkerIdle}) {
@@ -428,6 +457,44 @@ TEST_F(TaskPanelTest, ALineIsCutAtAWholeCharacter) {
     TaskPanelLine::cutToWholeCharacters(line, TaskPanelLine::kTextCapacity);
     EXPECT_EQ(line.length(), c.kept);
     EXPECT_EQ(std::string(line.c_str()), c.text.substr(0, c.kept));
+  }
+}
+
+// Ten pixels a glyph in a 320-pixel box: a task with its "left" count wider than
+// the box shrinks onto one line rather than wrapping into the next row.
+TEST_F(TaskPanelTest, ALineLongerThanItsBoxShrinksOntoOneLine) {
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\ntask_not_complette; (%LEFT_COUNT% left)\n"
+                        "lvl05_task01;Totems lit: %COUNT%\n"
+                        "lvl05_task02;Workers cured at the altar by the lake: %COUNT%\n"));
+  level.name = "lvl05";
+  const struct {
+    int32_t slot;
+    int32_t progress;
+    const char* text;
+    bool shrinks;
+  } cases[] = {
+      {0, 0, "Totems lit: 2", false},
+      {0, 1, "Totems lit: 2 (1 left)", false},
+      {1, 1, "Workers cured at the altar by the lake: 2 (1 left)", true},
+  };
+  for (const auto& c : cases) {
+    auto* panel = new TaskPanel();
+    level.tasks[0] = LevelTask();
+    level.tasks[c.slot].code = 0x40001;
+    level.tasks[c.slot].target = 2;
+    level.tasks[c.slot].progress = c.progress;
+    level.tasks[c.slot].changed = true;
+    panel->update(0.0f);
+    const TaskPanelLine& line = panel->lines[c.slot];
+    const kavrion::video::TextMesh& block = *line.text->getTextBlock();
+    EXPECT_EQ(std::string(line.content.c_str()), c.text);
+    EXPECT_EQ(block.scale < 1.0f, c.shrinks) << c.text;
+    float width = 0.0f;
+    EXPECT_EQ(block.text[block.nextLine(0, width)], u'\0') << c.text << " takes one line";
+    EXPECT_LE(width, float(TaskPanelLine::kTextWidth) + 0.01f) << c.text;
+    EXPECT_LE(block.bounds.width(), TaskPanelLine::kTextWidth) << c.text;
+    releaseTree(panel);
+    level.tasks[c.slot] = LevelTask();
   }
 }
 

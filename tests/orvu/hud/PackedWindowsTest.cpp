@@ -1,9 +1,11 @@
 // The level's three modal windows (in-game menu, settings menu, message box) from
 // the schemes, fonts and texts the content build packed: their keys, which one of
 // them reacts, what OK, Cancel and Yes do, the counted listener, and each window
-// going on without any one widget its code looks up (absent or of another kind).
+// going on without any one widget its code looks up (absent or of another kind);
+// the first level's start-up lines inside the dialog box in every language.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +29,9 @@
 #include "kavrion/ui/Text.h"
 #include "kavrion/video/render2d/TextMesh.h"
 #include "kavrion/video/image/PNGImageReader.h"
+#include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/FontCache.h"
+#include "orvu/frontend/DialogSystemPresenter.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/SettingsMenu.h"
@@ -310,6 +314,39 @@ TEST_F(PackedWindows, EveryCaptionFitsItsWidgetInEveryLanguage) {
     menu_.reset();
     settingsMenu_.reset();
     box_.reset();
+  }
+}
+
+// Every line of the first level's start-up dialog, laid out in the box's font,
+// has all its lines inside the text block (three lines of the font at full size
+// are taller than it), and the box's art keeps the block on its parchment.
+TEST_F(PackedWindows, TheFirstLevelsStartUpLinesStayInsideTheDialogBox) {
+  const char* const keys[] = {"lvl00_start01_leader", "lvl00_start02_luche_zara_wonder",
+                              "lvl00_start03_leader", "lvl00_start04_luche_zara"};
+  for (const char* language : {"EN", "DE"}) {
+    SCOPED_TRACE(language);
+    kavrion::localization::unload();
+    ASSERT_TRUE(loadTexts(language));
+    kavrion::game::strategy::DialogSystem dialogs;
+    DialogSystemPresenter presenter(dialogs);
+    ASSERT_NE(presenter.text, nullptr);
+    for (const char* key : keys) {
+      const kavrion::String line = kavrion::localization::getString(key);
+      presenter.showLine(0, 0, key, line.c_str());
+      const kavrion::video::TextMesh& block = *presenter.text;
+      EXPECT_GT(block.glyphCount, 0u) << key;
+      EXPECT_LE(block.bounds.width(), block.boxWidth) << key;
+      EXPECT_LE(block.bounds.height(), block.boxHeight) << key;
+      // The layout cuts glyphs at the block: its lines' own height tells.
+      int32_t lines = 0;
+      for (uint32_t p = 0; block.text[p] != 0; ++lines) {
+        float width = 0.0f;
+        p = block.nextLine(p, width);
+      }
+      const float height = float(lines - 1) * float(block.linePitch) + block.font->glyphHeight;
+      EXPECT_LE(std::trunc(height * block.scale), float(block.boxHeight)) << key << ", lines " << lines;
+      EXPECT_GE(block.scale, 0.85f) << key << " shrinks no more than it needs";
+    }
   }
 }
 

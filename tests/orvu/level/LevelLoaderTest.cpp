@@ -342,6 +342,41 @@ TEST_F(LevelLoaderTest, AWorkerOffTheGridIsNotAdded) {
   EXPECT_EQ(told, 2) << log();
 }
 
+// The engine's factory leaves an element's object on its "x" and "y", or on
+// (0, 0) without them: a cell no grid row covers is refused as the game's own
+// elements are.
+TEST_F(LevelLoaderTest, AnObjectOffTheGridIsNotAdded) {
+  const struct {
+    const char* element;
+    bool added;
+    kavrion::Point cell;
+  } cases[] = {
+      {R"(<probe x="17" y="0"/>)", true, {17, 0}},
+      {R"(<probe position="30"/>)", true, LevelGrid::cellCoords(30)},
+      {R"(<probe/>)", true, LevelGrid::cellCoords(0)},
+      {R"(<probe x="0" y="0"/>)", false, {}},
+      {R"(<probe position="468"/>)", false, {}},
+      {R"(<probe position="-1"/>)", false, {}},
+      {R"(<probe x="5" y="-2147483648"/>)", false, {}},
+      {R"(<ghostspawnplace x="40" y="3"/>)", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    kavrion::test::LogCapture::lines().clear();
+    Level level;
+    ASSERT_TRUE(loadText(level, std::string("<level name=\"g\">") + c.element + "</level>"));
+    ASSERT_EQ(level.objects.size(), c.added ? 1u : 0u) << log();
+    int told = 0;
+    for (const std::string& line : capture_.lines())
+      told += line.find("off the grid at") != std::string::npos;
+    EXPECT_EQ(told, c.added ? 0 : 1) << log();
+    if (c.added) {
+      EXPECT_EQ(level.objects.front()->cell.x, c.cell.x);
+      EXPECT_EQ(level.objects.front()->cell.y, c.cell.y);
+    }
+  }
+}
+
 TEST_F(LevelLoaderTest, TheFactorySeesEveryChildInOrder) {
   Level level;
   ASSERT_TRUE(loadText(level, R"(<level name="f"><settings/><probe/><tree/><!-- note -->

@@ -1,11 +1,17 @@
 // A level played from the first click to the end without drawing, loaded from a
 // tiny level file through the game's factory: a hut, two parked workers, a tree
-// and a wood task met by the tree's drops, which the pointer takes.
+// and a wood task met by the tree's drops, which the pointer takes. Then the
+// haunted and the flood levels as the content build packs them, played to their
+// end as a player would: orders while workers are free, kicks at ghosts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
@@ -14,7 +20,14 @@
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/LevelWaterLayer.h"
+#include "orvu/objects/LevelAltar.h"
 #include "orvu/objects/LevelConstruction.h"
+#include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelOrvu.h"
+#include "orvu/objects/LevelTotem.h"
+#include "orvu/objects/LevelWaterObjects.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
@@ -68,6 +81,87 @@ class LevelScenarioTest : public test::LevelObjectsFixture {
       }
     }
     return false;
+  }
+
+  // One order a player gives: the action on the first object of the kind it
+  // matches, once it offers and affords it and no order is on it.
+  struct Order {
+    const char* label;
+    std::function<bool(GameLevelObject*)> matches;
+    uint32_t action;
+    bool done = false;
+  };
+
+  // Plays the packed level from its first order to the statistics window's close:
+  // each frame the pointer rests on a lying drop, the next open order goes out when
+  // the level offers it, and every ghost the pointer can reach takes a kick.
+  // The seconds of play it took; negative when it did not end.
+  float playPacked(const char* file, std::vector<Order> orders) {
+    kavrion::filesystem::removeProvider(&files_);
+    kavrion::filesystem::PackageProvider package(ORVU_BUILD_DIR "/bin/data.hpkg");
+    EXPECT_TRUE(kavrion::filesystem::addProvider(&package));
+    GameData::free();
+    EXPECT_TRUE(GameData::load());
+    float seconds = -1.0f;
+    {
+      Level level;
+      EXPECT_TRUE(level.load(file)) << file;
+      level.startPlay();
+      const Point away{-5000, -5000};
+      float now = 0.0f;
+      bool bannerSeen = false;
+      for (int frame = 0; frame < 15000 && level.state != kLevelDone; ++frame) {
+        for (Order& order : orders) {
+          if (order.done) continue;
+          for (GameLevelObject* object : level.objects) {
+            if (!order.matches(object) || level.isObjectBusy(object)) continue;
+            if (!(level.affordableActionsMask(object, object->getAvailableActions()) &
+                  order.action)) {
+              continue;
+            }
+            if (level.orderAction(object, order.action)) order.done = true;
+            break;
+          }
+          break;  // one at a time, in order
+        }
+        for (LevelGhost* ghost : level.ghosts) {
+          if (ghost->lives > 0 && ghost->state == kGhostAttacking) level.hitGhost(ghost->centre());
+        }
+        Point cursor = away;
+        pointOverADrop(level, &cursor);
+        level.update(kFrame, cursor);
+        if (level.state != kLevelWaiting && level.state != kLevelDone) level.updateWorld(kFrame);
+        input::update(kFrame);
+        if (level.state == kLevelPlaying) now += kFrame;
+        if (level.state == kLevelCompleted && !bannerSeen) {
+          bannerSeen = true;
+          level.bannerFade = -1.0f;  // the completion banner has shown
+        }
+        if (level.state == kLevelStatistics) {
+          for (const LevelTask& task : level.tasks) {
+            EXPECT_GE(task.progress, task.target) << file << " task " << task.code;
+          }
+          level.statisticsWindowShown = false;
+        }
+      }
+      for (const Order& order : orders) EXPECT_TRUE(order.done) << file << ": " << order.label;
+      if (level.state == kLevelDone) seconds = now;
+    }
+    kavrion::filesystem::removeProvider(&package);
+    EXPECT_TRUE(kavrion::filesystem::addProvider(&files_));
+    return seconds;
+  }
+
+  template <typename T>
+  static std::function<bool(GameLevelObject*)> is(int32_t grade = -1) {
+    return [grade](GameLevelObject* object) {
+      auto* typed = dynamic_cast<T*>(object);
+      if (!typed) return false;
+      if constexpr (std::is_base_of_v<LevelConstruction, T>) {
+        return grade < 0 || int32_t(typed->grade) == grade;
+      }
+      return true;
+    };
   }
 
   input::FakeMouse mouse_;
@@ -171,6 +265,44 @@ TEST_F(LevelScenarioTest, FromTheFileToTheEnd) {
   }
   EXPECT_EQ(tree->refCount(), 1);
   tree->release();
+}
+
+// The haunted village: the statue and the old hut to their second grade, a new
+// hut on an empty place and then to its second grade, while five ghosts are
+// kicked away where they strike.
+TEST_F(LevelScenarioTest, TheHauntedLevelIsWonByPlay) {
+  const uint32_t buildHut = act::kActionProduce2;  // the place's hut bit
+  const float seconds = playPacked(
+      "levels/lvl04.xml",
+      {{"the statue to grade 2", is<LevelOrvu>(1), act::kActionUpgrade},
+       {"the hut to grade 2", is<LevelHut>(1), act::kActionUpgrade},
+       {"a hut on an empty place",
+        [](GameLevelObject* object) {
+          auto* place = dynamic_cast<LevelConstructionPlace*>(object);
+          return place && !place->overgrown;
+        },
+        buildHut},
+       {"the new hut to grade 2", is<LevelHut>(1), act::kActionUpgrade}});
+  EXPECT_GT(seconds, 0.0f);
+  // Well inside the level's ten minutes, and short enough for a case under Wine.
+  EXPECT_LT(seconds, 75.0f);
+}
+
+// The flood level: the small pump's lever drains the flood, the second totem is
+// lit, and the altar cures the two workers who fall sick in turn.
+TEST_F(LevelScenarioTest, TheFloodLevelIsWonByPlay) {
+  const auto unlit = [](GameLevelObject* object) {
+    auto* totem = dynamic_cast<LevelTotem*>(object);
+    return totem && !totem->activated;
+  };
+  const float seconds = playPacked(
+      "levels/lvl05.xml", {{"the lever", is<LevelWaterPumpSmall>(), act::kActionDefault},
+                           {"the second totem", unlit, act::kActionDefault},
+                           {"the first cure", is<LevelAltar>(), act::kActionDefault},
+                           {"the second cure", is<LevelAltar>(), act::kActionDefault}});
+  EXPECT_GT(seconds, 0.0f);
+  // The second cure waits for the second sickness, 25 seconds after the first.
+  EXPECT_LT(seconds, 75.0f);
 }
 
 }  // namespace

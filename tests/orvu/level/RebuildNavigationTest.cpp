@@ -2,6 +2,7 @@
 // releases that follow it; the reachable-actions mask.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "kavrion/game/strategy/Action.h"
@@ -61,6 +62,9 @@ TEST(RebuildNavigation, FootprintsInBothGraphs) {
        cellOf(12, 10), 0, 0},
       {"a hut", place<TestObject<LevelHut>>(level, {14, 10}), cellOf(14, 10), 0, 10},
       {"no collider", place<TestObject<LevelHut>>(level, {16, 10}), cellOf(16, 10), 10, 10},
+      // Its rows above the lowest int32_t are walked without wrapping round.
+      {"a large building off the grid",
+       place<TestObject<LevelBuilding>>(level, {5, INT32_MIN}, {3, 2}), cellOf(5, 12), 10, 10},
   };
   cases[0].object->walkable = true;
   cases[5].object->collider = false;

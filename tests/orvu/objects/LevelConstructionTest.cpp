@@ -88,7 +88,7 @@ class ConstructionTest : public LevelObjectsFixture {
     level_ = std::make_unique<Level>();
     level_->ui = &menus_;
     const bool loaded = loadLevel(*level_, "<maximum_grade " + grades + "/>" + body +
-                                               "<construction type='hut' grade='1' x='24' y='20'/>");
+                                               "<construction type='hut' grade='1' x='22' y='16'/>");
     EXPECT_TRUE(loaded);
     for (GameLevelObject* object : level_->objects) {
       auto* made = dynamic_cast<LevelConstruction*>(object);

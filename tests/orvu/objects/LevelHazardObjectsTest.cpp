@@ -588,7 +588,7 @@ TEST_F(HazardObjectsTest, MalformedNodesLoadBounded) {
     size_t objects;
   } cases[] = {
       {"hazards_totems.xml", 2}, {"hazards_lakes.xml", 4},  // off-grid totems are not added
-      {"hazards_buildings.xml", 8}, {"hazards_water.xml", 1},
+      {"hazards_buildings.xml", 6}, {"hazards_water.xml", 1},  // nor off-grid constructions
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

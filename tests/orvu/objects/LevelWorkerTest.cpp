@@ -189,7 +189,7 @@ TEST_F(WorkerOnLevel, ASeatedWorkerStandsUpBeforeWalking) {
   const float x = w->x;
   w->update(0.5f);
   EXPECT_FLOAT_EQ(w->x, x);  // no stand-up animation yet played out
-  w->updateAnimation(0.1f);  // none in the atlases: it counts as ended, and so does the stand-up
+  w->updateAnimation(0.1f);  // none in the atlases: it counts as ended, and so stands up
   EXPECT_FALSE(w->seated);
   w->update(0.5f);
   EXPECT_GT(w->x, x);
