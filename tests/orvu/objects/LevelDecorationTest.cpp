@@ -193,9 +193,9 @@ TEST_F(DecorationTest, SubtypesAndTypeNamesStayInTheirTable) {
 
 // Piers, the square and particles are walked over; the rest block.
 TEST_F(DecorationTest, BlockingByClass) {
-  make("<decoration type='reeds' x='2' y='4'/><decoration type='pier' x='4' y='4'/>"
-       "<decoration type='square43' x='8' y='4'/><decoration type='particles' x='14' y='4'/>"
-       "<decoration type='bonfire' x='18' y='4'/><decoration type='palm3_stump' x='20' y='4'/>");
+  make("<decoration type='reeds' x='2' y='10'/><decoration type='pier' x='4' y='10'/>"
+       "<decoration type='square43' x='8' y='10'/><decoration type='particles' x='14' y='10'/>"
+       "<decoration type='bonfire' x='18' y='10'/><decoration type='palm3_stump' x='20' y='10'/>");
   ASSERT_EQ(level_->objects.size(), 6u);
   for (GameLevelObject* object : level_->objects) {
     const bool walked = dynamic_cast<LevelPier*>(object) ||

@@ -464,7 +464,7 @@ TEST_F(ExchangersTest, TheWizardChargesTheStaffThreeSixNineTenThenOffersNothing)
 }
 
 TEST_F(ExchangersTest, AWizardWithoutStaffClearsSixteenOfTwentyPlaces) {
-  std::string body = "<exchanger type='wizard' x='2' y='2'/>";
+  std::string body = "<exchanger type='wizard' x='2' y='8'/>";
   for (int i = 0; i < 20; ++i) {
     body += "<construction_place overgrown='yes' x='" + std::to_string(4 + i % 5) + "' y='" +
             std::to_string(6 + i / 5) + "'/>";
@@ -487,7 +487,7 @@ TEST_F(ExchangersTest, AWizardWithoutStaffClearsSixteenOfTwentyPlaces) {
 
 TEST_F(ExchangersTest, AWizardLetsGoOfAPlaceMarkedForRemoval) {
   auto* wizard = make<LevelWizard>(
-      "<exchanger type='wizard' x='2' y='2'/><construction_place overgrown='yes' x='6' y='6'/>"
+      "<exchanger type='wizard' x='2' y='8'/><construction_place overgrown='yes' x='6' y='6'/>"
       "<construction_place overgrown='yes' x='7' y='6'/>");
   ASSERT_NE(wizard, nullptr);
   level_->updateWorld(0.0f);
@@ -635,7 +635,7 @@ TEST_F(ExchangersTest, MalformedNodesLoadBounded) {
   const struct {
     const char* file;  // in malformed/
     size_t objects;
-  } cases[] = {{"exch_types.xml", 8}, {"exch_shifts.xml", 7}};
+  } cases[] = {{"exch_types.xml", 7}, {"exch_shifts.xml", 7}};  // the indus off the grid is refused
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     level_ = std::make_unique<CountingLevel>();
