@@ -153,7 +153,7 @@ class Level : public LevelServices {
   // Navigation. Both graphs from the ground, the roads, the water, the fog and the
   // objects' footprints; then the objects' fogged, flooded and blocked flags, and
   // parked workers that can reach a hut are released.
-  void rebuildNavigation();
+  void rebuildNavigation() override;
   // The index of the start cell from which a path reaches one of the action points
   // (of that number; 0 takes every point), or the number of start cells when none
   // does. The path, when asked for, runs from the reached point's cell back to the
@@ -189,9 +189,10 @@ class Level : public LevelServices {
 
   // Lookups. The topmost (last in the list) object covering the cell, other than
   // the excluded one.
-  GameLevelObject* objectAtCellExcept(int32_t cell, const GameLevelObject* excluded) const;
+  GameLevelObject* objectAtCellExcept(int32_t cell,
+                                      const GameLevelObject* excluded) const override;
   // The topmost object standing on the cell or, larger than one cell, covering it.
-  GameLevelObject* objectAtCell(int32_t cell) const;
+  GameLevelObject* objectAtCell(int32_t cell) const override;
   // The topmost object whose outline holds the level point, else the topmost
   // covering the point's cell; null outside the 1366 x 768 field.
   GameLevelObject* objectAtPoint(const kavrion::Point& point) const;
@@ -219,7 +220,7 @@ class Level : public LevelServices {
 
   // The objects that ignore the player. Locking tells the interface, so that a
   // menu open on the object closes.
-  bool isLocked(const GameLevelObject* object) const;
+  bool isLocked(const GameLevelObject* object) const override;
   void lockObject(GameLevelObject* object);
   void unlockObject(GameLevelObject* object);
   void lockAllObjects();

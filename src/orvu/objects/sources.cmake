@@ -42,4 +42,5 @@ orvu_sources(
   ProductionParts.cpp
   RepairStages.cpp
   UnitPath.cpp
+  LevelStockade.cpp
 )
