@@ -132,12 +132,19 @@ bool LevelStockade::progressAction(uint32_t action, float dt) {
 }
 
 void LevelStockade::stopAction() {
+  // The finish ends each falling member's action on its own.
+  if (felling_) {
+    LevelBuilding::stopAction();
+    return;
+  }
   for (LevelStockade* member : chain(true)) member->LevelBuilding::stopAction();
 }
 
 void LevelStockade::finishAction() {
   // The row is gathered before any member falls: a felled one is nobody's neighbour.
-  for (LevelStockade* member : chain(true)) {
+  const std::vector<LevelStockade*> members = chain(true);
+  for (LevelStockade* member : members) member->felling_ = true;
+  for (LevelStockade* member : members) {
     member->setDestroyed(true);
     member->LevelBuilding::finishAction();
     member->markedForRemoval = true;

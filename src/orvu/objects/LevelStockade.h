@@ -59,6 +59,7 @@ class LevelStockade : public LevelBuilding {
   // Prices the row for f members and gathers their points.
   void priceRow(const std::vector<LevelStockade*>& members);
   RepairStage stage_;
+  bool felling_ = false;  // the row falls: a stop ends this member's action alone
 };
 
 }  // namespace orvu
