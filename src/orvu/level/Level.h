@@ -189,9 +189,10 @@ class Level : public LevelServices {
 
   // Lookups. The topmost (last in the list) object covering the cell, other than
   // the excluded one.
-  GameLevelObject* objectAtCellExcept(int32_t cell, const GameLevelObject* excluded) const;
+  GameLevelObject* objectAtCellExcept(int32_t cell,
+                                      const GameLevelObject* excluded) const override;
   // The topmost object standing on the cell or, larger than one cell, covering it.
-  GameLevelObject* objectAtCell(int32_t cell) const;
+  GameLevelObject* objectAtCell(int32_t cell) const override;
   // The topmost object whose outline holds the level point, else the topmost
   // covering the point's cell; null outside the 1366 x 768 field.
   GameLevelObject* objectAtPoint(const kavrion::Point& point) const;
@@ -219,7 +220,7 @@ class Level : public LevelServices {
 
   // The objects that ignore the player. Locking tells the interface, so that a
   // menu open on the object closes.
-  bool isLocked(const GameLevelObject* object) const;
+  bool isLocked(const GameLevelObject* object) const override;
   void lockObject(GameLevelObject* object);
   void unlockObject(GameLevelObject* object);
   void lockAllObjects();

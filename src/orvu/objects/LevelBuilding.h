@@ -135,12 +135,4 @@ class LevelBuilding : public LevelConstructionNew {
   void drawCrossFaded(int32_t layer);
 };
 
-// Chopped down in whole rows; workers walk around it, but it does not keep the
-// building graph's units out.
-class LevelStockade : public LevelBuilding {
- public:
-  using LevelBuilding::LevelBuilding;
-  explicit LevelStockade(int32_t cellIndex);
-};
-
 }  // namespace orvu

@@ -106,8 +106,16 @@ class LevelServices {
   // for any other number.
   virtual bool isTaskComplete(uint32_t number) const = 0;
 
-  // What the bridge giant asks once gone: both graphs anew from the ground, the
-  // roads, the fog and the footprints of the colliders.
+  // What the stockade rows and the staged repairs ask. The topmost object standing
+  // on the cell (or covering it, when larger), and the topmost covering it other
+  // than the excluded one; null for none.
+  virtual GameLevelObject* objectAtCell(int32_t cell) const = 0;
+  virtual GameLevelObject* objectAtCellExcept(int32_t cell,
+                                              const GameLevelObject* excluded) const = 0;
+  // A script locked the object: it ignores the player.
+  virtual bool isLocked(const GameLevelObject* object) const = 0;
+  // The walking graphs are made anew from the objects as they stand now: what the
+  // bridge giant asks once gone, and the staged repairs once whole.
   virtual void rebuildNavigation() = 0;
 
  protected:

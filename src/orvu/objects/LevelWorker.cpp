@@ -21,6 +21,7 @@
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelServices.h"
+#include "orvu/objects/LevelStockade.h"
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelUnit.h"
 #include "orvu/objects/LevelWaterObjects.h"

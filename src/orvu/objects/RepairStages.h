@@ -1,8 +1,9 @@
 #pragma once
-// The staged pictures of the buildings that are restored by a repair (altar,
-// tree of love, water pump): for a stage value (0 for a ruin, else the grade, or
-// the repair's progress while one runs) the frames of up to four sprites, the
-// next stage's frames and how much of the current ones shows.
+// The staged pictures of the buildings restored by a repair (altar, tree of
+// love, water pump, the quest ruins) or felled (rock, stockade): for a stage
+// value (0 for a ruin, else the grade, or the running action's progress) the
+// frames of up to four sprites, the next stage's frames and how much of the
+// current ones shows.
 #include <cstdint>
 
 #include "kavrion/video/render2d/Sprite.h"
@@ -22,6 +23,22 @@ RepairStage altarStage(float a);
 RepairStage treeOfLoveStage(float a);
 // Shadow, main, layer, shadow layer.
 RepairStage waterPumpStage(float a);
+// Shadow, main (the road shows the main column alone).
+RepairStage barrierStage(float a);
+// Shadow, main, second and third layer.
+RepairStage ramStage(float a);
+// Ground, shadow, main.
+RepairStage statueStage(float a);
+RepairStage statue2Stage(float a);
+// Shadow, main; a = (1 - progress) x grade while the rock is broken up.
+RepairStage rockStage(float a);
+// Ground, shadow, main; a = 1 - progress while it is chopped; look 0..3 picks
+// the standing picture.
+RepairStage stockadeStage(float a, int32_t look);
+// The staged repairs by finished repairs (0..2) while ruined, nothing faded.
+// Quest dam: ground, shadow. Wizard statue: ground, shadow, main.
+RepairStage questDamStage(int32_t repairs, bool destroyed);
+RepairStage wizardStatueStage(int32_t repairs, bool destroyed);
 
 // The sprite twice while the frames differ: the next frame at 1 - factor, the
 // current one at factor; else once at the current frame. The colour, when

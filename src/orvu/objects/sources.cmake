@@ -48,4 +48,5 @@ orvu_sources(
   LevelWizard.cpp
   Level20Doors.cpp
   Level40Miru.cpp
+  LevelStockade.cpp
 )

@@ -172,7 +172,8 @@ class LevelObjectFactoryTest : public test::LevelObjectsFixture {
       int32_t layer;
     } layers[] = {{object.mainSprite, act::kLayerMain},
                   {object.shadowSprite, act::kLayerShadow},
-                  {object.groundSprite, act::kLayerGround}};
+                  {object.groundSprite, act::kLayerGround},
+                  {object.mainSprite, act::kLayerGround}};  // a road lies on the ground
     for (const auto& l : layers) {
       if (!l.sprite) continue;
       renderer().take();
@@ -318,8 +319,10 @@ TEST_F(LevelObjectFactoryTest, TheGamesOwnElements) {
     ASSERT_NE(object, nullptr) << text;
     EXPECT_EQ(std::type_index(typeid(*object)), c.cls) << text;
     expectDrawnOnItsCell(*object, text);
-    // An unlit totem offers its lighting.
-    const uint32_t offered = c.cls == typeid(LevelTotem) ? uint32_t(act::kActionDefault) : 0u;
+    // An unlit totem offers its lighting; a standing rock or stockade its breaking.
+    const bool defaultAction = c.cls == typeid(LevelTotem) || c.cls == typeid(LevelRock) ||
+                               c.cls == typeid(LevelStockade);
+    const uint32_t offered = defaultAction ? uint32_t(act::kActionDefault) : 0u;
     EXPECT_EQ(object->getAvailableActions(), offered) << text;
     object->release();
   }
