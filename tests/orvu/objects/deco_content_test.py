@@ -120,8 +120,6 @@ class DecoContent(unittest.TestCase):
         self.assertEqual(named, set(MIRU + MIRU_SHADOWS))
 
     def test_the_quest_objects_frames(self):
-        if not packed("buildings/quest_objects1"):
-            self.skipTest("buildings/quest_objects1 is declared by the quest buildings' art")
         images, _ = construction.atlas("buildings/quest_objects1")
         for n in QUEST_OBJECTS:
             self.assertLess(n, len(images), n)
