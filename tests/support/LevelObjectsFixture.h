@@ -103,7 +103,11 @@ inline const char* const kClassAnimations =
     "<animation name=\"wheat3\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"wheat31\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"wheat32\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
-    "<animation name=\"action\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
+    "<animation name=\"action\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    // The quest door's opening and the level-26 bridge's laying, by substate.
+    "<animation name=\"doors30_open\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"quest_bridge2_0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"quest_bridge2_1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -206,7 +210,13 @@ inline const char* const kClassAtlases[] = {"interface/ingame_new",
 // The effects the classes load, each a small fire of four particles.
 inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "particles/temple_smoke.emt",
                                              "particles/cure.emt", "particles/tree_of_love.emt",
-                                             "particles/totem_fire.emt"};
+                                             "particles/totem_fire.emt",
+                                             // the quest constructions'
+                                             "particles/hut_fire.emt",
+                                             "particles/ceremonialarea_fire.emt",
+                                             "particles/ceremonialarea_light.emt",
+                                             "particles/quest_bridge_splash.emt",
+                                             "particles/explosion.emt"};
 inline const char* const kEmitterText =
     "<emitter maxparticles='4' maxlifetime='1' startspeedfrom='1' startspeedto='2' "
     "startradiusfrom='1' startradiusto='2'/>";

@@ -111,6 +111,9 @@ class Level : public LevelServices {
   bool hasDropOf(const GameLevelObject& owner) const override;
   const std::vector<LevelGhost*>& ghostList() const override { return ghosts; }
   bool isTaskComplete(uint32_t number) const override;
+  kavrion::Vector2 cameraPosition() const override { return camera.position; }
+  // The target too, so that the clamping (when on) starts from it.
+  void setCameraPosition(const kavrion::Vector2& position, bool clamped) override;
 
   // Links the navigation graphs' neighbours.
   Level();
@@ -153,7 +156,7 @@ class Level : public LevelServices {
   // Navigation. Both graphs from the ground, the roads, the water, the fog and the
   // objects' footprints; then the objects' fogged, flooded and blocked flags, and
   // parked workers that can reach a hut are released.
-  void rebuildNavigation();
+  void rebuildNavigation() override;
   // The index of the start cell from which a path reaches one of the action points
   // (of that number; 0 takes every point), or the number of start cells when none
   // does. The path, when asked for, runs from the reached point's cell back to the
@@ -342,7 +345,7 @@ class Level : public LevelServices {
   bool orderAction(GameLevelObject* object, uint32_t action);
   // Takes back the order on the object: its records, the workers walking to or
   // working on it, one refund of what the running action cost.
-  void cancelObjectAction(GameLevelObject* object);
+  void cancelObjectAction(GameLevelObject* object) override;
   // The actions of the mask that have a cost record, enough free workers and a
   // stock that covers their cost.
   uint32_t affordableActionsMask(GameLevelObject* object, uint32_t mask);

@@ -13,6 +13,7 @@
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelEvent.h"
+#include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -106,6 +106,15 @@ class LevelServices {
   // for any other number.
   virtual bool isTaskComplete(uint32_t number) const = 0;
 
+  // What the quest constructions ask. The navigation built anew at once (a bridge
+  // laid or repaired); the object's order taken back, its price refunded; the
+  // camera's centre as a fraction of the level, and whether the level keeps it
+  // inside its edges (off while a blast shakes it).
+  virtual void rebuildNavigation() = 0;
+  virtual void cancelObjectAction(GameLevelObject* object) = 0;
+  virtual kavrion::Vector2 cameraPosition() const = 0;
+  virtual void setCameraPosition(const kavrion::Vector2& position, bool clamped) = 0;
+
  protected:
   // Objects never own the level.
   ~LevelServices() = default;
