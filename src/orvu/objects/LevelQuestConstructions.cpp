@@ -123,6 +123,15 @@ LevelCeremonialArea* LevelCeremonialArea::createFromXml(const pugi::xml_node& no
   return createPlain<LevelCeremonialArea>(node, kUnbuilt);
 }
 
+void LevelCeremonialArea::loadXML(const pugi::xml_node& node) {
+  LevelConstruction::loadXML(node);
+  if (decoration || !fogFighter) return;
+  // The prayer is what lets it clear the fog; until then it holds none back.
+  fogFighter = false;
+  currentAntiFogRadius = {0, 0};
+  if (LevelServices* owner = levelServices()) owner->recomputeFog();
+}
+
 void LevelCeremonialArea::offerPrayer() {
   if (actionButton || decoration || destroyed || praying || prayPoints.empty()) return;
   actionButton = makeObjectActionButton(kPrayIcon, kPrayIconDisabled, act::kActionDefault);

@@ -24,6 +24,8 @@ class LevelCeremonialArea : public LevelConstruction {
   LevelCeremonialArea(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell);
   static LevelCeremonialArea* createFromXml(const pugi::xml_node& node);
 
+  // A fog fighter clears no fog before its rite is done.
+  void loadXML(const pugi::xml_node& node) override;
   void update(float dt) override;
   bool progressAction(uint32_t action, float dt) override;
   void startAction(uint32_t action) override;
