@@ -386,7 +386,8 @@ void Level30QuestDoor::update(float dt) {
       if (sprite) sprite->playAnimation(kOpenAnimation, 1.0f, false);
     }
     kavrion::sound::play(kBangSound, 1.0f, 0.0f, 0.0f);
-    blown = true;
+    // Blown open, the door is scenery that no task waits for.
+    blown = decoration = true;
   }
   const float shaking = shake;
   shake -= kShakeFall * dt;
