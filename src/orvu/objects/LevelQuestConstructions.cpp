@@ -268,11 +268,10 @@ Level10QuestHut* Level10QuestHut::createFromXml(const pugi::xml_node& node) {
 
 void Level10QuestHut::applyFireState() {
   if (!actionButton && !decoration && destroyed) {
-    actionButton = firesLeft > 0
-                       ? makeObjectActionButton(kStopFireIcon, kStopFireIconDisabled,
-                                                act::kActionStopFire)
-                       : makeObjectActionButton(kRepairIcon, kRepairIconDisabled,
-                                                act::kActionRepair);
+    actionButton =
+        firesLeft > 0
+            ? makeObjectActionButton(kStopFireIcon, kStopFireIconDisabled, act::kActionStopFire)
+            : makeObjectActionButton(kRepairIcon, kRepairIconDisabled, act::kActionRepair);
     placeButton(actionButton, getActionButtonPosition());
   }
   if (firesLeft == 2) {
@@ -358,9 +357,15 @@ void Level30QuestDoor::tick(float /*dt*/) {
   if (owner && running && runningAction == act::kActionDefault) owner->cancelObjectAction(this);
 }
 
+void Level30QuestDoor::becomeScenery() {
+  decoration = true;
+  delete actionButton;
+  actionButton = nullptr;
+}
+
 void Level30QuestDoor::stopAction() {
   LevelConstruction::stopAction();
-  decoration = true;
+  becomeScenery();
 }
 
 void Level30QuestDoor::startAction(uint32_t action) {
@@ -387,16 +392,16 @@ void Level30QuestDoor::update(float dt) {
     }
     kavrion::sound::play(kBangSound, 1.0f, 0.0f, 0.0f);
     // Blown open, the door is scenery that no task waits for.
-    blown = decoration = true;
+    blown = true;
+    becomeScenery();
   }
   const float shaking = shake;
   shake -= kShakeFall * dt;
   LevelServices* owner = levelServices();
   if (shake > 0.0f && owner) {
-    owner->setCameraPosition(
-        {savedCameraX + 0.1f * shake * std::cos(kFirstShakeFactor * shake),
-         0.05f * shake * std::sin(kSecondShakeFactor * shake) + 0.5f},
-        false);
+    owner->setCameraPosition({savedCameraX + 0.1f * shake * std::cos(kFirstShakeFactor * shake),
+                              0.05f * shake * std::sin(kSecondShakeFactor * shake) + 0.5f},
+                             false);
   }
   if (shake < 0.5f && explosion.isActive()) stopAndClear(explosion);
   // Handed back once, in the frame the shake runs out.
@@ -487,8 +492,8 @@ void LevelBridge::finishAction() {
 
 void LevelBridge::setScreenPosition(const Point& point) {
   const Point step = horizontal ? kHorizontalStep : kVerticalStep;
-  LevelConstruction::setScreenPosition({point.x - int32_t(float(step.x) * shift),
-                                        point.y - int32_t(float(step.y) * shift)});
+  LevelConstruction::setScreenPosition(
+      {point.x - int32_t(float(step.x) * shift), point.y - int32_t(float(step.y) * shift)});
 }
 
 void LevelBridge::draw(int32_t layer) {

@@ -101,7 +101,10 @@ class Level30QuestDoor : public LevelConstruction {
   void draw(int32_t layer) override;
   bool getTooltip(kavrion::String* text, TooltipResource* resource, uint32_t action) override;
 
-  bool blown = false;      // the blast went off
+  // A decoration without its button.
+  void becomeScenery();
+
+  bool blown = false;       // the blast went off
   float blastDelay = 0.0f;  // seconds
   float shake = 0.0f;
   float savedCameraX = 0.0f;

@@ -158,8 +158,8 @@ TEST_F(QuestConstructionsTest, TheHutsFireBurnsBelowItsButton) {
 // --- the quest door ---------------------------------------------------------------
 
 TEST_F(QuestConstructionsTest, AnOrderedDoorIsRefundedAndBecomesScenery) {
-  auto* door = make<Level30QuestDoor>(
-      "<construction type='questdoor2' destroyed='true' x='8' y='10'/>");
+  auto* door =
+      make<Level30QuestDoor>("<construction type='questdoor2' destroyed='true' x='8' y='10'/>");
   ASSERT_NE(door, nullptr);
   level_->stock[kind("wood")] = 20;
   addWorker(6, 12);
@@ -171,6 +171,7 @@ TEST_F(QuestConstructionsTest, AnOrderedDoorIsRefundedAndBecomesScenery) {
   door->tick(0.1f);
   EXPECT_EQ(level_->stockAmount(kind("wood")), before);
   EXPECT_TRUE(door->decoration);
+  EXPECT_EQ(door->actionButton, nullptr);
   EXPECT_FALSE(door->running);
   EXPECT_FALSE(door->blown);
   EXPECT_FALSE(door->explosion.isActive());
@@ -180,14 +181,12 @@ TEST_F(QuestConstructionsTest, AnOrderedDoorIsRefundedAndBecomesScenery) {
 }
 
 TEST_F(QuestConstructionsTest, TheScriptsBlastShakesTheCameraAndHandsItBackOnce) {
-  const struct {
-    float cameraX, handedX;
-  } cases[] = {{0.3f, 0.3f}, {1.4f, 1.0f}, {-0.5f, 0.0f}};
+  const struct { float cameraX, handedX; } cases[] = {{0.3f, 0.3f}, {1.4f, 1.0f}, {-0.5f, 0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cameraX);
     sound_->forget();
-    auto* door = make<Level30QuestDoor>(
-        "<construction type='questdoor2' destroyed='true' x='8' y='10'/>");
+    auto* door =
+        make<Level30QuestDoor>("<construction type='questdoor2' destroyed='true' x='8' y='10'/>");
     ASSERT_NE(door, nullptr);
     level_->camera.position = {c.cameraX, 0.5f};
     const uint32_t frame = door->mainSprite->getFrame();
@@ -203,10 +202,12 @@ TEST_F(QuestConstructionsTest, TheScriptsBlastShakesTheCameraAndHandsItBackOnce)
     ASSERT_NE(door->mainSprite->animation, nullptr);
     EXPECT_STREQ(door->mainSprite->animation->name.c_str(), Level30QuestDoor::kOpenAnimation);
     EXPECT_EQ(door->getAvailableActions(), 0u);
+    EXPECT_TRUE(door->decoration);
+    EXPECT_EQ(door->actionButton, nullptr);
     EXPECT_FALSE(level_->camera.clamp);
     const float shake = door->shake;
-    EXPECT_NEAR(level_->camera.position.x,
-                c.cameraX + 0.1f * shake * std::cos(100.53097f * shake), 1e-5f);
+    EXPECT_NEAR(level_->camera.position.x, c.cameraX + 0.1f * shake * std::cos(100.53097f * shake),
+                1e-5f);
     EXPECT_NEAR(level_->camera.position.y, 0.05f * shake * std::sin(150.79645f * shake) + 0.5f,
                 1e-5f);
     bool emitterStopped = false;
@@ -237,14 +238,10 @@ TEST_F(QuestConstructionsTest, TheBridgeIsDrawnBackAlongItsAxisByItsShift) {
     float read;
     Point moved;  // pixels up and left of the cell point
   } cases[] = {
-      {"bridge1_horizontal", "0.5", 0.5f, {30, 7}},
-      {"bridge1_horizontal", "1", 1.0f, {60, 15}},
-      {"bridge1_horizontal", "1.5", 1.0f, {60, 15}},
-      {"bridge1_horizontal", "-2", 0.0f, {0, 0}},
-      {"bridge1_horizontal", "nan", 0.0f, {0, 0}},
-      {"bridge1_horizontal", "inf", 0.0f, {0, 0}},
-      {"bridge1_vertical", "0.5", 0.5f, {-14, 17}},
-      {"bridge1_vertical", "0.25", 0.25f, {-7, 8}},
+      {"bridge1_horizontal", "0.5", 0.5f, {30, 7}},  {"bridge1_horizontal", "1", 1.0f, {60, 15}},
+      {"bridge1_horizontal", "1.5", 1.0f, {60, 15}}, {"bridge1_horizontal", "-2", 0.0f, {0, 0}},
+      {"bridge1_horizontal", "nan", 0.0f, {0, 0}},   {"bridge1_horizontal", "inf", 0.0f, {0, 0}},
+      {"bridge1_vertical", "0.5", 0.5f, {-14, 17}},  {"bridge1_vertical", "0.25", 0.25f, {-7, 8}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.shift);
@@ -288,7 +285,8 @@ TEST_F(QuestConstructionsTest, TheBridgesRepairPriceIsItsOwnAndTheHeadArtefactCu
     wear({});
     for (int32_t a : c.worn) profileStore().currentUser().equipped[a / 4] = a;
     auto* bridge = make<LevelBridge>(
-        std::string("<construction type='bridge1_horizontal' grade='1' destroyed='true' x='8' y='10'>") +
+        std::string(
+            "<construction type='bridge1_horizontal' grade='1' destroyed='true' x='8' y='10'>") +
         c.cost + "</construction>");
     ASSERT_NE(bridge, nullptr);
     const act::ActionCost* repair = bridge->getActionCost(act::kActionRepair);
@@ -313,9 +311,10 @@ TEST_F(QuestConstructionsTest, ARepairedBridgeIsWalkedAcross) {
     const Point at = LevelGrid::cellCoords(i);
     if (at.y != 10 && at.x >= 5 && at.x <= 15) ground[size_t(i)] = '1';
   }
-  auto* bridge = make<LevelBridge>("<navigation>" + ground +
-                                   "</navigation><construction type='bridge1_horizontal' "
-                                   "grade='1' destroyed='true' x='10' y='10'><cost wood='15'/></construction>");
+  auto* bridge = make<LevelBridge>(
+      "<navigation>" + ground +
+      "</navigation><construction type='bridge1_horizontal' "
+      "grade='1' destroyed='true' x='10' y='10'><cost wood='15'/></construction>");
   ASSERT_NE(bridge, nullptr);
   EXPECT_FALSE(bridge->walkable);
   EXPECT_FALSE(bridge->decoration);
@@ -381,7 +380,8 @@ TEST_F(QuestConstructionsTest, TheScriptLaysItsBridgesWithoutWorkers) {
 // --- the ceremonial area ----------------------------------------------------------
 
 TEST_F(QuestConstructionsTest, ThePrayersLightShrinksAwayAtTheEnd) {
-  auto* area = make<LevelCeremonialArea>("<construction type='ceremonialarea' grade='1' x='8' y='10'/>");
+  auto* area =
+      make<LevelCeremonialArea>("<construction type='ceremonialarea' grade='1' x='8' y='10'/>");
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->getAvailableActions() & act::kActionDefault, uint32_t(act::kActionDefault));
   ASSERT_NE(area->actionButton, nullptr);
@@ -398,7 +398,7 @@ TEST_F(QuestConstructionsTest, ThePrayersLightShrinksAwayAtTheEnd) {
     bool fires, light;
     float scale;
   } steps[] = {
-      {0.05f, false, false, 1.0f}, {0.1f, true, false, 1.0f}, {0.5f, true, false, 1.0f},
+      {0.05f, false, false, 1.0f}, {0.1f, true, false, 1.0f},  {0.5f, true, false, 1.0f},
       {0.75f, true, true, 1.0f},   {0.93f, true, true, 0.98f}, {1.0f, true, true, 0.0f},
   };
   for (const auto& s : steps) {
@@ -413,8 +413,8 @@ TEST_F(QuestConstructionsTest, ThePrayersLightShrinksAwayAtTheEnd) {
       EXPECT_NEAR(area->light.heightScale, s.scale, 1e-4f);
     }
     area->update(0.0f);
-    const float g = std::clamp(10.0f * s.progress, 0.0f, 1.0f) * 0.5f +
-                    std::sin(15.0f * s.progress) * 0.3f;
+    const float g =
+        std::clamp(10.0f * s.progress, 0.0f, 1.0f) * 0.5f + std::sin(15.0f * s.progress) * 0.3f;
     EXPECT_EQ(area->glow.alpha, uint8_t(std::clamp(g * 255.0f, 0.0f, 255.0f)));
   }
   area->finishAction();
@@ -454,7 +454,8 @@ TEST_F(QuestConstructionsTest, AnAreaWithoutItsPrayPointsOffersNoPrayer) {
   GameData::free();
   ASSERT_TRUE(GameData::load());
   takeLines();
-  auto* area = make<LevelCeremonialArea>("<construction type='ceremonialarea' grade='1' x='8' y='10'/>");
+  auto* area =
+      make<LevelCeremonialArea>("<construction type='ceremonialarea' grade='1' x='8' y='10'/>");
   ASSERT_NE(area, nullptr);
   const std::vector<std::string> said = takeLines();
   ASSERT_FALSE(said.empty());
