@@ -278,10 +278,8 @@ def laid_planks(look, step, steps, stone):
     return look.done(image)
 
 
-def bridge2_rails(frame):
+def bridge2_rails():
     image, d = BRIDGE_H.new()
-    if frame == 0:
-        return BRIDGE_H.done(image)
     for side in (0.12, 0.88):
         a, b = BRIDGE_H.at(0, side), BRIDGE_H.at(3, side)
         d.line(s(a[0], a[1] - 28, b[0], b[1] - 28), fill=WOOD_DARK, width=3 * SS)
@@ -396,7 +394,7 @@ def draw_images():
         images[f"quest_{name}_ground"] = bridge_ground(look, horizontal, 1)
     steps = 6
     for i in range(3):
-        images[f"quest_bridge2_{i}"] = bridge2_rails(i)
+        images[f"quest_bridge2_{i}"] = bridge2_rails()
         images[f"quest_bridge2_shadow_{i}"] = BRIDGE_H.shadow(20) if i else BRIDGE_H.blank()
         images[f"quest_bridge2_ground_{i}"] = BRIDGE_H.blank()
     for stone in (0, 1):

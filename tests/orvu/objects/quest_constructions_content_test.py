@@ -41,7 +41,8 @@ TEXTS = ["tooltip_10questhut", "tooltip_10questhut_action_1", "tooltip_10questhu
 
 
 def rows():
-    text = open(os.path.join(SOURCE, "data", "buildings.xml"), encoding="utf-8").read()
+    with open(os.path.join(SOURCE, "data", "buildings.xml"), encoding="utf-8") as f:
+        text = f.read()
     return {row.get("name"): row for row in ET.fromstring("<rows>" + text + "</rows>").iter("building")}
 
 
