@@ -24,6 +24,11 @@ GATE = (19, 11)
 REPAIR, DEFAULT = 4, 1
 
 
+def dark(rgb):
+    """The blown gate's arch: nearly black, where the door was wood."""
+    return max(rgb) < 70
+
+
 def case_blown_door(exe, folder):
     run = level.LevelRun(exe, folder, LEVEL)
     run.wait_state(1, timeout=90)
@@ -35,13 +40,15 @@ def case_blown_door(exe, folder):
     _, barred = run.shot("barred_gate")
 
     constructions.order(run, STOREHOUSE, REPAIR)
-    # The script sets the charge at once and blows the gate four seconds later.
-    run.wait("the gate blown", lambda: not run.objects()[GATE][2] & DEFAULT, timeout=60)
+    # The script sets the charge at once (the gate offers nothing from then on) and
+    # blows it four seconds later: the dark arch shows where the door stood.
+    run.wait("the charge set", lambda: not run.objects()[GATE][2] & DEFAULT, timeout=60)
     level.clear_tooltip(run)
     box = (x - 60, y - 130, x + 60, y + 10)
+    closed = level.count_pixels(barred, box, dark)
     run.program.wait_screenshot(
         os.path.join(folder, "opened.png"),
-        lambda shot: level.changed_pixels(shot, barred, box) > 200, "the gate's opening shown",
+        lambda shot: level.count_pixels(shot, box, dark) > closed + 300, "the gate's opening shown",
         timeout=30)
     time.sleep(2.5)  # the shake runs out and the camera is handed back
     level.matches_golden(run, "the blown gate", "blown_gate", [box], timeout=30)
