@@ -134,7 +134,11 @@ inline const char* const kClassAnimations =
     // The creatures' and the stone doors'.
     "<animation name=\"laughter\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
     "<animation name=\"death\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
-    "<animation name=\"doors_open\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>";
+    "<animation name=\"doors_open\" fps=\"10\" frames_count=\"3\" frames=\"0-2\"/>"
+    // The quest door's opening and the level-26 bridge's laying, by substate.
+    "<animation name=\"doors30_open\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"quest_bridge2_0\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>"
+    "<animation name=\"quest_bridge2_1\" fps=\"10\" frames_count=\"2\" frames=\"0-1\"/>";
 
 // An atlas of 8 x 8 frames side by side, 10 pixels apart, over an image of the
 // given width, with the class animations.
@@ -313,7 +317,13 @@ inline const char* const kClassEmitters[] = {"particles/temple_fire.emt", "parti
                                              "particles/totem_fire.emt",
                                              "particles/bandit_talk.emt", "particles/giant_talk.emt",
                                              "particles/indus_talk.emt",
-                                             "particles/quest_staff_light.emt"};
+                                             "particles/quest_staff_light.emt",
+                                             // the quest constructions'
+                                             "particles/hut_fire.emt",
+                                             "particles/ceremonialarea_fire.emt",
+                                             "particles/ceremonialarea_light.emt",
+                                             "particles/quest_bridge_splash.emt",
+                                             "particles/explosion.emt"};
 inline const char* const kEmitterText =
     "<emitter maxparticles='4' maxlifetime='1' startspeedfrom='1' startspeedto='2' "
     "startradiusfrom='1' startradiusto='2'/>";

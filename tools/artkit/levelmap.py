@@ -237,6 +237,23 @@ def _header_line(level, key, value, where, problems):
         level.header[key] = (value, where)
 
 
+# Bridges stand over water: their footprint's cells are water beneath them, so that
+# only the standing bridge is walked across.
+BRIDGE_TYPES = ("bridge1_horizontal", "bridge1_vertical", "quest_bridge1_horizontal",
+                "quest_bridge1_vertical", "quest_bridge2")
+
+
+def _water_under_bridges(level):
+    for char, column, row, width, height in level.objects:
+        if level.legend[char][1] not in BRIDGE_TYPES:
+            continue
+        for j in range(width):
+            for k in range(height):
+                if inside(column - j, row - k):
+                    index = cell_index(column - j, row - k)
+                    level.terrain[index], level.navigation[index] = TERRAIN["~"]
+
+
 def parse(text, path, sizes):
     """The LevelMap of a map's text; MapError with every problem found."""
     level = LevelMap()
@@ -336,6 +353,7 @@ def parse(text, path, sizes):
         if index in covered:
             problems.append("%s: the worker at (%d, %d) stands under an object" % (path, c, r))
     level.footprint = covered
+    _water_under_bridges(level)
     if "name" not in level.header:
         problems.append("%s: the header has no 'name'" % path)
     if problems:

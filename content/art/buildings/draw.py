@@ -128,7 +128,8 @@ def pieces():
     out = {"reserved": Image.new("RGBA", (2, 2), (0, 0, 0, 0)),
            "place_ground": ground(), "place_main": place_main(),
            "place_overgrowth": place_overgrowth(), "place_shadow": shadow(),
-           "temple_glow": drawing.script("hazards").temple_glow()}
+           "temple_glow": drawing.script("hazards").temple_glow(),
+           "ceremonial_area_glow": drawing.script("questc").area_glow()}
     looks = [(g, False) for g in range(4)] + [(g, True) for g in range(1, 4)]
     production = drawing.script("production")
     for grade in range(1, 5):

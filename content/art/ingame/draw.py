@@ -649,6 +649,10 @@ def pieces():
         icons.ICONS[name](d)
         out["icon_" + name] = shrink(image, ICON, ICON)
         out["icon_" + name + "_off"] = greyed(out["icon_" + name])
+    questc = drawing.script("questc")  # the burning hut's and the ceremonial area's
+    for name in ("stop_fire", "pray"):
+        out["icon_" + name] = action_icon(getattr(questc, name))
+        out["icon_" + name + "_off"] = greyed(out["icon_" + name])
     out["action_button_frame"] = button_frame()
     out["bar_back"] = bar_back()
     out["bar_action"] = bar(66, 16, (235, 190, 60, 255), (255, 240, 170, 255))

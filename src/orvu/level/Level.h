@@ -111,6 +111,9 @@ class Level : public LevelServices {
   bool hasDropOf(const GameLevelObject& owner) const override;
   const std::vector<LevelGhost*>& ghostList() const override { return ghosts; }
   bool isTaskComplete(uint32_t number) const override;
+  kavrion::Vector2 cameraPosition() const override { return camera.position; }
+  // The target too, so that the clamping (when on) starts from it.
+  void setCameraPosition(const kavrion::Vector2& position, bool clamped) override;
 
   // Links the navigation graphs' neighbours.
   Level();
@@ -343,7 +346,7 @@ class Level : public LevelServices {
   bool orderAction(GameLevelObject* object, uint32_t action);
   // Takes back the order on the object: its records, the workers walking to or
   // working on it, one refund of what the running action cost.
-  void cancelObjectAction(GameLevelObject* object);
+  void cancelObjectAction(GameLevelObject* object) override;
   // The actions of the mask that have a cost record, enough free workers and a
   // stock that covers their cost.
   uint32_t affordableActionsMask(GameLevelObject* object, uint32_t mask);

@@ -159,7 +159,14 @@ void Level::updateAfterPointer(float dt) {
 
 void Level::setAskHelpCooldown(float seconds) { askHelpCooldown = seconds; }
 
+void Level::setCameraPosition(const kavrion::Vector2& position, bool clamped) {
+  camera.clamp = clamped;
+  camera.position = camera.target = position;
+}
+
 void Level::clampCamera() {
+  // A shaking camera may look past the edges until it is handed back.
+  if (!camera.clamp) return;
   const int32_t w = viewWidth();
   const int32_t h = w / 2;
   const int32_t x = static_cast<int32_t>(float(kDesignWidth) * camera.target.x);

@@ -14,6 +14,7 @@
 #include "orvu/objects/LevelDecoration.h"
 #include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelStockade.h"
+#include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelUnit.h"
 
 namespace orvu {

@@ -19,6 +19,7 @@
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelQuarry.h"
+#include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelTotem.h"

@@ -642,20 +642,4 @@ bool LevelHut::getTooltip(kavrion::String* text, TooltipResource* resource, uint
   return true;
 }
 
-LevelBridge::LevelBridge(const char* type, uint32_t gradeValue, bool isDestroyed, const Point& at,
-                         float shiftValue)
-    : LevelConstruction(type, gradeValue, isDestroyed, 0, at),
-      shift(std::clamp(shiftValue, 0.0f, 1.0f)) {}
-
-LevelBridge* LevelBridge::createFromXml(const pugi::xml_node& node) {
-  const ConstructionAttributes a = ConstructionAttributes::read(node, 0);
-  if (!isKnownType(a.type, "orvu::LevelBridge::createFromXml")) return nullptr;
-  auto* bridge =
-      new LevelBridge(a.type, a.grade, a.destroyed, {0, 0}, node.attribute("shift").as_float(0.0f));
-  if (const pugi::xml_node price = node.child("cost"))
-    GameData::readResourceAmounts(price, bridge->cost);
-  LevelConstruction::createFromXml(node, bridge);
-  return bridge;
-}
-
 }  // namespace orvu

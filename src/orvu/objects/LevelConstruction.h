@@ -199,19 +199,6 @@ class LevelHut : public LevelConstruction {
   void dismissWorker();
 };
 
-// A construction that workers walk over once it stands.
-class LevelBridge : public LevelConstruction {
- public:
-  using LevelConstruction::LevelConstruction;
-  LevelBridge(const char* type, uint32_t grade, bool destroyed, const kavrion::Point& cell,
-              float shift);
-  // Also "shift" and the "cost" child.
-  static LevelBridge* createFromXml(const pugi::xml_node& node);
-
-  float shift = 0.0f;  // 0..1 cell steps along the bridge
-  kavrion::game::strategy::ResourceList cost;
-};
-
 template <typename T>
 T* LevelConstruction::createWithSubstate(const pugi::xml_node& node, uint32_t defaultGrade) {
   const ConstructionAttributes a = ConstructionAttributes::read(node, defaultGrade);

@@ -115,8 +115,15 @@ class LevelServices {
   // A script locked the object: it ignores the player.
   virtual bool isLocked(const GameLevelObject* object) const = 0;
   // The walking graphs are made anew from the objects as they stand now: what the
-  // bridge giant asks once gone, and the staged repairs once whole.
+  // bridge giant asks once gone, the staged repairs once whole and a bridge laid or
+  // repaired.
   virtual void rebuildNavigation() = 0;
+  // What the quest constructions ask besides: the object's order taken back, its
+  // price refunded; the camera's centre as a fraction of the level, and whether the
+  // level keeps it inside its edges (off while a blast shakes it).
+  virtual void cancelObjectAction(GameLevelObject* object) = 0;
+  virtual kavrion::Vector2 cameraPosition() const = 0;
+  virtual void setCameraPosition(const kavrion::Vector2& position, bool clamped) = 0;
 
  protected:
   // Objects never own the level.

@@ -22,6 +22,7 @@
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelOilGrove.h"
 #include "orvu/objects/LevelQuarry.h"
+#include "orvu/objects/LevelQuestConstructions.h"
 #include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "orvu/objects/LevelTemple.h"
 #include "orvu/objects/LevelUnit.h"

@@ -187,6 +187,12 @@ class LevelObjectFactoryTest : public test::LevelObjectsFixture {
     }
     EXPECT_TRUE(object.mainSprite == nullptr && object.groundSprite == nullptr) << label;
   }
+  // The script's bridges draw nothing until the script lays them.
+  static void layScriptBridge(act::LevelObject& object) {
+    if (dynamic_cast<LevelQuestBridge*>(&object) || dynamic_cast<Level26QuestBridge*>(&object)) {
+      object.startAction(act::kActionNone);
+    }
+  }
 
   test::RecordingSound* sound_ = nullptr;
 };
@@ -197,6 +203,7 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
     act::LevelObject* made = fromXml(element(row));
     ASSERT_NE(made, nullptr) << label;
     EXPECT_EQ(std::type_index(typeid(*made)), row.xmlClass) << label;
+    layScriptBridge(*made);
     expectDrawnOnItsCell(*made, label);
     // Outside a level nothing is offered but the prayers, the lever and the bakery's
     // and the market's orders.
@@ -204,6 +211,10 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
       EXPECT_EQ(made->getAvailableActions(),
                 uint32_t(act::kActionProduce1 | act::kActionProduce2 | act::kActionProduce3))
           << label;
+    } else if (dynamic_cast<Level10QuestHut*>(made)) {
+      EXPECT_EQ(made->getAvailableActions(), uint32_t(act::kActionStopFire)) << label;
+    } else if (dynamic_cast<Level30QuestDoor*>(made) || dynamic_cast<LevelCeremonialArea*>(made)) {
+      EXPECT_EQ(made->getAvailableActions(), uint32_t(act::kActionDefault)) << label;
     } else if (dynamic_cast<LevelWaterPumpSmall*>(made) || dynamic_cast<LevelExchanger*>(made)) {
       EXPECT_EQ(made->getAvailableActions(), uint32_t(act::kActionDefault)) << label;
     } else if (!dynamic_cast<LevelObstacle*>(made) && !dynamic_cast<LevelTree*>(made) &&
@@ -215,6 +226,7 @@ TEST_F(LevelObjectFactoryTest, EveryRowInBothForms) {
     act::LevelObject* named = GameData::createLevelObject(row.category, row.type, {8, 10});
     ASSERT_NE(named, nullptr) << label;
     EXPECT_EQ(std::type_index(typeid(*named)), row.nameClass) << label;
+    layScriptBridge(*named);
     expectDrawnOnItsCell(*named, label + " by name");
     named->release();
   }
@@ -268,7 +280,7 @@ TEST_F(LevelObjectFactoryTest, EachClassReadsItsElement) {
   auto* bridge = static_cast<LevelBridge*>(made[1]);
   EXPECT_EQ(bridge->shift, 1.0f);
   EXPECT_EQ(bridge->grade, 0u);  // a bridge without a grade is still to be built
-  EXPECT_EQ(bridge->cost.getAmount(GameData::resourceKind("wood")), 15);
+  EXPECT_EQ(bridge->ownRepair.cost.getAmount(GameData::resourceKind("wood")), 15);
   EXPECT_TRUE(static_cast<LevelMarket*>(made[2])->onWater);
   auto* cave = static_cast<LevelQuestMiruCave*>(made[3]);
   EXPECT_EQ(cave->substate, 1);

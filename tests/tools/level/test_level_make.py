@@ -328,6 +328,41 @@ class MalformedMapTest(unittest.TestCase):
             ])
 
 
+class QuestMapTest(unittest.TestCase):
+    """Bridges over water with a price of their own, and scripts that name objects
+    by their map letters."""
+
+    def test_a_bridge_stands_over_water_and_a_script_names_it_by_its_letter(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("legend: B construction bridge1_horizontal destroyed=true shift=0.5 cost_wood=15\n"
+                    "legend: Q construction quest_bridge1_horizontal\n"
+                    "situation: worker_finish_work @B | start_unit_action @Q none\n" + HEADER +
+                    grass_rows(several(put(10, 10, "B"), put(9, 10, "b"), put(8, 10, "b"),
+                                       put(10, 14, "Q"), put(9, 14, "q"), put(8, 14, "q"))))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            bridge = root.find("construction[@type='bridge1_horizontal']")
+            self.assertEqual(bridge.get("shift"), "0.5")
+            self.assertEqual(bridge.find("cost").attrib, {"wood": "15"})
+            self.assertIsNone(bridge.get("cost_wood"))
+            navigation = root.find("navigation").text
+            for column in (8, 9, 10):
+                self.assertEqual(navigation[levelmap.cell_index(column, 10)], "1")
+                self.assertEqual(navigation[levelmap.cell_index(column, 14)], "1")
+            self.assertEqual(navigation[levelmap.cell_index(11, 10)], "0")
+            situation = root.find("scripts/situation")
+            self.assertEqual(situation.find("trigger").get("params"), "10 10")
+            self.assertEqual(situation.find("action").get("params"), "10 14 none")
+
+    def test_a_letter_naming_no_object_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = "situation: level_start | start_unit_action @Z none\n" + HEADER + grass_rows()
+            done, _ = run(text, folder)
+            self.assertEqual(done.returncode, 1)
+            self.assertIn("'@Z' names 0 objects, not one", done.stderr)
+
+
 class FloodMapTest(unittest.TestCase):
     """Flooded grass makes the water layer's tiles over walkable ground; the fog,
     sickness and problem lines make the settings."""

@@ -1,0 +1,146 @@
+// The quest levels of the burning hut, the three bridges and the blown door as the
+// content build packs them, played without drawing from the start to the end: the
+// player's orders on whatever offers a job it can pay for, the hover tooltips over
+// the quest objects, the level's scripts laying the bridges and blowing the door.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kavrion/filesystem/FileSystem.h"
+#include "kavrion/filesystem/PackageProvider.h"
+#include "kavrion/game/strategy/Action.h"
+#include "orvu/data/GameData.h"
+#include "orvu/level/Level.h"
+#include "orvu/level/LevelFog.h"
+#include "orvu/objects/LevelQuestConstructions.h"
+#include "support/LevelObjectsFixture.h"
+
+namespace orvu {
+namespace {
+
+namespace act = kavrion::game::strategy;
+
+constexpr float kFrame = 0.05f;
+// What the player orders: the quests' jobs, felling and clearing; no upgrades.
+constexpr uint32_t kPlayerActions = act::kActionDefault | act::kActionRepair | act::kActionStopFire;
+
+class QuestLevelsTest : public test::LevelObjectsFixture {
+ protected:
+  void SetUp() override {
+    LevelObjectsFixture::SetUp();
+    kavrion::filesystem::removeProvider(&files_);
+    ASSERT_TRUE(kavrion::filesystem::addProvider(&package_));
+    GameData::free();
+    ASSERT_TRUE(GameData::load());
+  }
+  void TearDown() override {
+    kavrion::filesystem::removeProvider(&package_);
+    ASSERT_TRUE(kavrion::filesystem::addProvider(&files_));
+    LevelObjectsFixture::TearDown();
+  }
+  // One order a frame on the first object that offers a job the level can pay for.
+  static void orderSomething(Level& level) {
+    for (GameLevelObject* object : level.objects) {
+      // The gate is left to the script's blast (an order of it is only taken back).
+      if (object->running || level.isObjectBusy(object) ||
+          dynamic_cast<Level30QuestDoor*>(object)) {
+        continue;
+      }
+      const uint32_t mask =
+          level.affordableActionsMask(object, object->getShownActions() & kPlayerActions);
+      for (uint32_t bit = 1; bit <= act::kActionStopFire; bit <<= 1) {
+        if ((mask & bit) && level.orderAction(object, bit)) return;
+      }
+    }
+  }
+  // Played until the statistics; then the end. What the frame watch saw.
+  template <typename Watch>
+  static void playToTheEnd(Level& level, Watch watch) {
+    level.startPlay();
+    for (int frame = 0; frame < 40000 && level.state != kLevelStatistics; ++frame) {
+      if (level.state == kLevelWaiting || level.state == kLevelPlaying) orderSomething(level);
+      level.update(kFrame, {-5000, -5000});
+      if (level.state != kLevelWaiting && level.state != kLevelDone) level.updateWorld(kFrame);
+      if (level.state == kLevelCompleted) level.bannerFade = -1.0f;
+      level.newArtefactWindowShown = false;
+      watch();
+    }
+    ASSERT_EQ(level.state, kLevelStatistics);
+    for (const LevelTask& task : level.tasks) {
+      if (task.code != 0) {
+        EXPECT_TRUE(task.isMet());
+      }
+    }
+    level.statisticsWindowShown = false;
+    level.update(kFrame, {-5000, -5000});
+    EXPECT_EQ(level.state, kLevelDone);
+  }
+
+  kavrion::filesystem::PackageProvider package_{ORVU_BUILD_DIR "/bin/data.hpkg"};
+};
+
+TEST_F(QuestLevelsTest, TheBurningHutIsSavedAfterThePrayerClearsTheFog) {
+  Level level;
+  ASSERT_TRUE(level.load("levels/lvl09.xml"));
+  auto* hut = find<Level10QuestHut>(level);
+  auto* area = find<LevelCeremonialArea>(level);
+  ASSERT_NE(hut, nullptr);
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(level.fog, nullptr);
+  EXPECT_TRUE(hut->inFog);  // behind the fog until the prayer
+  EXPECT_FALSE(area->inFog);
+  EXPECT_FALSE(area->fogFighter);
+  EXPECT_EQ(hut->firesLeft, 2u);
+  bool prayedBeforeTheFire = false;
+  playToTheEnd(level, [&] {
+    if (hut->firesLeft == 1 && area->decoration) prayedBeforeTheFire = true;
+  });
+  EXPECT_TRUE(prayedBeforeTheFire);
+  EXPECT_TRUE(area->fogFighter);
+  EXPECT_EQ(hut->firesLeft, 0u);
+  EXPECT_FALSE(hut->destroyed);
+  EXPECT_FALSE(hut->inFog);
+}
+
+TEST_F(QuestLevelsTest, MendedBridgesBringTheScriptsBridgesDown) {
+  Level level;
+  ASSERT_TRUE(level.load("levels/lvl25.xml"));
+  auto* wooden = find<LevelBridge>(level);
+  auto* eastern = find<LevelBridge>(level, 1);
+  auto* logs = find<LevelQuestBridge>(level);
+  auto* planks = find<Level26QuestBridge>(level);
+  ASSERT_NE(wooden, nullptr);
+  ASSERT_NE(eastern, nullptr);
+  ASSERT_NE(logs, nullptr);
+  ASSERT_NE(planks, nullptr);
+  EXPECT_EQ(wooden->shift, 0.5f);
+  EXPECT_EQ(wooden->ownRepair.cost.getAmount(GameData::resourceKind("wood")), 15);
+  EXPECT_TRUE(eastern->ownRepair.cost.entries.empty());
+  EXPECT_FALSE(logs->placed);
+  EXPECT_FALSE(planks->placed);
+  const int32_t under = LevelGrid::cellIndex(logs->cell);
+  EXPECT_FALSE(level.isWalkableCell(under));
+  playToTheEnd(level, [] {});
+  EXPECT_TRUE(wooden->walkable && wooden->decoration);
+  EXPECT_TRUE(eastern->walkable && eastern->decoration);
+  EXPECT_TRUE(logs->placed);
+  EXPECT_TRUE(planks->placed);
+  EXPECT_TRUE(level.isWalkableCell(under));
+  ASSERT_NE(planks->groundSprite, nullptr);
+}
+
+TEST_F(QuestLevelsTest, TheRebuiltStorehouseHasTheGateBlownOpen) {
+  Level level;
+  ASSERT_TRUE(level.load("levels/lvl29.xml"));
+  auto* door = find<Level30QuestDoor>(level);
+  ASSERT_NE(door, nullptr);
+  EXPECT_TRUE(door->destroyed);
+  bool shook = false;
+  playToTheEnd(level, [&] { shook |= door->blown && !level.camera.clamp; });
+  EXPECT_TRUE(door->blown);
+  EXPECT_TRUE(door->decoration);
+  EXPECT_TRUE(shook);
+}
+
+}  // namespace
+}  // namespace orvu
