@@ -78,14 +78,7 @@ LevelOilGroveGardener::LevelOilGroveGardener(const Point& homeCell, LevelOilGrov
   advanceAnimation(kavrion::random::nextFloat());
 }
 
-void LevelOilGroveGardener::setState(int32_t value) {
-  if (value >= kProductionUnitIdle && value <= kProductionUnitLevelOver) {
-    placeAtSpot(home, kStand);
-    path.clear();
-  }
-  state = value;
-  onAnimationFinished(nullptr);
-}
+void LevelOilGroveGardener::setState(int32_t value) { enterState(value, home, kStand); }
 
 void LevelOilGroveGardener::startWork(int32_t trees) {
   walkToSpot(home, kFirstTree, -1, 0);

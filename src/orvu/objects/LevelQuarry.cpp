@@ -78,14 +78,7 @@ Vector2 LevelQuarryMason::standSpot() const {
   return quarry.destroyed || quarry.grade < 3 ? kStandLow : kStandHigh;
 }
 
-void LevelQuarryMason::setState(int32_t value) {
-  if (value >= kProductionUnitIdle && value <= kProductionUnitLevelOver) {
-    placeAtSpot(home, standSpot());
-    path.clear();
-  }
-  state = value;
-  onAnimationFinished(nullptr);
-}
+void LevelQuarryMason::setState(int32_t value) { enterState(value, home, standSpot()); }
 
 void LevelQuarryMason::setHome(const Point& at) {
   shiftHome(home, at);
