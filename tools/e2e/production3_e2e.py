@@ -109,6 +109,21 @@ def free_to_order(run, cell):
     return v is not None and v[3] == 0 and not v[4]
 
 
+def order_unless_ended(run, cell, action, ended):
+    """The action chosen on the object's ring; False when the level ended first
+    (its end closes the rings to clicks)."""
+    if ended():
+        return False
+    try:
+        constructions.choose(run, cell, action)
+    except e2e.Failure:
+        if ended():
+            return False
+        raise
+    run.point_at(*level.NEUTRAL_POINT)
+    return True
+
+
 def case_lvl03_end(exe, folder):
     game.fresh_profile()
     run = level.LevelRun(exe, folder, LEVEL)
@@ -131,7 +146,7 @@ def case_lvl03_end(exe, folder):
         # A flood waiting for its click: a click on its button pumps it away.
         for cell, point in active_problems(run, seen_lines):
             if fixed is None and problem_state(run, cell) == 2:
-                _, flooded = run.shot("flood")
+                run.shot("flood")
                 run.point_at(*point)
                 e2e.click(1)
                 run.wait("the flood on %d,%d pumped away" % cell,
@@ -146,15 +161,11 @@ def case_lvl03_end(exe, folder):
         if (workers >= 2 and free_to_order(run, BAKERY) and stock.get(FOOD, 0) < 100 and
                 stock.get(WOOD, 0) >= 8 and stock.get(ROCKS, 0) >= 6 and
                 (baked == 0 or fixed)):
-            constructions.choose(run, BAKERY, PRODUCE3)
-            baked += 1
-            run.point_at(*level.NEUTRAL_POINT)
+            baked += 1 if order_unless_ended(run, BAKERY, PRODUCE3, ended) else 0
         elif (workers >= 1 and free_to_order(run, MARKET) and stock.get(ROCKS, 0) < 52 and
               stock.get(WOOD, 0) >= 20 + (8 if stock.get(FOOD, 0) < 100 else 0)):
-            constructions.choose(run, MARKET, PRODUCE2)
-            run.point_at(*level.NEUTRAL_POINT)
-        if not shown and baked and GROVE_PLACE in run.objects() and \
-                run.objects()[BAKERY][3] == PRODUCE3:
+            order_unless_ended(run, MARKET, PRODUCE2, ended)
+        if not shown and baked and not ended() and run.objects()[BAKERY][3] == PRODUCE3:
             run.shot("lvl03")  # the village at work, for the README's picture
             shown = True
         seen_drops = level.take_drops(run, seen_drops)
