@@ -26,15 +26,22 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
 from drawing import OUTLINE, SS, s  # noqa: E402
 import drawing  # noqa: E402
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.realpath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from artkit.plot import PlotFrame, flat, row_look  # noqa: E402
 
 W, H = 300, 240
 PX, PY = 205, 220
+FRAME = PlotFrame(W, H, PX, PY, SS)
+iso, canvas, done = FRAME.iso, FRAME.canvas, FRAME.done
+blurred = FRAME.blurred
 SOIL = (130, 98, 64, 255)
 SOIL_DARK = (104, 76, 48, 255)
 FURROW = (92, 66, 42, 255)
@@ -64,36 +71,15 @@ GROWTH_FRAMES = 8  # at 2 fps: the wheat grows for 4 s
 HAUL_FRAMES = 8    # at 4 fps: the donkey hauls for 2 s
 
 
-def iso(u, v):
-    """The frame point of a place on the field, in cells along the columns and rows."""
-    return PX + 60 * u - 28 * v, PY + 15 * u + 35 * v
 
 
-def canvas():
-    image = Image.new("RGBA", (W * SS, H * SS), (0, 0, 0, 0))
-    return image, ImageDraw.Draw(image)
 
-
-def done(image):
-    return image.resize((W, H), Image.LANCZOS)
-
-
-def blurred(image):
-    return done(image.filter(ImageFilter.GaussianBlur(2 * SS)))
-
-
-def flat(points):
-    return [c for p in points for c in p]
 
 
 def quad(u0, u1, v0, v1, inset=0.06):
     return [iso(u0 + inset, v0 + inset), iso(u1 - inset, v0 + inset),
             iso(u1 - inset, v1 - inset), iso(u0 + inset, v1 - inset)]
 
-
-def row_look(row):
-    """(value, ruin) of a state row: 0-8 are 0 to 4 by halves, 9-12 the ruins."""
-    return (row * 0.5, False) if row <= 8 else (row - 8.0, True)
 
 
 # --- the field's own frames ---------------------------------------------------

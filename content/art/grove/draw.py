@@ -22,15 +22,20 @@ trees. Light comes from the top-left; shadows fall to the lower right.
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter
-
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
 from drawing import OUTLINE, SS, s  # noqa: E402
 import drawing  # noqa: E402
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.realpath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from artkit.plot import PlotFrame, flat  # noqa: E402
 
 W, H = 240, 220
 PX, PY = 150, 200
+FRAME = PlotFrame(W, H, PX, PY, SS)
+iso, canvas, done = FRAME.iso, FRAME.canvas, FRAME.done
+blurred = FRAME.blurred
 BARK = (120, 85, 55, 255)
 BARK_LIT = (160, 120, 80, 255)
 LEAF = (70, 150, 60, 255)
@@ -59,27 +64,13 @@ BIG_TREES = [(-0.75, -1.9), (-0.15, -1.45), (-1.3, -0.2)]
 FRUIT_SPOTS = [(-10, -2), (9, -8), (3, 8)]
 
 
-def iso(u, v):
-    """The frame point of a place on the plot, in cells along the columns and rows."""
-    return PX + 60 * u - 28 * v, PY + 15 * u + 35 * v
 
-
-def canvas():
-    image = Image.new("RGBA", (W * SS, H * SS), (0, 0, 0, 0))
-    return image, ImageDraw.Draw(image)
-
-
-def done(image):
-    return image.resize((W, H), Image.LANCZOS)
 
 
 def plot(inset=0.08):
     return [iso(-inset, -inset), iso(-2 + inset, -inset), iso(-2 + inset, -2 + inset),
             iso(-inset, -2 + inset)]
 
-
-def flat(points):
-    return [c for p in points for c in p]
 
 
 def ground(look):
@@ -347,7 +338,7 @@ def shadow(look):
         for index in range(3):
             x, y = iso(*TREES[index])
             d.ellipse(s(x - 3, y - 2, x + 12, y + 4), fill=SHADOW)
-    return done(image.filter(ImageFilter.GaussianBlur(2 * SS)))
+    return blurred(image)
 
 
 def pieces():

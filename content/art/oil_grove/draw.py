@@ -21,15 +21,22 @@ the grove's. Light comes from the top-left; shadows fall to the lower right.
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
 from drawing import OUTLINE, SS, s  # noqa: E402
 import drawing  # noqa: E402
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.realpath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from artkit.plot import PlotFrame, flat, row_look  # noqa: E402
 
 W, H = 240, 220
 PX, PY = 150, 200
+FRAME = PlotFrame(W, H, PX, PY, SS)
+iso, canvas, done = FRAME.iso, FRAME.canvas, FRAME.done
+blurred = FRAME.blurred
 SOIL = (150, 120, 80, 255)
 SOIL_DARK = (110, 86, 58, 255)
 GRASS = (120, 150, 80, 255)
@@ -58,29 +65,10 @@ JARS = [(-0.55, -0.45), (-0.3, -0.55), (-0.05, -0.65)]
 PRESS = (-0.45, -1.0)
 
 
-def iso(u, v):
-    return PX + 60 * u - 28 * v, PY + 15 * u + 35 * v
 
 
-def canvas():
-    image = Image.new("RGBA", (W * SS, H * SS), (0, 0, 0, 0))
-    return image, ImageDraw.Draw(image)
 
 
-def done(image):
-    return image.resize((W, H), Image.LANCZOS)
-
-
-def blurred(image):
-    return done(image.filter(ImageFilter.GaussianBlur(2 * SS)))
-
-
-def flat(points):
-    return [c for p in points for c in p]
-
-
-def row_look(row):
-    return (row * 0.5, False) if row <= 8 else (row - 8.0, True)
 
 
 def plot(inset=0.04):

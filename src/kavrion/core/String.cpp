@@ -234,6 +234,14 @@ uint32_t String::replaceAll(const char* token, const char* with) {
   return count;
 }
 
+bool String::replaceFirst(const char* token, const String& with) {
+  if (!token || !*token) return false;
+  const int32_t at = find(token);
+  if (at < 0) return false;
+  replace(static_cast<uint32_t>(at), static_cast<uint32_t>(std::strlen(token)), with.c_str());
+  return true;
+}
+
 int32_t String::findArg(uint32_t& tokenLength) const {
   return strings::detail::findArg(c_str(), length_, tokenLength);
 }

@@ -59,6 +59,8 @@ class String {
   // Replaces every occurrence of token, left to right, never inside text put in by
   // an earlier replacement; returns how many there were ("" matches nothing).
   uint32_t replaceAll(const char* token, const char* with);
+  // Replaces the first occurrence of token; false when there is none ("" matches nothing).
+  bool replaceFirst(const char* token, const String& with);
   void erase(uint32_t pos, uint32_t count);
   void removeLast();
 

@@ -20,15 +20,6 @@ constexpr float kDoubleScale = 1.25f;
 constexpr int32_t kDoubleHeight = 961;
 constexpr const char* kCrashLogHeader = "CallStack functions:\r\n\r\n";
 
-// Replaces the first token in text by what.
-void replaceFirst(String& text, const char* token, const String& what) {
-  int32_t at = text.find(token);
-  if (at < 0) return;
-  uint32_t length = 0;
-  while (token[length]) ++length;
-  text.replaceString(static_cast<uint32_t>(at), length, what);
-}
-
 }  // namespace
 
 void GameApp::computeViewSize(int32_t screenWidth, int32_t screenHeight, int32_t& width,
@@ -55,10 +46,10 @@ bool GameApp::useDoubleResolutionAssets(float monitorScale, int32_t monitorHeigh
 
 String GameApp::loadingCaption(int32_t levelIndex) {
   String caption(kavrion::localization::getString("load_lvl_handle"));
-  replaceFirst(caption, "%LEVEL_NUMBER%", levelNumberText(levelIndex));
+  caption.replaceFirst("%LEVEL_NUMBER%", levelNumberText(levelIndex));
   String key("lvl%1_name");
   key.argInt(levelIndex + 1, 2, '0');
-  replaceFirst(caption, "%LEVEL_NAME%", kavrion::localization::getString(key.c_str()));
+  caption.replaceFirst("%LEVEL_NAME%", kavrion::localization::getString(key.c_str()));
   return caption;
 }
 

@@ -144,13 +144,6 @@ bool holds(const Sprite& sprite, const MapCursor& cursor) {
 
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// The first occurrence of the token replaced; nothing when it is absent.
-void replaceFirst(String& text, const char* token, const String& with) {
-  const int32_t at = text.find(token);
-  if (at < 0) return;
-  text.replaceString(static_cast<uint32_t>(at), static_cast<uint32_t>(std::strlen(token)), with);
-}
-
 UserProfile* currentProfile() {
   return profileStore().userCount() > 0 ? &profileStore().currentUser() : nullptr;
 }
@@ -656,13 +649,13 @@ void WorldMap::updateTooltip(float dt, const MapCursor& mapCursor) {
     String text(kavrion::localization::getString("status_tooltip"));
     String name("status_%1");
     name.argInt(status - 1, 2, '0');
-    replaceFirst(text, "%STATUS_NAME%", kavrion::localization::getString(name.c_str()));
+    text.replaceFirst("%STATUS_NAME%", kavrion::localization::getString(name.c_str()));
     if (status <= kLastStatusWithNext) {
       String next(kavrion::localization::getString("nextstatus_scres_tooltip"));
       String score("%1");
       score.argUInt(host_.nextStatusScore(), 0, ' ',
                     kavrion::localization::getMagnitudeSeparator().c_str());
-      replaceFirst(next, "%NEXT_STATUS_SCORES%", score);
+      next.replaceFirst("%NEXT_STATUS_SCORES%", score);
       text += "\n";
       text += next;
     }
@@ -672,7 +665,7 @@ void WorldMap::updateTooltip(float dt, const MapCursor& mapCursor) {
     placed = true;
   } else if (const int32_t j = pointAt(mapCursor); j >= 0) {
     String heading(kavrion::localization::getString("lvl_tooltip"));
-    replaceFirst(heading, "%LEVEL_NUMBER%", levelNumberText(j));
+    heading.replaceFirst("%LEVEL_NUMBER%", levelNumberText(j));
     const String subtitle(gradeOf(j) == 5 ? "}" : "|");
     const String body(kavrion::localization::getString(
         points[j].status == kPointOpen ? "lvl_tooltip_firstplay" : "lvl_tooltip_replay"));

@@ -84,14 +84,7 @@ LevelArableFarmer::LevelArableFarmer(const Point& homeCell, LevelArable& owner)
   advanceAnimation(kavrion::random::nextFloat());
 }
 
-void LevelArableFarmer::setState(int32_t value) {
-  if (value >= kProductionUnitIdle && value <= kProductionUnitLevelOver) {
-    placeAtSpot(home, kStand);
-    path.clear();
-  }
-  state = value;
-  onAnimationFinished(nullptr);
-}
+void LevelArableFarmer::setState(int32_t value) { enterState(value, home, kStand); }
 
 void LevelArableFarmer::startRound(int32_t first, int32_t patches) {
   walkToSpot(home, kEdge, 0, -1);

@@ -90,14 +90,7 @@ LevelBakeryBaker::LevelBakeryBaker(const Point& at, LevelBakery& owner)
   advanceAnimation(kavrion::random::nextFloat());
 }
 
-void LevelBakeryBaker::setState(int32_t value) {
-  if (value >= kProductionUnitIdle && value <= kProductionUnitLevelOver) {
-    placeAtSpot(home, kStandSpot);
-    path.clear();
-  }
-  state = value;
-  onAnimationFinished(nullptr);
-}
+void LevelBakeryBaker::setState(int32_t value) { enterState(value, home, kStandSpot); }
 
 void LevelBakeryBaker::startBaking() {
   walkToSpot(home, kOvenSpot, 0, -1);

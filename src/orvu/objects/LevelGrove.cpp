@@ -378,28 +378,13 @@ void LevelGrove::updateGrowth(float dt) {
 void LevelGrove::tick(float dt) {
   if (unreachable || decoration) return;
   gardener->level = levelServices();
-  if (!running && !destroyed) {
-    updateGrowth(dt);
-    if (progress >= 1.0f) {
-      progress = 0.0f;
-      act::ResourceList output;
-      getProduction(output);
-      pendingGain.addList(output);
-    }
-  }
-  const int32_t unit = gardener->state;
   // A ruin or a grove under work starts no round; neither does a record of no speed.
-  if (phase == kIdle && progress <= 0.0f && !running && !destroyed &&
-      (unit == kProductionUnitIdle || unit == kProductionUnitAskingHelp) &&
-      !hasUndeliveredProduction()) {
-    if (!(roundPeriod() > 0.0f)) {
-      reportRecord();
-    } else if (!problem) {
-      startPhase(kTending);
-    } else if (problem->checkRound()) {
-      problem->takeRoundFactor();
-      startPhase(kTending);
-    }
+  const production::RoundStart round = production::bankRound(*this, dt, phase == kIdle, *gardener);
+  const int32_t unit = gardener->state;
+  if (round == production::RoundStart::kNoSpeed) {
+    reportRecord();
+  } else if (round == production::RoundStart::kStart) {
+    startPhase(kTending);
   } else if (phase == kTending && (unit == kProductionUnitIdle || unit == kGardenerWalkingBack)) {
     gardener->walkToStand();
     ripeningTime = 0.0f;

@@ -78,14 +78,7 @@ LevelOilGroveGardener::LevelOilGroveGardener(const Point& homeCell, LevelOilGrov
   advanceAnimation(kavrion::random::nextFloat());
 }
 
-void LevelOilGroveGardener::setState(int32_t value) {
-  if (value >= kProductionUnitIdle && value <= kProductionUnitLevelOver) {
-    placeAtSpot(home, kStand);
-    path.clear();
-  }
-  state = value;
-  onAnimationFinished(nullptr);
-}
+void LevelOilGroveGardener::setState(int32_t value) { enterState(value, home, kStand); }
 
 void LevelOilGroveGardener::startWork(int32_t trees) {
   walkToSpot(home, kFirstTree, -1, 0);
@@ -302,28 +295,13 @@ void LevelOilGrove::oilLevels(float levels[3]) const {
 void LevelOilGrove::tick(float dt) {
   if (unreachable || decoration) return;
   gardener->level = levelServices();
-  if (!running && !destroyed) {
-    updateGrowth(dt);
-    if (progress >= 1.0f) {
-      progress = 0.0f;
-      act::ResourceList output;
-      getProduction(output);
-      pendingGain.addList(output);
-    }
-  }
+  // A record of no speed starts no round.
+  const production::RoundStart round = production::bankRound(*this, dt, phase == kIdle, *gardener);
   const int32_t unit = gardener->state;
-  if (phase == kIdle && progress <= 0.0f && !running && !destroyed &&
-      (unit == kProductionUnitIdle || unit == kProductionUnitAskingHelp) &&
-      !hasUndeliveredProduction()) {
-    // A record of no speed starts no round.
-    if (!(roundPeriod() > 0.0f)) {
-      reportRecord();
-    } else if (!problem) {
-      startPhase(kTending);
-    } else if (problem->checkRound()) {
-      problem->takeRoundFactor();
-      startPhase(kTending);
-    }
+  if (round == production::RoundStart::kNoSpeed) {
+    reportRecord();
+  } else if (round == production::RoundStart::kStart) {
+    startPhase(kTending);
   } else if (phase == kTending &&
              (unit == kProductionUnitIdle || unit == kOilGardenerWalkingBack)) {
     startPhase(kRipening);

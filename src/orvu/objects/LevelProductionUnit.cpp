@@ -196,6 +196,15 @@ void LevelProductionUnit::placeAtSpot(const Point& home, const Vector2& spot) {
   placeSprites();
 }
 
+void LevelProductionUnit::enterState(int32_t value, const Point& home, const Vector2& stand) {
+  if (value >= kProductionUnitIdle && value <= kProductionUnitLevelOver) {
+    placeAtSpot(home, stand);
+    path.clear();
+  }
+  state = value;
+  onAnimationFinished(nullptr);
+}
+
 void LevelProductionUnit::walkToSpot(const Point& home, const Vector2& spot, int32_t arriveX,
                                      int32_t arriveY, const Vector2* via) {
   const auto waypoint = [&](const Vector2& at) {

@@ -76,6 +76,9 @@ class LevelProductionUnit : public LevelUnit {
   // The spots of the units count in cells from their home cell's column and row.
   // The unit at home + spot, in the cell under it where that is on the grid.
   void placeAtSpot(const kavrion::Point& home, const kavrion::Vector2& spot);
+  // The state taken: a shared one (idle to level over) stands the unit at
+  // home + stand with no path; every state then starts its animation.
+  void enterState(int32_t value, const kavrion::Point& home, const kavrion::Vector2& stand);
   // A straight walk from here to home + spot (by way of home + via when given),
   // arriving with that facing.
   void walkToSpot(const kavrion::Point& home, const kavrion::Vector2& spot, int32_t facingX,

@@ -19,6 +19,7 @@
 #include "orvu/objects/ConstructionParts.h"
 #include "orvu/objects/LevelServices.h"
 #include "orvu/objects/ObjectSprites.h"
+#include "orvu/objects/ProductionParts.h"
 
 namespace orvu {
 
@@ -77,14 +78,7 @@ Vector2 LevelQuarryMason::standSpot() const {
   return quarry.destroyed || quarry.grade < 3 ? kStandLow : kStandHigh;
 }
 
-void LevelQuarryMason::setState(int32_t value) {
-  if (value >= kProductionUnitIdle && value <= kProductionUnitLevelOver) {
-    placeAtSpot(home, standSpot());
-    path.clear();
-  }
-  state = value;
-  onAnimationFinished(nullptr);
-}
+void LevelQuarryMason::setState(int32_t value) { enterState(value, home, standSpot()); }
 
 void LevelQuarryMason::setHome(const Point& at) {
   shiftHome(home, at);
@@ -252,28 +246,12 @@ void LevelQuarry::updateGrowth(float dt) {
 void LevelQuarry::tick(float dt) {
   if (unreachable || decoration) return;
   mason->level = levelServices();
-  if (!running && !destroyed) {
-    updateGrowth(dt);
-    if (progress >= 1.0f) {
-      progress = 0.0f;
-      act::ResourceList output;
-      getProduction(output);
-      pendingGain.addList(output);
-    }
-  }
-  const int32_t unit = mason->state;
-  if (phase == kIdle && progress <= 0.0f && !running && !destroyed &&
-      (unit == kProductionUnitIdle || unit == kProductionUnitAskingHelp) &&
-      !hasUndeliveredProduction()) {
-    if (!(roundPeriod() > 0.0f)) {
-      act::ResourceList none;
-      getProduction(none);  // reports the record once
-    } else if (!problem) {
-      setPhase(kWaiting);
-    } else if (problem->checkRound()) {
-      problem->takeRoundFactor();
-      setPhase(kWaiting);
-    }
+  const production::RoundStart round = production::bankRound(*this, dt, phase == kIdle, *mason);
+  if (round == production::RoundStart::kNoSpeed) {
+    act::ResourceList none;
+    getProduction(none);  // reports the record once
+  } else if (round == production::RoundStart::kStart) {
+    setPhase(kWaiting);
   }
   if (!running && mason->state == kProductionUnitIdle && mason->isLevelOver()) {
     mason->setState(kProductionUnitLevelOver);

@@ -4,7 +4,9 @@
 // own sprites that end at the next update when the atlases cannot play them.
 #include <cstdint>
 
+#include "kavrion/game/strategy/ResourceList.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "orvu/objects/LevelProductionUnit.h"
 
 namespace orvu {
 
@@ -56,6 +58,39 @@ float playedFraction(const kavrion::video::Sprite& sprite);
 // fading out: the timer runs down by dt and the sprite takes its rotation.
 constexpr float kShakeSeconds = 0.75f;
 void advanceShake(kavrion::video::Sprite& sprite, float& timer, float dt);
+
+// Where the opening of a self-working building's tick leaves its rounds.
+enum class RoundStart : int32_t { kWait, kStart, kNoSpeed };
+
+// The opening the grove, the oil grove and the quarry share: the round's clock
+// runs while the building is whole and not under work, and a round at its end
+// hands its output to the pending gains. A new round may start once the building
+// is at rest (its own phase idle), its unit idle or pleading and nothing of the
+// last round undelivered; the level's problem holds it back until the problem's
+// round comes, and a record of no speed starts none.
+template <class Building>
+RoundStart bankRound(Building& building, float dt, bool atRest, const LevelProductionUnit& unit) {
+  if (!building.running && !building.destroyed) {
+    building.updateGrowth(dt);
+    if (building.progress >= 1.0f) {
+      building.progress = 0.0f;
+      kavrion::game::strategy::ResourceList output;
+      building.getProduction(output);
+      building.pendingGain.addList(output);
+    }
+  }
+  const bool unitFree =
+      unit.state == kProductionUnitIdle || unit.state == kProductionUnitAskingHelp;
+  if (!atRest || building.progress > 0.0f || building.running || building.destroyed || !unitFree ||
+      building.hasUndeliveredProduction()) {
+    return RoundStart::kWait;
+  }
+  if (!(building.roundPeriod() > 0.0f)) return RoundStart::kNoSpeed;
+  if (!building.problem) return RoundStart::kStart;
+  if (!building.problem->checkRound()) return RoundStart::kWait;
+  building.problem->takeRoundFactor();
+  return RoundStart::kStart;
+}
 
 // Every type and animation is reported anew (a new level, a new test).
 void clearReports();

@@ -141,6 +141,29 @@ TEST(StringEdit, ReplaceAll) {
   EXPECT_STREQ(own.c_str(), "ab-ab-ab-ab");
 }
 
+TEST(StringEdit, ReplaceFirst) {
+  struct Case {
+    const char* start;
+    const char* token;
+    const char* with;
+    bool found;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"%N% of %N%", "%N%", "3", true, "3 of %N%"},
+      {"level %N%", "%N%", "", true, "level "},
+      {"no token", "%N%", "x", false, "no token"},
+      {"abc", "", "x", false, "abc"},
+      {"", "a", "x", false, ""},
+      {"ab", "ab", "%ab%", true, "%ab%"},
+  };
+  for (const Case& c : cases) {
+    String s(c.start);
+    EXPECT_EQ(s.replaceFirst(c.token, String(c.with)), c.found) << c.start << " " << c.token;
+    EXPECT_STREQ(s.c_str(), c.result) << c.start << " " << c.token;
+  }
+}
+
 TEST(StringEdit, EraseAndRemoveLast) {
   struct Case {
     const char* start;

@@ -31,6 +31,8 @@
 // attacks ("ghost 0 state 2 lives 20 cell 9,12 at 512,300"), each statue's flash
 // starting, with the view point where its bolt lands, and ending ("flash 12,17 on
 // at 600,310"), and each soldier's state and cell ("soldier 1 state 0 cell 14,16").
+// Of the buildings' problems it logs each state change, with the view point of the
+// button while it waits for its click ("problem 19,12 state 2 at 640,280").
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -65,6 +67,7 @@
 #include "orvu/hud/TutorialPointer.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
+#include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelSoldier.h"
@@ -207,6 +210,7 @@ class LevelEntryApp : public orvu::GameApp {
       lookAtTooltip();
       lookAtCompletion(*orvu::levelContext().level);
       lookAtEnemies(*orvu::levelContext().level);
+      lookAtProblems(*orvu::levelContext().level);
     }
     if (soak_) soakStep();
     return going;
@@ -473,7 +477,31 @@ class LevelEntryApp : public orvu::GameApp {
     enemies_ = lines;
   }
 
+  // Each building problem's state, with its button's view point while active.
+  void lookAtProblems(const orvu::Level& level) {
+    const kavrion::Point origin = level.camera.getViewOrigin();
+    std::vector<std::string> lines;
+    for (orvu::GameLevelObject* object : level.objects) {
+      const orvu::LevelBuildingProblem* problem = orvu::buildingProblemOf(object);
+      if (!problem) continue;
+      std::string line = "problem " + std::to_string(object->cell.x) + "," +
+                         std::to_string(object->cell.y) + " state " +
+                         std::to_string(problem->state);
+      if (problem->state == orvu::kProblemActive) {
+        line += " at " + std::to_string(problem->position.x - origin.x) + "," +
+                std::to_string(problem->position.y - origin.y);
+      }
+      lines.push_back(line);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i < problems_.size() && problems_[i] == lines[i]) continue;
+      kavrion::log("orvu2level: %s", lines[i].c_str());
+    }
+    problems_ = lines;
+  }
+
   kavrion::filesystem::Provider* folder_ = nullptr;
+  std::vector<std::string> problems_;
   LevelWatch watch_;
   std::vector<std::string> enemies_;
   bool menuOpen_ = false;

@@ -1,6 +1,8 @@
 // The level screen's whole frame (interface, level update, world update, draw and
 // present, as orvu::GameApp runs it) on the busy level of make_busy_level.py, where
-// a dozen workers walk to and work on obstacles and palms and drops fly, against the
+// a dozen workers walk to and work on obstacles and palms and drops fly, a dozen
+// producing buildings work their rounds, ghosts strike the buildings, the totems'
+// clear areas grow in the fog and the flood's water fades out, against the
 // same quads recorded from one of those frames drawn straight on the Direct3D 9Ex
 // device (the textures, blend and stage states and vertices the renderer handed
 // the driver, one DrawPrimitiveUP each, states set only where they change), side by
@@ -15,6 +17,7 @@
 #include "kavrion/core/Log.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
+#include "kavrion/game/strategy/Action.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/d3d9/D3D9Tables.h"
 #include "kavrion/video/d3d9/DriverD3D9ExWin32.h"
@@ -23,7 +26,13 @@
 #include "orvu/app/GameContext.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
+#include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/GameLevelObject.h"
+#include "orvu/objects/LevelBakery.h"
+#include "orvu/objects/LevelGhost.h"
+#include "orvu/objects/LevelGrove.h"
+#include "orvu/objects/LevelMarket.h"
+#include "orvu/objects/LevelSelfWorkedConstruction.h"
 #include "support/DirectDrawBench.h"
 
 namespace {
@@ -33,6 +42,7 @@ constexpr double kSeconds = 3.0;       // measured per side
 constexpr int32_t kSettleFrames = 30;  // after the level shows, before the orders
 constexpr int32_t kBusyFrames = 400;   // after the orders: workers under way, drops out
 constexpr const char* kLevel = "levels/lvl98.xml";
+constexpr int32_t kGrowingRadius = 5;  // make_busy_level.py's small totems
 
 // One draw the renderer handed the driver, with the device state it ran under.
 struct RecordedDraw {
@@ -180,10 +190,41 @@ class BenchApp : public orvu::GameApp {
   int32_t result = 1;
 
  private:
+  // The bakeries' and markets' first orders before the obstacles take the workers.
   void orderAll(orvu::Level& level) {
-    for (orvu::GameLevelObject* object : level.objects) {
-      if (object->getShownActions() & 1u) orders_ += level.orderAction(object, 1u) ? 1 : 0;
+    const uint32_t actions[] = {kavrion::game::strategy::kActionProduce1,
+                                kavrion::game::strategy::kActionDefault};
+    for (const uint32_t action : actions) {
+      for (orvu::GameLevelObject* object : level.objects) {
+        if (object->getShownActions() & action) {
+          orders_ += level.orderAction(object, action) ? 1 : 0;
+        }
+      }
     }
+  }
+
+  // What runs out within a second or two is started again before each measured
+  // frame: the water's fade (its navigation is rebuilt every fading frame) and the
+  // small totems' growing clear areas (the fog recomputed as they grow); the wide
+  // ones keep the field clear, so that the orders stand.
+  static void keepChanging(orvu::Level& level) {
+    if (orvu::LevelWaterLayer* water = level.waterLayer) {
+      if (water->waterPresent) water->pumpOut(level);
+      if (water->fade < 0.5f) water->fade = 1.0f;
+    }
+    for (orvu::GameLevelObject* object : level.objects) {
+      if (object->fogFighterAttribute && object->antiFogRadius.x <= kGrowingRadius &&
+          object->antiFogGrowthTimer < 0.0f) {
+        object->setFogFighterActive(false);
+      }
+    }
+  }
+
+  static bool producing(const orvu::GameLevelObject* object) {
+    return dynamic_cast<const orvu::LevelGrove*>(object) ||
+           dynamic_cast<const orvu::LevelSelfWorkedConstruction*>(object) ||
+           dynamic_cast<const orvu::LevelBakery*>(object) ||
+           dynamic_cast<const orvu::LevelMarket*>(object);
   }
 
   void measure(orvu::Level& level) {
@@ -192,7 +233,11 @@ class BenchApp : public orvu::GameApp {
       return;
     }
     // The game's own frame; the run loop's 1 ms sleep between frames is not in it.
-    const double game = millisecondsPerFrame([&] { GameApp::frame(); });
+    const double game = millisecondsPerFrame([&] {
+      keepChanging(level);
+      GameApp::frame();
+    });
+    keepChanging(level);
     g_driver->recording = true;
     GameApp::frame();
     g_driver->recording = false;
@@ -205,6 +250,20 @@ class BenchApp : public orvu::GameApp {
                 static_cast<unsigned>(level.objects.size()), orders_,
                 static_cast<unsigned>(level.workers.size()),
                 static_cast<unsigned>(level.drops.size()));
+    uint32_t producers = 0, fogFighters = 0, striking = 0;
+    for (const orvu::GameLevelObject* object : level.objects) {
+      producers += producing(object) ? 1 : 0;
+      fogFighters +=
+          object->fogFighterAttribute && object->antiFogRadius.x <= kGrowingRadius ? 1 : 0;
+    }
+    for (const orvu::LevelGhost* ghost : level.ghosts) {
+      striking += ghost->state == orvu::kGhostAttacking ? 1 : 0;
+    }
+    std::printf(
+        "%u producing buildings, %u ghosts (%u striking), %u growing fog fighters, "
+        "water %s\n",
+        producers, static_cast<unsigned>(level.ghosts.size()), striking, fogFighters,
+        level.waterLayer && level.waterLayer->isShown() ? "fading" : "gone");
     std::printf("recorded frame: %u quads drawn from memory, %u other draws (not replayed)\n",
                 static_cast<unsigned>(g_driver->draws.size()), g_driver->otherDraws);
     std::printf("%22s %12s %12s %8s\n", "", "game ms", "direct ms", "ratio");

@@ -17,12 +17,9 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 import construction_content_test as construction  # noqa: E402
-
-STAGING = sys.argv[1] if len(sys.argv) > 1 else ""
-SOURCE = sys.argv[2] if len(sys.argv) > 2 else ""
-ROOT = sys.argv[3] if len(sys.argv) > 3 else ""
+from production_content import DIRS, ROOT, SOURCE, STAGING, animations  # noqa: E402, F401
+import production_content as production  # noqa: E402
 CODE = ["src/orvu/objects/LevelGrove.cpp", "src/orvu/objects/LevelProductionUnit.cpp"]
-DIRS = ["up", "right", "down", "left"]
 UNIT = ["units/gardener1", "units/gardener2"]
 SHADOWS = [["units/gardener_shadow", "units/gardener_shadow2"],
            ["units/gardener1_shadow", "units/gardener2_shadow"]]
@@ -36,22 +33,7 @@ NAME = re.compile(r'"((?:walk|action|idle|head|look|ask|thanks|final)[a-z0-9_]*)
 
 def played():
     """The animation names in the classes' sources; a walk is one per facing."""
-    names = set()
-    for path in CODE:
-        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-            for name in NAME.findall(f.read()):
-                names.update(["walk_" + d for d in DIRS] if name == "walk_" else [name])
-    return names
-
-
-def animations(atlases):
-    found = {}
-    for name in atlases:
-        root = ET.parse(os.path.join(STAGING, "data", name + ".tai")).getroot()
-        for a in root.iter("animation"):
-            assert a.get("name") not in found, "%s is twice in %s" % (a.get("name"), atlases)
-            found[a.get("name")] = a
-    return found
+    return production.played(CODE, NAME)
 
 
 class GroveContent(unittest.TestCase):

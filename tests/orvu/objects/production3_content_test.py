@@ -6,7 +6,7 @@ sources give) in the mason's, the baker's and the trader's atlases and, with the
 same rate and length, in their shadow atlases; the crane's idle, lift and return
 by grade, its lift as long as the timing table says; no tag on a last frame; the
 sounds and texts; the round and order lengths of the data; and the production
-level with its quarry, bakery, market on water, free places and tasks.
+level with its quarry, bakery, market on water, free places, flood and tasks.
 
 usage: production3_content_test.py <content staging folder> <content source folder> <source root>
 """
@@ -20,13 +20,8 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 import construction_content_test as construction  # noqa: E402
-
-STAGING = sys.argv[1] if len(sys.argv) > 1 else ""
-SOURCE = sys.argv[2] if len(sys.argv) > 2 else ""
-ROOT = sys.argv[3] if len(sys.argv) > 3 else ""
-construction.STAGING, construction.SOURCE = STAGING, SOURCE
-
-DIRS = ["up", "right", "down", "left"]
+from production_content import DIRS, ROOT, SOURCE, STAGING, animations  # noqa: E402, F401
+import production_content as production  # noqa: E402
 # Each unit: its class source, the shared names its table gives there, its atlases.
 UNITS = {
     "mason": ("src/orvu/objects/LevelQuarry.cpp", ["units/mason1", "units/mason2"]),
@@ -60,22 +55,8 @@ ROUNDS = {"quarry": [[10], [9], [8], [7]],
 WORKERS = {"bakery": [1, 2, 2]}
 
 
-def animations(atlases):
-    found = {}
-    for name in atlases:
-        root = ET.parse(os.path.join(STAGING, "data", name + ".tai")).getroot()
-        for a in root.iter("animation"):
-            assert a.get("name") not in found, "%s is twice in %s" % (a.get("name"), atlases)
-            found[a.get("name")] = a
-    return found
-
-
 def played(path):
-    names = set()
-    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-        for name in NAME.findall(f.read()):
-            names.update(["walk_" + d for d in DIRS] if name == "walk_" else [name])
-    return names
+    return production.played([path], NAME)
 
 
 def frames_of(atlases):
@@ -178,8 +159,10 @@ class ProductionContent(unittest.TestCase):
         self.assertEqual([m.get("onwater") for m in root.iter("construction")
                           if m.get("type") == "market"], ["true"])
         self.assertGreaterEqual(len(list(root.iter("construction_place"))), 3)
-        self.assertEqual(sorted(r.get("type") for r in root.find("tasks")), ["food", "rocks"])
-        construction.check_texts(self, ["lvl04_name", "lvl03_task01", "lvl03_task02"])
+        self.assertEqual(sorted(r.get("type") for r in root.find("tasks")), ["food", "oil", "rocks"])
+        self.assertEqual(root.find("settings").get("problem"), "1")  # the flood
+        construction.check_texts(self, ["lvl04_name", "lvl03_task01", "lvl03_task02",
+                                        "lvl03_task03"])
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

@@ -17,12 +17,8 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 import construction_content_test as construction  # noqa: E402
-
-STAGING = sys.argv[1] if len(sys.argv) > 1 else ""
-SOURCE = sys.argv[2] if len(sys.argv) > 2 else ""
-ROOT = sys.argv[3] if len(sys.argv) > 3 else ""
-construction.STAGING, construction.SOURCE = STAGING, SOURCE
-DIRS = ["up", "right", "down", "left"]
+from production_content import DIRS, ROOT, SOURCE, STAGING, animations  # noqa: E402, F401
+import production_content as production  # noqa: E402
 SHARED = "src/orvu/objects/LevelProductionUnit.cpp"
 UNIT_NAME = re.compile(r'"((?:walk|action|idle|head|look|ask|thanks|final|sows|mow)[a-z0-9_]*)"')
 WHEAT_NAME = re.compile(r'"(wheat[0-9]+)"')
@@ -66,21 +62,7 @@ def source(path):
 
 
 def unit_names(path):
-    names = set()
-    for text in (source(path), source(SHARED)):
-        for name in UNIT_NAME.findall(text):
-            names.update(["walk_" + d for d in DIRS] if name == "walk_" else [name])
-    return names
-
-
-def animations(atlases):
-    found = {}
-    for name in atlases:
-        root = ET.parse(os.path.join(STAGING, "data", name + ".tai")).getroot()
-        for a in root.iter("animation"):
-            assert a.get("name") not in found, "%s is twice in %s" % (a.get("name"), atlases)
-            found[a.get("name")] = a
-    return found
+    return production.played([path, SHARED], UNIT_NAME)
 
 
 def seconds(animation):
