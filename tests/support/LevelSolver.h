@@ -244,12 +244,21 @@ class LevelSolver {
     return true;
   }
 
-  // A view point over the object's own cells the level's pointer finds it at.
+  // A view point the level's pointer finds the object at: near its action button,
+  // else over one of the cells it covers (an anchor offset may move those).
   Point pointOver(GameLevelObject* object) const {
     const Point base = object->getActionButtonPosition();
     for (int32_t d = 0; d <= 60; d += 6) {
       for (const Point& at : {Point{0, d}, Point{0, -d}, Point{d, 0}, Point{-d, 0}}) {
         const Point p{base.x + at.x, base.y + at.y};
+        if (level_.objectAtPoint(p) == object) return toView(p);
+      }
+    }
+    for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
+      if (!Level::covers(object, cell)) continue;
+      const Point corner = LevelGrid::cellOrigin(cell);
+      for (const Point& at : {Point{16, 26}, Point{30, 20}, Point{10, 10}}) {
+        const Point p{corner.x + at.x, corner.y + at.y};
         if (level_.objectAtPoint(p) == object) return toView(p);
       }
     }
