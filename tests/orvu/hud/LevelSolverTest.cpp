@@ -7,40 +7,31 @@
 #include <typeinfo>
 #include <vector>
 
-#include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/input/Input.h"
-#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "support/FakeDrivers.h"
-#include "support/LevelObjectsFixture.h"
 #include "support/LevelSolver.h"
+#include "support/PackedLevelFixture.h"
 
 namespace orvu::test {
 namespace {
 
-class LevelSolverTest : public LevelObjectsFixture, public ::testing::WithParamInterface<std::string> {
+class LevelSolverTest : public PackedLevelFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
-    LevelObjectsFixture::SetUp();
+    PackedLevelFixture::SetUp();
     kavrion::input::Settings settings;
     settings.devices = kavrion::input::kMouse;
     settings.mouseDriver = &mouse_;
     ASSERT_TRUE(kavrion::input::init(settings));
-    kavrion::filesystem::removeProvider(&files_);
-    ASSERT_TRUE(kavrion::filesystem::addProvider(&package_));
-    GameData::free();
-    ASSERT_TRUE(GameData::load());
   }
   void TearDown() override {
-    kavrion::filesystem::removeProvider(&package_);
-    kavrion::filesystem::addProvider(&files_);
     kavrion::input::shutdown();
-    LevelObjectsFixture::TearDown();
+    PackedLevelFixture::TearDown();
   }
 
   kavrion::input::FakeMouse mouse_;
-  kavrion::filesystem::PackageProvider package_{ORVU_BUILD_DIR "/bin/data.hpkg"};
 };
 
 // Quest levels the player does not finish alone yet (the fog before the giant, the

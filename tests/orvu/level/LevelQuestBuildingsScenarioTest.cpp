@@ -6,15 +6,12 @@
 
 #include <string>
 
-#include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/Action.h"
-#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelStockade.h"
-#include "support/LevelObjectsFixture.h"
+#include "support/PackedLevelFixture.h"
 
 namespace orvu::test {
 namespace {
@@ -25,20 +22,8 @@ constexpr float kFrame = 0.04f;
 constexpr int kMostFrames = 60000;  // 40 minutes of play: far past either level's clock
 constexpr uint32_t kOrdered = act::kActionRepair | act::kActionDefault;
 
-class QuestBuildingsScenarioTest : public LevelObjectsFixture {
+class QuestBuildingsScenarioTest : public PackedLevelFixture {
  protected:
-  void SetUp() override {
-    LevelObjectsFixture::SetUp();
-    kavrion::filesystem::removeProvider(&files_);
-    ASSERT_TRUE(kavrion::filesystem::addProvider(&package_));
-    GameData::free();
-    ASSERT_TRUE(GameData::load());
-  }
-  void TearDown() override {
-    kavrion::filesystem::removeProvider(&package_);
-    ASSERT_TRUE(kavrion::filesystem::addProvider(&files_));
-    LevelObjectsFixture::TearDown();
-  }
 
   // One order a frame: the first object offering a repair or its default action
   // that nobody works on yet and whose price the stock covers.
@@ -72,7 +57,6 @@ class QuestBuildingsScenarioTest : public LevelObjectsFixture {
     return frame;
   }
 
-  kavrion::filesystem::PackageProvider package_{ORVU_BUILD_DIR "/bin/data.hpkg"};
 };
 
 TEST_F(QuestBuildingsScenarioTest, TheRepairLevelIsWonByMendingEveryRuinAndTheDamDrainsItsFlood) {

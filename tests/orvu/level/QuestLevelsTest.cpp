@@ -6,14 +6,12 @@
 
 #include <string>
 
-#include "kavrion/filesystem/FileSystem.h"
-#include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/objects/LevelQuestConstructions.h"
-#include "support/LevelObjectsFixture.h"
+#include "support/PackedLevelFixture.h"
 
 namespace orvu {
 namespace {
@@ -24,20 +22,8 @@ constexpr float kFrame = 0.05f;
 // What the player orders: the quests' jobs, felling and clearing; no upgrades.
 constexpr uint32_t kPlayerActions = act::kActionDefault | act::kActionRepair | act::kActionStopFire;
 
-class QuestLevelsTest : public test::LevelObjectsFixture {
+class QuestLevelsTest : public test::PackedLevelFixture {
  protected:
-  void SetUp() override {
-    LevelObjectsFixture::SetUp();
-    kavrion::filesystem::removeProvider(&files_);
-    ASSERT_TRUE(kavrion::filesystem::addProvider(&package_));
-    GameData::free();
-    ASSERT_TRUE(GameData::load());
-  }
-  void TearDown() override {
-    kavrion::filesystem::removeProvider(&package_);
-    ASSERT_TRUE(kavrion::filesystem::addProvider(&files_));
-    LevelObjectsFixture::TearDown();
-  }
   // One order a frame on the first object that offers a job the level can pay for.
   static void orderSomething(Level& level) {
     for (GameLevelObject* object : level.objects) {
@@ -76,7 +62,6 @@ class QuestLevelsTest : public test::LevelObjectsFixture {
     EXPECT_EQ(level.state, kLevelDone);
   }
 
-  kavrion::filesystem::PackageProvider package_{ORVU_BUILD_DIR "/bin/data.hpkg"};
 };
 
 TEST_F(QuestLevelsTest, TheBurningHutIsSavedAfterThePrayerClearsTheFog) {
