@@ -1,6 +1,10 @@
-# orvu_add_test(<name> SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT s])
+# orvu_add_test(<name> SOURCES ... [LIBS ...] [OWN_DISPLAY] [LOCK resource] [TIMEOUT s])
 # A GoogleTest executable, discovered by CTest when the tests run (under Wine for
 # the Windows build: discovery at build time would need Wine in the build).
+# OWN_DISPLAY: its tests open windows, take the focus and the pointer, so each runs
+# in a Wine environment of its own (a nested tools/wine-env: prefix, display and
+# desktop), side by side with the rest rather than alone on the run's display.
+# LOCK: its tests share one resource (a file the device writes): one at a time.
 include(GoogleTest)
 
 # The main of the test programs: GoogleTest's own natively; on Windows one that also
@@ -15,7 +19,7 @@ else()
 endif()
 
 function(orvu_add_test name)
-  cmake_parse_arguments(ARG "SERIAL;WIN32_ONLY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_DISPLAY;WIN32_ONLY" "TIMEOUT;LOCK" "SOURCES;LIBS" ${ARGN})
   if(ARG_WIN32_ONLY AND NOT WIN32)
     return()
   endif()
@@ -31,8 +35,11 @@ function(orvu_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   orvu_test_paths(${name})
   set(props TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_SERIAL)
-    list(APPEND props RUN_SERIAL TRUE)
+  if(ARG_OWN_DISPLAY)
+    orvu_own_wine_environment(${name})
+  endif()
+  if(ARG_LOCK)
+    list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -40,6 +47,18 @@ function(orvu_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${props})
 endfunction()
+
+# orvu_own_wine_environment(<target>): every run of the target's tests in a Wine
+# environment of its own (tools/wine-own). Natively there is no shared display
+# to keep apart, so nothing changes there.
+function(orvu_own_wine_environment target)
+  if(WIN32)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/tools/wine-own)
+  endif()
+endfunction()
+# The command prefix that gives a test's program a Wine environment of its own.
+set(ORVU_OWN_WINE_ENV ${PROJECT_SOURCE_DIR}/tools/wine-env)
 
 # Paths a test program may use, as the program sees them: under Wine the Unix
 # file system is drive Z:.
@@ -98,7 +117,9 @@ function(orvu_add_e2e_cases prefix)
               ${PROJECT_SOURCE_DIR}/tools/e2e/${ARG_SCRIPT} ${ARG_PROGRAM} ${case} ${ARG_OUT})
     # The software rasteriser draws with as many threads as the case counts as.
     set(environment LP_NUM_THREADS=${ORVU_E2E_PROCESSORS} ${ARG_ENVIRONMENT})
+    # The longest tests of a run start first (a fresh build has no measured costs
+    # yet; the time limit stands for them), the short ones fill the cores beside.
     set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      PROCESSORS ${ORVU_E2E_PROCESSORS} ENVIRONMENT "${environment}")
+      COST ${ARG_TIMEOUT} PROCESSORS ${ORVU_E2E_PROCESSORS} ENVIRONMENT "${environment}")
   endforeach()
 endfunction()

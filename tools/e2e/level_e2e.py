@@ -620,21 +620,31 @@ def play(run, checkpoints=True):
                 continue
             if cell == rocks[0] and rock_worked and not rock_step_shot:
                 continue  # its checkpoint first
+            # A tree felled since the list was read still offers its action for a frame,
+            # and hovering it takes the drop lying on it: the tutorial's arrow over that
+            # drop is looked at first.
+            watch_tutorial()
             try:
                 run.hover_object(cell)
             except e2e.Failure:
                 continue  # a worker or a drop in the way; the next round tries again
             e2e.click(1)
             clicks += 1
+
+            def busy():
+                return run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or ended()
+            # Off the object once the click is taken (or a second on): a drop that falls
+            # where the pointer rests is taken at once, before a slow round could see the
+            # tutorial's arrow over it, and a tree is felled within a slow round's wait.
             try:
-                run.wait("the level busy with %d,%d" % cell,
-                         lambda: run.objects().get(cell, (0, 0, 0, 0, 1))[4] == 1 or ended(),
-                         timeout=20)
+                run.wait("the level busy with %d,%d" % cell, busy, timeout=1)
+            except e2e.Failure:
+                pass
+            e2e.run_tool(["xdotool", "mousemove"] + [str(v) for v in NEUTRAL_POINT], check_rc=True)
+            try:
+                run.wait("the level busy with %d,%d" % cell, busy, timeout=20)
             except e2e.Failure:
                 pass  # the click met a drop or a moving worker; the next round tries again
-            # Off the object: a drop that falls where the pointer rests is taken at once,
-            # before a slow round could see the tutorial's arrow over it.
-            e2e.run_tool(["xdotool", "mousemove"] + [str(v) for v in NEUTRAL_POINT], check_rc=True)
         watch_tutorial()
         taken = take_drops(run, seen_drops)
         if tutorial["gone"] is True and checkpoints:
