@@ -26,10 +26,10 @@ import kavrion_e2e as e2e  # noqa: E402
 import level_e2e as level  # noqa: E402
 
 LEVEL = "levels/lvl39.xml"
-CAVE = (13, 7)
-WIZARD = (8, 12)
-STAFF = (9, 12)
-SWARM = (13, 10)
+CAVE = (13, 10)
+WIZARD = (10, 17)
+STAFF = (11, 17)
+SWARM = (10, 11)
 DEFAULT, REPAIR = 1, 4
 FULL = 10
 MANA, PRICE = 5, 2  # the resource kind of mana; what a deal costs and charges
@@ -52,9 +52,9 @@ def beaming(run):
     return lines[-1] if lines and lines[-1].group(2) == "on" else None
 
 
-def violet(rgb):
-    """The beam's pale violet light, which grass, sand and the huts lack."""
-    return rgb[2] > 200 and rgb[0] > 150 and rgb[2] > rgb[1] + 30
+def light(rgb):
+    """The beam's white core: over grass only a few flowers are as white."""
+    return min(rgb) > 235
 
 
 def kick_attackers(run):
@@ -68,7 +68,7 @@ def offers_deal(run):
 
 
 def beam_shot(run, calm, staff_box, beam_box, timeout=30):
-    """A held screenshot while the beam shines, its violet light over the beam's
+    """A held screenshot while the beam shines, its white light over the beam's
     box well beyond the calm screenshot's and the staff as the golden image has
     it; with ORVU_E2E_UPDATE_GOLDEN the first such screenshot becomes the golden
     image. The beam shines for a second: every grab holds the program."""
@@ -77,20 +77,20 @@ def beam_shot(run, calm, staff_box, beam_box, timeout=30):
     golden = None if update else level.read_rgb(golden_path)
     run.shots += 1
     path = os.path.join(run.folder, "%02d-staff-beam.png" % run.shots)
-    calm_light = level.count_pixels(calm, beam_box, violet)
+    calm_light = level.count_pixels(calm, beam_box, light)
     deadline = time.time() + timeout
     best = None
     while time.time() < deadline:
         if not beaming(run):
             shone = any(m.group(2) == "on" for m in staff_lines(run))
-            e2e.check(not shone, "the beam went out before a screenshot showed it (most violet "
+            e2e.check(not shone, "the beam went out before a screenshot showed it (most white "
                       "pixels %s, calm %d)" % (best, calm_light))
             time.sleep(0.02)
             continue
         shot = run.program.held_screenshot(path)
-        light = level.count_pixels(shot, beam_box, violet)
-        best = max(best or 0, light)
-        if light <= calm_light + 20:
+        shone = level.count_pixels(shot, beam_box, light)
+        best = max(best or 0, shone)
+        if shone <= calm_light + 60:
             continue
         if golden is not None and level.changed_share(shot, golden, staff_box) > (
                 level.SHARE_TOLERANCE):
@@ -99,7 +99,7 @@ def beam_shot(run, calm, staff_box, beam_box, timeout=30):
             os.makedirs(GOLDEN, exist_ok=True)
             shutil.copy(path, golden_path)
         return path
-    raise e2e.Failure("no screenshot of the beam in %d s (most violet pixels %s, calm %d)" %
+    raise e2e.Failure("no screenshot of the beam in %d s (most white pixels %s, calm %d)" %
                       (timeout, best, calm_light))
 
 
@@ -142,11 +142,12 @@ def case_staff(exe, folder):
               (deals, FULL // PRICE))
     run.point_at(*level.NEUTRAL_POINT)
     staff = run.objects()[STAFF][:2]
-    staff_box = (staff[0] - 50, staff[1] - 120, staff[0] + 50, staff[1] + 20)
+    staff_box = (staff[0] - 50, staff[1] - 190, staff[0] + 80, staff[1] + 20)
     m = [m for m in staff_lines(run) if m.group(2) == "on"]
     origin = (int(m[-1].group(3)), int(m[-1].group(4))) if m and m[-1].group(3) else (
         staff[0] + 55, staff[1] - 168)
-    beam_box = (origin[0] - 40, origin[1] - 60, origin[0] + 260, origin[1] + 200)
+    # The beam rises to the upper right of the staff's tip.
+    beam_box = (origin[0] - 40, origin[1] - 260, origin[0] + 200, origin[1] + 40)
     beam_shot(run, calm, staff_box, beam_box)
     # The staff full, the wizard and the staff are scenery and offer nothing more.
     run.wait("the wizard done", lambda: run.objects().get(WIZARD, (0, 0, 1))[2] == 0, timeout=20)
