@@ -57,6 +57,11 @@ def light(rgb):
     return min(rgb) > 235
 
 
+def dusky(rgb):
+    """The swarm's dusky violet, which grass, the cave's stone and the pale ghosts lack."""
+    return rgb[2] > rgb[1] + 40 and rgb[1] < 130
+
+
 def kick_attackers(run):
     for _, lives, x, y in hazards.attackers(run):
         hazards.kick(x, y, times=min(max(lives // 2, 1), 6))
@@ -151,6 +156,14 @@ def case_staff(exe, folder):
     beam_shot(run, calm, staff_box, beam_box)
     # The staff full, the wizard and the staff are scenery and offer nothing more.
     run.wait("the wizard done", lambda: run.objects().get(WIZARD, (0, 0, 1))[2] == 0, timeout=20)
+    # Two seconds past the beam the staff's task is met; the swarm has faded away.
+    run.wait("the staff's task met", lambda: constructions.met(run)[1], timeout=30)
+    swarm = run.objects()[SWARM][:2]
+    swarm_box = (swarm[0] - 70, swarm[1] - 80, swarm[0] + 70, swarm[1] + 20)
+    gone = run.program.held_screenshot(os.path.join(folder, "swarm-gone.png"))
+    before, after = (level.count_pixels(s, swarm_box, dusky) for s in (calm, gone))
+    e2e.check(before > 40 and after * 4 < before,
+              "the swarm did not fade: %d dusky pixels before the beam, %d after" % (before, after))
 
     while not all(constructions.met(run)):
         e2e.check(time.time() - started < 180, "the tasks were not met: %s" %
