@@ -254,6 +254,31 @@ def _water_under_bridges(level):
                     level.terrain[index], level.navigation[index] = TERRAIN["~"]
 
 
+# The quest staff: a wizard's deal charges it by the first amount of his price and
+# its full charge dissolves the creatures, so a map with a staff holds the wizard,
+# a price that charges (a positive first "cost_<resource>", or the type's own) and
+# the creatures; without them the level could never be won.
+STAFF = ("construction", "queststaff")
+WIZARD = ("exchanger", "wizard")
+CREATURES = ("decoration", "orvu2lvl40miru")
+
+
+def _quest_staff_checked(level, problems):
+    present = {level.legend[char][:2] for char, _, _, _, _ in level.objects}
+    if STAFF not in present:
+        return
+    for needed, what in ((WIZARD, "a wizard to charge it"), (CREATURES, "the creatures")):
+        if needed not in present:
+            problems.append("%s: the quest staff needs %s (%s %s)" % (level.path, what, *needed))
+    for char, _, _, _, _ in level.objects:
+        if level.legend[char][:2] != WIZARD:
+            continue
+        prices = [v for k, v in level.attributes.get(char, []) if k.startswith("cost_")]
+        if prices and not (prices[0].isdigit() and int(prices[0]) > 0):
+            problems.append("%s: the wizard '%s' charges the staff by his first price, a "
+                            "positive count, not '%s'" % (level.path, char, prices[0]))
+
+
 def parse(text, path, sizes):
     """The LevelMap of a map's text; MapError with every problem found."""
     level = LevelMap()
@@ -356,6 +381,8 @@ def parse(text, path, sizes):
     _water_under_bridges(level)
     if "name" not in level.header:
         problems.append("%s: the header has no 'name'" % path)
+    level.path = path
+    _quest_staff_checked(level, problems)
     if problems:
         raise MapError("\n".join(problems))
     return level

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Draws the decorations and the column and cave quests: the bonfire, the pier, the
 paved square, the stone doors with their opening, the ball columns, the creatures'
-cave and the creatures with their idling, attack, laughter and death; beside them
-the lamps, glows and flashes those quests light over their objects, and the fields
-of the doors level and the cave level.
+cave and the creatures with their idling, attack, laughter and death, the quest
+staff in its cairn; beside them the lamps, glows and flashes those quests light
+over their objects, and the fields of the doors level and the cave level.
 
   draw.py OUTPUT_FOLDER    writes every image the atlas declarations of this
                            folder name (.png)
@@ -321,6 +321,67 @@ def creatures(pose, step, shadow=False):
     return done(image, MW, MH)
 
 
+# --- the quest staff: 1 x 1, 180 x 260, pivot (64, 240) ------------------------------
+# A staff leaning in a cairn, its crystal where the beam leaves it: the tip lies
+# (55, -168) from the pivot, the light's origin, and the staff leans along the
+# beam's 31 degrees so that the beam goes on from it.
+
+TW, TH, TPX, TPY = 180, 260, 64, 240
+STAFF_TIP = (TPX + 55, TPY - 168)
+CRYSTAL = (200, 160, 255, 255)
+CRYSTAL_LIT = (240, 225, 255, 255)
+
+
+def staff(frame):
+    """0 the site, 1 the staff in its cairn, 2 the staff broken beside it."""
+    image, d = canvas(TW, TH)
+    base = diamond(TPX, TPY, 1, 1, 0.2)
+    cx, cy = iso(TPX, TPY, -0.5, -0.5)
+    if frame == 0:
+        poly(d, base, (150, 140, 120, 255), None)
+        return done(image, TW, TH)
+    block(d, base, 8, STONE_LIT, STONE, STONE_DARK)
+    tx, ty = STAFF_TIP
+    if frame == 2:
+        tx, ty = cx + 44, cy - 18  # fallen along the ground
+    foot = (cx + 4, cy - 10)
+    d.line(s(foot[0], foot[1], tx, ty), fill=OUTLINE, width=9 * SS)
+    d.line(s(foot[0], foot[1], tx, ty), fill=WOOD, width=6 * SS)
+    d.line(s(foot[0] - 2, foot[1], tx - 2, ty), fill=shade(WOOD, 1.3), width=2 * SS)
+    for x, y, r in ((-14, -8, 9), (10, -6, 10), (-2, -16, 8)):  # the cairn's stones
+        d.ellipse(s(cx + x - r, cy + y - r, cx + x + r, cy + y + r * 0.7), fill=RUBBLE,
+                  outline=OUTLINE, width=SS)
+        d.ellipse(s(cx + x - r * 0.6, cy + y - r * 0.8, cx + x, cy + y - r * 0.1),
+                  fill=shade(RUBBLE, 1.25))
+    if frame == 1:
+        # The crystal in a golden clasp at the tip.
+        d.ellipse(s(tx - 8, ty + 4, tx + 8, ty + 14), fill=GOLD, outline=OUTLINE, width=SS)
+        gem = [(tx, ty - 16), (tx + 9, ty), (tx, ty + 8), (tx - 9, ty)]
+        poly(d, gem, CRYSTAL)
+        poly(d, [(tx, ty - 16), (tx - 9, ty), (tx, ty)], CRYSTAL_LIT, None)
+    return done(image, TW, TH)
+
+
+def staff_shadow(frame):
+    if frame == 0:
+        return blank(TW, TH)
+    return ground_shadow(TW, TH, (TPX - 40, TPY - 34, TPX + 30 + 40 * (frame == 1), TPY - 8), 3)
+
+
+def staff_ground(frame):
+    image, d = canvas(TW, TH)
+    poly(d, diamond(TPX, TPY, 1, 1, 0.08), (150, 136, 110, 255) if frame == 1 else RUBBLE, None)
+    return done(image, TW, TH)
+
+
+def staff_glow():
+    """The crystal's light; the staff fades it in with its charge."""
+    image, d = canvas(TW, TH)
+    tx, ty = STAFF_TIP
+    d.ellipse(s(tx - 24, ty - 30, tx + 24, ty + 18), fill=(225, 200, 255, 220))
+    return done(blurred(image, 6), TW, TH)
+
+
 POSES = ["idle", "attack", "laugh", "death"]
 # The levels of these quests, whose fields are painted here.
 LEVELS = ["lvl19", "lvl39"]
@@ -359,6 +420,11 @@ def draw_images():
         images[f"quest_lamp_{k}"] = lamp(k, False)
         images[f"quest_lamp_glow_{k}"] = lamp(k, True)
     images["quest_column_glow"] = column_glow()
+    for k in range(3):
+        images[f"quest_staff_{k}"] = staff(k)
+        images[f"quest_staff_shadow_{k}"] = staff_shadow(k)
+        images[f"quest_staff_ground_{k}"] = staff_ground(k)
+    images["quest_staff_glow"] = staff_glow()
     images["quest_cave_flash_0"] = cave_flash(False)
     images["quest_cave_flash_1"] = cave_flash(True)
     for level in LEVELS:

@@ -33,6 +33,8 @@
 // at 600,310"), and each soldier's state and cell ("soldier 1 state 0 cell 14,16").
 // Of the buildings' problems it logs each state change, with the view point of the
 // button while it waits for its click ("problem 19,12 state 2 at 640,280").
+// Of a quest staff it logs its charge and whether its beam shines, with the beam's
+// view point while it does ("staff 9,12 charge 10 beam on at 560,210").
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -70,6 +72,7 @@
 #include "orvu/objects/LevelBuildingProblem.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelOrvu.h"
+#include "orvu/objects/LevelQuestStaff.h"
 #include "orvu/objects/LevelSoldier.h"
 
 namespace {
@@ -211,6 +214,7 @@ class LevelEntryApp : public orvu::GameApp {
       lookAtCompletion(*orvu::levelContext().level);
       lookAtEnemies(*orvu::levelContext().level);
       lookAtProblems(*orvu::levelContext().level);
+      lookAtStaffs(*orvu::levelContext().level);
     }
     if (soak_) soakStep();
     return going;
@@ -500,7 +504,32 @@ class LevelEntryApp : public orvu::GameApp {
     problems_ = lines;
   }
 
+  // Each quest staff's charge and beam whenever they change.
+  void lookAtStaffs(const orvu::Level& level) {
+    const kavrion::Point origin = level.camera.getViewOrigin();
+    std::vector<std::string> lines;
+    for (const orvu::GameLevelObject* object : level.objects) {
+      const auto* staff = dynamic_cast<const orvu::LevelQuestStaff*>(object);
+      if (!staff) continue;
+      const bool on = staff->light.isActive() && staff->beamTimer > 0.0f;
+      std::string line = "staff " + std::to_string(staff->cell.x) + "," +
+                         std::to_string(staff->cell.y) + " charge " +
+                         std::to_string(staff->chargeCount) + " beam " + (on ? "on" : "off");
+      if (on) {
+        line += " at " + std::to_string(int32_t(staff->light.x) - origin.x) + "," +
+                std::to_string(int32_t(staff->light.y) - origin.y);
+      }
+      lines.push_back(line);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i < staffs_.size() && staffs_[i] == lines[i]) continue;
+      kavrion::log("orvu2level: %s", lines[i].c_str());
+    }
+    staffs_ = lines;
+  }
+
   kavrion::filesystem::Provider* folder_ = nullptr;
+  std::vector<std::string> staffs_;
   std::vector<std::string> problems_;
   LevelWatch watch_;
   std::vector<std::string> enemies_;

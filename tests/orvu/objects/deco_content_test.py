@@ -34,14 +34,16 @@ COLUMNS = ["questcolumnwithballr", "questcolumnwithballg", "questcolumnwithballb
 MIRU = ["units/miru%d" % n for n in range(1, 5)]
 MIRU_SHADOWS = [name + "_shadow" for name in MIRU]
 # The frames the classes show over the quest objects' atlas: the columns' glow, the
-# doors' lamps and glows, the cave's flashes.
-QUEST_OBJECTS = [9, 11, 12, 13, 14, 20, 23, 27, 28, 29, 30]
+# doors' lamps and glows, the cave's flashes, the staff's glow.
+QUEST_OBJECTS = [9, 11, 12, 13, 14, 20, 23, 27, 28, 29, 30, 32]
 # The palm stump's glow: its own frame + 6 of the trees' atlas.
 STUMP_GLOW_STEP = 6
 EFFECTS = ["temple_smoke"]
 SOUNDS = ["miru_attack", "miru_laughter", "miru_death", "totem_activated"]
 TEXTS = (["lvl20_name", "lvl19_task01", "lvl19_task02", "lvl19_task03", "lvl40_name",
-          "lvl39_task01", "lvl39_task02", "tooltip_mirucave", "tooltip_mirucave_action"] +
+          "lvl39_task01", "lvl39_task02", "lvl39_task03", "lvl39_start01_leader",
+          "tooltip_mirucave", "tooltip_mirucave_action", "tooltip_queststaff",
+          "tooltip_queststaff_stages"] +
          ["tooltip_" + c for c in COLUMNS] + ["tooltip_%s_repair" % c for c in COLUMNS])
 LEVELS = ["lvl19", "lvl39"]
 
@@ -83,7 +85,7 @@ class DecoContent(unittest.TestCase):
                     self.assertLess(n, len(images), "%s %s frame %d" % (name, key, n))
                     self.assertIsNotNone(images[n][1].getbbox(), "%s %s %d" % (name, key, n))
         buildings = table("buildings.xml", "building")
-        for name in COLUMNS + ["questmirucave"]:
+        for name in COLUMNS + ["questmirucave", "queststaff"]:
             row = buildings[name]
             for key in ("sprite", "shadow", "ground"):
                 images, _ = construction.atlas(atlas_name(row.get(key)))

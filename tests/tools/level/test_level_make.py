@@ -56,6 +56,11 @@ def run(text, folder):
     return done, os.path.join(out, "test.xml")
 
 
+STAFF_LEGEND = ("legend: K construction queststaff\n"
+                "legend: Z exchanger wizard 1x1 subtype=0 cost_mana=2\n"
+                "legend: M decoration orvu2lvl40miru 1x1\n")
+
+
 class FirstLevelTest(unittest.TestCase):
     """The first level's map against the file made from it."""
 
@@ -264,6 +269,18 @@ class MalformedMapTest(unittest.TestCase):
         ("a soldier under a rock", "soldier: 9 12\n" + HEADER + grass_rows(several(
             put(10, 13, "R"), put(9, 13, "r"), put(10, 12, "r"), put(9, 12, "r"))),
          r"the soldier's cell \(9, 12\) cannot be walked"),
+    ] + [
+        # The quest staff: what charges it and what its beam reaches stand on the map.
+        (label, STAFF_LEGEND + legend + HEADER + grass_rows(several(*cells)), message)
+        for label, legend, cells, message in (
+            ("a staff without its wizard", "", [put(9, 9, "K"), put(12, 12, "M")],
+             r"the quest staff needs a wizard to charge it"),
+            ("a staff without the creatures", "", [put(9, 9, "K"), put(8, 9, "Z")],
+             r"the quest staff needs the creatures"),
+            ("a wizard whose price charges nothing", "legend: Y exchanger wizard 1x1 cost_mana=0\n",
+             [put(9, 9, "K"), put(8, 9, "Y"), put(12, 12, "M")],
+             r"the wizard 'Y' charges the staff by his first price, a positive count, not '0'"),
+        )
     ]
 
     def test_each_problem_is_refused_with_its_line(self):
@@ -354,6 +371,18 @@ class QuestMapTest(unittest.TestCase):
             situation = root.find("scripts/situation")
             self.assertEqual(situation.find("trigger").get("params"), "10 10")
             self.assertEqual(situation.find("action").get("params"), "10 14 none")
+
+    def test_the_wizard_charges_the_staff_by_his_own_price(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = STAFF_LEGEND + HEADER + grass_rows(several(put(9, 9, "K"), put(8, 9, "Z"),
+                                                              put(12, 12, "M")))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+            wizard = root.find("exchanger[@type='wizard']")
+            self.assertEqual(wizard.find("cost").attrib, {"mana": "2"})
+            self.assertEqual(root.find("construction[@type='queststaff']").get("grade"), "1")
+            self.assertIsNotNone(root.find("decoration[@type='orvu2lvl40miru']"))
 
     def test_a_letter_naming_no_object_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
