@@ -23,6 +23,7 @@ class TaskPanel : public kavrion::ui::Window {
   static constexpr int32_t kBand = 80;  // pixels the lines share
   static constexpr int32_t kBandTop = 56;
   static constexpr int32_t kLineX = 45;
+  static constexpr int32_t kTitleWidth = 124;  // the tab's text box
 
   TaskPanel();
   ~TaskPanel() override;

@@ -440,6 +440,21 @@ TEST_F(TaskPanelTest, TheTitleNumbersTheLevelsAndTheAdvancedOnes) {
   }
 }
 
+// A title wider than the tab's box at its scale 0.8 shrinks onto it whole instead
+// of being cut at both ends ("Level 24" in the game's font; a long one here).
+TEST_F(TaskPanelTest, ATitleWiderThanItsTabShrinksOntoIt) {
+  ASSERT_TRUE(loadTexts("LANG_ID;EN\ningame_lvl_handle;"
+                        "Voyage number %LEVEL_NUMBER% of the forty on the chart of the harbour\n"));
+  auto* panel = new TaskPanel();
+  const kavrion::video::TextMesh& block = *panel->title->getTextBlock();
+  float width = 0.0f;
+  block.nextLine(0, width);
+  EXPECT_LT(block.scale, 0.8f);
+  EXPECT_GT(width, float(TaskPanel::kTitleWidth) - 1.0f) << "shrunk just enough";
+  EXPECT_LE(width, float(TaskPanel::kTitleWidth) + 0.01f);
+  releaseTree(panel);
+}
+
 TEST_F(TaskPanelTest, ALineIsCutAtAWholeCharacter) {
   struct Case {
     std::string text;
