@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kavrion/game/strategy/Action.h"
+#include "orvu/level/LevelFog.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelQuestStaff.h"
@@ -320,6 +321,32 @@ TEST_F(ExchangersTest, TheBubbleShowsOnHoverAndOnceWhenThePriceBecomesAffordable
   EXPECT_FALSE(CountingBubble::coloured) << "no stock colours while the deal runs";
 }
 
+// The level draws bandits and the indus a second time above its fog; their
+// translucent bubble and particles are still laid once a frame.
+TEST_F(ExchangersTest, TheBubbleIsDrawnOnceAFrameWithOrWithoutFog) {
+  struct Case {
+    const char* body;
+    bool fog, inFog;
+  };
+  const Case cases[] = {
+      {"<exchanger type='bandit' x='5' y='5'/>", false, false},
+      {"<exchanger type='bandit' x='5' y='5'/>", true, false},
+      {"<exchanger type='bandit' x='5' y='5'/>", true, true},
+      {"<exchanger type='indus' x='5' y='5'/>", true, false},
+      {"<exchanger type='giant' x='5' y='5'/>", true, false},
+  };
+  for (const Case& c : cases) {
+    auto* unit = make<LevelExchangerUnit>(c.body);
+    ASSERT_NE(unit, nullptr) << c.body;
+    if (c.fog) level_->fog = new LevelFog(*level_);
+    unit->inFog = c.inFog;
+    CountingBubble::draws = 0;
+    level_->draw(96);
+    EXPECT_EQ(CountingBubble::draws, 1) << c.body << (c.fog ? " fog" : "") << (c.inFog ? " under it" : "");
+    EXPECT_FALSE(level_->drawingAboveFog());
+  }
+}
+
 TEST_F(ExchangersTest, ThePointerPicksAVisitorByHisOutline) {
   auto* bandit = make<LevelBandit>("<exchanger type='bandit' x='10' y='14'/>");
   ASSERT_NE(bandit, nullptr);
@@ -438,6 +465,38 @@ TEST_F(ExchangersTest, TheLampManLightsAndFightsFogOnlyAsAFogFighter) {
     lamp->update(0.0f);
     ASSERT_NE(lamp->mainSprite->animation, nullptr);
     EXPECT_NE(std::strstr(lamp->mainSprite->animation->name.c_str(), "_light_right"), nullptr);
+  }
+}
+
+// The "lampmans" quest counts a paid lamp man only once his lamp burns: he turns
+// decoration when paid and lights when his lighting animation tags, frames later.
+TEST_F(ExchangersTest, TheLampMenQuestCountsALampManOnceHisLampIsLit) {
+  auto* lamp = make<LevelLampMan>(
+      "<exchanger type='lampman' x='5' y='5' fogfighter='yes' antifogradiusx='3' "
+      "antifogradiusy='3'/>"
+      "<exchanger type='lampman' x='9' y='9' decoration='true'/>"
+      "<tasks><quest type='lampmans' count='5'/></tasks>");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(level_->tasks[0].target, 1) << "a lamp man standing as decoration is no task";
+  struct Step {
+    const char* what;
+    int32_t progress;
+  };
+  const Step steps[] = {{"offering", 0}, {"paid, the lamp not yet lit", 0}, {"lit", 1}};
+  for (const Step& step : steps) {
+    const std::string what = step.what;
+    if (what == "paid, the lamp not yet lit") {
+      work(*lamp);
+      lamp->mainSprite->stopAnimation();
+      lamp->update(0.0f);  // the lighting animation starts
+      ASSERT_TRUE(lamp->decoration);
+    } else if (what == "lit") {
+      for (int i = 0; i < 20 && !lamp->lit; ++i) lamp->update(0.05f);
+      ASSERT_TRUE(lamp->lit);
+    }
+    EXPECT_FALSE(lamp->lit && what != "lit") << what;
+    level_->checkTasks();
+    EXPECT_EQ(level_->tasks[0].progress, step.progress) << what;
   }
 }
 
