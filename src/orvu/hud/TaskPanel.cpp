@@ -9,6 +9,7 @@
 #include "kavrion/video/render2d/TextureAtlas.h"
 #include "orvu/data/LevelNumber.h"
 #include "orvu/data/ProfileStore.h"
+#include "orvu/frontend/CommonArt.h"
 #include "orvu/hud/Hud.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelContext.h"
@@ -17,7 +18,6 @@ namespace orvu {
 namespace {
 
 constexpr kavrion::Point kTitleAt = {153, 2};
-constexpr int32_t kTitleWidth = 124;
 constexpr int32_t kTitleHeight = 31;
 constexpr float kTitleScale = 0.8f;
 constexpr char kNumberToken[] = "%LEVEL_NUMBER%";
@@ -44,9 +44,15 @@ TaskPanel::TaskPanel() {
   title->alignment = kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle;
   title->wordWrap = false;  // one line on the tab
   title->updateState();
-  if (kavrion::video::TextMesh* block = title->getTextBlock()) {
-    block->setTextFromString(titleFor(currentLevelIndex()));
-  }
+  setTitle(titleFor(currentLevelIndex()));
+}
+
+void TaskPanel::setTitle(const kavrion::String& text) {
+  kavrion::video::TextMesh* block = title->getTextBlock();
+  if (!block) return;
+  block->setScale(kTitleScale);
+  fitTextToBox(*block, text, kTitleWidth, kTitleScale);
+  title->scale = block->scale;  // kept by the widget's later state updates
 }
 
 TaskPanel::~TaskPanel() = default;

@@ -498,6 +498,21 @@ TEST_F(TaskPanelTest, ALineLongerThanItsBoxShrinksOntoOneLine) {
   }
 }
 
+// The tab's title shows whole: a two-digit level number shrinks the text to the tab.
+TEST_F(TaskPanelTest, TheTitleFitsItsTab) {
+  auto* panel = new TaskPanel();
+  const kavrion::video::TextMesh& block = *panel->title->getTextBlock();
+  for (const char* text : {"Level 7", "Level 27", "Level 127 of the long way"}) {
+    panel->setTitle(kavrion::String(text));
+    float width = 0.0f;
+    block.nextLine(0, width);
+    EXPECT_GT(width, 0.0f) << text;
+    EXPECT_LE(width, float(TaskPanel::kTitleWidth) + 0.01f) << text;
+    EXPECT_FLOAT_EQ(panel->title->scale, block.scale) << text;
+  }
+  releaseTree(panel);
+}
+
 TEST_F(TaskPanelTest, RowsShareTheBandAndAMetTaskIsStruckOverHalfASecond) {
   ASSERT_TRUE(loadTexts("LANG_ID;EN\nlvl00_task01;One\nlvl00_task02;Two\nlvl00_task03;Three\n"));
   level.name = "lvl00";

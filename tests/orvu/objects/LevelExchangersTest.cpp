@@ -468,6 +468,35 @@ TEST_F(ExchangersTest, TheLampManLightsAndFightsFogOnlyAsAFogFighter) {
   }
 }
 
+// The flare sits on the centre of the shine's stored frame (a dot at the lantern,
+// 9 x 9 inside a 120 x 176 picture, 11 right of and 65 above the foot).
+TEST_F(ExchangersTest, TheLampsFlareSitsOnTheShinesDotNotOnItsPicturesMiddle) {
+  std::string text = "<texture_atlas version=\"1\" width=\"16\" height=\"16\">"
+                     "<image name=\"dot\" x=\"0\" y=\"0\" width=\"120\" height=\"176\" "
+                     "frame_width=\"9\" frame_height=\"9\" offset_x=\"11\" offset_y=\"-65\"/>";
+  for (const char* facing : {"right", "down", "left"}) {
+    for (const char* stem : {"idle1_", "idle2_", "idle3_", "talk_", "action_", "idle1_light_",
+                             "idle2_light_"}) {
+      text += std::string("<animation name=\"") + stem + facing +
+              "\" fps=\"10\" frames_count=\"1\" frames=\"0\"/>";
+    }
+  }
+  files_.replace("units/lampman_shine.tai", text + "</texture_atlas>");
+  files_.replace("units/lampman_shine.png", kavrion::video::test::imageFile(16, 16));
+  auto* lamp = make<LevelLampMan>(
+      "<exchanger type='lampman' x='5' y='5' fogfighter='yes' antifogradiusx='3' "
+      "antifogradiusy='3'/>");
+  ASSERT_NE(lamp, nullptr);
+  work(*lamp);
+  lamp->mainSprite->stopAnimation();
+  lamp->update(0.0f);
+  for (int i = 0; i < 4 && !lamp->lit; ++i) lamp->update(0.1f);
+  ASSERT_TRUE(lamp->fogFighter);
+  lamp->update(0.1f);
+  EXPECT_EQ(lamp->lensFlare.positionX, lamp->mainSprite->positionX + 11 + 4);
+  EXPECT_EQ(lamp->lensFlare.positionY, lamp->mainSprite->positionY - 65 + 4);
+}
+
 // The "lampmans" quest counts a paid lamp man only once his lamp burns: he turns
 // decoration when paid and lights when his lighting animation tags, frames later.
 TEST_F(ExchangersTest, TheLampMenQuestCountsALampManOnceHisLampIsLit) {
