@@ -36,7 +36,6 @@ GIANTS_TASK, LAMP_TASK = 1, 2  # after the chests
 DOORS = "levels/lvl19.xml"
 COLUMNS = [(6, 11), (21, 11), (9, 14), (18, 14)]
 DOORS_CELL = (13, 8)
-LAST_HEAP = (21, 17)  # the heap by the shore, left until the doors are open
 BALLS_TASK = 0
 
 BLOWN_DOOR = "levels/lvl29.xml"
@@ -56,11 +55,25 @@ def start(exe, folder, name):
 
 
 def order(run, cell, action):
-    """The action ordered by a click on the object, through its ring when one opens;
-    False when the click met a worker or a drop in the way or the object is gone
-    (an open ring is left)."""
+    """The action ordered by a click on the object, through its ring when one opens:
+    the object busy with it (queued for the workers); False when the click met a
+    worker or a drop in the way or the object is gone (an open ring is closed)."""
+    def busy():
+        return run.objects().get(cell, (0, 0, 0, 0, 0))[4] == 1
     try:
-        hazards.order_action(run, cell, action)
+        x, y = run.objects()[cell][:2]
+        label = "%d,%d" % cell
+        run.point_at(x, y + level.AIM, lambda: run.hovered() == label)
+        count = len(run.program.diagnostics())
+        e2e.click(1)
+        run.wait("the order on %s" % label, lambda: busy() or run.menu_open(), timeout=20)
+        if not busy():
+            run.program.wait_line(level.MENU_BUTTONS.pattern, timeout=10)
+            buttons = hazards.menu_buttons_since(run, count)
+            e2e.check(action in buttons, "%s offers %s" % (label, sorted(buttons)))
+            run.point_at(*buttons[action])
+            e2e.click(1)
+            run.wait("%s busy with %d" % (label, action), busy, timeout=20)
         return True
     except (e2e.Failure, KeyError):
         if run.menu_open():
@@ -70,9 +83,9 @@ def order(run, cell, action):
 
 
 def play_out(run, wanted, until=None, timeout=240):
-    """Orders, one at a time, what wanted(cell, actions) names (the action and the
-    workers it takes, or None) on every object at rest and takes the drops as they
-    land, until until() holds (by default: every task met)."""
+    """Orders what wanted(cell, actions) names (the action and the workers it takes,
+    or None) on every object at rest, the level queueing them for its workers, and
+    takes the drops as they land, until until() holds (by default: every task met)."""
     until = until or (lambda: all(constructions.met(run)))
     seen, deadline = 0, time.time() + timeout
     while not until():
@@ -82,7 +95,6 @@ def play_out(run, wanted, until=None, timeout=240):
             want = wanted(cell, v[2])
             if want and not v[3] and not v[4] and run.free_workers() >= want[1]:
                 order(run, cell, want[0])
-                break
         run.point_at(*level.NEUTRAL_POINT)
         time.sleep(0.3)
 
@@ -142,6 +154,22 @@ def heap_or_default(actions):
     return (DEFAULT, 2) if actions == DEFAULT else None
 
 
+def short_of_the_end(wanted):
+    """wanted, with each rock heap given two of its three goes: the heaps keep the
+    level from its end while a quest's checkpoint is taken, and the workers are
+    busy meanwhile. (A go whose click missed counts too: fewer goes, never more.)"""
+    goes = {}
+
+    def limited(cell, actions):
+        want = wanted(cell, actions)
+        if want and want[1] == 2:
+            if goes.get(cell, 0) >= 2:
+                return None
+            goes[cell] = goes.get(cell, 0) + 1
+        return want
+    return limited
+
+
 # --- the exchangers' level ------------------------------------------------------------------
 
 def case_exchangers_end(exe, folder):
@@ -181,9 +209,9 @@ def doors_box():
 
 
 def case_doors_end(exe, folder):
-    """Two rock heaps cleared and the four columns given their balls by clicks on
-    their repair buttons; the doors stand open once the fourth ball is set; then the
-    last heap."""
+    """The four columns given their balls by clicks on their repair buttons while
+    the rock heaps are broken up; the doors stand open once the fourth ball is set;
+    then the heaps' last goes."""
     run, index = start(exe, folder, DOORS)
     run.wait("the four columns", lambda: all(c in run.objects() for c in COLUMNS))
     for cell in COLUMNS:
@@ -192,8 +220,8 @@ def case_doors_end(exe, folder):
     def balls(cell, actions):
         if cell in COLUMNS:
             return (REPAIR, 1) if actions & REPAIR else None
-        return heap_or_default(actions) if cell != LAST_HEAP else None
-    play_out(run, balls, lambda: task_met(run, BALLS_TASK))
+        return heap_or_default(actions)
+    play_out(run, short_of_the_end(balls), lambda: task_met(run, BALLS_TASK))
     take_every_drop(run)
     level.clear_tooltip(run)
     settled(run, doors_box(), "doors")
@@ -205,22 +233,25 @@ def case_doors_end(exe, folder):
 # --- the blown door's level -------------------------------------------------------------------
 
 def case_blown_door_end(exe, folder):
-    """The storehouse rebuilt first: the script sets the charge and blows the gate
-    open (the gate itself is never ordered); then the palms felled and the rocks
-    cleared."""
+    """The storehouse rebuilt first, the palms and rocks worked meanwhile: the script
+    sets the charge and blows the gate open (the gate itself is never ordered); then
+    the heaps' last goes."""
     run, index = start(exe, folder, BLOWN_DOOR)
     run.wait("the storehouse and the gate",
              lambda: STOREHOUSE in run.objects() and GATE in run.objects())
     x, y = run.objects()[GATE][:2]
-    constructions.order(run, STOREHOUSE, REPAIR)
-    run.wait("the charge set", lambda: not run.objects()[GATE][2] & DEFAULT, timeout=60)
-    run.wait("the gate blown and both ruins counted", lambda: task_met(run, RUINS_TASK),
-             timeout=60)
+    run.wait("the storehouse's repair ordered", lambda: order(run, STOREHOUSE, REPAIR), timeout=60)
+
+    def rest(cell, actions):
+        return None if cell == GATE else heap_or_default(actions)
+    meanwhile = short_of_the_end(rest)
+    play_out(run, meanwhile, lambda: not run.objects()[GATE][2] & DEFAULT)  # the charge set
+    play_out(run, meanwhile, lambda: task_met(run, RUINS_TASK))  # and blown
     time.sleep(2.5)  # the shake runs out and the camera is handed back
     level.clear_tooltip(run)
     level.matches_golden(run, "blown-gate", "quests_end_blown_gate",
                          [(x - 60, y - 130, x + 60, y + 10)])
-    play_out(run, lambda cell, actions: None if cell == GATE else heap_or_default(actions))
+    play_out(run, rest)
     to_the_end(run, index)
 
 
