@@ -692,8 +692,8 @@ TEST_F(ExchangersTest, ElementsRoundTrip) {
       "<exchanger type='chest' subtype='1' x='5' y='5'/>",
       "<exchanger type='bandit' x='5' y='5'><cost food='7' wood='2'/><drop mana='4'/></exchanger>",
       "<exchanger type='giant' bridge='true' intileshift='0.5 0.25' subtype='2' x='5' y='5'/>",
-      "<exchanger type='lampman' fogfighter='true' antifogradiusx='2' antifogradiusy='2' x='5' "
-      "y='5'/>",
+      ("<exchanger type='lampman' fogfighter='true' antifogradiusx='2' antifogradiusy='2' x='5' "
+       "y='5'/>"),
   };
   for (const char* element : elements) {
     auto* first = make<LevelExchanger>(element);
