@@ -12,12 +12,24 @@ namespace {
 
 constexpr const char* kAtlas = "interface/ingame_new";
 
+// Counts its own clicks: a press and its release that come in one slow frame
+// click the button without it ever being seen pushed between two updates.
+class CountingButton : public kavrion::ui::Button {
+ public:
+  using Button::Button;
+  bool onEvent(int32_t code, kavrion::ui::Widget* sender) override {
+    if (code == kavrion::ui::kEventClick && !sender) ++clicks;
+    return Button::onEvent(code, sender);
+  }
+  uint32_t clicks = 0;
+};
+
 }  // namespace
 
 ActionButton::ActionButton(uint32_t frame, uint32_t disabledFrame, uint32_t action)
     : LevelObjectActionButton(action),
       frameSprite(kavrion::video::TextureAtlas::load(kAtlas)),
-      button(new kavrion::ui::Button(kavrion::video::TextureAtlas::load(kAtlas))) {
+      button(new CountingButton(kavrion::video::TextureAtlas::load(kAtlas))) {
   using kavrion::ui::Button;
   hud::showCentredFrame(frameSprite, kFrameFrame);
   for (int32_t state : {Button::kNormal, Button::kHover, Button::kPushed}) {
@@ -44,10 +56,10 @@ void ActionButton::setPosition(const kavrion::Point& point) {
 
 bool ActionButton::update(float dt, const kavrion::Point& pointer) {
   frameSprite.update(dt);
-  const int32_t before = getState();
+  auto* counting = static_cast<CountingButton*>(button);
+  const uint32_t before = counting->clicks;
   button->update(dt, pointer);
-  clicked = before == kavrion::ui::Button::kPushed && button->isEnabledInHierarchy() &&
-            button->getState() == kavrion::ui::Button::kHover;
+  clicked = counting->clicks != before && button->isEnabledInHierarchy();
   return clicked;
 }
 

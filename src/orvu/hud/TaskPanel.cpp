@@ -44,10 +44,15 @@ TaskPanel::TaskPanel() {
   title->alignment = kavrion::video::kAlignCentre | kavrion::video::kAlignMiddle;
   title->wordWrap = false;  // one line on the tab
   title->updateState();
-  // "Level 24" or "Level 12(A)" is wider than the tab at its scale: shrunk, not cut.
-  if (kavrion::video::TextMesh* block = title->getTextBlock()) {
-    fitTextToBox(*block, titleFor(currentLevelIndex()), kTitleWidth, kTitleScale);
-  }
+  setTitle(titleFor(currentLevelIndex()));
+}
+
+void TaskPanel::setTitle(const kavrion::String& text) {
+  kavrion::video::TextMesh* block = title->getTextBlock();
+  if (!block) return;
+  block->setScale(kTitleScale);
+  fitTextToBox(*block, text, kTitleWidth, kTitleScale);
+  title->scale = block->scale;  // kept by the widget's later state updates
 }
 
 TaskPanel::~TaskPanel() = default;

@@ -23,7 +23,6 @@ class TaskPanel : public kavrion::ui::Window {
   static constexpr int32_t kBand = 80;  // pixels the lines share
   static constexpr int32_t kBandTop = 56;
   static constexpr int32_t kLineX = 45;
-  static constexpr int32_t kTitleWidth = 124;  // the tab's text box
 
   TaskPanel();
   ~TaskPanel() override;
@@ -37,6 +36,9 @@ class TaskPanel : public kavrion::ui::Window {
 
   // The title of a level index: "ingame_lvl_handle" with its number.
   static kavrion::String titleFor(int32_t levelIndex);
+  // The title on the tab, shrunk when it is wider: "Level 27" shows whole.
+  void setTitle(const kavrion::String& text);
+  static constexpr int32_t kTitleWidth = 124;
   // The y offsets in the panel of the rows of n shown lines.
   static int32_t rowOffset(int32_t n, int32_t row) { return kBandTop + kBand / n / 2 + row * (kBand / n); }
 

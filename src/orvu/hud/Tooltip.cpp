@@ -10,6 +10,7 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
+#include "orvu/data/DesignSize.h"
 #include "orvu/frontend/CommonArt.h"
 #include "orvu/level/LevelContext.h"
 
@@ -23,6 +24,8 @@ constexpr const char* kFont = "candarab40_tooltip";
 constexpr int32_t kUnlimited = 32767;
 constexpr int32_t kSeparatorDrop = 2;  // pixels below the title
 constexpr int32_t kArrowGap = 4;       // pixels on each side of the arrow
+// The widest title or one-line text inside the frame: the frame stays on the screen.
+constexpr int32_t kWidestContent = kDesignWidth - 2 * Tooltip::kMarginX;
 // The pieces: corners and edges around the centre, in row order.
 enum Piece { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBottom, kBottomRight };
 // The bottom row is drawn right to left.
@@ -74,8 +77,12 @@ Tooltip::~Tooltip() {
 }
 
 void Tooltip::layoutTitle() {
+  titleMesh->setScale(1.0f);
   titleMesh->setTextFromString(title);
   titleMesh->setBox(kUnlimited, kUnlimited);
+  titleMesh->layout();
+  if (widthOf(titleMesh) <= kWidestContent) return;
+  fitTextToBox(*titleMesh, title, kWidestContent);
   titleMesh->layout();
 }
 
@@ -157,6 +164,7 @@ void Tooltip::setText(const String& body) {
   titleShown = false;
   text = body;
   layoutBody(kUnlimited);
+  if (textWidth() > kWidestContent) layoutBody(kWidestContent);
   const int32_t w = textWidth(), h = textHeight();
   textMesh->setBox(w + 2, h);
   textMesh->layout();

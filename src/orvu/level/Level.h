@@ -114,6 +114,7 @@ class Level : public LevelServices {
   kavrion::Vector2 cameraPosition() const override { return camera.position; }
   // The target too, so that the clamping (when on) starts from it.
   void setCameraPosition(const kavrion::Vector2& position, bool clamped) override;
+  bool drawingAboveFog() const override { return aboveFog; }
 
   // Links the navigation graphs' neighbours.
   Level();
@@ -405,6 +406,7 @@ class Level : public LevelServices {
   LevelInterface* ui = nullptr;    // not owned; what the level tells the interface
   uint32_t hoverColour = 0;        // 0 none
   bool exchangersStarted = false;  // their one hovered update is done
+  bool aboveFog = false;           // drawing bandits and the indus over the fog
 
   // The frame.
   // In the waiting and playing states: the camera stays inside the level.

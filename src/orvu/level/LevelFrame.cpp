@@ -333,10 +333,12 @@ void Level::draw(uint32_t passes) {
     if (fog) {
       fog->draw();
       // Bandits and the indus stand out above the fog.
+      aboveFog = true;
       for (GameLevelObject* object : objects) {
         const bool above = dynamic_cast<LevelBandit*>(object) || dynamic_cast<LevelIndus*>(object);
         if (above && !object->decoration && !object->inFog) object->drawIfVisible(kLayerAfterEffects);
       }
+      aboveFog = false;
     }
     for (GameLevelObject* object : objects) object->drawIfVisible(kLayerAfterEffects);
   }

@@ -90,6 +90,14 @@ int32_t standingBarriers(const std::vector<GameLevelObject*>& objects) {
   return count;
 }
 
+// A paid lamp man turns decoration at once but lights his lamp only when his
+// lighting animation tags: until then he still counts as unlit.
+int32_t unlitLampMen(const std::vector<GameLevelObject*>& objects) {
+  return countOf<LevelLampMan>(objects, false, [](const LevelLampMan& l) {
+    return !l.lit && (!l.decoration || l.talked);
+  });
+}
+
 // What the quest's target counts at load, or -1 when the file's target stands.
 int32_t questTarget(const Level& level, int32_t quest) {
   const auto& objects = level.objects;
@@ -115,8 +123,7 @@ int32_t questTarget(const Level& level, int32_t quest) {
       return countOf<LevelGiant>(objects, true,
                                  [](const LevelGiant& g) { return !g.makingBridge; });
     case kQuestInduses: return countOnLevel<LevelIndus>(objects);
-    case kQuestLampMen:
-      return countOf<LevelLampMan>(objects, true, [](const LevelLampMan& l) { return !l.lit; });
+    case kQuestLampMen: return unlitLampMen(objects);
     case kQuestTalkWizards: return countOnLevel<LevelWizard>(objects);
     case kQuestTalkGhosts: return countOnLevel<LevelGhostExchanger>(objects);
     default: return -1;

@@ -159,6 +159,8 @@ void LevelExchangerUnit::setScreenPosition(const Point& point) {
 void LevelExchangerUnit::draw(int32_t layer) {
   GameLevelObject::draw(layer);
   if (layer != kPassAfterFog) return;
+  // Once a frame: the level's draw over its fog comes before this unit's own turn.
+  if (const LevelServices* owner = levelServices(); owner && owner->drawingAboveFog()) return;
   if (kavrion::video::IRender2D* renderer = kavrion::video::getRenderer()) {
     renderer->drawParticles(emitter);
   }

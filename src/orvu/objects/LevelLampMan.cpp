@@ -98,8 +98,10 @@ void LevelLampMan::update(float dt) {
       (0.7f + 0.2f * std::sin(flareTime)) * std::min(std::max(flareTime, 0.0f), 1.0f) * 255.0f,
       0.0f, 255.0f));
   if (mainSprite) {
+    // The stored frame, not the logical size around it: the dot at the lantern.
     const kavrion::video::TextureAtlasImage* image = shine.currentImage();
-    const int32_t halfW = image ? image->width / 2 : 0, halfH = image ? image->height / 2 : 0;
+    const int32_t halfW = image ? (image->x2 - image->x1) / 2 : 0;
+    const int32_t halfH = image ? (image->y2 - image->y1) / 2 : 0;
     lensFlare.positionX =
         mainSprite->positionX + shine.positionX + (image ? image->offsetX : 0) + halfW;
     lensFlare.positionY =

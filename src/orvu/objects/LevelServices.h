@@ -124,6 +124,10 @@ class LevelServices {
   virtual void cancelObjectAction(GameLevelObject* object) = 0;
   virtual kavrion::Vector2 cameraPosition() const = 0;
   virtual void setCameraPosition(const kavrion::Vector2& position, bool clamped) = 0;
+  // True while the level draws bandits and the indus a second time above its fog:
+  // what they draw over everything (particles, the offer bubble) waits for their
+  // own turn, so a translucent bubble is not laid twice.
+  virtual bool drawingAboveFog() const { return false; }
 
  protected:
   // Objects never own the level.

@@ -130,6 +130,9 @@ TEST_F(InterfaceTest, AnActionButtonClicksOnAReleaseOverItAfterAPressOnIt) {
   EXPECT_EQ(run({{on, {kPress}}, {on, {kRelease}}, {on, {}}}), 1);
   EXPECT_EQ(run({{on, {kPress}}, {off, {}}, {off, {kRelease}}, {on, {}}}), 0);
   EXPECT_EQ(run({{off, {kPress}}, {on, {kRelease}}}), 0);
+  // A quick click: the press and its release in one slow frame.
+  EXPECT_EQ(run({{on, {kPress, kRelease}}, {on, {}}}), 1);
+  EXPECT_EQ(run({{off, {kPress, kRelease}}, {on, {}}}), 0);
   button.setEnabled(false);
   EXPECT_EQ(button.getState(), 3);
   EXPECT_EQ(run({{on, {kPress}}, {on, {kRelease}}}), 0);
@@ -147,49 +150,72 @@ class Offering : public test::TestObject<GameLevelObject> {
   uint32_t available = 0;
 };
 
-TEST_F(InterfaceTest, AnObjectsActionButtonIsHoveredAndClickedThroughTheLevel) {
-  Level level;
-  level.rebuildNavigation();
-  level.state = kLevelPlaying;
-  auto* object = test::place<Offering>(level, Point{10, 10});
-  object->level = &level;
-  object->setLevelServices(&level);
-  object->available = act::kActionDefault | act::kActionRepair;
-  for (uint32_t action : {act::kActionDefault, act::kActionRepair}) {
-    object->costs[action].speed = 0.5f;
-    object->pointsByAction[action].push_back(test::actionPoint(11, 10, 1));
+// A level with one object that shows the actions, its action button (repair) at
+// level point (300, 200) away from the object, and one idle worker.
+struct ButtonLevel {
+  explicit ButtonLevel(uint32_t actions, LevelState state) {
+    level.rebuildNavigation();
+    level.state = state;
+    object = test::place<Offering>(level, Point{10, 10});
+    object->level = &level;
+    object->setLevelServices(&level);
+    object->available = actions;
+    for (uint32_t action : {act::kActionDefault, act::kActionRepair}) {
+      object->costs[action].speed = 0.5f;
+      object->pointsByAction[action].push_back(test::actionPoint(11, 10, 1));
+    }
+    object->buttonOffset = {300, 200};
+    button = new ActionButton(46, 47, act::kActionRepair);
+    object->actionButton = button;
+    auto* worker = new LevelWorker(test::cellOf(14, 10));
+    worker->level = &level;
+    worker->state = kWorkerIdle;
+    worker->idleTimer = 100.0f;
+    level.workers.push_back(worker);
+    frame({-900, -900}, {});
+    const Point origin = level.camera.getViewOrigin();
+    overButton = {300 - origin.x, 200 - origin.y};
   }
-  object->buttonOffset = {300, 200};  // the button's level point, away from the object
-  auto* button = new ActionButton(46, 47, act::kActionRepair);
-  object->actionButton = button;
-  auto* worker = new LevelWorker(test::cellOf(14, 10));
-  worker->level = &level;
-  worker->state = kWorkerIdle;
-  worker->idleTimer = 100.0f;
-  level.workers.push_back(worker);
-
-  // The level's frames with the pointer in the view, as the level screen gives it.
-  auto frame = [&](const Point& view, std::initializer_list<uint32_t> events) {
+  // The level's frame with the pointer in the view, as the level screen gives it.
+  void frame(const Point& view, std::initializer_list<uint32_t> events) {
     kavrion::input::mouse::move(view);
     for (uint32_t code : events) kavrion::input::mouse::pushButtonEvent(0, code);
     level.update(0.02f, view);
     kavrion::input::update(0.02f);
-  };
-  frame({-900, -900}, {});
-  const Point origin = level.camera.getViewOrigin();
-  const Point overButton{300 - origin.x, 200 - origin.y};
-  ASSERT_EQ(level.objectAtPoint({300, 200}), nullptr);  // only the button is there
-  frame(overButton, {});
-  frame(overButton, {});
-  EXPECT_EQ(button->getState(), 1);  // hovered
-  EXPECT_EQ(level.hoveredObject, object);
-  frame(overButton, {kPress});
-  EXPECT_EQ(button->getState(), 2);  // pushed
-  EXPECT_EQ(object->runningAction, 0u);
-  frame(overButton, {kRelease});
-  EXPECT_EQ(object->runningAction, act::kActionRepair);
-  EXPECT_EQ(level.pendingActions.size(), 1u);
-  EXPECT_EQ(level.hoveredObject, nullptr);
+  }
+  Level level;
+  Offering* object = nullptr;
+  ActionButton* button = nullptr;
+  Point overButton;
+};
+
+TEST_F(InterfaceTest, AnObjectsActionButtonIsHoveredAndClickedThroughTheLevel) {
+  ButtonLevel on(act::kActionDefault | act::kActionRepair, kLevelPlaying);
+  ASSERT_EQ(on.level.objectAtPoint({300, 200}), nullptr);  // only the button is there
+  on.frame(on.overButton, {});
+  on.frame(on.overButton, {});
+  EXPECT_EQ(on.button->getState(), 1);  // hovered
+  EXPECT_EQ(on.level.hoveredObject, on.object);
+  on.frame(on.overButton, {kPress});
+  EXPECT_EQ(on.button->getState(), 2);  // pushed
+  EXPECT_EQ(on.object->runningAction, 0u);
+  on.frame(on.overButton, {kRelease});
+  EXPECT_EQ(on.object->runningAction, act::kActionRepair);
+  EXPECT_EQ(on.level.pendingActions.size(), 1u);
+  EXPECT_EQ(on.level.hoveredObject, nullptr);
+}
+
+// The objects update before the level reads the pointer: a press and its release
+// within one frame are the button's, and the level still orders its action, in
+// play and as the first order.
+TEST_F(InterfaceTest, AQuickClickOnAnObjectsActionButtonOrdersItsAction) {
+  for (const LevelState state : {kLevelWaiting, kLevelPlaying}) {
+    ButtonLevel on(act::kActionRepair, state);
+    on.frame(on.overButton, {});
+    on.frame(on.overButton, {kPress, kRelease});
+    EXPECT_EQ(on.object->runningAction, act::kActionRepair) << state;
+    EXPECT_EQ(on.level.pendingActions.size(), 1u) << state;
+  }
 }
 
 TEST_F(InterfaceTest, TwoQueuedRecordsAndAWalkingWorkerMakeThreeMarks) {

@@ -440,21 +440,6 @@ TEST_F(TaskPanelTest, TheTitleNumbersTheLevelsAndTheAdvancedOnes) {
   }
 }
 
-// A title wider than the tab's box at its scale 0.8 shrinks onto it whole instead
-// of being cut at both ends ("Level 24" in the game's font; a long one here).
-TEST_F(TaskPanelTest, ATitleWiderThanItsTabShrinksOntoIt) {
-  ASSERT_TRUE(loadTexts("LANG_ID;EN\ningame_lvl_handle;"
-                        "Voyage number %LEVEL_NUMBER% of the forty on the chart of the harbour\n"));
-  auto* panel = new TaskPanel();
-  const kavrion::video::TextMesh& block = *panel->title->getTextBlock();
-  float width = 0.0f;
-  block.nextLine(0, width);
-  EXPECT_LT(block.scale, 0.8f);
-  EXPECT_GT(width, float(TaskPanel::kTitleWidth) - 1.0f) << "shrunk just enough";
-  EXPECT_LE(width, float(TaskPanel::kTitleWidth) + 0.01f);
-  releaseTree(panel);
-}
-
 TEST_F(TaskPanelTest, ALineIsCutAtAWholeCharacter) {
   struct Case {
     std::string text;
@@ -511,6 +496,21 @@ TEST_F(TaskPanelTest, ALineLongerThanItsBoxShrinksOntoOneLine) {
     releaseTree(panel);
     level.tasks[c.slot] = LevelTask();
   }
+}
+
+// The tab's title shows whole: a two-digit level number shrinks the text to the tab.
+TEST_F(TaskPanelTest, TheTitleFitsItsTab) {
+  auto* panel = new TaskPanel();
+  const kavrion::video::TextMesh& block = *panel->title->getTextBlock();
+  for (const char* text : {"Level 7", "Level 27", "Level 127 of the long way"}) {
+    panel->setTitle(kavrion::String(text));
+    float width = 0.0f;
+    block.nextLine(0, width);
+    EXPECT_GT(width, 0.0f) << text;
+    EXPECT_LE(width, float(TaskPanel::kTitleWidth) + 0.01f) << text;
+    EXPECT_FLOAT_EQ(panel->title->scale, block.scale) << text;
+  }
+  releaseTree(panel);
 }
 
 TEST_F(TaskPanelTest, RowsShareTheBandAndAMetTaskIsStruckOverHalfASecond) {

@@ -263,6 +263,24 @@ TEST_F(CostTest, TextLayouts) {
   EXPECT_TRUE(renderer().draws.empty());
 }
 
+// A title or a lone text wider than the screen: the title shrinks, the text wraps,
+// and the frame stays within the 1366 pixels of the view.
+TEST_F(CostTest, TextsWiderThanTheViewStayOnIt) {
+  const kavrion::String wide(std::string(150, 'w').c_str());
+  Tooltip tooltip;
+  tooltip.showActionCost(wide, nullptr);
+  EXPECT_LE(widthOf(tooltip.titleMesh), 1366 - 16);
+  EXPECT_LE(tooltip.width, 1366);
+  EXPECT_LT(tooltip.titleMesh->scale, 1.0f);
+  tooltip.showActionCost("Chop", nullptr);
+  EXPECT_FLOAT_EQ(tooltip.titleMesh->scale, 1.0f) << "a short title at its own size again";
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  tooltip.setText(kavrion::String(words.c_str()));
+  EXPECT_LE(tooltip.width, 1366);
+  EXPECT_GT(heightOf(tooltip.textMesh), 20) << "wrapped";
+}
+
 TEST(TooltipPlace, ABoxLargerThanTheViewStartsAtZero) {
   struct Case {
     int32_t p, size, view, placed;

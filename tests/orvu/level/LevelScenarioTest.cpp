@@ -155,6 +155,7 @@ class LevelScenarioTest : public test::LevelObjectsFixture {
   template <typename T>
   static std::function<bool(GameLevelObject*)> is(int32_t grade = -1) {
     return [grade](GameLevelObject* object) {
+      (void)grade;  // read only by the constructions' branch
       auto* typed = dynamic_cast<T*>(object);
       if (!typed) return false;
       if constexpr (std::is_base_of_v<LevelConstruction, T>) {

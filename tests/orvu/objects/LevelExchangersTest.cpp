@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kavrion/game/strategy/Action.h"
+#include "orvu/level/LevelFog.h"
 #include "orvu/objects/LevelConstructionPlace.h"
 #include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelQuestStaff.h"
@@ -320,6 +321,32 @@ TEST_F(ExchangersTest, TheBubbleShowsOnHoverAndOnceWhenThePriceBecomesAffordable
   EXPECT_FALSE(CountingBubble::coloured) << "no stock colours while the deal runs";
 }
 
+// The level draws bandits and the indus a second time above its fog; their
+// translucent bubble and particles are still laid once a frame.
+TEST_F(ExchangersTest, TheBubbleIsDrawnOnceAFrameWithOrWithoutFog) {
+  struct Case {
+    const char* body;
+    bool fog, inFog;
+  };
+  const Case cases[] = {
+      {"<exchanger type='bandit' x='5' y='5'/>", false, false},
+      {"<exchanger type='bandit' x='5' y='5'/>", true, false},
+      {"<exchanger type='bandit' x='5' y='5'/>", true, true},
+      {"<exchanger type='indus' x='5' y='5'/>", true, false},
+      {"<exchanger type='giant' x='5' y='5'/>", true, false},
+  };
+  for (const Case& c : cases) {
+    auto* unit = make<LevelExchangerUnit>(c.body);
+    ASSERT_NE(unit, nullptr) << c.body;
+    if (c.fog) level_->fog = new LevelFog(*level_);
+    unit->inFog = c.inFog;
+    CountingBubble::draws = 0;
+    level_->draw(96);
+    EXPECT_EQ(CountingBubble::draws, 1) << c.body << (c.fog ? " fog" : "") << (c.inFog ? " under it" : "");
+    EXPECT_FALSE(level_->drawingAboveFog());
+  }
+}
+
 TEST_F(ExchangersTest, ThePointerPicksAVisitorByHisOutline) {
   auto* bandit = make<LevelBandit>("<exchanger type='bandit' x='10' y='14'/>");
   ASSERT_NE(bandit, nullptr);
@@ -438,6 +465,67 @@ TEST_F(ExchangersTest, TheLampManLightsAndFightsFogOnlyAsAFogFighter) {
     lamp->update(0.0f);
     ASSERT_NE(lamp->mainSprite->animation, nullptr);
     EXPECT_NE(std::strstr(lamp->mainSprite->animation->name.c_str(), "_light_right"), nullptr);
+  }
+}
+
+// The flare sits on the centre of the shine's stored frame (a dot at the lantern,
+// 9 x 9 inside a 120 x 176 picture, 11 right of and 65 above the foot).
+TEST_F(ExchangersTest, TheLampsFlareSitsOnTheShinesDotNotOnItsPicturesMiddle) {
+  std::string text = "<texture_atlas version=\"1\" width=\"16\" height=\"16\">"
+                     "<image name=\"dot\" x=\"0\" y=\"0\" width=\"120\" height=\"176\" "
+                     "frame_width=\"9\" frame_height=\"9\" offset_x=\"11\" offset_y=\"-65\"/>";
+  for (const char* facing : {"right", "down", "left"}) {
+    for (const char* stem : {"idle1_", "idle2_", "idle3_", "talk_", "action_", "idle1_light_",
+                             "idle2_light_"}) {
+      text += std::string("<animation name=\"") + stem + facing +
+              "\" fps=\"10\" frames_count=\"1\" frames=\"0\"/>";
+    }
+  }
+  files_.replace("units/lampman_shine.tai", text + "</texture_atlas>");
+  files_.replace("units/lampman_shine.png", kavrion::video::test::imageFile(16, 16));
+  auto* lamp = make<LevelLampMan>(
+      "<exchanger type='lampman' x='5' y='5' fogfighter='yes' antifogradiusx='3' "
+      "antifogradiusy='3'/>");
+  ASSERT_NE(lamp, nullptr);
+  work(*lamp);
+  lamp->mainSprite->stopAnimation();
+  lamp->update(0.0f);
+  for (int i = 0; i < 4 && !lamp->lit; ++i) lamp->update(0.1f);
+  ASSERT_TRUE(lamp->fogFighter);
+  lamp->update(0.1f);
+  EXPECT_EQ(lamp->lensFlare.positionX, lamp->mainSprite->positionX + 11 + 4);
+  EXPECT_EQ(lamp->lensFlare.positionY, lamp->mainSprite->positionY - 65 + 4);
+}
+
+// The "lampmans" quest counts a paid lamp man only once his lamp burns: he turns
+// decoration when paid and lights when his lighting animation tags, frames later.
+TEST_F(ExchangersTest, TheLampMenQuestCountsALampManOnceHisLampIsLit) {
+  auto* lamp = make<LevelLampMan>(
+      "<exchanger type='lampman' x='5' y='5' fogfighter='yes' antifogradiusx='3' "
+      "antifogradiusy='3'/>"
+      "<exchanger type='lampman' x='9' y='9' decoration='true'/>"
+      "<tasks><quest type='lampmans' count='5'/></tasks>");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(level_->tasks[0].target, 1) << "a lamp man standing as decoration is no task";
+  struct Step {
+    const char* what;
+    int32_t progress;
+  };
+  const Step steps[] = {{"offering", 0}, {"paid, the lamp not yet lit", 0}, {"lit", 1}};
+  for (const Step& step : steps) {
+    const std::string what = step.what;
+    if (what == "paid, the lamp not yet lit") {
+      work(*lamp);
+      lamp->mainSprite->stopAnimation();
+      lamp->update(0.0f);  // the lighting animation starts
+      ASSERT_TRUE(lamp->decoration);
+    } else if (what == "lit") {
+      for (int i = 0; i < 20 && !lamp->lit; ++i) lamp->update(0.05f);
+      ASSERT_TRUE(lamp->lit);
+    }
+    EXPECT_FALSE(lamp->lit && what != "lit") << what;
+    level_->checkTasks();
+    EXPECT_EQ(level_->tasks[0].progress, step.progress) << what;
   }
 }
 
@@ -604,8 +692,8 @@ TEST_F(ExchangersTest, ElementsRoundTrip) {
       "<exchanger type='chest' subtype='1' x='5' y='5'/>",
       "<exchanger type='bandit' x='5' y='5'><cost food='7' wood='2'/><drop mana='4'/></exchanger>",
       "<exchanger type='giant' bridge='true' intileshift='0.5 0.25' subtype='2' x='5' y='5'/>",
-      "<exchanger type='lampman' fogfighter='true' antifogradiusx='2' antifogradiusy='2' x='5' "
-      "y='5'/>",
+      ("<exchanger type='lampman' fogfighter='true' antifogradiusx='2' antifogradiusy='2' x='5' "
+       "y='5'/>"),
   };
   for (const char* element : elements) {
     auto* first = make<LevelExchanger>(element);
