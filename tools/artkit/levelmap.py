@@ -275,7 +275,8 @@ def _main_map(level, path, sizes, problems):
         return None
     with open(main_path, encoding="utf-8") as f:
         try:
-            main = parse(f.read(), main_path, sizes)
+            # An alternative's own main is not followed: it is refused below.
+            main = parse(f.read(), main_path, sizes, follow_main=False)
         except MapError as problem:
             problems.append("%s: the main map '%s' has problems:\n%s" % (where, name, problem))
             return None
@@ -320,7 +321,7 @@ def _ground_checked(level, main, path, problems):
                             ((path,) + cell_coords(index) + (why,)))
 
 
-def parse(text, path, sizes):
+def parse(text, path, sizes, follow_main=True):
     """The LevelMap of a map's text; MapError with every problem found."""
     level = LevelMap()
     problems = []
@@ -344,7 +345,7 @@ def parse(text, path, sizes):
     for value, where in level.header.get("legend", []):
         _legend_line(level, value, where, problems)
     alternative = "main" in level.header
-    level.main = _main_map(level, path, sizes, problems) if alternative else None
+    level.main = _main_map(level, path, sizes, problems) if alternative and follow_main else None
     rows = lines[number:]
     while rows and not rows[-1].strip():
         rows.pop()

@@ -451,6 +451,8 @@ class AlternativeMapTest(unittest.TestCase):
          + neutral_rows(), r"there is no main map '\.\./first'"),
         ("a main that is itself an alternative", ALTERNATIVE.replace("main: first", "main: second")
          + neutral_rows(), r"the main map 'second' is itself an alternative \(it names 'first'\)"),
+        ("a main that is the alternative itself", ALTERNATIVE.replace("main: first", "main: test")
+         + neutral_rows(), r"the main map 'test' is itself an alternative \(it names 'test'\)"),
         ("an object on the main's water", ALTERNATIVE + neutral_rows(put(10, 10, "C")),
          r"the crystals at column 10, row 10 stands on the main's water at \(10, 10\)"),
         ("a footprint on the main's cliff", ALTERNATIVE + neutral_rows(several(
