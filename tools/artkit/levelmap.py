@@ -31,6 +31,13 @@ with header lines "legend: <letter> <element> [<type>] [<w>x<h>] [name=value ...
 fixed footprint, attributes the object's element carries). A ghost spawn place
 stands on one cell and must limit its ghosts (a positive "spawn_ghost_limit" or
 "ghosts_on_level_limit"); the tasks it names are the level's three (0 to 3).
+
+An alternative voyage stands on a main level's map: its header names that map
+("main: lvl01", the file lvl01.map beside it) and its rows give objects and
+workers only, "-" keeping the main's terrain (grass, sand, mud, road, water,
+cliff and flood as the main has them). Its objects stand where the main's
+terrain bears them: not on water or cliff (a bridge excepted), a road or
+flooded grass. The main must exist and be a main map itself.
 """
 
 import os
@@ -90,7 +97,7 @@ MAX_SOUNDS = 4
 TASK_KINDS = {"resource": 2, "resource_use": 2, "quest": 2, "building": 3, "drop": 2}
 HEADER_KEYS = ("name", "background", "camera_position", "playtime", "goldtime", "resources",
                "maximum_grade", "music", "sound", "roads", "task", "situation", "dialog", "legend",
-               "fog", "units_sick", "problem", "soldier")
+               "fog", "units_sick", "problem", "soldier", "main")
 # Flooded grass: the water layer's tiles.
 FLOOD = "%"
 REPEATED = ("sound", "task", "situation", "legend", "soldier")
@@ -165,6 +172,7 @@ class LevelMap:
         # letter -> (element, type, fixed footprint or None); attributes by letter
         self.legend = dict(OBJECTS)
         self.attributes = {k: list(v) for k, v in ATTRIBUTES.items()}
+        self.main = None  # an alternative's main LevelMap
 
 
 _FOOTPRINT = re.compile(r"^(\d+)x(\d+)$")
@@ -279,7 +287,66 @@ def _quest_staff_checked(level, problems):
                             "positive count, not '%s'" % (level.path, char, prices[0]))
 
 
-def parse(text, path, sizes):
+# An alternative's rows: this character keeps the main's terrain in its cell.
+NEUTRAL = "-"
+
+
+def _main_map(level, path, sizes, problems):
+    """The LevelMap of the main map an alternative's header names, or None."""
+    name, where = level.header["main"]
+    main_path = os.path.join(os.path.dirname(path), name + ".map")
+    if not re.match(r"[A-Za-z0-9_]+$", name) or not os.path.isfile(main_path):
+        problems.append("%s: there is no main map '%s' (%s)" % (where, name, main_path))
+        return None
+    with open(main_path, encoding="utf-8") as f:
+        try:
+            # An alternative's own main is not followed: it is refused below.
+            main = parse(f.read(), main_path, sizes, follow_main=False)
+        except MapError as problem:
+            problems.append("%s: the main map '%s' has problems:\n%s" % (where, name, problem))
+            return None
+    if "main" in main.header:
+        problems.append("%s: the main map '%s' is itself an alternative (it names '%s')" %
+                        (where, name, main.header["main"][0]))
+        return None
+    level.terrain, level.navigation = list(main.terrain), list(main.navigation)
+    level.roads, level.flood = list(main.roads), list(main.flood)
+    return main
+
+
+def _ground_checked(level, main, path, problems):
+    """Each object and worker of an alternative on ground its main's terrain bears."""
+    def unfit(index, bridge=False):
+        if bridge and main.terrain[index] == "water":
+            return None
+        if main.navigation[index] == 1:
+            return "the main's %s" % main.terrain[index]
+        if main.roads[index]:
+            return "the main's road"
+        if main.flood[index]:
+            return "the main's flooded grass"
+        return None
+    for char, column, row, width, height in level.objects:
+        bridge = level.legend[char][1] in BRIDGE_TYPES
+        for j in range(width):
+            for k in range(height):
+                why = unfit(cell_index(column - j, row - k), bridge)
+                if why:
+                    problems.append("%s: the %s at column %d, row %d stands on %s at (%d, %d)" %
+                                    (path, level.legend[char][1] or level.legend[char][0],
+                                     column, row, why, column - j, row - k))
+                    break
+            else:
+                continue
+            break
+    for index in level.workers:
+        why = unfit(index)
+        if why:
+            problems.append("%s: the worker at (%d, %d) stands on %s" %
+                            ((path,) + cell_coords(index) + (why,)))
+
+
+def parse(text, path, sizes, follow_main=True):
     """The LevelMap of a map's text; MapError with every problem found."""
     level = LevelMap()
     problems = []
@@ -302,12 +369,15 @@ def parse(text, path, sizes):
         raise MapError("\n".join(problems))
     for value, where in level.header.get("legend", []):
         _legend_line(level, value, where, problems)
+    alternative = "main" in level.header
+    level.main = _main_map(level, path, sizes, problems) if alternative and follow_main else None
     rows = lines[number:]
     while rows and not rows[-1].strip():
         rows.pop()
     if len(rows) != ROW_COUNT:
-        problems.append("%s:%d: the map has %d rows; the grid has %d" %
-                        (path, number + 1, len(rows), ROW_COUNT))
+        problems.append("%s:%d: the map has %d rows; the %sgrid has %d" %
+                        (path, number + 1, len(rows), "main's " if alternative else "",
+                         ROW_COUNT))
     anchors = {}
     for row, line in enumerate(rows[:ROW_COUNT]):
         where = "%s:%d" % (path, number + 1 + row)
@@ -322,7 +392,13 @@ def parse(text, path, sizes):
                                 "columns %d to %d)" % (where, column, row, row, first, last))
                 continue
             index = cell_index(column, row)
-            if char in TERRAIN:
+            if alternative and (char in TERRAIN or char == FLOOD):
+                problems.append("%s: column %d: '%s' is terrain; an alternative's rows give "
+                                "objects only, '%s' the main's terrain" %
+                                (where, column, char, NEUTRAL))
+            elif alternative and char == NEUTRAL:
+                pass
+            elif char in TERRAIN:
                 level.terrain[index], level.navigation[index] = TERRAIN[char]
                 level.roads[index] = 1 if char == "=" else 0
             elif char == FLOOD:
@@ -378,6 +454,8 @@ def parse(text, path, sizes):
         if index in covered:
             problems.append("%s: the worker at (%d, %d) stands under an object" % (path, c, r))
     level.footprint = covered
+    if level.main:
+        _ground_checked(level, level.main, path, problems)
     _water_under_bridges(level)
     if "name" not in level.header:
         problems.append("%s: the header has no 'name'" % path)

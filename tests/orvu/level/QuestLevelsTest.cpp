@@ -4,6 +4,7 @@
 // the quest objects, the level's scripts laying the bridges and blowing the door.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "kavrion/game/strategy/Action.h"
@@ -61,30 +62,42 @@ class QuestLevelsTest : public test::PackedLevelFixture {
     level.update(kFrame, {-5000, -5000});
     EXPECT_EQ(level.state, kLevelDone);
   }
-
+  // The hut behind the fog until the prayer, its fire put out twice, rebuilt.
+  void playTheBurningHut(const char* file) {
+    Level level;
+    ASSERT_TRUE(level.load(file));
+    auto* hut = find<Level10QuestHut>(level);
+    auto* area = find<LevelCeremonialArea>(level);
+    ASSERT_NE(hut, nullptr);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(level.fog, nullptr);
+    EXPECT_TRUE(hut->inFog);  // behind the fog until the prayer
+    EXPECT_FALSE(area->inFog);
+    EXPECT_FALSE(area->fogFighter);
+    EXPECT_EQ(hut->firesLeft, 2u);
+    bool prayedBeforeTheFire = false;
+    playToTheEnd(level, [&] {
+      if (hut->firesLeft == 1 && area->decoration) prayedBeforeTheFire = true;
+    });
+    EXPECT_TRUE(prayedBeforeTheFire);
+    EXPECT_TRUE(area->fogFighter);
+    EXPECT_EQ(hut->firesLeft, 0u);
+    EXPECT_FALSE(hut->destroyed);
+    EXPECT_FALSE(hut->inFog);
+    EXPECT_EQ(level.statistics.grade, 5);  // within the gold time
+    std::printf("%s: %.0f s used of %.0f, gold within %.0f, grade %d\n", file,
+                level.statistics.timeUsed, level.settings.playtime,
+                level.settings.goldtime * level.settings.playtime, level.statistics.grade);
+  }
 };
 
 TEST_F(QuestLevelsTest, TheBurningHutIsSavedAfterThePrayerClearsTheFog) {
-  Level level;
-  ASSERT_TRUE(level.load("levels/lvl09.xml"));
-  auto* hut = find<Level10QuestHut>(level);
-  auto* area = find<LevelCeremonialArea>(level);
-  ASSERT_NE(hut, nullptr);
-  ASSERT_NE(area, nullptr);
-  ASSERT_NE(level.fog, nullptr);
-  EXPECT_TRUE(hut->inFog);  // behind the fog until the prayer
-  EXPECT_FALSE(area->inFog);
-  EXPECT_FALSE(area->fogFighter);
-  EXPECT_EQ(hut->firesLeft, 2u);
-  bool prayedBeforeTheFire = false;
-  playToTheEnd(level, [&] {
-    if (hut->firesLeft == 1 && area->decoration) prayedBeforeTheFire = true;
-  });
-  EXPECT_TRUE(prayedBeforeTheFire);
-  EXPECT_TRUE(area->fogFighter);
-  EXPECT_EQ(hut->firesLeft, 0u);
-  EXPECT_FALSE(hut->destroyed);
-  EXPECT_FALSE(hut->inFog);
+  playTheBurningHut("levels/lvl09.xml");
+}
+
+// Its alternative voyage burns the hut by the eastern shore, further into the fog.
+TEST_F(QuestLevelsTest, TheAlternativesBurningHutIsSavedAfterThePrayerToo) {
+  playTheBurningHut("levels/lvl49.xml");
 }
 
 TEST_F(QuestLevelsTest, MendedBridgesBringTheScriptsBridgesDown) {

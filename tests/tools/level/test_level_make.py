@@ -446,6 +446,146 @@ class HauntedMapTest(unittest.TestCase):
             self.assertEqual(root.find("tasks/quest").attrib, {"type": "ghosts", "count": "5"})
 
 
+# An alternative's main beside it: water, cliff, road and flooded grass in four cells.
+MAIN = HEADER.replace("name: test", "name: first") + grass_rows(several(
+    put(10, 10, "~"), put(12, 12, "^"), put(14, 14, "="), put(16, 16, "%")))
+ALTERNATIVE = HEADER.replace("goldtime: 0.5", "goldtime: 0.45\nmain: first")
+
+
+def neutral_rows(edit=None):
+    """The 27 rows of an alternative, every cell keeping the main's terrain."""
+    def neutral(rows):
+        for row in rows:
+            row[:] = ["-" if c == "." else c for c in row]
+        if edit:
+            edit(rows)
+    return grass_rows(neutral)
+
+
+def run_alternative(text, folder, mains=(("first", MAIN),)):
+    for name, main in mains:
+        with open(os.path.join(folder, name + ".map"), "w") as f:
+            f.write(main)
+    return run(text, folder)
+
+
+class AlternativeMapTest(unittest.TestCase):
+    """An alternative voyage: its main's terrain, flood and picture under objects,
+    stock and tasks of its own."""
+
+    CASES = [
+        ("a main that does not exist", ALTERNATIVE.replace("main: first", "main: nowhere")
+         + neutral_rows(), r"test.map:4: there is no main map 'nowhere'"),
+        ("a main named by a path", ALTERNATIVE.replace("main: first", "main: ../first")
+         + neutral_rows(), r"there is no main map '\.\./first'"),
+        ("a main that is itself an alternative", ALTERNATIVE.replace("main: first", "main: second")
+         + neutral_rows(), r"the main map 'second' is itself an alternative \(it names 'first'\)"),
+        ("a main that is the alternative itself", ALTERNATIVE.replace("main: first", "main: test")
+         + neutral_rows(), r"the main map 'test' is itself an alternative \(it names 'test'\)"),
+        ("an object on the main's water", ALTERNATIVE + neutral_rows(put(10, 10, "C")),
+         r"the crystals at column 10, row 10 stands on the main's water at \(10, 10\)"),
+        ("a footprint on the main's cliff", ALTERNATIVE + neutral_rows(several(
+            put(13, 13, "R"), put(12, 13, "r"), put(13, 12, "r"), put(12, 12, "r"))),
+         r"the rockheap at column 13, row 13 stands on the main's cliff at \(12, 12\)"),
+        ("an object on the main's road", ALTERNATIVE + neutral_rows(put(14, 14, "P")),
+         r"the palm01 at column 14, row 14 stands on the main's road"),
+        ("an object on the main's flood", ALTERNATIVE + neutral_rows(put(16, 16, "C")),
+         r"stands on the main's flooded grass at \(16, 16\)"),
+        ("a worker in the main's water", ALTERNATIVE + neutral_rows(put(10, 10, "W")),
+         r"the worker at \(10, 10\) stands on the main's water"),
+        ("terrain in an alternative's rows", ALTERNATIVE + neutral_rows(put(5, 5, "~")),
+         r"test.map:12: column 5: '~' is terrain; an alternative's rows give objects only"),
+        ("a row past the main's grid", ALTERNATIVE + neutral_rows() + "-\n",
+         r"the map has 28 rows; the main's grid has 27"),
+        ("a cell past a row of the main's grid", ALTERNATIVE + neutral_rows(put(20, 0, "-")),
+         r"column 20 of row 0 is outside the grid"),
+        ("a gold time as loose as the main's", ALTERNATIVE.replace("0.45", "0.46")
+         + neutral_rows(), r"test.map:3: an alternative's gold time is 0.35 to 0.45 \(its main's "
+         r"0.5 less 0.05\), not 0.46"),
+        ("a gold time below the floor", ALTERNATIVE.replace("0.45", "0.34") + neutral_rows(),
+         r"an alternative's gold time is 0.35 to 0.45"),
+        ("a picture of its own", "background: levels/test_background.tai\n" + ALTERNATIVE
+         + neutral_rows(), r"test.map:1: an alternative stands on its main's picture"),
+        ("a treasure in the stock", "resources: food=5 tide_pendant=1\n" + ALTERNATIVE
+         + neutral_rows(), r"test.map:1: an alternative gives no treasure: 'tide_pendant' in its stock"),
+        ("a treasure as a task", "task: drop sun_crown\n" + ALTERNATIVE + neutral_rows(),
+         r"an alternative gives no treasure: 'sun_crown' in a task"),
+        ("a treasure in a chest", "legend: K exchanger chest 1x1 drop_moon_diadem=1\n"
+         + ALTERNATIVE + neutral_rows(put(5, 5, "K")),
+         r"an alternative gives no treasure: the chest 'K' gives 'drop_moon_diadem'"),
+        ("a treasure in the crystals' table", ALTERNATIVE + neutral_rows(put(5, 5, "G")),
+         r"the green_crystall 'G' gives an artefact from its table"),
+        # What every map is refused for holds for an alternative too.
+        ("an unknown character", ALTERNATIVE + neutral_rows(put(10, 11, "x")),
+         r"column 10: 'x' is no terrain, object or worker"),
+        ("two objects on a cell", ALTERNATIVE + neutral_rows(several(
+            put(6, 6, "R"), put(5, 6, "r"), put(6, 5, "r"), put(5, 5, "C"))),
+         r"the cell \(5, 5\) is under two objects"),
+        ("a short row", ALTERNATIVE + neutral_rows(lambda rows: rows[3].pop()),
+         r"row 3 stops at column 19"),
+        ("a command text too long", "situation: level_start | start_dialog %s\n" % ("x" * 40)
+         + ALTERNATIVE + neutral_rows(), r"a command's text is over 39 characters"),
+    ]
+
+    def test_each_problem_is_refused_with_its_line(self):
+        second = ALTERNATIVE.replace("name: test", "name: second") + neutral_rows()
+        for label, text, message in self.CASES:
+            with self.subTest(label), tempfile.TemporaryDirectory() as folder:
+                done, out = run_alternative(text, folder, (("first", MAIN), ("second", second)))
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertRegex(done.stderr, message)
+                self.assertFalse(os.path.exists(out))
+
+    def test_the_main_is_made_alone_and_the_alternative_on_its_terrain(self):
+        with tempfile.TemporaryDirectory() as folder:
+            done, out = run_alternative(MAIN, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            main = ET.parse(os.path.join(os.path.dirname(out), "first.xml")).getroot()
+            text = ("legend: K exchanger chest 1x1 drop_swift_sandals=1 drop_food=10\n" +
+                    ALTERNATIVE.replace("task: quest remove_obstructions", "task: quest chests")
+                    + neutral_rows(several(put(5, 5, "K"), put(6, 8, "W"))))
+            done, out = run_alternative(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(out).getroot()
+        self.assertEqual(root.get("background"), "levels/first_background.tai")
+        for element in ("navigation", "roads", "waterlayer/tiles"):
+            self.assertEqual(root.find(element).text, main.find(element).text, element)
+        self.assertEqual(root.find("waterlayer").get("sprite"), "levels/first_flood.tai")
+        self.assertEqual(root.find("settings").get("goldtime"), "0.45")
+        chests = root.findall("exchanger")
+        self.assertEqual([c.attrib for c in chests], [{"type": "chest", "x": "5", "y": "5"}])
+        self.assertEqual(chests[0].find("drop").attrib, {"swift_sandals": "1", "food": "10"})
+        self.assertEqual([w.get("position") for w in root.findall("units/worker")],
+                         [str(levelmap.cell_index(6, 8))])
+
+    def test_the_main_names_the_picture(self):
+        with tempfile.TemporaryDirectory() as folder:
+            main = "background: levels/lvl00_background.tai\n" + MAIN
+            done, out = run_alternative(ALTERNATIVE + neutral_rows(), folder, (("first", main),))
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(ET.parse(out).getroot().get("background"),
+                             "levels/lvl00_background.tai")
+
+
+class CampaignAlternativesTest(unittest.TestCase):
+    """The campaign's alternative voyages 1(A) to 40(A): lvl40 to lvl79, each on the
+    main map 40 before it."""
+
+    def test_each_stands_on_the_main_forty_before_it(self):
+        folder = os.path.join(ROOT, "content", "levels")
+        found = 0
+        for index in range(40, 80):
+            path = os.path.join(folder, "lvl%02d.map" % index)
+            if not os.path.exists(path):
+                continue
+            found += 1
+            with self.subTest(path):
+                level = levelmap.read(path, DATA)
+                self.assertEqual(level.header["main"][0], "lvl%02d" % (index - 40))
+                self.assertEqual(level.header["name"][0], "lvl%02d" % index)
+        self.assertGreater(found, 0)
+
+
 class GridTest(unittest.TestCase):
     def test_indexes_and_corners_agree_with_the_game(self):
         self.assertEqual(levelmap.CELL_COUNT, 468)
