@@ -4,6 +4,8 @@ levels packs it clean, and fails on each planted fault with a line naming the
 level and the fault. Each row plants one fault in a fresh tree."""
 
 import glob
+import importlib.machinery
+import importlib.util
 import os
 import re
 import shutil
@@ -93,6 +95,9 @@ ROWS = [
     ("a dialog without its first line",
      edit("localization/localized/strings.csv", "lvl01_start01_leader", "lvl01_start02_leader"),
      [], "the dialog 'lvl01_start' has no line 01"),
+    ("a dialog line of an unknown speaker",
+     add("localization/localized/strings.csv", STRINGS + "lvl00_start02_captain;Go;Los\n"),
+     [], "the dialog line 'lvl00_start02_captain' names no speaker"),
     ("a label no map holds (level tool)",
      header(0, "situation: level_start | show_tutorial_object 0 @Z default"),
      [], "'@Z' names 0 objects, not one"),
@@ -118,6 +123,9 @@ ROWS = [
      several(edit("levels/lvl00.map", "food=20", "food=20 sun_crown=1"),
              header(2, "legend: X exchanger chest 1x1 drop_food=5 drop_sun_crown=1")),
      [], "levels/lvl02.xml:"),  # with the text below
+    ("two artefacts in one level",
+     header(1, "legend: X exchanger chest 1x1 drop_stone_ring=1 drop_rope_belt=1"),
+     [], "levels/lvl01.xml:11: the level gives 2 artefacts (rope_belt, stone_ring)"),
     ("a chest giving what is no resource",
      header(2, "legend: X exchanger chest 1x1 drop_sunstone=1"),
      [], "<drop> of the chest: 'sunstone' is not a resource"),
@@ -208,18 +216,19 @@ class CampaignCheckTest(unittest.TestCase):
                         self.assertIn("levels/lvl02.xml: the level is missing", done.stderr)
 
 
+def load_datacheck():
+    loader = importlib.machinery.SourceFileLoader("datacheck", DATACHECK)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("datacheck", loader))
+    loader.exec_module(module)
+    return module
+
+
 class FactoryTableTest(unittest.TestCase):
-    """The check's table of object classes is the game's factory: every row of
-    it, and every building class, and nothing else."""
+    """The check's tables are the game's: the object classes are the factory's
+    rows and building classes, the speakers and moods the dialog box's."""
 
     def test_the_classes_are_the_factorys_rows(self):
-        sys.path.insert(0, os.path.join(ROOT, "tools"))
-        import importlib.machinery
-        import importlib.util
-        loader = importlib.machinery.SourceFileLoader("datacheck", DATACHECK)
-        spec = importlib.util.spec_from_loader("datacheck", loader)
-        datacheck = importlib.util.module_from_spec(spec)
-        loader.exec_module(datacheck)
+        datacheck = load_datacheck()
         objects = os.path.join(ROOT, "src", "orvu", "objects")
         with open(os.path.join(objects, "GameDataFactory.cpp"), encoding="utf-8") as source:
             factory = source.read()
@@ -233,6 +242,16 @@ class FactoryTableTest(unittest.TestCase):
         self.assertGreater(len(rows), 50)
         self.assertEqual(sorted(rows - table, key=str), [], "factory rows the check lacks")
         self.assertEqual(sorted(table - rows, key=str), [], "rows the factory lacks")
+
+    def test_the_speakers_and_moods_are_the_dialog_boxs(self):
+        datacheck = load_datacheck()
+        path = os.path.join(ROOT, "src", "orvu", "frontend", "DialogSystemPresenter.cpp")
+        with open(path, encoding="utf-8") as source:
+            text = source.read()
+        tables = re.findall(r"k(Speakers|Moods)\[k\w+\] = \{(.*?)\};", text, re.S)
+        names = {k: re.findall(r'"([a-z_]+)"', v) for k, v in tables}
+        self.assertEqual(names["Speakers"], list(datacheck.SPEAKERS))
+        self.assertEqual(names["Moods"], list(datacheck.MOODS))
 
 
 if __name__ == "__main__":
