@@ -43,8 +43,8 @@ STRINGS = "LANG_ID;EN;DE\n" + "".join(
     "lvl%02d_start01_leader;Ashore!;An Land!\n" % (n + 1, n + 1, n + 1, n, n)
     for n in range(LEVELS))
 # What the levels name, packed from the tree's data folder.
-PACKED = ["music/loop.ogg", "sound/waves.ogg", "roads/sands.tai"] + [
-    "levels/lvl%02d_background.tai" % n for n in range(LEVELS)]
+PACKED = ["music/loop.ogg", "sound/waves.ogg", "roads/sands.png"] + [
+    "levels/lvl%02d_background.%s" % (n, e) for n in range(LEVELS) for e in ("tai", "jpg")]
 
 
 def tree():
@@ -110,6 +110,9 @@ ROWS = [
      [], "'playtime' must be a number"),
     ("a missing background atlas", header(2, "background: levels/nowhere.tai"),
      [], "levels/lvl02.xml:3: the background 'levels/nowhere.tai' is not in the packed content"),
+    ("a background without its image", remove("data/levels/lvl01_background.jpg"),
+     [], "levels/lvl01.xml:3: the background 'levels/lvl01_background.tai' is not in the packed "
+         "content (no image of the name)"),
     ("a missing road atlas", header(2, "roads: roads/ice.tai"),
      [], "the atlas 'roads/ice.tai' is not in the packed content"),
     ("a missing sound", edit("levels/lvl00.map", "sound/waves.ogg", "sound/wind.ogg"),
@@ -193,6 +196,20 @@ class CampaignCheckTest(unittest.TestCase):
                     self.assertNotEqual(done.returncode, 0, "the build packed a planted fault")
                     self.assertIn(says, done.stderr)
                     self.assertNotIn("data.hpkg", packages)
+
+    def test_a_level_whose_map_is_gone_is_not_packed_again(self):
+        with tempfile.TemporaryDirectory() as work:
+            source, staging = os.path.join(work, "content"), os.path.join(work, "staging")
+            files = tree()
+            write(source, files)
+            command = [CONTENT, "--levels", "0..2", source, os.path.join(work, "bin"), staging]
+            done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            os.remove(os.path.join(source, "levels", "lvl02.map"))
+            done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+            self.assertNotEqual(done.returncode, 0)
+            self.assertIn("levels/lvl02.xml: the level is missing", done.stderr)
+            self.assertFalse(os.path.exists(os.path.join(staging, "data", "levels", "lvl02.xml")))
 
     def test_the_level_list_is_read_or_refused(self):
         # An empty folder: every level the list names is missing.
