@@ -83,7 +83,7 @@ ROWS = [
     ("a gap in the numbering", remove("levels/lvl01.map"), ["--levels", "0..2"],
      "levels/lvl01.xml: the level is missing"),
     ("an unknown object type", header(1, "legend: X obstacle boulder 1x1"),
-     ["--levels", "0..2"], None),  # filled below with its map cell
+     ["--levels", "0..2"], "levels/lvl01.xml:11: <obstacle> type 'boulder' is not a row"),
     ("an unknown decoration type", header(2, "legend: X decoration lantern_pole 1x1"),
      [], "<decoration> type 'lantern_pole' is not a row of the data tables"),
     ("a title missing in one column",
@@ -129,7 +129,7 @@ ROWS = [
     ("an artefact won twice",
      several(edit("levels/lvl00.map", "food=20", "food=20 sun_crown=1"),
              header(2, "legend: X exchanger chest 1x1 drop_food=5 drop_sun_crown=1")),
-     [], "levels/lvl02.xml:"),  # with the text below
+     [], "the artefact 'sun_crown' is won again (first in levels/lvl00.xml)"),
     ("two artefacts in one level",
      header(1, "legend: X exchanger chest 1x1 drop_stone_ring=1 drop_rope_belt=1"),
      [], "levels/lvl01.xml:11: the level gives 2 artefacts (rope_belt, stone_ring)"),
@@ -145,11 +145,8 @@ ROWS = [
                for n in (3, 80)]),
      ["--complete"], "levels/lvl80.xml: a level past lvl79"),
 ]
-# Cells the planted objects stand on: a free grass cell of each map.
+# The cell a planted object stands on: free grass in each map.
 PLANT = put(5, 10, "X")
-SAYS = {"an unknown object type": "levels/lvl01.xml:11: <obstacle> type 'boulder' is not a row",
-        "an artefact won twice": "the artefact 'sun_crown' is won again (first in "
-                                 "levels/lvl00.xml)"}
 
 
 def planted(files):
@@ -186,7 +183,6 @@ def build(files, options):
 class CampaignCheckTest(unittest.TestCase):
     def test_each_planted_fault_fails_the_content_build(self):
         for name, change, options, says in ROWS:
-            says = SAYS.get(name, says)
             with self.subTest(row=name):
                 files = tree()
                 if change:
