@@ -19,10 +19,20 @@ file(GLOB ORVU_ART_TOOLS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artkit/*.
 # folder's sounds/, which is packed into "data.hpkg" with the rest.
 set(ORVU_SOUND_RECIPES ${CMAKE_CURRENT_LIST_DIR}/sound-sources/sounds.txt)
 set(ORVU_CONTENT_PACKAGES ${ORVU_PROGRAM_DIR}/data.hpkg ${ORVU_PROGRAM_DIR}/localization.hpkg)
+# The campaign check before packing (tools/datacheck --campaign): the level indexes
+# that must exist so far ("0..79" once the campaign is whole), and whether it is
+# complete: exactly lvl00-lvl79, every object class in some level, each artefact
+# won in one.
+set(ORVU_CAMPAIGN_LEVELS "0..19 25 29 39 40..59")
+set(ORVU_CAMPAIGN_COMPLETE OFF)
+set(ORVU_CAMPAIGN_OPTIONS --levels "${ORVU_CAMPAIGN_LEVELS}")
+if(ORVU_CAMPAIGN_COMPLETE)
+  list(APPEND ORVU_CAMPAIGN_OPTIONS --complete)
+endif()
 add_custom_command(
   OUTPUT ${ORVU_CONTENT_PACKAGES}
-  COMMAND ${PROJECT_SOURCE_DIR}/tools/content ${CMAKE_CURRENT_LIST_DIR} ${ORVU_PROGRAM_DIR}
-          ${ORVU_CONTENT_STAGING}
+  COMMAND ${PROJECT_SOURCE_DIR}/tools/content ${ORVU_CAMPAIGN_OPTIONS} ${CMAKE_CURRENT_LIST_DIR}
+          ${ORVU_PROGRAM_DIR} ${ORVU_CONTENT_STAGING}
   DEPENDS ${ORVU_CONTENT_SOURCES} ${ORVU_SOUND_RECIPES} ${PROJECT_SOURCE_DIR}/tools/make-sounds
           ${PROJECT_SOURCE_DIR}/tools/content ${PROJECT_SOURCE_DIR}/tools/datacheck
           ${PROJECT_SOURCE_DIR}/tools/hpkg ${PROJECT_SOURCE_DIR}/tools/art-build

@@ -269,6 +269,17 @@ class MalformedMapTest(unittest.TestCase):
         ("a soldier under a rock", "soldier: 9 12\n" + HEADER + grass_rows(several(
             put(10, 13, "R"), put(9, 13, "r"), put(10, 12, "r"), put(9, 12, "r"))),
          r"the soldier's cell \(9, 12\) cannot be walked"),
+        # What the campaign check plants in the level tool: huts below grade 1, labels.
+        ("a hut at grade 0", "legend: H construction hut grade=0\n" + HEADER + grass_rows(
+            several(put(10, 13, "H"), put(9, 13, "h"), put(10, 12, "h"), put(9, 12, "h"))),
+         r"the hut at column 10, row 13 needs a grade of at least 1, not '0'"),
+        ("a hut without a grade", "legend: H construction hut grade=\n" + HEADER + grass_rows(
+            several(put(10, 13, "H"), put(9, 13, "h"), put(10, 12, "h"), put(9, 12, "h"))),
+         r"the hut at column 10, row 13 needs a grade of at least 1, not ''"),
+        ("a label in lower case", "situation: level_start | show_tutorial_drop 0 @k\n" + HEADER
+         + grass_rows(), r"test.map:1: '@k' is no label"),
+        ("a label without its letter", "situation: level_start | show_tutorial 0 @\n" + HEADER
+         + grass_rows(), r"'@' is no label"),
     ] + [
         # The quest staff: what charges it and what its beam reaches stand on the map.
         (label, STAFF_LEGEND + legend + HEADER + grass_rows(several(*cells)), message)
@@ -314,6 +325,19 @@ class MalformedMapTest(unittest.TestCase):
             self.assertEqual([a.attrib for a in situation.findall("action")],
                              [{"type": "start_dialog", "params": "lvl_c"},
                               {"type": "hide_tutorial", "params": ""}])
+
+    def test_a_chest_carries_its_own_drop_and_a_bridge_its_cost(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("legend: X exchanger chest 1x1 drop_food=5 drop_sun_crown=1\n"
+                    "legend: Y exchanger gold_chest 1x1 cost_food=3\n" + HEADER +
+                    grass_rows(several(put(10, 10, "X"), put(12, 10, "Y"))))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            chest, gold = ET.parse(out).getroot().findall("exchanger")
+            self.assertEqual(chest.attrib, {"type": "chest", "x": "10", "y": "10"})
+            self.assertEqual([(c.tag, c.attrib) for c in chest],
+                             [("drop", {"food": "5", "sun_crown": "1"})])
+            self.assertEqual([(c.tag, c.attrib) for c in gold], [("cost", {"food": "3"})])
 
     def test_a_grove_is_a_building_of_its_own_footprint(self):
         with tempfile.TemporaryDirectory() as folder:
