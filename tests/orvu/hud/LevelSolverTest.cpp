@@ -37,7 +37,10 @@ class LevelSolverTest : public PackedLevelFixture, public ::testing::WithParamIn
 // Quest levels the player does not finish alone yet (the fog before the giant, the
 // repair family's ruins, the hut's fire); their own play tests win them.
 const char* const kPlayedByTheirOwnTests[] = {"levels/lvl06.xml", "levels/lvl07.xml",
-                                              "levels/lvl09.xml"};
+                                              "levels/lvl09.xml",
+                                              "levels/lvl24.xml",  // the place the wizard clears
+                                              "levels/lvl28.xml",  // the ice dam's stages
+};
 
 TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   for (const char* name : kPlayedByTheirOwnTests) {

@@ -355,6 +355,17 @@ class QuestMapTest(unittest.TestCase):
             self.assertEqual(situation.find("trigger").get("params"), "10 10")
             self.assertEqual(situation.find("action").get("params"), "10 14 none")
 
+    def test_a_chest_holds_the_drop_its_legend_gives(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("legend: X exchanger chest 1x1 drop_wood=5 drop_mana=2\n" + HEADER +
+                    grass_rows(put(10, 10, "X")))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            chest = ET.parse(out).getroot().find("exchanger[@type='chest']")
+            self.assertEqual(chest.find("drop").attrib, {"wood": "5", "mana": "2"})
+            self.assertIsNone(chest.find("cost"))
+            self.assertIsNone(chest.get("drop_wood"))
+
     def test_a_letter_naming_no_object_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             text = "situation: level_start | start_unit_action @Z none\n" + HEADER + grass_rows()
