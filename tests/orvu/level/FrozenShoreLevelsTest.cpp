@@ -11,6 +11,7 @@
 
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
+#include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -112,6 +113,8 @@ const FrozenLevel kLevels[] = {
        EXPECT_EQ(bridges, 2);
        EXPECT_EQ(places, 0);  // the cleared place carries its hut
        EXPECT_EQ(level.countConstructions("hut", 1, false, false), 2);
+       // The chest beyond the crack holds the coral ring.
+       EXPECT_EQ(level.stockAmount(GameData::resourceKind("coral_ring")), 1);
      }},
     // The ice dam: its third stage drains the flood (the pointer alone does not
     // get the dam's stages ordered), and the wizard statue stands again.
