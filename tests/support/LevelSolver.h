@@ -4,7 +4,8 @@
 // action or picks the action's button in the ring the click opens, and keeps
 // every locked object alone. It chooses what the unmet tasks ask for first
 // (the kind a task collects, the buildings it counts, what its quest names),
-// then anything affordable that yields; it never tears a building down.
+// then anything affordable that yields; it tears down only a ruin that stands on
+// the ground a wanted building needs.
 // Drawing-free: the level, its input route and the menu, fed by a fake mouse.
 #include <algorithm>
 #include <cstring>
@@ -135,7 +136,7 @@ class LevelSolver {
   int32_t score(GameLevelObject* object, uint32_t action,
                 const kavrion::game::strategy::ActionCost& cost) const {
     namespace act = kavrion::game::strategy;
-    if (action == act::kActionDestroy) return tearDownValue(object) ? 20 : -1;
+    if (action == act::kActionDestroy) return worthTearingDown(object) ? 20 : -1;
     // Of itself only what yields is worth doing; the rest by what the tasks ask.
     int32_t value = act::isResourceListEmpty(cost.drop) ? 0 : 1;
     for (const LevelTask& task : level_.tasks) {
@@ -160,7 +161,7 @@ class LevelSolver {
   // A frozen ruin comes down only to free its ground: some unmet building task
   // wants a type the level has no place for, the ruin's own type is not asked for
   // and no task wants the ruins mended.
-  bool tearDownValue(GameLevelObject* object) const {
+  bool worthTearingDown(GameLevelObject* object) const {
     auto* ruin = dynamic_cast<LevelConstruction*>(object);
     if (!ruin || !ruin->destroyed) return false;
     for (GameLevelObject* other : level_.objects) {
