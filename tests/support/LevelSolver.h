@@ -4,7 +4,8 @@
 // action or picks the action's button in the ring the click opens, and keeps
 // every locked object alone. It chooses what the unmet tasks ask for first
 // (the kind a task collects, the buildings it counts, what its quest names),
-// then anything affordable that yields; it never tears a building down.
+// then anything affordable that yields; it tears down only a ruin that stands on
+// the ground a wanted building needs.
 // Drawing-free: the level, its input route and the menu, fed by a fake mouse.
 #include <algorithm>
 #include <cstring>
@@ -135,7 +136,7 @@ class LevelSolver {
   int32_t score(GameLevelObject* object, uint32_t action,
                 const kavrion::game::strategy::ActionCost& cost) const {
     namespace act = kavrion::game::strategy;
-    if (action == act::kActionDestroy) return -1;
+    if (action == act::kActionDestroy) return worthTearingDown(object) ? 20 : -1;
     // Of itself only what yields is worth doing; the rest by what the tasks ask.
     int32_t value = act::isResourceListEmpty(cost.drop) ? 0 : 1;
     for (const LevelTask& task : level_.tasks) {
@@ -155,6 +156,31 @@ class LevelSolver {
     if (action == act::kActionRepair) value += 4;
     if (object->footprint.x * object->footprint.y > 1 && action == act::kActionDefault) value += 1;
     return value;
+  }
+
+  // A frozen ruin comes down only to free its ground: some unmet building task
+  // wants a type the level has no place for, the ruin's own type is not asked for
+  // and no task wants the ruins mended.
+  bool worthTearingDown(GameLevelObject* object) const {
+    auto* ruin = dynamic_cast<LevelConstruction*>(object);
+    if (!ruin || !ruin->destroyed) return false;
+    for (GameLevelObject* other : level_.objects) {
+      if (dynamic_cast<LevelConstructionPlace*>(other) && !other->markedForRemoval) return false;
+    }
+    bool wanted = false;
+    for (const LevelTask& task : level_.tasks) {
+      if (task.isMet()) continue;
+      if (task.code == kTaskQuest + kQuestRepairAllObjects) return false;
+      if (LevelTask::kindOf(task.code) != kTaskBuilding) continue;
+      const int32_t index = task.code & 0xFF;
+      const BuildingType* type =
+          index >= 3 ? GameData::buildingTypeAt(static_cast<uint32_t>(index - 3)) : nullptr;
+      if (type && type->descriptor.name == ruin->typeName.c_str()) return false;
+      if (type && level_.countConstructions(type->descriptor.name.c_str(), 1, false, false) == 0) {
+        wanted = true;
+      }
+    }
+    return wanted;
   }
 
   // A building task counts standing buildings of a type at a grade: raising the

@@ -25,17 +25,35 @@ HEARTLAND = {
 }
 # level index: the chapter's colours
 LEVELS = {index: HEARTLAND for index in range(10, 19)}
+# The frozen shore: grass pale and blue-white under the snow, the sea grey-blue
+# ice, the same light; its flood levels get their water layer from the same rows.
+FROZEN = {
+    "GRASS": (176, 194, 198, 255), "GRASS_LIGHT": (214, 226, 230, 255),
+    "GRASS_DARK": (140, 160, 170, 255), "WATER": (112, 140, 160, 255),
+    "WATER_DEEP": (90, 116, 138, 255), "WATER_LIGHT": (168, 192, 206, 255),
+    "FLOWERS": ((236, 242, 246, 255), (196, 214, 226, 255), (170, 186, 214, 255)),
+    "SAND": (196, 200, 198, 255), "SAND_LIGHT": (222, 226, 226, 255),
+    "SAND_DARK": (160, 166, 168, 255), "MUD": (154, 162, 170, 255),
+    "MUD_DARK": (132, 140, 150, 255), "MUD_WET": (140, 152, 164, 255),
+    "CLIFF": (132, 138, 146, 255), "CLIFF_LIGHT": (196, 204, 212, 255),
+    "CLIFF_DARK": (90, 96, 106, 255),
+}
+LEVELS.update({index: FROZEN for index in (20, 21, 22, 23, 24, 26, 27, 28)})
+FLOODED = (28,)
 
 
 def draw_images():
     painter = drawing.script("level00")
-    defaults = {name: getattr(painter, name) for name in HEARTLAND}
+    defaults = {name: getattr(painter, name) for name in {**HEARTLAND, **FROZEN}}
     out = {}
     for index, colours in LEVELS.items():
         for name, value in defaults.items():
             setattr(painter, name, colours.get(name, value))
         painter.MAP = os.path.join(painter.CONTENT_ROOT, "levels", "lvl%02d.map" % index)
         out["lvl%02d_background" % index] = painter.background()
+        if index in FLOODED:
+            level = painter.levelmap.read(painter.MAP, painter.DATA)
+            out["lvl%02d_flood" % index] = drawing.script("level05").flood(painter, level)
     return out
 
 
