@@ -98,6 +98,10 @@ TEST_F(MainMenuSceneTest, TheVillageWorksOnWithNobodyOrdering) {
       }
     }
   }
+  for (const GameLevelObject* object : scene.objects) {
+    EXPECT_TRUE(object->decoration || !object->unreachable)
+        << "a blocked sign at " << object->cell.x << " " << object->cell.y;
+  }
   for (const Producer& p : producers) {
     EXPECT_GE(p.rounds, 3) << p.what << ": a round, then more";
   }
