@@ -232,10 +232,7 @@ void MainMenu::update(float dt, const kavrion::Point& cursor) {
     usersListRequested = false;
     usersList->open();
   }
-  scene->update(dt, {0, 0});
-  scene->updateWorld(dt);
-  // Nobody reads the scene's events; a level screen's own queue starts empty.
-  levelEvents().clear();
+  updateScene(*scene, dt);
   cloudOffset += kCloudsSpeed * dt;
   while (cloudOffset >= 1.0f) cloudOffset -= 1.0f;
   clouds->textureOffsetU = cloudOffset;
@@ -244,6 +241,13 @@ void MainMenu::update(float dt, const kavrion::Point& cursor) {
   updateIdle(dt);
   updateHighlights(dt);
   updateAccountButton();
+}
+
+void MainMenu::updateScene(Level& scene, float dt) {
+  scene.update(dt, {0, 0});
+  scene.updateWorld(dt);
+  // Nobody reads the scene's events; a level screen's own queue starts empty.
+  levelEvents().clear();
 }
 
 void MainMenu::updateIdle(float dt) {

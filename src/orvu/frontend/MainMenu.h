@@ -98,6 +98,9 @@ class MainMenu : public GameWindow {
   void updateAccountButton();
   // A new eyes timer in [4, 6) and, at random, the next eyes animation.
   void startEyes();
+  // One frame of the scene as the menu plays it: never started, its update with the
+  // pointer at (0, 0), its world update, then its events dropped, as nobody reads them.
+  static void updateScene(Level& scene, float dt);
 
   bool isNewUserShown() const;
   // The index picked in the users list.

@@ -2,7 +2,7 @@
 """The main menu's content as the content build made it: the scheme with every
 widget the menu finds (each button holding its highlight), the frames it names,
 the overlays that lie on their figures, the clouds that tile sideways without a
-seam, the village with its huts and workers and no player, captions that read
+seam, the village with its huts, workers and producers and no player, captions that read
 on their plates, and every text the menu names in every column of the table.
 
 usage: mainmenu_content_test.py <content source folder> <content staging folder>
@@ -141,6 +141,18 @@ class MainMenuContent(unittest.TestCase):
         huts = [o for o in root.iter() if o.get("type") == "hut"]
         self.assertGreaterEqual(len(huts), 2)
         self.assertGreaterEqual(len(root.findall("./units/worker")), 2)
+        # Producers that start their rounds themselves, each built (grade 1 or more):
+        # nothing in the scene waits for an order.
+        for kind in ("grove", "arable", "oil_grove", "quarry"):
+            found = [o for o in root if o.get("type") == kind]
+            self.assertTrue(found, kind)
+            self.assertTrue(all(int(o.get("grade", "0")) >= 1 and o.get("destroyed") != "true"
+                                for o in found), kind)
+        for kind in ("bakery", "market"):
+            self.assertFalse([o for o in root if o.get("type") == kind], kind + " waits for orders")
+        self.assertTrue(root.findall("lake"), "a lake")
+        self.assertTrue([o for o in root.findall("decoration") if o.get("type") == "bonfire"])
+        self.assertTrue([o for o in root.findall("totem") if o.get("active") == "true"], "lit lamps")
         self.assertIsNone(root.find("situations"), "nobody plays it: no scripts")
         self.assertIsNone(root.get("startupdialog"))
 
