@@ -144,6 +144,7 @@ class LevelSolver {
       const int32_t low = task.code & 0xFFFF;
       if (kind == kTaskCollect || kind == kTaskDrop) {
         value += cost.drop.getAmount(low) > 0 ? 20 : 0;
+        value -= spendsCollected(cost, low) ? 40 : 0;
       } else if (kind == kTaskUse) {
         value += cost.cost.getAmount(low) > 0 ? 10 : 0;
       } else if (kind == kTaskBuilding) {
@@ -155,6 +156,13 @@ class LevelSolver {
     if (action == act::kActionRepair) value += 4;
     if (object->footprint.x * object->footprint.y > 1 && action == act::kActionDefault) value += 1;
     return value;
+  }
+
+  // A trade that pays with what a task still collects (the market's food for wood)
+  // undoes the task's progress: it waits until that task is met.
+  static bool spendsCollected(const kavrion::game::strategy::ActionCost& cost, int32_t kind) {
+    return !kavrion::game::strategy::isResourceListEmpty(cost.drop) && cost.cost.getAmount(kind) > 0 &&
+           cost.drop.getAmount(kind) == 0;
   }
 
   // A building task counts standing buildings of a type at a grade: raising the

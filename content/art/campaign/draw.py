@@ -26,6 +26,28 @@ HEARTLAND = {
 # level index: the chapter's colours
 LEVELS = {index: HEARTLAND for index in range(10, 19)}
 
+# The storm isles: dark wet grass and slate-grey water under the storm, the same light.
+STORM = {
+    "GRASS": (68, 104, 64, 255), "GRASS_LIGHT": (94, 132, 82, 255),
+    "GRASS_DARK": (48, 78, 50, 255), "WATER": (82, 96, 108, 255),
+    "WATER_DEEP": (62, 74, 88, 255), "WATER_LIGHT": (124, 138, 150, 255),
+    "FLOWERS": ((186, 178, 118, 255), (204, 210, 214, 255), (146, 118, 146, 255)),
+}
+LEVELS.update({index: STORM for index in range(30, 39)})
+
+
+def storm_floods():
+    """The water layer of each storm level that has flooded cells, as the flood level's."""
+    first = drawing.script("level00")
+    flooded = drawing.script("level05")
+    out = {}
+    for index in range(30, 39):
+        first.MAP = os.path.join(first.CONTENT_ROOT, "levels", "lvl%02d.map" % index)
+        level = first.levelmap.read(first.MAP, first.DATA)
+        if any(level.flood):
+            out["lvl%02d_flood" % index] = flooded.flood(first, level)
+    return out
+
 
 def draw_images():
     painter = drawing.script("level00")
@@ -36,6 +58,7 @@ def draw_images():
             setattr(painter, name, colours.get(name, value))
         painter.MAP = os.path.join(painter.CONTENT_ROOT, "levels", "lvl%02d.map" % index)
         out["lvl%02d_background" % index] = painter.background()
+    out.update(storm_floods())
     return out
 
 
