@@ -23,7 +23,7 @@ set(ORVU_CONTENT_PACKAGES ${ORVU_PROGRAM_DIR}/data.hpkg ${ORVU_PROGRAM_DIR}/loca
 # that must exist so far ("0..79" once the campaign is whole), and whether it is
 # complete: exactly lvl00-lvl79, every object class in some level, each artefact
 # won in one.
-set(ORVU_CAMPAIGN_LEVELS "0..29 39 40..59")
+set(ORVU_CAMPAIGN_LEVELS "0..59")
 set(ORVU_CAMPAIGN_COMPLETE OFF)
 set(ORVU_CAMPAIGN_OPTIONS --levels "${ORVU_CAMPAIGN_LEVELS}")
 if(ORVU_CAMPAIGN_COMPLETE)

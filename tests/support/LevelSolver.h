@@ -145,6 +145,7 @@ class LevelSolver {
       const int32_t low = task.code & 0xFFFF;
       if (kind == kTaskCollect || kind == kTaskDrop) {
         value += cost.drop.getAmount(low) > 0 ? 20 : 0;
+        value -= spendsCollected(cost, low) ? 40 : 0;
       } else if (kind == kTaskUse) {
         value += cost.cost.getAmount(low) > 0 ? 10 : 0;
       } else if (kind == kTaskBuilding) {
@@ -181,6 +182,13 @@ class LevelSolver {
       }
     }
     return wanted;
+  }
+
+  // A trade that pays with what a task still collects (the market's food for wood)
+  // undoes the task's progress: it waits until that task is met.
+  static bool spendsCollected(const kavrion::game::strategy::ActionCost& cost, int32_t kind) {
+    return !kavrion::game::strategy::isResourceListEmpty(cost.drop) && cost.cost.getAmount(kind) > 0 &&
+           cost.drop.getAmount(kind) == 0;
   }
 
   // A building task counts standing buildings of a type at a grade: raising the

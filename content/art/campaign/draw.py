@@ -41,6 +41,16 @@ FROZEN = {
 LEVELS.update({index: FROZEN for index in (20, 21, 22, 23, 24, 26, 27, 28)})
 FLOODED = (28,)
 
+# The storm isles: dark wet grass and slate-grey water under the storm, the same light.
+STORM = {
+    "GRASS": (68, 104, 64, 255), "GRASS_LIGHT": (94, 132, 82, 255),
+    "GRASS_DARK": (48, 78, 50, 255), "WATER": (82, 96, 108, 255),
+    "WATER_DEEP": (62, 74, 88, 255), "WATER_LIGHT": (124, 138, 150, 255),
+    "FLOWERS": ((186, 178, 118, 255), (204, 210, 214, 255), (146, 118, 146, 255)),
+}
+LEVELS.update({index: STORM for index in range(30, 39)})
+FLOODED += (30, 38)
+
 
 def draw_images():
     painter = drawing.script("level00")
