@@ -38,7 +38,6 @@ class LevelSolverTest : public PackedLevelFixture, public ::testing::WithParamIn
 // repair family's ruins, the hut's fire); their own play tests win them.
 const char* const kPlayedByTheirOwnTests[] = {"levels/lvl06.xml", "levels/lvl07.xml",
                                               "levels/lvl09.xml",
-                                              "levels/lvl24.xml",  // the place the wizard clears
                                               "levels/lvl28.xml",  // the ice dam's stages
                                               "levels/lvl49.xml",  // 10(A): the hut's fire again
 };
