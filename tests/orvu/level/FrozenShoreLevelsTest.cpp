@@ -1,7 +1,8 @@
-// The frozen shore's levels whose quest objects the pointer alone does not reach,
-// as the content build packs them, played without drawing from the first order to
-// the end: the first job the stock and the free workers allow is ordered, the
-// drops are taken as they come, and the level ends in time for the gold grade.
+// The frozen shore's bridges and ice dam levels as the content build packs them,
+// played without drawing from the first order to the end: the first job the stock
+// and the free workers allow is ordered, the drops are taken as they come, the level
+// ends in time for the gold grade, and what the quest leaves standing is checked
+// (the pointer-only player wins the bridges' level too, not the dam's).
 #include <gtest/gtest.h>
 
 #include <cstdio>
