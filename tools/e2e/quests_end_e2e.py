@@ -30,7 +30,7 @@ from artkit import levelmap  # noqa: E402
 DEFAULT, REPAIR = 1, 4
 
 EXCHANGERS = "levels/lvl06.xml"
-LAMP_MAN, GIANT, CHEST, GOLD_CHEST = (15, 11), (13, 4), (11, 10), (20, 11)
+LAMP_MAN, GIANT, CHEST, GOLD_CHEST = (15, 11), (10, 8), (11, 10), (20, 11)
 GIANTS_TASK, LAMP_TASK = 1, 2  # after the chests
 
 DOORS = "levels/lvl19.xml"
@@ -175,12 +175,14 @@ def short_of_the_end(wanted):
 def case_exchangers_end(exe, folder):
     """The lamp man paid: his task is met once his lamp burns, and the eastern fog
     draws back from the gold chest; the giant paid: his task met with his bridge
-    laid, he offers nothing more; then both chests opened."""
+    laid, he offers nothing more and his planks lie where he stood; then both
+    chests opened."""
     run, index = start(exe, folder, EXCHANGERS)
     run.wait("the lamp man, the giant and the chests",
              lambda: {LAMP_MAN, GIANT, CHEST, GOLD_CHEST} <= set(run.objects()))
     e2e.check(not run.objects()[GOLD_CHEST][2], "the gold chest is offered inside the fog")
     lamp = run.objects()[LAMP_MAN][:2]
+    giant = run.objects()[GIANT][:2]
     first = {LAMP_MAN: (DEFAULT, 1), GIANT: (DEFAULT, 2)}
     play_out(run, lambda cell, actions: first.get(cell) if actions & DEFAULT else None,
              lambda: task_met(run, GIANTS_TASK) and task_met(run, LAMP_TASK))
@@ -194,6 +196,12 @@ def case_exchangers_end(exe, folder):
     x, y = lamp
     level.matches_golden(run, "lamp-light", "quests_end_lamp_light",
                          [(x - 60, y - 150, x + 110, y + 60)])
+    # The giant gone and his planks laid down over the next two cells towards the
+    # village; the box waits out his fade.
+    x, y = giant
+    bridge = (x - 110, y - 50, x + 70, y + 100)
+    settled(run, bridge, "giant-bridge")
+    level.matches_golden(run, "giant-bridge", "quests_end_giant_bridge", [bridge])
     chests = {CHEST: (DEFAULT, 1), GOLD_CHEST: (DEFAULT, 1)}
     play_out(run, lambda cell, actions: chests.get(cell) if actions & DEFAULT else None)
     to_the_end(run, index)

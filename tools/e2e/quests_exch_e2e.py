@@ -18,7 +18,7 @@ import level_e2e as level  # noqa: E402
 EXCHANGERS = "levels/lvl06.xml"
 BANDIT = (5, 15)
 CHEST = (11, 10)
-GIANT = (13, 4)
+GIANT = (10, 8)
 
 
 def case_exchangers(exe, folder):

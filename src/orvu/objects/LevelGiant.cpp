@@ -140,6 +140,9 @@ void LevelGiant::update(float dt) {
     bridgeSprite->alpha =
         uint8_t(std::clamp((1.0f - float(mainSprite->alpha) / 255.0f) * 255.0f, 0.0f, 255.0f));
   }
+  // His sprites carry his fade; the object itself stays drawn, or the level would skip
+  // his planks with him.
+  if (makingBridge) alpha = 1.0f;
 }
 
 void LevelGiant::setScreenPosition(const Point& point) {

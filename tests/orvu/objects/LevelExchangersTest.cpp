@@ -407,6 +407,7 @@ TEST_F(ExchangersTest, TheBridgeGiantFadesAfterSevenThirteenthsThenFreesHisCellO
   EXPECT_FALSE(giant->collider);
   EXPECT_EQ(int(giant->mainSprite->alpha), 0);
   EXPECT_EQ(int(giant->bridgeSprite->alpha), 255);
+  EXPECT_GT(giant->alpha, 0.0f) << "the level still draws his planks";
   EXPECT_EQ(level_->rebuilds, before + 1) << "one rebuild, not one a frame";
   EXPECT_TRUE(level_->isWalkableCell(cell)) << "a path across";
   std::vector<int32_t> path;
