@@ -65,6 +65,19 @@ def through_intro(run, timeout=90):
     run.wait_for("the world map after the intro", on_map, timeout)
 
 
+def to_world_map(run, timeout=90):
+    """After a level's end windows: the world map, through the closing comic of a
+    chapter's last level (its pictures let go with Enter) when one comes first."""
+    def on_map():
+        if reached_screen(run, 3):
+            return True
+        if reached_screen(run, 7):
+            e2e.key("Return")
+            time.sleep(0.5)
+        return False
+    run.wait_for("the world map", on_map, timeout)
+
+
 def wait_file(run, path, size=None, timeout=30):
     def there():
         return os.path.exists(path) and (size is None or os.path.getsize(path) == size)

@@ -270,10 +270,11 @@ def profile_grade(run):
 
 
 def finish(run):
-    """Past the banner and the statistics window to the map; the profile's record."""
+    """Past the banner and the statistics window to the map (through a chapter's
+    closing comic); the profile's record."""
     run.wait_state(5, timeout=120)
     run.wait("the statistics window done", lambda: level.click_until(run, 6), timeout=120)
-    game.wait_screen(run.program, level.WORLD_MAP, timeout=60)
+    game.to_world_map(run.program)
     return profile_grade(run)
 
 

@@ -130,15 +130,7 @@ def to_the_end(run, index):
     level's grade."""
     run.wait_state(3, timeout=60)
     run.wait("the statistics window done", lambda: level.click_until(run, 6), timeout=120)
-
-    def on_map():
-        if game.reached_screen(run.program, level.WORLD_MAP):
-            return True
-        if game.reached_screen(run.program, 7):
-            e2e.key("Return")
-            time.sleep(0.5)
-        return False
-    run.wait("the world map", on_map, timeout=90)
+    game.to_world_map(run.program)
     users = os.path.join(game.profile_folder(), "users", "profile_1.sav")
     run.wait("the profile with the level's grade", lambda: os.path.exists(users) and len(
         game.read(users)) == game.PROFILE_SIZE and
