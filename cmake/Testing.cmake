@@ -101,7 +101,7 @@ endfunction()
 # keeps several cores busy, and a starved one misses the moments it is judged at.
 # Artifacts go to OUT/<case> (default: e2e/<last part of prefix> in the current
 # binary folder), so two scripts' cases of one name never share a folder.
-set(ORVU_E2E_PROCESSORS 3 CACHE STRING "ctest processors an end-to-end case counts as")
+set(ORVU_E2E_PROCESSORS 4 CACHE STRING "ctest processors an end-to-end case counts as")
 function(orvu_add_e2e_cases prefix)
   cmake_parse_arguments(ARG "" "SCRIPT;PROGRAM;TIMEOUT;OUT" "CASES;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)

@@ -455,10 +455,13 @@ def check_hover_tooltips(run):
     clear_tooltip(run)
 
 
-def take_drops(run, seen_drops):
-    """Moves the pointer over every drop that landed since the last call."""
+def take_drops(run, seen_drops, before_taking=None):
+    """Moves the pointer over every drop that landed since the last call; with new
+    ones, before_taking() runs first (what points at a drop is seen before it goes)."""
     drops = [DROP.search(line) for line in run.program.diagnostics()]
     drops = [m for m in drops if m]
+    if before_taking and len(drops) > seen_drops:
+        before_taking()
     for m in drops[seen_drops:]:
         x, y = int(m.group(3)), int(m.group(4))
         e2e.run_tool(["xdotool", "mousemove", str(x + 1), str(y - 9)], check_rc=True)
@@ -620,6 +623,8 @@ def play(run, checkpoints=True):
                 continue
             if cell == rocks[0] and rock_worked and not rock_step_shot:
                 continue  # its checkpoint first
+            if checkpoints and cell == DRY_TREE and not tutorial["drop"] and run.ever_running(cell):
+                continue  # felled: hovering it would take the drop the tutorial points at
             # A tree felled since the list was read still offers its action for a frame,
             # and hovering it takes the drop lying on it: the tutorial's arrow over that
             # drop is looked at first.
@@ -646,7 +651,7 @@ def play(run, checkpoints=True):
             except e2e.Failure:
                 pass  # the click met a drop or a moving worker; the next round tries again
         watch_tutorial()
-        taken = take_drops(run, seen_drops)
+        taken = take_drops(run, seen_drops, watch_tutorial)
         if tutorial["gone"] is True and checkpoints:
             flights.look(taken > seen_drops)  # after the tutorial: its shots must not wait
         seen_drops = taken

@@ -148,9 +148,17 @@ def case_lvl03_end(exe, folder):
             if fixed is None and problem_state(run, cell) == 2:
                 run.shot("flood")
                 run.point_at(*point)
-                e2e.click(1)
-                run.wait("the flood on %d,%d pumped away" % cell,
-                         lambda: problem_state(run, cell) in (FIXING, 0) or ended(), timeout=20)
+                # A loaded machine may drop a click on the button: clicked again then.
+                for attempt in range(3):
+                    e2e.click(1)
+                    try:
+                        run.wait("the flood on %d,%d pumped away" % cell,
+                                 lambda: problem_state(run, cell) in (FIXING, 0) or ended(),
+                                 timeout=20)
+                        break
+                    except e2e.Failure:
+                        if attempt == 2:
+                            raise
                 fixed = cell
                 run.point_at(*level.NEUTRAL_POINT)
         seen_lines = len(run.program.diagnostics())
