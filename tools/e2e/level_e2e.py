@@ -455,6 +455,15 @@ def check_hover_tooltips(run):
     clear_tooltip(run)
 
 
+def check_loaded_whole(program, textures=True):
+    """No line of a level load that reported a problem, of a missing animation, or
+    (with textures) of a missing texture."""
+    e2e.check(not program.find_line(r"loadByIterations: "), "the level load reported a problem")
+    e2e.check(not program.find_line(r"not found in sprite"), "an animation is missing")
+    if textures:
+        e2e.check(not program.find_line(r"can't find texture file"), "a texture is missing")
+
+
 def take_drops(run, seen_drops, before_taking=None):
     """Moves the pointer over every drop that landed since the last call; with new
     ones, before_taking() runs first (what points at a drop is seen before it goes)."""

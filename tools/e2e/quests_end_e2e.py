@@ -136,8 +136,7 @@ def to_the_end(run, index):
         game.read(users)) == game.PROFILE_SIZE and
         game.read(users)[level.GRADE_OFFSET + index] in (2, 5), timeout=60)
     game.profile_check(game.read(users))
-    e2e.check(not run.program.find_line(r"loadByIterations: "), "the level load reported a problem")
-    e2e.check(not run.program.find_line(r"not found in sprite"), "an animation is missing")
+    level.check_loaded_whole(run.program, textures=False)
     run.close()
 
 

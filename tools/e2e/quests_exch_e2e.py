@@ -39,9 +39,7 @@ def case_exchangers(exe, folder):
              not run.objects()[CHEST][3] and not run.objects()[CHEST][4], timeout=60)
     level.clear_tooltip(run)
     run.shot("chest-open")
-    e2e.check(not run.program.find_line(r"loadByIterations: "), "the level load reported a problem")
-    e2e.check(not run.program.find_line(r"not found in sprite"), "an animation is missing")
-    e2e.check(not run.program.find_line(r"can't find texture file"), "a texture is missing")
+    level.check_loaded_whole(run.program)
     run.close()
 
 

@@ -172,9 +172,7 @@ def case_staff(exe, folder):
         time.sleep(0.1)
     grade = hazards.finish(run)
     e2e.check(grade == 5, "the profile records grade %d, not the gold grade" % grade)
-    e2e.check(not run.program.find_line(r"loadByIterations: "), "the level load reported a problem")
-    e2e.check(not run.program.find_line(r"not found in sprite"), "an animation is missing")
-    e2e.check(not run.program.find_line(r"can't find texture file"), "a texture is missing")
+    level.check_loaded_whole(run.program)
     run.close()
 
 
