@@ -139,7 +139,9 @@ def case_haunted_level(exe, folder):
 
 GOLDEN = os.path.join(level.HERE, "golden", "hazards")
 GHOSTS = re.compile(r"^orvu2level: ghosts (\d+)$")
-LEVEL_INDEX = re.compile(r"LevelEntryApp::init: level '.*', index (\d+)$")
+# The entry's start of a level, or the world map's.
+LEVEL_INDEX = re.compile(r"(?:LevelEntryApp::init: level '.*', index|"
+                         r"orvu::WorldMap::startLevel: level) (\d+)(?: starts)?$")
 UPGRADE, BUILD_HUT = 8, 512
 VILLAGE_STATUE, VILLAGE_HUT, VILLAGE_PLACE = (12, 17), (9, 13), (14, 10)
 WATCH = ((17, 9), (18, 10))  # the soldiers' goals by the shore

@@ -212,6 +212,13 @@ def case_doors_end(exe, folder):
     the rock heaps are broken up; the doors stand open once the fourth ball is set;
     then the heaps' last goes."""
     run, index = start(exe, folder, DOORS)
+    play_doors(run)
+    to_the_end(run, index)
+
+
+def play_doors(run):
+    """The doors level from its first order to every task met (the world map's way
+    in starts it too)."""
     run.wait("the four columns", lambda: all(c in run.objects() for c in COLUMNS))
     for cell in COLUMNS:
         e2e.check(run.objects()[cell][2] & REPAIR, "the column at %d,%d offers no ball" % cell)
@@ -226,7 +233,6 @@ def case_doors_end(exe, folder):
     settled(run, doors_box(), "doors")
     level.matches_golden(run, "doors-open", "quests_end_doors_open", [doors_box()])
     play_out(run, lambda cell, actions: heap_or_default(actions))
-    to_the_end(run, index)
 
 
 # --- the blown door's level -------------------------------------------------------------------

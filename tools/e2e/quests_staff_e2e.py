@@ -111,12 +111,23 @@ def beam_shot(run, calm, staff_box, beam_box, timeout=30):
 def case_staff(exe, folder):
     game.fresh_profile()
     run = level.LevelRun(exe, folder, LEVEL)
+    grade = play_staff(run)
+    e2e.check(grade == 5, "the profile records grade %d, not the gold grade" % grade)
+    level.check_loaded_whole(run.program)
+    run.close()
+
+
+def play_staff(run):
+    """The cave level from its loading to the statistics window closed (the world
+    map's way in starts it too); the grade the profile records."""
+    folder = run.folder
+    dialogs_before = level.closed_dialogs(run.program)
     run.wait_state(1, timeout=90)
     run.wait("the cave, the wizard, the staff and the swarm",
              lambda: {CAVE, WIZARD, STAFF, SWARM} <= set(run.objects()))
     e2e.check(charge(run) == 0, "the staff starts charged")
     # The opening line names the cave and the staff; the arrow points at the cave.
-    keys = level.walk_dialog(run.program, 0)
+    keys = level.walk_dialog(run.program, dialogs_before)
     e2e.check(keys == ["lvl39_start01_leader"], "the opening dialog was %s" % keys)
     run.wait("the arrow at the cave", lambda: run.last(level.TUTORIAL.pattern) and
              run.last(level.TUTORIAL.pattern).group(1) == "object %d,%d" % CAVE, timeout=20)
@@ -170,10 +181,7 @@ def case_staff(exe, folder):
                   constructions.tasks(run))
         kick_attackers(run)
         time.sleep(0.1)
-    grade = hazards.finish(run)
-    e2e.check(grade == 5, "the profile records grade %d, not the gold grade" % grade)
-    level.check_loaded_whole(run.program)
-    run.close()
+    return hazards.finish(run)
 
 
 CASES = {

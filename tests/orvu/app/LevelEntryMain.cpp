@@ -4,7 +4,11 @@
 //   orvu2level <level file> [--mount <folder>] [--soak] [--frames N]
 //   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
 //   orvu2level map [--gain N]                  (the world map at once)
+//   orvu2level menu [--village-steps N]        (the game's own way: logos, main menu)
 //
+// "--village-steps N" gives the main menu's village N more steps of the frame's
+// longest step in every frame, so that minutes of its time pass in seconds; the
+// entry logs "orvu2level: village S s" for each minute of those steps.
 // "--gain N" gives the current user artefact N as a level's stock would: owned,
 // counted as new and the profile changed.
 // The level file is one of the game's ("levels/lvl00.xml") or one that the
@@ -60,6 +64,7 @@
 #include "orvu/data/LevelStatistics.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/MainMenu.h"
 #include "orvu/hud/DropVolumeShower.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/HudContext.h"
@@ -217,6 +222,7 @@ class LevelEntryApp : public orvu::GameApp {
       lookAtStaffs(*orvu::levelContext().level);
     }
     if (soak_) soakStep();
+    if (villageSteps_ > 0) stepVillage();
     return going;
   }
 
@@ -266,6 +272,7 @@ class LevelEntryApp : public orvu::GameApp {
       showWorldMap();
       return true;
     }
+    if (std::strcmp(name, "menu") == 0) return startMenu();
     if (std::strncmp(name, "comics/", 7) != 0) return false;
     scanComicsFiles();
     for (uint32_t k = 0; k < ctx.comicsFiles.count(); ++k) {
@@ -300,6 +307,35 @@ class LevelEntryApp : public orvu::GameApp {
   }
 
  private:
+  // --- the main menu's village run faster (campaign_e2e.py) ---
+  // The start's own screens follow; true.
+  bool startMenu() {
+    for (int32_t i = 2; i + 1 < argc; ++i) {
+      if (std::strcmp(argv[i], "--village-steps") == 0) villageSteps_ = std::atoi(argv[i + 1]);
+    }
+    return true;
+  }
+  // The extra steps go through the menu's own scene update, with the step the frame
+  // never exceeds; the menu's pictures and the buttons keep the wall clock.
+  void stepVillage() {
+    const orvu::MainMenu* menu = orvu::frontendContext().mainMenu;
+    if (orvu::gameContext().currentScreen != orvu::kScreenMainMenu || !menu || !menu->scene) {
+      return;
+    }
+    for (int32_t k = 0; k < villageSteps_; ++k) {
+      orvu::MainMenu::updateScene(*menu->scene, kMaxFrameStep);
+    }
+    villageSeconds_ += static_cast<float>(villageSteps_) * kMaxFrameStep;
+    const int32_t minutes = static_cast<int32_t>(villageSeconds_ / 60.0f);
+    if (minutes <= villageMinutes_) return;
+    villageMinutes_ = minutes;
+    kavrion::log("orvu2level: village %d s", minutes * 60);
+  }
+  int32_t villageSteps_ = 0;
+  float villageSeconds_ = 0.0f;
+  int32_t villageMinutes_ = 0;
+  // --- end of the village's block ---
+
   // "completion banner shown" when the level starts it, "completion banner done"
   // when its fade has run out; "rocket I launch N at X,Y" (view pixels) for each
   // launch of the fireworks.
