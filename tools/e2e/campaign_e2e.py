@@ -237,6 +237,10 @@ def offered_ever(run, cell, action):
     return False
 
 
+def flag_red(p):
+    return p[0] > 150 and p[1] < 90 and p[2] < 90
+
+
 def check_grade(grade, index):
     e2e.check(grade in (2, 5), "the profile records grade %d for level %d" % (grade, index))
     print("level %d: grade %d in the profile" % (index, grade))
@@ -333,12 +337,26 @@ def case_level_40(exe, folder):
     pictures = through_to_map(run)
     e2e.check(pictures, "no closing comic after the last main level")
     print("closing comic: %s" % ", ".join("%s/%s %s" % p for p in pictures))
-    m = run.program.wait_line(MAP_OPEN.pattern.replace(r"(-?\d+), hopping", r"40, hopping"),
-                              timeout=30)
+    opened = [m for m in (MAP_OPEN.search(line) for line in
+                          run.program.diagnostics()[run.map_lines:]) if m]
+    e2e.check(opened and opened[-1].group(1, 2) == ("40", "40"),
+              "the map after the comic: %s" % (opened and opened[-1].group(0)))
+    run.program.wait_screenshot(os.path.join(folder, "map-again.png"), map_shown,
+                                "the map faded in", timeout=60)
     time.sleep(1.0)
-    run.program.held_screenshot(os.path.join(folder, "flag-on-1A.png"))
-    e2e.check(m.group(2) == "40", "the flag hops on from 1(A): %s" % m.group(0))
-    run.wait("40(A) open in the profile", lambda: stored_grade(79) == 1, timeout=30)
+    shot = run.program.held_screenshot(os.path.join(folder, "flag-on-1A.png"))
+    x, y = point_of(0)
+    x, y = x - int(opened[-1].group(3)), y - int(opened[-1].group(4))
+    flag = level.count_pixels(shot, (x - 30, y - 90, x + 40, y + 20), flag_red)
+    e2e.check(flag > 40, "no red flag over point 1 (%d red pixels)" % flag)
+    # 40(A) opens with 40, unless its level file is not packed yet.
+    packed = os.path.exists(os.path.join(os.path.dirname(exe), "..", "content-generated", "data",
+                                         "levels", "lvl%02d.xml" % LAST_ALTERNATIVE))
+    if packed:
+        run.wait("40(A) open in the profile", lambda: stored_grade(LAST_ALTERNATIVE) == 1,
+                 timeout=30)
+    else:
+        e2e.check(stored_grade(LAST_ALTERNATIVE) == 0, "40(A) opened without its level file")
     level.check_loaded_whole(run.program)
     run.close()
 

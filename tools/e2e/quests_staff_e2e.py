@@ -143,7 +143,10 @@ def play_staff(run):
         if offers_deal(run) and (run.stock().get(MANA, 0) >= PRICE):
             if charge(run) == FULL - PRICE and calm is None:
                 # Before the last deal: the staff at rest, its beam's box as it is calm.
-                run.point_at(*level.NEUTRAL_POINT)
+                # The wizard's tooltip would lie over the swarm: hidden, and its fade
+                # out over on a slow machine.
+                level.clear_tooltip(run)
+                time.sleep(1.0)
                 calm = run.program.held_screenshot(os.path.join(folder, "staff-calm.png"))
             before = charge(run)
             hazards.order_action(run, WIZARD, DEFAULT)
@@ -171,6 +174,7 @@ def play_staff(run):
     run.wait("the staff's task met", lambda: constructions.met(run)[1], timeout=30)
     swarm = run.objects()[SWARM][:2]
     swarm_box = (swarm[0] - 70, swarm[1] - 80, swarm[0] + 70, swarm[1] + 20)
+    level.clear_tooltip(run)
     gone = run.program.held_screenshot(os.path.join(folder, "swarm-gone.png"))
     before, after = (level.count_pixels(s, swarm_box, dusky) for s in (calm, gone))
     e2e.check(before > 40 and after * 4 < before,
