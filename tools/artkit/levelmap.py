@@ -265,8 +265,10 @@ def _water_under_bridges(level):
 # The quest staff: a wizard's deal charges it by the first amount of his price and
 # its full charge dissolves the creatures, so a map with a staff holds the wizard,
 # a price that charges (a positive first "cost_<resource>", or the type's own) and
-# the creatures; without them the level could never be won.
+# the creatures; without them the level could never be won. Its "charge=N" is
+# what it starts with: below full, since only a deal fires the beam.
 STAFF = ("construction", "queststaff")
+STAFF_FULL_CHARGE = 10
 WIZARD = ("exchanger", "wizard")
 CREATURES = ("decoration", "orvu2lvl40miru")
 
@@ -279,6 +281,11 @@ def _quest_staff_checked(level, problems):
         if needed not in present:
             problems.append("%s: the quest staff needs %s (%s %s)" % (level.path, what, *needed))
     for char, _, _, _, _ in level.objects:
+        charges = [v for k, v in level.attributes.get(char, []) if k == "charge"]
+        if level.legend[char][:2] == STAFF and charges and not (
+                charges[0].isdigit() and int(charges[0]) < STAFF_FULL_CHARGE):
+            problems.append("%s: the quest staff '%s' starts with a charge from 0 to %d, not '%s'"
+                            % (level.path, char, STAFF_FULL_CHARGE - 1, charges[0]))
         if level.legend[char][:2] != WIZARD:
             continue
         prices = [v for k, v in level.attributes.get(char, []) if k.startswith("cost_")]

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kavrion/core/Localization.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/sound/Sound.h"
 #include "kavrion/video/Video.h"
@@ -50,7 +51,22 @@ LevelQuestStaff::~LevelQuestStaff() {
 }
 
 LevelQuestStaff* LevelQuestStaff::createFromXml(const pugi::xml_node& node) {
-  return createWithSubstate<LevelQuestStaff>(node);
+  LevelQuestStaff* staff = createWithSubstate<LevelQuestStaff>(node);
+  const pugi::xml_attribute given = node.attribute("charge");
+  if (!staff || !given) return staff;
+  const int32_t value = given.as_int(0);
+  staff->chargeCount = std::clamp(value, 0, kFullCharge - 1);
+  if (staff->chargeCount != value) {
+    kavrion::log("%s: charge '%s' outside 0..%d; %d taken", "orvu::LevelQuestStaff::createFromXml",
+                 given.value(), kFullCharge - 1, staff->chargeCount);
+  }
+  return staff;
+}
+
+bool LevelQuestStaff::saveXML(pugi::xml_node& node) {
+  const bool saved = LevelConstruction::saveXML(node);
+  if (chargeCount > 0) node.append_attribute("charge") = chargeCount;
+  return saved;
 }
 
 void LevelQuestStaff::charge(int32_t n) {

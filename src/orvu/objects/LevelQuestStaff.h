@@ -27,7 +27,11 @@ class LevelQuestStaff : public LevelConstruction {
   LevelQuestStaff(const char* type, uint32_t grade, bool destroyed, int32_t substate,
                   const kavrion::Point& cell);
   ~LevelQuestStaff() override;
+  // Also the charge the level starts it with ("charge", 0 when missing): below
+  // full, so that the beam is only ever fired by a deal.
   static LevelQuestStaff* createFromXml(const pugi::xml_node& node);
+  // The construction's attributes and a charge above 0.
+  bool saveXML(pugi::xml_node& node) override;
 
   // The charge grows by n up to full; full starts the beam and makes it a decoration.
   void charge(int32_t n);

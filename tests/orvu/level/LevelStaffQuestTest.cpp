@@ -1,7 +1,9 @@
 // The cave of the Miru as the content build packs it, played by the pointer alone
 // from the first click to the end: the cave's repair seals its spawn places, the
-// ghosts are clicked, the wizard's deals charge the staff by his price, and the
-// full staff's beam dissolves the creatures before the last task is met.
+// ghosts are clicked, the wizard's deals charge the staff by his price from the
+// charge its level starts it with, and the full staff's beam dissolves the
+// creatures before the last task is met. Both cave levels: the last voyage and
+// its hidden alternative with the staff half charged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +29,17 @@ namespace input = kavrion::input;
 constexpr float kFrame = test::LevelSolver::kFrame;
 constexpr int32_t kPrice = 2;  // mana a deal, the charge it gives
 
-class StaffQuestLevelTest : public test::PackedLevelFixture {
+struct CaveLevel {
+  const char* file;
+  int32_t startCharge;
+  std::vector<int32_t> charges;  // after each deal
+  float playtime;                // seconds
+  float goldtime;                // share of the play time
+  int32_t ghosts;                // the ghosts' task
+};
+
+class StaffQuestLevelTest : public test::PackedLevelFixture,
+                            public ::testing::WithParamInterface<CaveLevel> {
  protected:
   void SetUp() override {
     PackedLevelFixture::SetUp();
@@ -44,9 +56,10 @@ class StaffQuestLevelTest : public test::PackedLevelFixture {
   input::FakeMouse mouse_;
 };
 
-TEST_F(StaffQuestLevelTest, TheSealedCaveAndTheChargedStaffEndTheLevel) {
+TEST_P(StaffQuestLevelTest, TheSealedCaveAndTheChargedStaffEndTheLevel) {
+  const CaveLevel& c = GetParam();
   Level level;
-  ASSERT_TRUE(level.load("levels/lvl39.xml"));
+  ASSERT_TRUE(level.load(c.file));
   auto* cave = find<LevelQuestMiruCave>(level);
   auto* staff = find<LevelQuestStaff>(level);
   auto* wizard = find<LevelWizard>(level);
@@ -57,12 +70,13 @@ TEST_F(StaffQuestLevelTest, TheSealedCaveAndTheChargedStaffEndTheLevel) {
   ASSERT_NE(creatures, nullptr);
   EXPECT_EQ(find<Level40Miru>(level, 1), nullptr) << "one swarm, the one the staff reaches";
   EXPECT_TRUE(cave->destroyed);
-  EXPECT_EQ(staff->chargeCount, 0);
+  EXPECT_EQ(staff->chargeCount, c.startCharge);
   EXPECT_EQ(wizard->cost.cost.getAmount(GameData::resourceKind("mana")), kPrice);
   for (const LevelTask& task : level.tasks) EXPECT_GT(task.target, 0) << "three tasks";
-  // The play time and the gold share the plan gives the last voyage.
-  EXPECT_EQ(level.settings.playtime, 1200.0f);
-  EXPECT_FLOAT_EQ(level.settings.goldtime, 0.4f);
+  EXPECT_EQ(level.tasks[2].target, c.ghosts);
+  // The play time and the gold share the plan gives the level.
+  EXPECT_EQ(level.settings.playtime, c.playtime);
+  EXPECT_FLOAT_EQ(level.settings.goldtime, c.goldtime);
 
   level.startPlay();
   test::LevelSolver solver(level);
@@ -74,7 +88,7 @@ TEST_F(StaffQuestLevelTest, TheSealedCaveAndTheChargedStaffEndTheLevel) {
   bool completedBeforeDeath = false;
   for (float t = 0.0f; t < 600.0f && !solver.ended(); t += kFrame) {
     solver.frame();
-    if (charges.empty() ? staff->chargeCount > 0 : staff->chargeCount != charges.back()) {
+    if (staff->chargeCount != (charges.empty() ? c.startCharge : charges.back())) {
       charges.push_back(staff->chargeCount);
     }
     if (cave->decoration && !sealed) {
@@ -106,7 +120,7 @@ TEST_F(StaffQuestLevelTest, TheSealedCaveAndTheChargedStaffEndTheLevel) {
   }
   EXPECT_EQ(linked, 2) << "the crack's spawn place lies out of the cave's reach";
   // The staff: charged deal by deal by the wizard's price up to full, never past it.
-  EXPECT_EQ(charges, (std::vector<int32_t>{2, 4, 6, 8, 10}));
+  EXPECT_EQ(charges, c.charges);
   EXPECT_TRUE(staff->decoration);
   EXPECT_TRUE(wizard->decoration);
   EXPECT_EQ(wizard->getAvailableActions(), 0u) << "no deal after the full charge";
@@ -116,7 +130,7 @@ TEST_F(StaffQuestLevelTest, TheSealedCaveAndTheChargedStaffEndTheLevel) {
   EXPECT_TRUE(creatures->dead);
   EXPECT_FALSE(completedBeforeDeath);
   EXPECT_TRUE(staff->isCompleted());
-  EXPECT_GE(level.ghostsDestroyed, 2) << "ghosts clicked";
+  EXPECT_GE(level.ghostsDestroyed, c.ghosts) << "ghosts clicked";
   for (const LevelTask& task : level.tasks) EXPECT_TRUE(task.isMet()) << task.code;
   EXPECT_EQ(level.statistics.grade, 5) << "within the gold time\n" << trail;
 
@@ -127,6 +141,14 @@ TEST_F(StaffQuestLevelTest, TheSealedCaveAndTheChargedStaffEndTheLevel) {
   }
   EXPECT_EQ(level.state, kLevelDone);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Caves, StaffQuestLevelTest,
+    ::testing::Values(CaveLevel{"levels/lvl39.xml", 0, {2, 4, 6, 8, 10}, 1200.0f, 0.4f, 2},
+                      CaveLevel{"levels/lvl79.xml", 5, {7, 9, 10}, 1020.0f, 0.35f, 3}),
+    [](const ::testing::TestParamInfo<CaveLevel>& info) {
+      return std::string(info.param.file).substr(7, 5);
+    });
 
 }  // namespace
 }  // namespace orvu

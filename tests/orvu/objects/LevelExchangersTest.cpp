@@ -639,6 +639,46 @@ TEST_F(ExchangersTest, TheStaffsTooltipFollowsItsCharge) {
   EXPECT_TRUE(text.isEmpty());
 }
 
+TEST_F(ExchangersTest, TheStaffStartsWithItsFilesChargeBelowFull) {
+  const struct {
+    const char* charge;  // the attribute, or none
+    int32_t expected;
+    bool logged;
+  } cases[] = {
+      {nullptr, 0, false}, {"0", 0, false},  {"5", 5, false},
+      {"9", 9, false},     {"10", 9, true},  {"-3", 0, true},
+  };
+  for (const auto& c : cases) {
+    const std::string attribute = c.charge ? std::string(" charge='") + c.charge + "'" : "";
+    takeLines();
+    auto* staff = make<LevelQuestStaff>("<construction type='queststaff'" + attribute +
+                                        " x='9' y='9'/>");
+    ASSERT_NE(staff, nullptr) << attribute;
+    EXPECT_EQ(staff->chargeCount, c.expected) << attribute;
+    EXPECT_FALSE(staff->decoration) << attribute << ": only a deal fills it";
+    bool found = false;
+    for (const std::string& line : takeLines()) found |= line.find("charge") != std::string::npos;
+    EXPECT_EQ(found, c.logged) << attribute;
+    // What it keeps is what it loads again.
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("any");
+    staff->saveXML(node);
+    EXPECT_EQ(node.attribute("charge").as_int(0), c.expected) << attribute;
+    EXPECT_EQ(bool(node.attribute("charge")), c.expected > 0) << attribute;
+  }
+  auto* wizard = make<LevelWizard>(
+      "<exchanger type='wizard' x='5' y='5'><cost mana='2'/></exchanger>"
+      "<construction type='queststaff' charge='5' x='9' y='9'/>");
+  ASSERT_NE(wizard, nullptr);
+  level_->updateWorld(0.0f);
+  ASSERT_NE(wizard->staff, nullptr);
+  for (const int32_t expected : {7, 9, 10}) {
+    work(*wizard);
+    EXPECT_EQ(wizard->staff->chargeCount, expected);
+  }
+  EXPECT_EQ(wizard->getAvailableActions(), 0u);
+}
+
 // --- refusals -----------------------------------------------------------------------------
 
 TEST_F(ExchangersTest, BadTypesSubtypesAndSpeedsAreBounded) {

@@ -291,6 +291,12 @@ class MalformedMapTest(unittest.TestCase):
             ("a wizard whose price charges nothing", "legend: Y exchanger wizard 1x1 cost_mana=0\n",
              [put(9, 9, "K"), put(8, 9, "Y"), put(12, 12, "M")],
              r"the wizard 'Y' charges the staff by his first price, a positive count, not '0'"),
+            ("a staff that starts full", "legend: J construction queststaff charge=10\n",
+             [put(9, 9, "J"), put(8, 9, "Z"), put(12, 12, "M")],
+             r"the quest staff 'J' starts with a charge from 0 to 9, not '10'"),
+            ("a staff with a charge below none", "legend: J construction queststaff charge=-1\n",
+             [put(9, 9, "J"), put(8, 9, "Z"), put(12, 12, "M")],
+             r"the quest staff 'J' starts with a charge from 0 to 9, not '-1'"),
         )
     ]
 
@@ -406,7 +412,17 @@ class QuestMapTest(unittest.TestCase):
             wizard = root.find("exchanger[@type='wizard']")
             self.assertEqual(wizard.find("cost").attrib, {"mana": "2"})
             self.assertEqual(root.find("construction[@type='queststaff']").get("grade"), "1")
+            self.assertIsNone(root.find("construction[@type='queststaff']").get("charge"))
             self.assertIsNotNone(root.find("decoration[@type='orvu2lvl40miru']"))
+
+    def test_a_staff_starts_with_its_legends_charge(self):
+        with tempfile.TemporaryDirectory() as folder:
+            text = ("legend: J construction queststaff charge=5\n" + STAFF_LEGEND + HEADER +
+                    grass_rows(several(put(9, 9, "J"), put(8, 9, "Z"), put(12, 12, "M"))))
+            done, out = run(text, folder)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            staff = ET.parse(out).getroot().find("construction[@type='queststaff']")
+            self.assertEqual(staff.get("charge"), "5")
 
     def test_a_letter_naming_no_object_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
