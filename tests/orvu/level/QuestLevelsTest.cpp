@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "kavrion/game/strategy/Action.h"
@@ -120,6 +121,8 @@ struct BridgesLevel {
   int32_t westernWood;
   int32_t easternWood;
 };
+
+void PrintTo(const BridgesLevel& level, std::ostream* out) { *out << level.file; }
 
 class QuestBridgesTest : public QuestLevelsTest, public ::testing::WithParamInterface<BridgesLevel> {};
 
