@@ -124,7 +124,8 @@ struct BridgesLevel {
 
 void PrintTo(const BridgesLevel& level, std::ostream* out) { *out << level.file; }
 
-class QuestBridgesTest : public QuestLevelsTest, public ::testing::WithParamInterface<BridgesLevel> {};
+class QuestBridgesTest : public QuestLevelsTest,
+                         public ::testing::WithParamInterface<BridgesLevel> {};
 
 TEST_P(QuestBridgesTest, MendedBridgesBringTheScriptsBridgesDown) {
   Level level;
