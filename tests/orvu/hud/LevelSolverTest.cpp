@@ -40,6 +40,7 @@ const char* const kPlayedByTheirOwnTests[] = {"levels/lvl06.xml", "levels/lvl07.
                                               "levels/lvl09.xml",
                                               "levels/lvl28.xml",  // the ice dam's stages
                                               "levels/lvl49.xml",  // 10(A): the hut's fire again
+                                              "levels/lvl68.xml",  // 29(A): the ice dam's stages
 };
 
 TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {

@@ -1,8 +1,9 @@
-// The frozen shore's bridges and ice dam levels as the content build packs them,
-// played without drawing from the first order to the end: the first job the stock
-// and the free workers allow is ordered, the drops are taken as they come, the level
-// ends in time for the gold grade, and what the quest leaves standing is checked
-// (the pointer-only player wins the bridges' level too, not the dam's).
+// The frozen shore's bridges and ice dam levels (the dam's alternative voyage too) as
+// the content build packs them, played without drawing from the first order to the
+// end: the first job the stock and the free workers allow is ordered, the drops are
+// taken as they come, the level ends in time for the gold grade, and what the quest
+// leaves standing is checked (the pointer-only player wins the bridges' level too,
+// not the dams').
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,6 +66,21 @@ class FrozenShoreLevelsTest : public PackedLevelFixture {
   }
 };
 
+// The ice dam's third stage drains the flood (the pointer alone does not get the
+// dam's stages ordered); the flood is gone at 95 % of that stage, so the level may
+// end before the stage is done. How many dams stand.
+int drainedByTheDam(Level& level) {
+  EXPECT_TRUE(level.waterLayer && !level.waterLayer->waterPresent);
+  int dams = 0;
+  for (GameLevelObject* object : level.objects) {
+    if (auto* dam = dynamic_cast<LevelQuestDam*>(object)) {
+      EXPECT_TRUE(!dam->destroyed || dam->stage == 2) << dam->stage;
+      ++dams;
+    }
+  }
+  return dams;
+}
+
 struct FrozenLevel {
   const char* file;
   // What must stand at the end besides the tasks.
@@ -117,27 +133,22 @@ const FrozenLevel kLevels[] = {
        // The chest beyond the crack holds the coral ring.
        EXPECT_EQ(level.stockAmount(GameData::resourceKind("coral_ring")), 1);
      }},
-    // The ice dam: its third stage drains the flood (the pointer alone does not
-    // get the dam's stages ordered), and the wizard statue stands again.
+    // The ice dam drains the flood and the wizard statue stands again.
     {"levels/lvl28.xml",
      [](Level& level) {
-       ASSERT_NE(level.waterLayer, nullptr);
-       EXPECT_FALSE(level.waterLayer->waterPresent);
-       // The flood is gone at 95 % of the dam's third stage: the level may end
-       // before that stage is done.
+       EXPECT_EQ(drainedByTheDam(level), 1);
        int raised = 0;
        for (GameLevelObject* object : level.objects) {
          if (auto* statue = dynamic_cast<LevelQuestWizardStatue*>(object)) {
            EXPECT_FALSE(statue->destroyed);
            ++raised;
          }
-         if (auto* dam = dynamic_cast<LevelQuestDam*>(object)) {
-           EXPECT_TRUE(!dam->destroyed || dam->stage == 2) << dam->stage;
-           ++raised;
-         }
        }
-       EXPECT_EQ(raised, 2);
+       EXPECT_EQ(raised, 1);
      }},
+    // Its alternative: the dam further up the flood drains it too, the robbers on
+    // the dry side paid on the way.
+    {"levels/lvl68.xml", [](Level& level) { EXPECT_EQ(drainedByTheDam(level), 1); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(FrozenShore, FrozenShoreLevelTest, ::testing::ValuesIn(kLevels),

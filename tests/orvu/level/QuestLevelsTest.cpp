@@ -1,16 +1,20 @@
-// The quest levels of the burning hut, the three bridges and the blown door as the
-// content build packs them, played without drawing from the start to the end: the
-// player's orders on whatever offers a job it can pay for, the hover tooltips over
-// the quest objects, the level's scripts laying the bridges and blowing the door.
+// The quest levels of the burning hut, the three bridges and the blown door (and
+// their alternative voyages) as the content build packs them, played without
+// drawing from the start to the end: the player's orders on whatever offers a job
+// it can pay for, the ghosts clicked as they come, the hover tooltips over the quest
+// objects, the level's scripts laying the bridges and blowing the door.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/data/GameData.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
+#include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelQuestConstructions.h"
 #include "support/PackedLevelFixture.h"
 
@@ -40,12 +44,23 @@ class QuestLevelsTest : public test::PackedLevelFixture {
       }
     }
   }
+  // Each ghost on the level clicked where it floats.
+  static void clickTheGhosts(Level& level) {
+    for (const LevelGhost* ghost : level.ghosts) {
+      if (ghost->state != kGhostDying && ghost->state != kGhostLeaving && ghost->lives > 0) {
+        level.hitGhost(ghost->centre());
+      }
+    }
+  }
   // Played until the statistics; then the end. What the frame watch saw.
   template <typename Watch>
   static void playToTheEnd(Level& level, Watch watch) {
     level.startPlay();
     for (int frame = 0; frame < 40000 && level.state != kLevelStatistics; ++frame) {
-      if (level.state == kLevelWaiting || level.state == kLevelPlaying) orderSomething(level);
+      if (level.state == kLevelWaiting || level.state == kLevelPlaying) {
+        orderSomething(level);
+        clickTheGhosts(level);
+      }
       level.update(kFrame, {-5000, -5000});
       if (level.state != kLevelWaiting && level.state != kLevelDone) level.updateWorld(kFrame);
       if (level.state == kLevelCompleted) level.bannerFade = -1.0f;
@@ -100,9 +115,21 @@ TEST_F(QuestLevelsTest, TheAlternativesBurningHutIsSavedAfterThePrayerToo) {
   playTheBurningHut("levels/lvl49.xml");
 }
 
-TEST_F(QuestLevelsTest, MendedBridgesBringTheScriptsBridgesDown) {
+// The western bridge's price in wood, the eastern one's (0: for nothing).
+struct BridgesLevel {
+  const char* file;
+  int32_t westernWood;
+  int32_t easternWood;
+};
+
+void PrintTo(const BridgesLevel& level, std::ostream* out) { *out << level.file; }
+
+class QuestBridgesTest : public QuestLevelsTest,
+                         public ::testing::WithParamInterface<BridgesLevel> {};
+
+TEST_P(QuestBridgesTest, MendedBridgesBringTheScriptsBridgesDown) {
   Level level;
-  ASSERT_TRUE(level.load("levels/lvl25.xml"));
+  ASSERT_TRUE(level.load(GetParam().file));
   auto* wooden = find<LevelBridge>(level);
   auto* eastern = find<LevelBridge>(level, 1);
   auto* logs = find<LevelQuestBridge>(level);
@@ -111,9 +138,11 @@ TEST_F(QuestLevelsTest, MendedBridgesBringTheScriptsBridgesDown) {
   ASSERT_NE(eastern, nullptr);
   ASSERT_NE(logs, nullptr);
   ASSERT_NE(planks, nullptr);
+  const int32_t wood = GameData::resourceKind("wood");
   EXPECT_EQ(wooden->shift, 0.5f);
-  EXPECT_EQ(wooden->ownRepair.cost.getAmount(GameData::resourceKind("wood")), 15);
-  EXPECT_TRUE(eastern->ownRepair.cost.entries.empty());
+  EXPECT_EQ(wooden->ownRepair.cost.getAmount(wood), GetParam().westernWood);
+  EXPECT_EQ(eastern->ownRepair.cost.entries.empty(), GetParam().easternWood == 0);
+  EXPECT_EQ(eastern->ownRepair.cost.getAmount(wood), GetParam().easternWood);
   EXPECT_FALSE(logs->placed);
   EXPECT_FALSE(planks->placed);
   const int32_t under = LevelGrid::cellIndex(logs->cell);
@@ -127,9 +156,20 @@ TEST_F(QuestLevelsTest, MendedBridgesBringTheScriptsBridgesDown) {
   ASSERT_NE(planks->groundSprite, nullptr);
 }
 
-TEST_F(QuestLevelsTest, TheRebuiltStorehouseHasTheGateBlownOpen) {
+// The three bridges' level, and its alternative voyage at twice the prices (the
+// eastern bridge at the type's own repair price doubled).
+INSTANTIATE_TEST_SUITE_P(Levels, QuestBridgesTest,
+                         ::testing::Values(BridgesLevel{"levels/lvl25.xml", 15, 0},
+                                           BridgesLevel{"levels/lvl65.xml", 30, 14}),
+                         [](const ::testing::TestParamInfo<BridgesLevel>& info) {
+                           return std::string(info.param.file).substr(7, 5);
+                         });
+
+class QuestGateTest : public QuestLevelsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QuestGateTest, TheRebuiltStorehouseHasTheGateBlownOpen) {
   Level level;
-  ASSERT_TRUE(level.load("levels/lvl29.xml"));
+  ASSERT_TRUE(level.load(GetParam()));
   auto* door = find<Level30QuestDoor>(level);
   ASSERT_NE(door, nullptr);
   EXPECT_TRUE(door->destroyed);
@@ -139,6 +179,14 @@ TEST_F(QuestLevelsTest, TheRebuiltStorehouseHasTheGateBlownOpen) {
   EXPECT_TRUE(door->decoration);
   EXPECT_TRUE(shook);
 }
+
+// The barred gate's level, and its alternative voyage with the gate in the west and
+// the storehouse in the east.
+INSTANTIATE_TEST_SUITE_P(Levels, QuestGateTest,
+                         ::testing::Values("levels/lvl29.xml", "levels/lvl69.xml"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(7, 5);
+                         });
 
 }  // namespace
 }  // namespace orvu
