@@ -6,10 +6,16 @@
 // (the kind a task collects, the buildings it counts, what its quest names),
 // then anything affordable that yields; it tears down only a ruin that stands on
 // the ground a wanted building needs.
-// Drawing-free: the level, its input route and the menu, fed by a fake mouse.
+// Choosing and carrying out are apart: choose() says where the pointer goes this
+// frame and whether it clicks there, from what the level and the context menu show.
+// In a test the solver carries that out itself (frame(): a menu and an input route
+// of its own, no drawing); in the test entry the level screen does, with the
+// pointer moved by a fake mouse. Dialog lines take a click; the end windows'
+// buttons are clicked when the level screen shows them.
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -17,10 +23,14 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
+#include "kavrion/input/Mouse.h"
+#include "kavrion/ui/Widget.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/hud/ContextMenuButton.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/hud/LevelEndWindows.h"
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
@@ -32,25 +42,56 @@
 
 namespace orvu::test {
 
+// A mouse driver for the input settings that moves nothing of the system's: the
+// solver's pointer goes through the input system as a player's would.
+struct SolverMouse : kavrion::input::mouse::Driver {
+  void update() override {}
+  void releaseCapture() override {}
+  void setCursorPosition(const kavrion::Point&) override {}
+};
+
 class LevelSolver {
  public:
+  using Point = kavrion::Point;
   static constexpr float kFrame = 0.04f;
+  static constexpr Point kAway{-5000, -5000};
 
-  explicit LevelSolver(Level& level) : level_(level) {
-    route_.menu = &menu_;
+  // What the pointer does in one frame: where it stands (view pixels) and whether
+  // it clicks there.
+  struct Move {
+    Point view = kAway;
+    bool click = false;
+  };
+
+  // One order: the game time the solver gave it, the object's cell and class, the
+  // action bit and the view point the click went to.
+  struct Order {
+    float time = 0.0f;
+    Point cell;
+    std::string type;
+    uint32_t action = 0;
+    Point view;
+  };
+
+  // Played by the solver alone: a menu and an input route of its own.
+  explicit LevelSolver(Level& level) : level_(level), menu_(&ownMenu_) {
+    route_.menu = menu_;
     route_.connect(&level_);
   }
-  ~LevelSolver() { route_.connect(nullptr); }
+  // Over the level screen's own context menu and route: the caller runs the frame.
+  LevelSolver(Level& level, ObjectContextMenu& menu) : level_(level), menu_(&menu) {}
+  ~LevelSolver() {
+    if (route_.level()) route_.connect(nullptr);
+  }
   LevelSolver(const LevelSolver&) = delete;
   LevelSolver& operator=(const LevelSolver&) = delete;
 
   // Frames until the end windows (the new artefact's or the statistics) come up
   // (true) or the game time runs out.
   bool play(float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
+    while (time_ < seconds) {
       if (ended()) return true;
       frame();
-      time_ = t;
     }
     return ended();
   }
@@ -58,23 +99,37 @@ class LevelSolver {
     return level_.state == kLevelNewArtefact || level_.state == kLevelStatistics;
   }
 
-  // One frame of play with the pointer where the solver wants it.
-  void frame() {
-    Point cursor = kAway;
-    bool click = false;
-    if (menu_.object) {
-      click = chooseInMenu(&cursor);
-    } else if (overDrop(&cursor)) {
-    } else if (overGhost(&cursor)) {
-      click = true;
+  // This frame's pointer, chosen from what the level and the menu show now; the
+  // solver's clock moves on by dt.
+  Move choose(float dt) {
+    Move move;
+    if (Level::isDialogShown()) {
+      // A line goes on at a click anywhere; one a second gives it time to show.
+      move.click = sinceOrder_ >= kLinePause;
+      if (move.click) sinceOrder_ = 0.0f;
+    } else if (ended()) {
+      move.click = clickEndWindow(&move.view);
+    } else if (menu_->object) {
+      move.click = chooseInMenu(&move.view);
+    } else if (overDrop(&move.view)) {
+    } else if (overGhost(&move.view)) {
+      move.click = true;
     } else if (sinceOrder_ >= kOrderPause && level_.freeWorkerCount() > idleNeeded()) {
-      click = chooseOrder(&cursor);
+      move.click = chooseOrder(&move.view);
     }
-    if (click) kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kReleased);
-    menu_.update(kFrame, cursor);
+    time_ += dt;
+    sinceOrder_ += dt;
+    return move;
+  }
+
+  // One frame of play, carried out by the solver's own menu and route.
+  void frame() {
+    const Move move = choose(kFrame);
+    if (move.click) kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kReleased);
+    menu_->update(kFrame, move.view);
     // As the level screen runs the frame: the interface has the pointer first.
     level_.updateBeforePointer(kFrame);
-    route_.updatePointer(level_, kFrame, cursor);
+    route_.updatePointer(level_, kFrame, move.view);
     level_.updateAfterPointer(kFrame);
     if (level_.state != kLevelWaiting && level_.state != kLevelDone) level_.updateWorld(kFrame);
     // The completion banner is the level screen's: it fades out over its time.
@@ -83,17 +138,25 @@ class LevelSolver {
       if (level_.bannerFade < 0.0f) level_.bannerFade = -1.0f;
     }
     kavrion::input::update(kFrame);
-    sinceOrder_ += kFrame;
   }
 
-  // What the solver did, one line per order: "<seconds> <type> <action>".
-  std::vector<std::string> orders;
+  // "order 12.40 s 9,12 LevelHut action 8 at 512,300": one order as the log gives it.
+  static std::string describe(const Order& order) {
+    char line[160];
+    std::snprintf(line, sizeof line, "order %.2f s %d,%d %s action %u at %d,%d", order.time,
+                  order.cell.x, order.cell.y, order.type.c_str(), order.action, order.view.x,
+                  order.view.y);
+    return line;
+  }
+
+  // What the solver did, one entry per order.
+  std::vector<Order> orders;
+  // The game time of the solver's frames so far.
   float time() const { return time_; }
 
  private:
-  using Point = kavrion::Point;
-  static constexpr Point kAway{-5000, -5000};
   static constexpr float kOrderPause = 0.4f;
+  static constexpr float kLinePause = 1.0f;
   static constexpr float kBannerSeconds = 2.0f;
 
   // Workers kept free: none; a job that asks for more waits its turn.
@@ -259,22 +322,39 @@ class LevelSolver {
     *view = at;
     wanted_ = bestAction;
     sinceOrder_ = 0.0f;
-    orders.push_back(std::to_string(time_) + " " + typeOf(best) + " " + std::to_string(bestAction));
+    orders.push_back(Order{time_, best->cell, typeOf(best), bestAction, at});
     return true;
   }
 
   // In an open ring: the wanted button once the ring has opened; else a click
   // far away closes it.
   bool chooseInMenu(Point* view) {
-    if (menu_.openingTimer > 0.0f) {
-      *view = menu_.point;
+    if (menu_->openingTimer > 0.0f) {
+      *view = menu_->point;
       return false;
     }
-    if (ContextMenuButton* button = menu_.findButton(wanted_)) {
+    if (ContextMenuButton* button = menu_->findButton(wanted_)) {
       *view = button->iconPosition();
       return true;
     }
-    *view = {menu_.point.x + ObjectContextMenu::kCloseRadius * 3, menu_.point.y};
+    *view = {menu_->point.x + ObjectContextMenu::kCloseRadius * 3, menu_->point.y};
+    return true;
+  }
+
+  // The end window the level screen shows: its button's middle, a click every
+  // half second until the window goes (the fade-in takes none).
+  bool clickEndWindow(Point* view) {
+    const HudContext& hud = hudContext();
+    kavrion::ui::Widget* window = nullptr;
+    const char* name = nullptr;
+    if (level_.state == kLevelNewArtefact) window = hud.newArtefactWindow, name = "btn_take_artefact";
+    if (level_.state == kLevelStatistics) window = hud.statisticsWindow, name = "btn_continue";
+    kavrion::ui::Widget* button = window ? window->findChild(name) : nullptr;
+    if (!button || !window->isVisible()) return false;
+    const Point corner = button->getAbsolutePosition();
+    *view = {corner.x + button->width / 2, corner.y + button->height / 2};
+    if (sinceOrder_ < kLinePause / 2) return false;
+    sinceOrder_ = 0.0f;
     return true;
   }
 
@@ -302,7 +382,8 @@ class LevelSolver {
   static std::string typeOf(GameLevelObject* object) { return typeid(*object).name(); }
 
   Level& level_;
-  ObjectContextMenu menu_;
+  ObjectContextMenu ownMenu_;
+  ObjectContextMenu* menu_;
   LevelInputRoute route_;
   uint32_t wanted_ = 0;
   float sinceOrder_ = kOrderPause;
