@@ -2,7 +2,8 @@
 // for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
 //
 //   orvu2level <level file> [--mount <folder>] [--soak] [--solve] [--frames N]
-//   orvu2level campaign --solve                (every level in the map's order)
+//   orvu2level campaign --solve [--pass levels/lvl06.xml,...]
+//                                              (every level in the map's order)
 //   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
 //   orvu2level map [--gain N]                  (the world map at once)
 //
@@ -23,10 +24,13 @@
 // whatever the clock says, and the level screen draws one frame in 25 (the rest
 // only move the game), so a level plays many times faster than it would be seen.
 // After the level it logs its result and ends on the world map. With "campaign"
-// the solver goes on from the world map as a player would: once the flag stands
-// still and no dialog line shows it clicks the start button, and it clicks its
-// way through the chapters' comics; the run ends when the flag stands on a done
-// level (none opened). The lines for a harness to replay or judge:
+// the solver starts on the world map as a new player and goes on from it as a
+// player would: once the flag stands still and no dialog line shows it clicks the
+// start button, and it clicks its way through the chapters' comics. A level named
+// by "--pass" is not played, and one the solver does not finish within its play
+// time (and a minute) is left; after either the map opens nothing, so the next
+// level of the list starts at once. The run ends when every level is done or
+// left. The lines for a harness to replay or judge:
 //   orvu2level: solver on level I levels/lvlNN.xml
 //   orvu2level: order T s C,R TYPE action A at X,Y
 //       the order given at game time T (seconds since the solver began the level)
@@ -34,9 +38,13 @@
 //       click at view point X,Y; the action's button in the ring the click opens
 //       follows (none when the object offers that one action alone)
 //   orvu2level: solved I levels/lvlNN.xml game T s used U s play P s gold G s grade R tasks M/N
-//       T the solver's game time to the end windows, U the level's time used,
-//       P the play time, G the gold time, R the grade, M of the N tasks met
+//       at state 6 (done): T the solver's game time to the end windows, U the
+//       level's time used, P the play time, G the gold time, R the grade, M of
+//       the N tasks met
+// (the harness's own lines below are left out while the solver plays).
 //   orvu2level: solver stuck on level I after T s        (no end within the bound)
+//   orvu2level: passed I levels/lvlNN.xml                 (named by "--pass")
+//   orvu2level: level I started past the map              (after one left undone)
 //   orvu2level: private bytes N after level I             (the first and the last)
 //   orvu2level: campaign done K levels                    (the run's last line)
 //
@@ -260,15 +268,16 @@ class LevelEntryApp : public orvu::GameApp {
     const orvu::GameContext& ctx = orvu::gameContext();
     const bool onLevel = orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel;
     const bool onMap = ctx.currentScreen == orvu::kScreenWorldMap;
-    if (onLevel || onMap) {
+    // The solver's run logs its own lines: the harness's would only slow it down.
+    if ((onLevel || onMap) && !solve_) {
       const kavrion::Point pointer = orvu::cursorViewPosition();
       if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
         pointer_ = pointer;
         kavrion::log("orvu2level: pointer %d,%d", pointer.x, pointer.y);
       }
     }
-    if (onMap) lookAtTutorial({0, 0});
-    if (onLevel) {
+    if (onMap && !solve_) lookAtTutorial({0, 0});
+    if (onLevel && !solve_) {
       watch_.look(*orvu::levelContext().level);
       const bool open = orvu::hudContext().contextMenu && orvu::hudContext().contextMenu->object;
       if (open != menuOpen_) {
@@ -295,6 +304,7 @@ class LevelEntryApp : public orvu::GameApp {
     for (int32_t i = 2; i < argc; ++i) {
       if (i + 1 < argc && std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
       if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
+      if (i + 1 < argc && std::strcmp(argv[i], "--pass") == 0) passed_ = argv[i + 1];
       if (i + 1 < argc && std::strcmp(argv[i], "--gain") == 0) gain(std::atoi(argv[i + 1]));
     }
     started_ = kavrion::os::getTimeMs();
@@ -313,7 +323,10 @@ class LevelEntryApp : public orvu::GameApp {
     if (solve_ && std::strcmp(level, "campaign") == 0 && ctx.levelFiles.count() > 0) {
       kavrion::log("%s: the campaign, %u levels", "LevelEntryApp::init", ctx.levelFiles.count());
       campaign_ = true;
-      return startLevel(0);
+      left_.assign(ctx.levelFiles.count(), false);
+      // A new player's way in: the map opens the first level.
+      showWorldMap();
+      return true;
     }
     for (uint32_t k = 0; k < ctx.levelFiles.count(); ++k) {
       if (std::strcmp(ctx.levelFiles[k].c_str(), level) == 0) {
@@ -436,6 +449,7 @@ class LevelEntryApp : public orvu::GameApp {
       solver_ = std::make_unique<orvu::test::LevelSolver>(level, *orvu::hudContext().contextMenu);
       loggedOrders_ = 0;
       solvedLogged_ = false;
+      endedAt_ = -1.0f;
       kavrion::log("orvu2level: solver on level %d %s", index, levelFile(index));
     }
     const Move move = solver_->choose(orvu::test::LevelSolver::kFrame);
@@ -443,18 +457,25 @@ class LevelEntryApp : public orvu::GameApp {
       kavrion::log("orvu2level: %s",
                    orvu::test::LevelSolver::describe(solver_->orders[loggedOrders_]).c_str());
     }
-    if (level.state >= orvu::kLevelNewArtefact && !solvedLogged_) {
+    if (solver_->ended() && endedAt_ < 0.0f) endedAt_ = solver_->time();
+    if (level.state == orvu::kLevelDone && !solvedLogged_) {
       solvedLogged_ = true;
       ++solved_;
       logSolved(level, index);
     }
     // Past the play time the solver is not going to win it: the run goes on
     // without it (the map opens nothing for it).
-    if (!solvedLogged_ && solver_->time() > level.settings.playtime + kStuckMargin) {
+    if (!solvedLogged_ && endedAt_ < 0.0f &&
+        solver_->time() > level.settings.playtime + kStuckMargin) {
       kavrion::log("orvu2level: solver stuck on level %d after %.0f s", index, solver_->time());
       solvedLogged_ = true;
       ++stuck_;
-      if (!campaign_ || !startLevel(index + 1)) finish(index);
+      if (campaign_ && static_cast<size_t>(index) < left_.size()) left_[index] = true;
+      if (campaign_) {
+        showWorldMap();
+      } else {
+        finish(index);
+      }
     }
     return move;
   }
@@ -469,7 +490,7 @@ class LevelEntryApp : public orvu::GameApp {
     kavrion::log(
         "orvu2level: solved %d %s game %.1f s used %.1f s play %.0f s gold %.0f s grade %d tasks "
         "%d/%d",
-        index, levelFile(index), solver_->time(), level.statistics.timeUsed,
+        index, levelFile(index), endedAt_, level.statistics.timeUsed,
         level.settings.playtime, level.settings.goldtime * level.settings.playtime,
         level.statistics.grade, met, counted);
   }
@@ -494,10 +515,20 @@ class LevelEntryApp : public orvu::GameApp {
       return move;
     }
     if (map->flag.isHopping()) return move;
-    const int32_t at = map->flag.current;
-    const int32_t grade = at >= 0 ? orvu::profileStore().currentUser().grade[at] : 0;
-    if (at < 0 || grade == 2 || grade == 5) {
+    int32_t next = nextLevel();
+    while (next >= 0 && isPassed(levelFile(next))) {
+      kavrion::log("orvu2level: passed %d %s", next, levelFile(next));
+      left_[static_cast<size_t>(next)] = true;
+      next = nextLevel();
+    }
+    if (next < 0) {
       finish(done);
+      return move;
+    }
+    if (next != map->flag.current) {
+      // After a level left undone the map opens none: the list's next one.
+      kavrion::log("orvu2level: level %d started past the map", next);
+      startLevel(next);
       return move;
     }
     kavrion::ui::Widget* start = map->ui->findChild("btn_start");
@@ -506,6 +537,22 @@ class LevelEntryApp : public orvu::GameApp {
     move.view = {corner.x + start->width / 2, corner.y + start->height / 2};
     move.click = clickDue();
     return move;
+  }
+
+  // The campaign's next level in the map's order (the list's): the first neither
+  // done nor left (passed or stuck); -1 when none is.
+  int32_t nextLevel() const {
+    const orvu::UserProfile& user = orvu::profileStore().currentUser();
+    for (size_t i = 0; i < left_.size() && i < size_t(orvu::UserProfile::kGradeCount); ++i) {
+      const int32_t grade = user.grade[i];
+      if (grade != 2 && grade != 5 && !left_[i]) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  // "--pass" names it: a level the solver does not play (its own test does).
+  bool isPassed(const char* file) const {
+    const std::string list = "," + passed_ + ",";
+    return !passed_.empty() && list.find("," + std::string(file) + ",") != std::string::npos;
   }
 
   void finish(int32_t last) {
@@ -757,6 +804,9 @@ class LevelEntryApp : public orvu::GameApp {
   orvu::test::SolverMouse mouse_;
   std::unique_ptr<orvu::test::LevelSolver> solver_;
   size_t loggedOrders_ = 0;
+  float endedAt_ = -1.0f;  // the solver's time when the end windows came
+  std::string passed_;       // "--pass a,b": levels the campaign does not play
+  std::vector<bool> left_;   // by index: passed or stuck
   bool solvedLogged_ = false;
   bool solve_ = false;
   bool campaign_ = false;
