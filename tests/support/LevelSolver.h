@@ -104,7 +104,7 @@ class LevelSolver {
   Move choose(float dt) {
     Move move;
     if (Level::isDialogShown()) {
-      // A line goes on at a click anywhere; one a second gives it time to show.
+      // A line goes on at a click anywhere; one in half a second lets it show.
       move.click = sinceOrder_ >= kLinePause;
       if (move.click) sinceOrder_ = 0.0f;
     } else if (ended()) {
@@ -156,7 +156,7 @@ class LevelSolver {
 
  private:
   static constexpr float kOrderPause = 0.4f;
-  static constexpr float kLinePause = 1.0f;
+  static constexpr float kLinePause = 0.5f;
   static constexpr float kBannerSeconds = 2.0f;
 
   // Workers kept free: none; a job that asks for more waits its turn.
@@ -353,7 +353,7 @@ class LevelSolver {
     if (!button || !window->isVisible()) return false;
     const Point corner = button->getAbsolutePosition();
     *view = {corner.x + button->width / 2, corner.y + button->height / 2};
-    if (sinceOrder_ < kLinePause / 2) return false;
+    if (sinceOrder_ < kLinePause) return false;
     sinceOrder_ = 0.0f;
     return true;
   }

@@ -41,12 +41,14 @@ def own_test_levels():
 
 
 def table(results, left):
-    rows = ["level  file               solver s  used s  play s  gold s  grade  tasks"]
+    rows = ["level  file               solver s  used s  play s  gold s  grade  tasks"
+            "  wall s  with map and load s"]
     for index in sorted(set(results) | set(left)):
         r = results.get(index)
         if r:
-            rows.append("%5d  %-17s  %8.1f  %6.1f  %6d  %6d  %5d  %d/%d" %
-                        (index, r.file, r.game, r.used, r.play, r.gold, r.grade, r.met, r.tasks))
+            rows.append("%5d  %-17s  %8.1f  %6.1f  %6d  %6d  %5d  %3d/%d  %6.1f  %6.1f" %
+                        (index, r.file, r.game, r.used, r.play, r.gold, r.grade, r.met, r.tasks,
+                         r.wall, r.whole))
         else:
             rows.append("%5d  %s" % (index, left[index]))
     return "\n".join(rows) + "\n"

@@ -17,7 +17,7 @@ PREFIX = "orvu2level: "
 LEVEL = re.compile(r"^solver on level (-?\d+) (\S+)$")
 ORDER = re.compile(r"^order (\d+\.\d+) s (-?\d+),(-?\d+) (\S+) action (\d+) at (-?\d+),(-?\d+)$")
 SOLVED = re.compile(r"^solved (-?\d+) (\S+) game (-?\d+\.\d+) s used (\d+\.\d+) s play (\d+) s "
-                    r"gold (\d+) s grade (\d+) tasks (\d+)/(\d+)$")
+                    r"gold (\d+) s grade (\d+) tasks (\d+)/(\d+) wall (\d+\.\d+) s of (\d+\.\d+) s$")
 MEMORY = re.compile(r"^private bytes (\d+) after level (-?\d+)$")
 STUCK = re.compile(r"^solver stuck on level (-?\d+) after (\d+) s$")
 PASSED = re.compile(r"^passed (-?\d+) (\S+)$")
@@ -26,7 +26,10 @@ DONE = re.compile(r"^campaign done (\d+) levels$")
 # time: game seconds since the solver began the level; cell (column, row); action:
 # the action bit; view: the view point the click on the object went to.
 Order = collections.namedtuple("Order", "time cell type action view")
-Result = collections.namedtuple("Result", "index file game used play gold grade met tasks")
+# game: the solver's game seconds to the end windows; used: the level's time used;
+# wall: the clock's seconds of the play; whole: of the map, the loading and the play.
+Result = collections.namedtuple("Result",
+                                "index file game used play gold grade met tasks wall whole")
 
 
 def _bare(lines):
@@ -58,7 +61,8 @@ def results(lines):
         if m:
             g = m.groups()
             found[int(g[0])] = Result(int(g[0]), g[1], float(g[2]), float(g[3]), int(g[4]),
-                                      int(g[5]), int(g[6]), int(g[7]), int(g[8]))
+                                      int(g[5]), int(g[6]), int(g[7]), int(g[8]), float(g[9]),
+                                      float(g[10]))
     return found
 
 

@@ -21,8 +21,9 @@
 // a fake mouse in the input settings moves the game's pointer and clicks, so its
 // orders go the player's way (the level screen, its route and context menu, the
 // dialog lines, the end windows' buttons). Each frame advances 0.04 s of game time
-// whatever the clock says, and the level screen draws one frame in 25 (the rest
-// only move the game), so a level plays many times faster than it would be seen.
+// whatever the clock says, four frames run in each turn of the program's loop and
+// one frame in 100 is drawn (the rest only move the game), so a level plays many
+// times faster than it would be seen.
 // After the level it logs its result and ends on the world map. With "campaign"
 // the solver starts on the world map as a new player and goes on from it as a
 // player would: once the flag stands still and no dialog line shows it clicks the
@@ -38,9 +39,11 @@
 //       click at view point X,Y; the action's button in the ring the click opens
 //       follows (none when the object offers that one action alone)
 //   orvu2level: solved I levels/lvlNN.xml game T s used U s play P s gold G s grade R tasks M/N
+//       wall W s of X s
 //       at state 6 (done): T the solver's game time to the end windows, U the
 //       level's time used, P the play time, G the gold time, R the grade, M of
-//       the N tasks met
+//       the N tasks met; W the clock's seconds of the solver's play, X of all
+//       since the last level's end (the map and the loading too)
 // (the harness's own lines below are left out while the solver plays).
 //   orvu2level: solver stuck on level I after T s        (no end within the bound)
 //   orvu2level: passed I levels/lvlNN.xml                 (named by "--pass")
@@ -263,8 +266,15 @@ struct LevelWatch {
 class LevelEntryApp : public orvu::GameApp {
  public:
   bool frame() override {
-    if (solve_) solveStep();
-    const bool going = GameApp::frame();
+    bool going = true;
+    // The solver's frames go a few to each turn of the run loop, which sleeps
+    // between its turns.
+    for (int32_t step = 1; solve_ && going && step < kSolverStepsPerTurn; ++step) {
+      solveStep();
+      going = GameApp::frame();
+    }
+    if (solve_ && going) solveStep();
+    going = going && GameApp::frame();
     const orvu::GameContext& ctx = orvu::gameContext();
     const bool onLevel = orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel;
     const bool onMap = ctx.currentScreen == orvu::kScreenWorldMap;
@@ -308,6 +318,7 @@ class LevelEntryApp : public orvu::GameApp {
       if (i + 1 < argc && std::strcmp(argv[i], "--gain") == 0) gain(std::atoi(argv[i + 1]));
     }
     started_ = kavrion::os::getTimeMs();
+    lastEndMs_ = started_;
     // The main menu names a first user after the account; the entry skips it.
     if (orvu::profileStore().hasNoNamedUser() && orvu::profileStore().userCount() > 0) {
       kavrion::String account;
@@ -391,15 +402,13 @@ class LevelEntryApp : public orvu::GameApp {
     if (solve_) settings.mouseDriver = &mouse_;
   }
   float frameStep(float measured) override { return solve_ ? orvu::test::LevelSolver::kFrame : measured; }
-  bool drawsFrame() override {
-    if (!solve_ || orvu::gameContext().currentScreen != orvu::kScreenLevel) return true;
-    return ++levelFrames_ % kSolverDrawEvery == 0;
-  }
+  bool drawsFrame() override { return !solve_ || ++solverFrames_ % kSolverDrawEvery == 0; }
 
  private:
   using Move = orvu::test::LevelSolver::Move;
-  static constexpr uint32_t kSolverDrawEvery = 25;
-  static constexpr float kClickPause = 1.0f;  // between clicks on the map and the comics
+  static constexpr uint32_t kSolverDrawEvery = 100;
+  static constexpr int32_t kSolverStepsPerTurn = 4;
+  static constexpr float kClickPause = 0.5f;  // between clicks on the map and the comics
 
   // The pointer for this frame from the solver, on the level, the map or the
   // comics; moved and clicked through the fake mouse before the frame runs.
@@ -450,6 +459,7 @@ class LevelEntryApp : public orvu::GameApp {
       loggedOrders_ = 0;
       solvedLogged_ = false;
       endedAt_ = -1.0f;
+      playStartedMs_ = kavrion::os::getTimeMs();
       kavrion::log("orvu2level: solver on level %d %s", index, levelFile(index));
     }
     const Move move = solver_->choose(orvu::test::LevelSolver::kFrame);
@@ -480,7 +490,9 @@ class LevelEntryApp : public orvu::GameApp {
     return move;
   }
 
+  static double seconds(uint32_t ms) { return ms / 1000.0; }
   void logSolved(const orvu::Level& level, int32_t index) {
+    const uint32_t now = kavrion::os::getTimeMs();
     int32_t met = 0, counted = 0;
     for (const orvu::LevelTask& task : level.tasks) {
       if (task.code == 0) continue;  // the empty task
@@ -489,10 +501,12 @@ class LevelEntryApp : public orvu::GameApp {
     }
     kavrion::log(
         "orvu2level: solved %d %s game %.1f s used %.1f s play %.0f s gold %.0f s grade %d tasks "
-        "%d/%d",
+        "%d/%d wall %.1f s of %.1f s",
         index, levelFile(index), endedAt_, level.statistics.timeUsed,
         level.settings.playtime, level.settings.goldtime * level.settings.playtime,
-        level.statistics.grade, met, counted);
+        level.statistics.grade, met, counted, seconds(now - playStartedMs_),
+        seconds(now - lastEndMs_));
+    lastEndMs_ = now;
   }
 
   // On the world map: a single level's run ends; the campaign clicks the lines
@@ -805,6 +819,8 @@ class LevelEntryApp : public orvu::GameApp {
   std::unique_ptr<orvu::test::LevelSolver> solver_;
   size_t loggedOrders_ = 0;
   float endedAt_ = -1.0f;  // the solver's time when the end windows came
+  uint32_t playStartedMs_ = 0;  // the clock when the solver began the level
+  uint32_t lastEndMs_ = 0;      // when the last level ended (or the run began)
   std::string passed_;       // "--pass a,b": levels the campaign does not play
   std::vector<bool> left_;   // by index: passed or stuck
   bool solvedLogged_ = false;
@@ -815,7 +831,7 @@ class LevelEntryApp : public orvu::GameApp {
   int32_t solved_ = 0;
   int32_t stuck_ = 0;
   float sinceClick_ = 0.0f;
-  uint32_t levelFrames_ = 0;
+  uint32_t solverFrames_ = 0;
   int32_t levelIndex_ = 0;
   uint32_t started_ = 0;
   uint32_t nextMemoryLog_ = 0;
