@@ -34,6 +34,7 @@
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -77,11 +78,14 @@ class LevelSolver {
   explicit LevelSolver(Level& level) : level_(level), menu_(&ownMenu_) {
     route_.menu = menu_;
     route_.connect(&level_);
+    // The tutorial's arrow as the game has it: its object's menu offers its one action.
+    if (!level_.situations.pointer) level_.situations.pointer = &ownAim_;
   }
   // Over the level screen's own context menu and route: the caller runs the frame.
   LevelSolver(Level& level, ObjectContextMenu& menu) : level_(level), menu_(&menu) {}
   ~LevelSolver() {
     if (route_.level()) route_.connect(nullptr);
+    if (level_.situations.pointer == &ownAim_) level_.situations.pointer = nullptr;
   }
   LevelSolver(const LevelSolver&) = delete;
   LevelSolver& operator=(const LevelSolver&) = delete;
@@ -158,6 +162,7 @@ class LevelSolver {
   static constexpr float kOrderPause = 0.4f;
   static constexpr float kLinePause = 0.5f;
   static constexpr float kBannerSeconds = 2.0f;
+  static constexpr int32_t kFollowArrow = 30;
 
   // Workers kept free: none; a job that asks for more waits its turn.
   int32_t idleNeeded() const { return 0; }
@@ -306,13 +311,19 @@ class LevelSolver {
         continue;
       }
       const uint32_t offered = object->getAvailableActions() & Level::kOrderableActions;
-      const uint32_t usable = level_.affordableActionsMask(object, offered) &
-                              level_.reachableActionsMask(object, offered);
+      uint32_t usable = level_.affordableActionsMask(object, offered) &
+                        level_.reachableActionsMask(object, offered);
+      // The arrow's object offers the arrow's action alone (when it shows that one);
+      // a player follows the arrow.
+      const TutorialAim* aim = level_.situations.pointer;
+      const bool aimed =
+          aim && aim->object() == object && (object->getShownActions() & aim->action) != 0;
+      if (aimed) usable &= aim->action;
       for (uint32_t bit = 1; bit <= 32768; bit <<= 1) {
         if (!(usable & bit)) continue;
         const auto* cost = object->getActionCost(bit);
         if (!cost) continue;
-        const int32_t s = score(object, bit, *cost);
+        const int32_t s = score(object, bit, *cost) + (aimed ? kFollowArrow : 0);
         if (s > bestScore) best = object, bestAction = bit, bestScore = s;
       }
     }
@@ -383,6 +394,7 @@ class LevelSolver {
 
   Level& level_;
   ObjectContextMenu ownMenu_;
+  TutorialAim ownAim_;
   ObjectContextMenu* menu_;
   LevelInputRoute route_;
   uint32_t wanted_ = 0;
