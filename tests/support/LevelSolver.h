@@ -32,7 +32,9 @@
 #include "orvu/hud/HudContext.h"
 #include "orvu/hud/LevelEndWindows.h"
 #include "orvu/hud/LevelInputRoute.h"
+#include "orvu/hud/MainBar.h"
 #include "orvu/hud/ObjectContextMenu.h"
+#include "orvu/hud/TaskPanel.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
@@ -153,8 +155,9 @@ class LevelSolver {
     return line;
   }
 
-  // What the solver did, one entry per order.
-  std::vector<Order> orders;
+  // What the solver did, one entry per order; and each as describe() puts it.
+  std::vector<Order> given;
+  std::vector<std::string> orders;
   // The game time of the solver's frames so far.
   float time() const { return time_; }
 
@@ -319,6 +322,8 @@ class LevelSolver {
       const bool aimed =
           aim && aim->object() == object && (object->getShownActions() & aim->action) != 0;
       if (aimed) usable &= aim->action;
+      // One the interface covers whole the pointer cannot reach.
+      if (usable && pointOver(object).x == kAway.x) continue;
       for (uint32_t bit = 1; bit <= 32768; bit <<= 1) {
         if (!(usable & bit)) continue;
         const auto* cost = object->getActionCost(bit);
@@ -333,7 +338,8 @@ class LevelSolver {
     *view = at;
     wanted_ = bestAction;
     sinceOrder_ = 0.0f;
-    orders.push_back(Order{time_, best->cell, typeOf(best), bestAction, at});
+    given.push_back(Order{time_, best->cell, typeOf(best), bestAction, at});
+    orders.push_back(describe(given.back()));
     return true;
   }
 
@@ -376,7 +382,7 @@ class LevelSolver {
     for (int32_t d = 0; d <= 60; d += 6) {
       for (const Point& at : {Point{0, d}, Point{0, -d}, Point{d, 0}, Point{-d, 0}}) {
         const Point p{base.x + at.x, base.y + at.y};
-        if (level_.objectAtPoint(p) == object) return toView(p);
+        if (level_.objectAtPoint(p) == object && !underInterface(toView(p))) return toView(p);
       }
     }
     for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
@@ -384,10 +390,26 @@ class LevelSolver {
       const Point corner = LevelGrid::cellOrigin(cell);
       for (const Point& at : {Point{16, 26}, Point{30, 20}, Point{10, 10}}) {
         const Point p{corner.x + at.x, corner.y + at.y};
-        if (level_.objectAtPoint(p) == object) return toView(p);
+        if (level_.objectAtPoint(p) == object && !underInterface(toView(p))) return toView(p);
       }
     }
     return kAway;
+  }
+
+  // The level screen's bar and task panel have the pointer before the level.
+  static bool underInterface(const Point& view) {
+    const HudContext& hud = hudContext();
+    for (const kavrion::ui::Widget* part :
+         {static_cast<const kavrion::ui::Widget*>(hud.mainBar),
+          static_cast<const kavrion::ui::Widget*>(hud.taskPanel)}) {
+      if (!part) continue;
+      const Point corner = part->getAbsolutePosition();
+      if (view.x >= corner.x && view.x < corner.x + part->width && view.y >= corner.y &&
+          view.y < corner.y + part->height) {
+        return true;
+      }
+    }
+    return false;
   }
 
   static std::string typeOf(GameLevelObject* object) { return typeid(*object).name(); }

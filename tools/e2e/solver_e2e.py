@@ -9,8 +9,10 @@ Runs inside tools/wine-env. Cases:
   campaign     every level of the game in one process, started from the world map
                as a new player and on from it: each level to state 6 with its
                tasks met and a grade line, the private bytes after the last level
-               within MEMORY_BOUND of those after the first. The levels the
-               in-process solver test leaves to their own tests are passed.
+               within MEMORY_BOUND of the middle figure of the run's first half
+               (logged after every level; the first levels' are lower, as the
+               content's caches fill). The levels the in-process solver test
+               leaves to their own tests are passed.
 The table of the run (level, the solver's game time, play time, gold time, grade)
 goes to levels.txt in the artifact folder.
 """
@@ -103,9 +105,14 @@ def case_campaign(exe, folder):
     judge_levels(results, [i for i in range(count) if left.get(i) != "passed"])
     e2e.check(solver_orders.campaign_done(lines) == len(results), "no campaign end line")
     e2e.check(len(memory) >= 2, "no private bytes after the first and the last level")
-    first, last = memory[0][1], memory[-1][1]
-    e2e.check(last <= first * (1 + MEMORY_BOUND), "private bytes grew from %d to %d (%.1f %%)" %
-              (first, last, 100.0 * (last - first) / first))
+    # The first levels draw on fewer atlases and sounds than the later ones, so the
+    # figures step up once as the content's caches fill; a leak grows on after
+    # that: the last level's figure against the middle one of the run's first half.
+    settled = sorted(bytes_ for _, bytes_ in memory[:max(1, len(memory) // 2)])
+    middle, last = settled[len(settled) // 2], memory[-1][1]
+    e2e.check(last <= middle * (1 + MEMORY_BOUND),
+              "private bytes grew from %d (the first half's middle) to %d (%.1f %%)" %
+              (middle, last, 100.0 * (last - middle) / middle))
 
 
 CASES = {

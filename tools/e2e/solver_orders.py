@@ -17,7 +17,8 @@ PREFIX = "orvu2level: "
 LEVEL = re.compile(r"^solver on level (-?\d+) (\S+)$")
 ORDER = re.compile(r"^order (\d+\.\d+) s (-?\d+),(-?\d+) (\S+) action (\d+) at (-?\d+),(-?\d+)$")
 SOLVED = re.compile(r"^solved (-?\d+) (\S+) game (-?\d+\.\d+) s used (\d+\.\d+) s play (\d+) s "
-                    r"gold (\d+) s grade (\d+) tasks (\d+)/(\d+) wall (\d+\.\d+) s of (\d+\.\d+) s$")
+                    r"gold (\d+) s grade (\d+) tasks (\d+)/(\d+) "
+                    r"wall (\d+\.\d+) s of (\d+\.\d+) s$")
 MEMORY = re.compile(r"^private bytes (\d+) after level (-?\d+)$")
 STUCK = re.compile(r"^solver stuck on level (-?\d+) after (\d+) s$")
 PASSED = re.compile(r"^passed (-?\d+) (\S+)$")

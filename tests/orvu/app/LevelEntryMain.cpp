@@ -48,7 +48,7 @@
 //   orvu2level: solver stuck on level I after T s        (no end within the bound)
 //   orvu2level: passed I levels/lvlNN.xml                 (named by "--pass")
 //   orvu2level: level I started past the map              (after one left undone)
-//   orvu2level: private bytes N after level I             (the first and the last)
+//   orvu2level: private bytes N after level I             (on the map after each)
 //   orvu2level: campaign done K levels                    (the run's last line)
 //
 // For the harness it logs, as "orvu2level: ..." lines, what changes on the level
@@ -464,8 +464,7 @@ class LevelEntryApp : public orvu::GameApp {
     }
     const Move move = solver_->choose(orvu::test::LevelSolver::kFrame);
     for (; loggedOrders_ < solver_->orders.size(); ++loggedOrders_) {
-      kavrion::log("orvu2level: %s",
-                   orvu::test::LevelSolver::describe(solver_->orders[loggedOrders_]).c_str());
+      kavrion::log("orvu2level: %s", solver_->orders[loggedOrders_].c_str());
     }
     if (solver_->ended() && endedAt_ < 0.0f) endedAt_ = solver_->time();
     if (level.state == orvu::kLevelDone && !solvedLogged_) {
@@ -520,15 +519,16 @@ class LevelEntryApp : public orvu::GameApp {
       return move;
     }
     const int32_t done = currentIndex();
-    if (solved_ + stuck_ == 1 && !firstMemoryLogged_) {
-      firstMemoryLogged_ = true;
-      kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), done);
-    }
     if (orvu::Level::isDialogShown()) {
       move.click = clickDue();
       return move;
     }
     if (map->flag.isHopping()) return move;
+    // Once the map has faded in its textures alone are on the device.
+    if (solved_ + stuck_ > memoryLogs_) {
+      memoryLogs_ = solved_ + stuck_;
+      kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), done);
+    }
     int32_t next = nextLevel();
     while (next >= 0 && isPassed(levelFile(next))) {
       kavrion::log("orvu2level: passed %d %s", next, levelFile(next));
@@ -572,7 +572,9 @@ class LevelEntryApp : public orvu::GameApp {
   void finish(int32_t last) {
     if (finished_) return;
     finished_ = true;
-    kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), last);
+    if (solved_ + stuck_ > memoryLogs_ || !campaign_) {
+      kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), last);
+    }
     if (campaign_) kavrion::log("orvu2level: campaign done %d levels", solved_);
     if (stuck_ > 0) exitCode = 3;
     quit();
@@ -826,7 +828,7 @@ class LevelEntryApp : public orvu::GameApp {
   bool solvedLogged_ = false;
   bool solve_ = false;
   bool campaign_ = false;
-  bool firstMemoryLogged_ = false;
+  int32_t memoryLogs_ = 0;  // levels played when the private bytes were last logged
   bool finished_ = false;
   int32_t solved_ = 0;
   int32_t stuck_ = 0;

@@ -52,7 +52,7 @@ TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   LevelSolver solver(level);
   const bool ended = solver.play(1200.0f);
   std::string trail;
-  for (const LevelSolver::Order& order : solver.orders) trail += LevelSolver::describe(order) + "\n";
+  for (const std::string& line : solver.orders) trail += line + "\n";
   for (const LevelTask& task : level.tasks) {
     trail += "task " + std::to_string(task.code) + " " + std::to_string(task.progress) + "/" +
              std::to_string(task.target) + "\n";
