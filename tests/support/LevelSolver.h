@@ -24,6 +24,7 @@
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Mouse.h"
+#include "kavrion/ui/Button.h"
 #include "kavrion/ui/Widget.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
@@ -34,7 +35,6 @@
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/MainBar.h"
 #include "orvu/hud/ObjectContextMenu.h"
-#include "orvu/hud/TaskPanel.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
@@ -322,7 +322,7 @@ class LevelSolver {
       const bool aimed =
           aim && aim->object() == object && (object->getShownActions() & aim->action) != 0;
       if (aimed) usable &= aim->action;
-      // One the interface covers whole the pointer cannot reach.
+      // One the bar's buttons cover whole the pointer cannot reach.
       if (usable && pointOver(object).x == kAway.x) continue;
       for (uint32_t bit = 1; bit <= 32768; bit <<= 1) {
         if (!(usable & bit)) continue;
@@ -364,8 +364,13 @@ class LevelSolver {
     const HudContext& hud = hudContext();
     kavrion::ui::Widget* window = nullptr;
     const char* name = nullptr;
-    if (level_.state == kLevelNewArtefact) window = hud.newArtefactWindow, name = "btn_take_artefact";
-    if (level_.state == kLevelStatistics) window = hud.statisticsWindow, name = "btn_continue";
+    if (level_.state == kLevelNewArtefact) {
+      window = hud.newArtefactWindow;
+      name = "btn_take_artefact";
+    } else if (level_.state == kLevelStatistics) {
+      window = hud.statisticsWindow;
+      name = "btn_continue";
+    }
     kavrion::ui::Widget* button = window ? window->findChild(name) : nullptr;
     if (!button || !window->isVisible()) return false;
     const Point corner = button->getAbsolutePosition();
@@ -396,18 +401,17 @@ class LevelSolver {
     return kAway;
   }
 
-  // The level screen's bar and task panel have the pointer before the level.
+  // The level screen's bar has the pointer before the level over its buttons.
   static bool underInterface(const Point& view) {
-    const HudContext& hud = hudContext();
-    for (const kavrion::ui::Widget* part :
-         {static_cast<const kavrion::ui::Widget*>(hud.mainBar),
-          static_cast<const kavrion::ui::Widget*>(hud.taskPanel)}) {
-      if (!part) continue;
-      const Point corner = part->getAbsolutePosition();
-      if (view.x >= corner.x && view.x < corner.x + part->width && view.y >= corner.y &&
-          view.y < corner.y + part->height) {
-        return true;
-      }
+    return hudContext().mainBar && overButton(*hudContext().mainBar, view);
+  }
+  static bool overButton(const kavrion::ui::Widget& widget, const Point& view) {
+    if (!widget.isVisible()) return false;
+    if (dynamic_cast<const kavrion::ui::Button*>(&widget) && widget.containsScreenPoint(view)) {
+      return true;
+    }
+    for (const kavrion::ui::Widget* child : widget.getChildren()) {
+      if (overButton(*child, view)) return true;
     }
     return false;
   }

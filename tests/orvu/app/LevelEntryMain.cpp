@@ -48,6 +48,7 @@
 //   orvu2level: solver stuck on level I after T s        (no end within the bound)
 //   orvu2level: passed I levels/lvlNN.xml                 (named by "--pass")
 //   orvu2level: level I started past the map              (after one left undone)
+//   orvu2level: solver answers a message box              (its OK, or its No)
 //   orvu2level: private bytes N after level I             (on the map after each)
 //   orvu2level: campaign done K levels                    (the run's last line)
 //
@@ -101,6 +102,7 @@
 #include "orvu/data/LevelStatistics.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
+#include "orvu/frontend/MessageBoxW.h"
 #include "orvu/frontend/WorldMap.h"
 #include "orvu/frontend/WorldMapUI.h"
 #include "orvu/hud/DropVolumeShower.h"
@@ -401,7 +403,9 @@ class LevelEntryApp : public orvu::GameApp {
   void adjustInputSettings(kavrion::input::Settings& settings) override {
     if (solve_) settings.mouseDriver = &mouse_;
   }
-  float frameStep(float measured) override { return solve_ ? orvu::test::LevelSolver::kFrame : measured; }
+  float frameStep(float measured) override {
+    return solve_ ? orvu::test::LevelSolver::kFrame : measured;
+  }
   bool drawsFrame() override { return !solve_ || ++solverFrames_ % kSolverDrawEvery == 0; }
 
  private:
@@ -416,12 +420,16 @@ class LevelEntryApp : public orvu::GameApp {
     const orvu::GameContext& ctx = orvu::gameContext();
     const bool settled = ctx.currentScreen == ctx.requestedScreen;
     Move move;
-    if (ctx.currentScreen == orvu::kScreenLevel && orvu::levelContext().level &&
-        orvu::hudContext().contextMenu) {
+    sinceClick_ += orvu::test::LevelSolver::kFrame;
+    if (boxButton(&move.view)) {
+      // A notice (a save that failed) waits for its button before anything moves.
+      move.click = clickDue();
+      if (move.click) kavrion::log("orvu2level: solver answers a message box");
+    } else if (ctx.currentScreen == orvu::kScreenLevel && orvu::levelContext().level &&
+               orvu::hudContext().contextMenu) {
       move = solveLevel(*orvu::levelContext().level);
     } else {
       solver_.reset();
-      sinceClick_ += orvu::test::LevelSolver::kFrame;
       if (settled && ctx.currentScreen == orvu::kScreenWorldMap) move = onMap();
       if (settled && ctx.currentScreen == orvu::kScreenComics) move.click = clickDue();
     }
@@ -433,6 +441,20 @@ class LevelEntryApp : public orvu::GameApp {
       kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kPressed);
       kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kReleased);
     }
+  }
+
+  // The middle of the message box's OK button (No where it asks), while it shows.
+  static bool boxButton(kavrion::Point* view) {
+    orvu::MessageBoxW* box = orvu::frontendContext().messageBox;
+    if (!box || !box->isVisible()) return false;
+    for (const char* name : {"mb_btn_ok", "mb_btn_no"}) {
+      kavrion::ui::Widget* button = box->findChild(name);
+      if (!button || !button->isVisible()) continue;
+      const kavrion::Point corner = button->getAbsolutePosition();
+      *view = {corner.x + button->width / 2, corner.y + button->height / 2};
+      return true;
+    }
+    return false;
   }
 
   bool clickDue() {
@@ -501,10 +523,9 @@ class LevelEntryApp : public orvu::GameApp {
     kavrion::log(
         "orvu2level: solved %d %s game %.1f s used %.1f s play %.0f s gold %.0f s grade %d tasks "
         "%d/%d wall %.1f s of %.1f s",
-        index, levelFile(index), endedAt_, level.statistics.timeUsed,
-        level.settings.playtime, level.settings.goldtime * level.settings.playtime,
-        level.statistics.grade, met, counted, seconds(now - playStartedMs_),
-        seconds(now - lastEndMs_));
+        index, levelFile(index), endedAt_, level.statistics.timeUsed, level.settings.playtime,
+        level.settings.goldtime * level.settings.playtime, level.statistics.grade, met, counted,
+        seconds(now - playStartedMs_), seconds(now - lastEndMs_));
     lastEndMs_ = now;
   }
 
@@ -820,11 +841,11 @@ class LevelEntryApp : public orvu::GameApp {
   orvu::test::SolverMouse mouse_;
   std::unique_ptr<orvu::test::LevelSolver> solver_;
   size_t loggedOrders_ = 0;
-  float endedAt_ = -1.0f;  // the solver's time when the end windows came
+  float endedAt_ = -1.0f;       // the solver's time when the end windows came
   uint32_t playStartedMs_ = 0;  // the clock when the solver began the level
   uint32_t lastEndMs_ = 0;      // when the last level ended (or the run began)
-  std::string passed_;       // "--pass a,b": levels the campaign does not play
-  std::vector<bool> left_;   // by index: passed or stuck
+  std::string passed_;          // "--pass a,b": levels the campaign does not play
+  std::vector<bool> left_;      // by index: passed or stuck
   bool solvedLogged_ = false;
   bool solve_ = false;
   bool campaign_ = false;

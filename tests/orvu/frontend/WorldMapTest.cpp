@@ -814,9 +814,9 @@ TEST_F(WorldMapTest, AProfilePlayedThroughOpensThePointsInTheMapsOrder) {
       if (last == -1) expected = {0};
       if (last >= 0 && last < kMain - 1) expected = {last + 1, last + kMain};
       if (last == kMain - 1) expected = {79};
-      expected.erase(std::remove_if(expected.begin(), expected.end(),
-                                    [&](int32_t i) { return i >= listed; }),
-                     expected.end());
+      expected.erase(
+          std::remove_if(expected.begin(), expected.end(), [&](int32_t i) { return i >= listed; }),
+          expected.end());
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(opened, expected) << listed << ": after " << last;
       const int32_t at = map.flag.current;
