@@ -6,10 +6,16 @@
 // (the kind a task collects, the buildings it counts, what its quest names),
 // then anything affordable that yields; it tears down only a ruin that stands on
 // the ground a wanted building needs.
-// Drawing-free: the level, its input route and the menu, fed by a fake mouse.
+// Choosing and carrying out are apart: choose() says where the pointer goes this
+// frame and whether it clicks there, from what the level and the context menu show.
+// In a test the solver carries that out itself (frame(): a menu and an input route
+// of its own, no drawing); in the test entry the level screen does, with the
+// pointer moved by a fake mouse. Dialog lines take a click; the end windows'
+// buttons are clicked when the level screen shows them.
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -17,13 +23,20 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
+#include "kavrion/input/Mouse.h"
+#include "kavrion/ui/Button.h"
+#include "kavrion/ui/Widget.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
 #include "orvu/hud/ContextMenuButton.h"
+#include "orvu/hud/HudContext.h"
+#include "orvu/hud/LevelEndWindows.h"
 #include "orvu/hud/LevelInputRoute.h"
+#include "orvu/hud/MainBar.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -32,25 +45,59 @@
 
 namespace orvu::test {
 
+// A mouse driver for the input settings that moves nothing of the system's: the
+// solver's pointer goes through the input system as a player's would.
+struct SolverMouse : kavrion::input::mouse::Driver {
+  void update() override {}
+  void releaseCapture() override {}
+  void setCursorPosition(const kavrion::Point&) override {}
+};
+
 class LevelSolver {
  public:
+  using Point = kavrion::Point;
   static constexpr float kFrame = 0.04f;
+  static constexpr Point kAway{-5000, -5000};
 
-  explicit LevelSolver(Level& level) : level_(level) {
-    route_.menu = &menu_;
+  // What the pointer does in one frame: where it stands (view pixels) and whether
+  // it clicks there.
+  struct Move {
+    Point view = kAway;
+    bool click = false;
+  };
+
+  // One order: the game time the solver gave it, the object's cell and class, the
+  // action bit and the view point the click went to.
+  struct Order {
+    float time = 0.0f;
+    Point cell;
+    std::string type;
+    uint32_t action = 0;
+    Point view;
+  };
+
+  // Played by the solver alone: a menu and an input route of its own.
+  explicit LevelSolver(Level& level) : level_(level), menu_(&ownMenu_) {
+    route_.menu = menu_;
     route_.connect(&level_);
+    // The tutorial's arrow as the game has it: its object's menu offers its one action.
+    if (!level_.situations.pointer) level_.situations.pointer = &ownAim_;
   }
-  ~LevelSolver() { route_.connect(nullptr); }
+  // Over the level screen's own context menu and route: the caller runs the frame.
+  LevelSolver(Level& level, ObjectContextMenu& menu) : level_(level), menu_(&menu) {}
+  ~LevelSolver() {
+    if (route_.level()) route_.connect(nullptr);
+    if (level_.situations.pointer == &ownAim_) level_.situations.pointer = nullptr;
+  }
   LevelSolver(const LevelSolver&) = delete;
   LevelSolver& operator=(const LevelSolver&) = delete;
 
   // Frames until the end windows (the new artefact's or the statistics) come up
   // (true) or the game time runs out.
   bool play(float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
+    while (time_ < seconds) {
       if (ended()) return true;
       frame();
-      time_ = t;
     }
     return ended();
   }
@@ -58,23 +105,37 @@ class LevelSolver {
     return level_.state == kLevelNewArtefact || level_.state == kLevelStatistics;
   }
 
-  // One frame of play with the pointer where the solver wants it.
-  void frame() {
-    Point cursor = kAway;
-    bool click = false;
-    if (menu_.object) {
-      click = chooseInMenu(&cursor);
-    } else if (overDrop(&cursor)) {
-    } else if (overGhost(&cursor)) {
-      click = true;
+  // This frame's pointer, chosen from what the level and the menu show now; the
+  // solver's clock moves on by dt.
+  Move choose(float dt) {
+    Move move;
+    if (Level::isDialogShown()) {
+      // A line goes on at a click anywhere; one in half a second lets it show.
+      move.click = sinceOrder_ >= kLinePause;
+      if (move.click) sinceOrder_ = 0.0f;
+    } else if (ended()) {
+      move.click = clickEndWindow(&move.view);
+    } else if (menu_->object) {
+      move.click = chooseInMenu(&move.view);
+    } else if (overDrop(&move.view)) {
+    } else if (overGhost(&move.view)) {
+      move.click = true;
     } else if (sinceOrder_ >= kOrderPause && level_.freeWorkerCount() > idleNeeded()) {
-      click = chooseOrder(&cursor);
+      move.click = chooseOrder(&move.view);
     }
-    if (click) kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kReleased);
-    menu_.update(kFrame, cursor);
+    time_ += dt;
+    sinceOrder_ += dt;
+    return move;
+  }
+
+  // One frame of play, carried out by the solver's own menu and route.
+  void frame() {
+    const Move move = choose(kFrame);
+    if (move.click) kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kReleased);
+    menu_->update(kFrame, move.view);
     // As the level screen runs the frame: the interface has the pointer first.
     level_.updateBeforePointer(kFrame);
-    route_.updatePointer(level_, kFrame, cursor);
+    route_.updatePointer(level_, kFrame, move.view);
     level_.updateAfterPointer(kFrame);
     if (level_.state != kLevelWaiting && level_.state != kLevelDone) level_.updateWorld(kFrame);
     // The completion banner is the level screen's: it fades out over its time.
@@ -83,18 +144,28 @@ class LevelSolver {
       if (level_.bannerFade < 0.0f) level_.bannerFade = -1.0f;
     }
     kavrion::input::update(kFrame);
-    sinceOrder_ += kFrame;
   }
 
-  // What the solver did, one line per order: "<seconds> <type> <action>".
+  // "order 12.40 s 9,12 LevelHut action 8 at 512,300": one order as the log gives it.
+  static std::string describe(const Order& order) {
+    char line[160];
+    std::snprintf(line, sizeof line, "order %.2f s %d,%d %s action %u at %d,%d", order.time,
+                  order.cell.x, order.cell.y, order.type.c_str(), order.action, order.view.x,
+                  order.view.y);
+    return line;
+  }
+
+  // What the solver did, one entry per order; and each as describe() puts it.
+  std::vector<Order> given;
   std::vector<std::string> orders;
+  // The game time of the solver's frames so far.
   float time() const { return time_; }
 
  private:
-  using Point = kavrion::Point;
-  static constexpr Point kAway{-5000, -5000};
   static constexpr float kOrderPause = 0.4f;
+  static constexpr float kLinePause = 0.5f;
   static constexpr float kBannerSeconds = 2.0f;
+  static constexpr int32_t kFollowArrow = 30;
 
   // Workers kept free: none; a job that asks for more waits its turn.
   int32_t idleNeeded() const { return 0; }
@@ -243,13 +314,21 @@ class LevelSolver {
         continue;
       }
       const uint32_t offered = object->getAvailableActions() & Level::kOrderableActions;
-      const uint32_t usable = level_.affordableActionsMask(object, offered) &
-                              level_.reachableActionsMask(object, offered);
+      uint32_t usable = level_.affordableActionsMask(object, offered) &
+                        level_.reachableActionsMask(object, offered);
+      // The arrow's object offers the arrow's action alone (when it shows that one);
+      // a player follows the arrow.
+      const TutorialAim* aim = level_.situations.pointer;
+      const bool aimed =
+          aim && aim->object() == object && (object->getShownActions() & aim->action) != 0;
+      if (aimed) usable &= aim->action;
+      // One the bar's buttons cover whole the pointer cannot reach.
+      if (usable && pointOver(object).x == kAway.x) continue;
       for (uint32_t bit = 1; bit <= 32768; bit <<= 1) {
         if (!(usable & bit)) continue;
         const auto* cost = object->getActionCost(bit);
         if (!cost) continue;
-        const int32_t s = score(object, bit, *cost);
+        const int32_t s = score(object, bit, *cost) + (aimed ? kFollowArrow : 0);
         if (s > bestScore) best = object, bestAction = bit, bestScore = s;
       }
     }
@@ -259,22 +338,45 @@ class LevelSolver {
     *view = at;
     wanted_ = bestAction;
     sinceOrder_ = 0.0f;
-    orders.push_back(std::to_string(time_) + " " + typeOf(best) + " " + std::to_string(bestAction));
+    given.push_back(Order{time_, best->cell, typeOf(best), bestAction, at});
+    orders.push_back(describe(given.back()));
     return true;
   }
 
   // In an open ring: the wanted button once the ring has opened; else a click
   // far away closes it.
   bool chooseInMenu(Point* view) {
-    if (menu_.openingTimer > 0.0f) {
-      *view = menu_.point;
+    if (menu_->openingTimer > 0.0f) {
+      *view = menu_->point;
       return false;
     }
-    if (ContextMenuButton* button = menu_.findButton(wanted_)) {
+    if (ContextMenuButton* button = menu_->findButton(wanted_)) {
       *view = button->iconPosition();
       return true;
     }
-    *view = {menu_.point.x + ObjectContextMenu::kCloseRadius * 3, menu_.point.y};
+    *view = {menu_->point.x + ObjectContextMenu::kCloseRadius * 3, menu_->point.y};
+    return true;
+  }
+
+  // The end window the level screen shows: its button's middle, a click every
+  // half second until the window goes (the fade-in takes none).
+  bool clickEndWindow(Point* view) {
+    const HudContext& hud = hudContext();
+    kavrion::ui::Widget* window = nullptr;
+    const char* name = nullptr;
+    if (level_.state == kLevelNewArtefact) {
+      window = hud.newArtefactWindow;
+      name = "btn_take_artefact";
+    } else if (level_.state == kLevelStatistics) {
+      window = hud.statisticsWindow;
+      name = "btn_continue";
+    }
+    kavrion::ui::Widget* button = window ? window->findChild(name) : nullptr;
+    if (!button || !window->isVisible()) return false;
+    const Point corner = button->getAbsolutePosition();
+    *view = {corner.x + button->width / 2, corner.y + button->height / 2};
+    if (sinceOrder_ < kLinePause) return false;
+    sinceOrder_ = 0.0f;
     return true;
   }
 
@@ -285,7 +387,7 @@ class LevelSolver {
     for (int32_t d = 0; d <= 60; d += 6) {
       for (const Point& at : {Point{0, d}, Point{0, -d}, Point{d, 0}, Point{-d, 0}}) {
         const Point p{base.x + at.x, base.y + at.y};
-        if (level_.objectAtPoint(p) == object) return toView(p);
+        if (level_.objectAtPoint(p) == object && !underInterface(toView(p))) return toView(p);
       }
     }
     for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
@@ -293,16 +395,33 @@ class LevelSolver {
       const Point corner = LevelGrid::cellOrigin(cell);
       for (const Point& at : {Point{16, 26}, Point{30, 20}, Point{10, 10}}) {
         const Point p{corner.x + at.x, corner.y + at.y};
-        if (level_.objectAtPoint(p) == object) return toView(p);
+        if (level_.objectAtPoint(p) == object && !underInterface(toView(p))) return toView(p);
       }
     }
     return kAway;
   }
 
+  // The level screen's bar has the pointer before the level over its buttons.
+  static bool underInterface(const Point& view) {
+    return hudContext().mainBar && overButton(*hudContext().mainBar, view);
+  }
+  static bool overButton(const kavrion::ui::Widget& widget, const Point& view) {
+    if (!widget.isVisible()) return false;
+    if (dynamic_cast<const kavrion::ui::Button*>(&widget) && widget.containsScreenPoint(view)) {
+      return true;
+    }
+    for (const kavrion::ui::Widget* child : widget.getChildren()) {
+      if (overButton(*child, view)) return true;
+    }
+    return false;
+  }
+
   static std::string typeOf(GameLevelObject* object) { return typeid(*object).name(); }
 
   Level& level_;
-  ObjectContextMenu menu_;
+  ObjectContextMenu ownMenu_;
+  TutorialAim ownAim_;
+  ObjectContextMenu* menu_;
   LevelInputRoute route_;
   uint32_t wanted_ = 0;
   float sinceOrder_ = kOrderPause;

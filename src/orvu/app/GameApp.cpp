@@ -299,6 +299,7 @@ void GameApp::startInput() {
   input.cursorMaximumSpeed = 0.8f;
   input.cursorAcceleration = 0.6f;
   input.window = ctx.mainWindow;
+  adjustInputSettings(input);
   kavrion::input::init(input);
   inputStarted_ = true;
   if (ctx.mainWindow->isFullscreen()) {
@@ -363,7 +364,7 @@ bool GameApp::frame() {
   GameContext& ctx = gameContext();
   if (!ctx.mainWindow || !ctx.mainWindow->isAlive() || !ctx.running) return false;
   uint32_t now = kavrion::os::getTimeMs();
-  float dt = static_cast<float>(now - lastTick_) * 0.001f;
+  float dt = frameStep(static_cast<float>(now - lastTick_) * 0.001f);
   lastTick_ = now;
   kavrion::moregames::update(dt);
   updateGame(dt);
@@ -417,7 +418,9 @@ void GameApp::updateGame(float dt) {
   }
   float fade = ctx.fade ? ctx.fade->alpha : 0.0f;
   kavrion::sound::setVolume(kavrion::sound::kMaster, clamp01((1.0f - pause) * (1.0f - fade)));
-  if (kavrion::video::getDriver() && kavrion::video::isReady()) {
+  if (!drawsFrame()) {
+    // A test program's frame that only moves the game.
+  } else if (kavrion::video::getDriver() && kavrion::video::isReady()) {
     if (pause >= 1.0f) {
       kavrion::windowsystem::setCursor(windowHandle(), kavrion::windowsystem::kCursorArrow);
     } else if (kavrion::video::beginScene()) {

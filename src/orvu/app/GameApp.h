@@ -27,6 +27,9 @@ namespace kavrion::filesystem {
 class Provider;
 enum class PackageState : uint8_t;
 }
+namespace kavrion::input {
+struct Settings;
+}
 namespace kavrion::video {
 struct Caps;
 }
@@ -141,6 +144,15 @@ class GameApp : public kavrion::game::Application, public GameRequests {
   static void showFileNotFoundError(const char* name);
   static void showFileDamagedError(const char* name);
   static void writeLog(const char* text);
+
+ protected:
+  // What a test program changes of the devices and the frame: the input settings
+  // before the input starts (a driver of its own), this frame's step from the
+  // measured one (a fixed step plays the same at any speed) and whether the frame
+  // is drawn. The game: the settings as made, the measured step, every frame.
+  virtual void adjustInputSettings(kavrion::input::Settings& /*settings*/) {}
+  virtual float frameStep(float measured) { return measured; }
+  virtual bool drawsFrame() { return true; }
 
  private:
   // A package beside the program: registered and kept when it is whole and

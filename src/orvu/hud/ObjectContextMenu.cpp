@@ -150,7 +150,11 @@ void ObjectContextMenu::open(GameLevelObject* target) {
   uint32_t shown = object->getShownActions();
   if (Level* owner = level()) {
     const TutorialAim* tutorial = owner->situations.pointer;
-    if (tutorial && tutorial->object() == object) shown &= tutorial->action;
+    // The arrow narrows the ring to its action; to one the object does not show it
+    // leaves the ring whole, or the player would have no way on.
+    if (tutorial && tutorial->object() == object && (shown & tutorial->action)) {
+      shown &= tutorial->action;
+    }
   }
   int32_t filled = 0;
   for (uint32_t action : kFillOrder) {

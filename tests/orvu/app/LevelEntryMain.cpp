@@ -1,7 +1,9 @@
 // orvu2level: the game started at the loading screen of a level the test chooses,
 // for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
 //
-//   orvu2level <level file> [--mount <folder>] [--soak] [--frames N]
+//   orvu2level <level file> [--mount <folder>] [--soak] [--solve] [--frames N]
+//   orvu2level campaign --solve [--pass levels/lvl06.xml,...]
+//                                              (every level in the map's order)
 //   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
 //   orvu2level map [--gain N]                  (the world map at once)
 //   orvu2level menu [--village-steps N]        (the game's own way: logos, main menu)
@@ -18,6 +20,41 @@
 // game's own command line ("--frames") works as in orvu2game. With "--soak" the
 // level starts again whenever it has ended, and the process's private memory is
 // logged every ten seconds ("orvu2level: private bytes N after S s").
+//
+// With "--solve" the level's player is the solver (tests/support/LevelSolver.h):
+// a fake mouse in the input settings moves the game's pointer and clicks, so its
+// orders go the player's way (the level screen, its route and context menu, the
+// dialog lines, the end windows' buttons). Each frame advances 0.04 s of game time
+// whatever the clock says, four frames run in each turn of the program's loop and
+// one frame in 100 is drawn (the rest only move the game), so a level plays many
+// times faster than it would be seen.
+// After the level it logs its result and ends on the world map. With "campaign"
+// the solver starts on the world map as a new player and goes on from it as a
+// player would: once the flag stands still and no dialog line shows it clicks the
+// start button, and it clicks its way through the chapters' comics. A level named
+// by "--pass" is not played, and one the solver does not finish within its play
+// time (and a minute) is left; after either the map opens nothing, so the next
+// level of the list starts at once. The run ends when every level is done or
+// left. The lines for a harness to replay or judge:
+//   orvu2level: solver on level I levels/lvlNN.xml
+//   orvu2level: order T s C,R TYPE action A at X,Y
+//       the order given at game time T (seconds since the solver began the level)
+//       on the object at cell C,R (TYPE its class) for the action bit A, by a
+//       click at view point X,Y; the action's button in the ring the click opens
+//       follows (none when the object offers that one action alone)
+//   orvu2level: solved I levels/lvlNN.xml game T s used U s play P s gold G s grade R tasks M/N
+//       wall W s of X s
+//       at state 6 (done): T the solver's game time to the end windows, U the
+//       level's time used, P the play time, G the gold time, R the grade, M of
+//       the N tasks met; W the clock's seconds of the solver's play, X of all
+//       since the last level's end (the map and the loading too)
+// (the harness's own lines below are left out while the solver plays).
+//   orvu2level: solver stuck on level I after T s        (no end within the bound)
+//   orvu2level: passed I levels/lvlNN.xml                 (named by "--pass")
+//   orvu2level: level I started past the map              (after one left undone)
+//   orvu2level: solver answers a message box              (its OK, or its No)
+//   orvu2level: private bytes N after level I             (on the map after each)
+//   orvu2level: campaign done K levels                    (the run's last line)
 //
 // For the harness it logs, as "orvu2level: ..." lines, what changes on the level
 // screen: the level state, the stock, every object with its cell, screen point and
@@ -45,6 +82,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,9 +91,13 @@
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/game/strategy/LevelObject.h"
+#include "kavrion/input/Input.h"
+#include "kavrion/input/Mouse.h"
 #include "kavrion/os/Clock.h"
 #include "kavrion/os/CommandLine.h"
 #include "kavrion/os/Os.h"
+#include "kavrion/video/Video.h"
+#include "kavrion/video/ViewConversion.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "orvu/app/GameApp.h"
 #include "orvu/app/GameContext.h"
@@ -65,6 +107,9 @@
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/FrontendContext.h"
 #include "orvu/frontend/MainMenu.h"
+#include "orvu/frontend/MessageBoxW.h"
+#include "orvu/frontend/WorldMap.h"
+#include "orvu/frontend/WorldMapUI.h"
 #include "orvu/hud/DropVolumeShower.h"
 #include "orvu/hud/FireworksShow.h"
 #include "orvu/hud/HudContext.h"
@@ -79,6 +124,7 @@
 #include "orvu/objects/LevelOrvu.h"
 #include "orvu/objects/LevelQuestStaff.h"
 #include "orvu/objects/LevelSoldier.h"
+#include "support/LevelSolver.h"
 
 namespace {
 
@@ -105,6 +151,39 @@ void logResult(const orvu::LevelStatistics& result) {
                      (result.boosterUsed ? "1" : "0") + " counters";
   for (int32_t c : counters) line += " " + std::to_string(c);
   kavrion::log("orvu2level: %s", line.c_str());
+}
+
+// The process's private bytes; 0 when the system does not tell.
+unsigned long privateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(),
+                            reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters)) {
+    return 0;
+  }
+  // Wine leaves PrivateUsage 0; the commit charge is the same figure on Windows.
+  return static_cast<unsigned long>(counters.PrivateUsage ? counters.PrivateUsage
+                                                          : counters.PagefileUsage);
+}
+
+// The window point the game reads back as the view point (the view may be
+// stretched over the window); a point far outside stays as it is.
+kavrion::Point toWindow(const kavrion::Point& view) {
+  int32_t screenWidth = 0, screenHeight = 0, viewWidth = 0, viewHeight = 0;
+  kavrion::video::getScreenSize(screenWidth, screenHeight);
+  kavrion::video::getViewSize(viewWidth, viewHeight);
+  if (view.x < 0 || view.y < 0 || viewWidth <= 0 || viewHeight <= 0) return view;
+  const kavrion::Point guess{
+      static_cast<int32_t>((int64_t(view.x) * screenWidth + viewWidth - 1) / viewWidth),
+      static_cast<int32_t>((int64_t(view.y) * screenHeight + viewHeight - 1) / viewHeight)};
+  for (int32_t dy : {0, -1, 1}) {
+    for (int32_t dx : {0, -1, 1}) {
+      const kavrion::Point at{guess.x + dx, guess.y + dy};
+      if (kavrion::video::windowToView(at) == view) return at;
+    }
+  }
+  return guess;
 }
 
 // What the harness has been told of the level, to log only what changed.
@@ -194,19 +273,28 @@ struct LevelWatch {
 class LevelEntryApp : public orvu::GameApp {
  public:
   bool frame() override {
-    const bool going = GameApp::frame();
+    bool going = true;
+    // The solver's frames go a few to each turn of the run loop, which sleeps
+    // between its turns.
+    for (int32_t step = 1; solve_ && going && step < kSolverStepsPerTurn; ++step) {
+      solveStep();
+      going = GameApp::frame();
+    }
+    if (solve_ && going) solveStep();
+    going = going && GameApp::frame();
     const orvu::GameContext& ctx = orvu::gameContext();
     const bool onLevel = orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel;
     const bool onMap = ctx.currentScreen == orvu::kScreenWorldMap;
-    if (onLevel || onMap) {
+    // The solver's run logs its own lines: the harness's would only slow it down.
+    if ((onLevel || onMap) && !solve_) {
       const kavrion::Point pointer = orvu::cursorViewPosition();
       if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
         pointer_ = pointer;
         kavrion::log("orvu2level: pointer %d,%d", pointer.x, pointer.y);
       }
     }
-    if (onMap) lookAtTutorial({0, 0});
-    if (onLevel) {
+    if (onMap && !solve_) lookAtTutorial({0, 0});
+    if (onLevel && !solve_) {
       watch_.look(*orvu::levelContext().level);
       const bool open = orvu::hudContext().contextMenu && orvu::hudContext().contextMenu->object;
       if (open != menuOpen_) {
@@ -227,14 +315,18 @@ class LevelEntryApp : public orvu::GameApp {
   }
 
   bool init() override {
+    // The solver's mouse goes into the input settings as the devices start.
+    for (int32_t i = 2; i < argc; ++i) solve_ = solve_ || std::strcmp(argv[i], "--solve") == 0;
     if (!GameApp::init()) return false;
     const char* level = argc > 1 ? argv[1] : "";
     for (int32_t i = 2; i < argc; ++i) {
       if (i + 1 < argc && std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
       if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
+      if (i + 1 < argc && std::strcmp(argv[i], "--pass") == 0) passed_ = argv[i + 1];
       if (i + 1 < argc && std::strcmp(argv[i], "--gain") == 0) gain(std::atoi(argv[i + 1]));
     }
     started_ = kavrion::os::getTimeMs();
+    lastEndMs_ = started_;
     // The main menu names a first user after the account; the entry skips it.
     if (orvu::profileStore().hasNoNamedUser() && orvu::profileStore().userCount() > 0) {
       kavrion::String account;
@@ -247,6 +339,14 @@ class LevelEntryApp : public orvu::GameApp {
     if (startMetaScreen(level)) return true;
     scanLevelFiles();
     const orvu::GameContext& ctx = orvu::gameContext();
+    if (solve_ && std::strcmp(level, "campaign") == 0 && ctx.levelFiles.count() > 0) {
+      kavrion::log("%s: the campaign, %u levels", "LevelEntryApp::init", ctx.levelFiles.count());
+      campaign_ = true;
+      left_.assign(ctx.levelFiles.count(), false);
+      // A new player's way in: the map opens the first level.
+      showWorldMap();
+      return true;
+    }
     for (uint32_t k = 0; k < ctx.levelFiles.count(); ++k) {
       if (std::strcmp(ctx.levelFiles[k].c_str(), level) == 0) {
         kavrion::log("%s: level '%s', index %u", "LevelEntryApp::init", level, k);
@@ -306,6 +406,15 @@ class LevelEntryApp : public orvu::GameApp {
     return done;
   }
 
+ protected:
+  void adjustInputSettings(kavrion::input::Settings& settings) override {
+    if (solve_) settings.mouseDriver = &mouse_;
+  }
+  float frameStep(float measured) override {
+    return solve_ ? orvu::test::LevelSolver::kFrame : measured;
+  }
+  bool drawsFrame() override { return !solve_ || ++solverFrames_ % kSolverDrawEvery == 0; }
+
  private:
   // --- the main menu's village run faster (campaign_e2e.py) ---
   // The start's own screens follow; true.
@@ -335,6 +444,197 @@ class LevelEntryApp : public orvu::GameApp {
   float villageSeconds_ = 0.0f;
   int32_t villageMinutes_ = 0;
   // --- end of the village's block ---
+  using Move = orvu::test::LevelSolver::Move;
+  static constexpr uint32_t kSolverDrawEvery = 100;
+  static constexpr int32_t kSolverStepsPerTurn = 4;
+  static constexpr float kClickPause = 0.5f;  // between clicks on the map and the comics
+
+  // The pointer for this frame from the solver, on the level, the map or the
+  // comics; moved and clicked through the fake mouse before the frame runs.
+  void solveStep() {
+    const orvu::GameContext& ctx = orvu::gameContext();
+    const bool settled = ctx.currentScreen == ctx.requestedScreen;
+    Move move;
+    sinceClick_ += orvu::test::LevelSolver::kFrame;
+    if (boxButton(&move.view)) {
+      // A notice (a save that failed) waits for its button before anything moves.
+      move.click = clickDue();
+      if (move.click) kavrion::log("orvu2level: solver answers a message box");
+    } else if (ctx.currentScreen == orvu::kScreenLevel && orvu::levelContext().level &&
+               orvu::hudContext().contextMenu) {
+      move = solveLevel(*orvu::levelContext().level);
+    } else {
+      solver_.reset();
+      if (settled && ctx.currentScreen == orvu::kScreenWorldMap) move = onMap();
+      if (settled && ctx.currentScreen == orvu::kScreenComics) move.click = clickDue();
+    }
+    const kavrion::Point window = toWindow(move.view);
+    kavrion::input::mouse::setOutsideWindow(false);
+    kavrion::input::mouse::move(window);
+    kavrion::input::mergePointer(0.0f);
+    if (move.click) {
+      kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kPressed);
+      kavrion::input::mouse::pushButtonEvent(0, kavrion::input::mouse::kReleased);
+    }
+  }
+
+  // The middle of the message box's OK button (No where it asks), while it shows.
+  static bool boxButton(kavrion::Point* view) {
+    orvu::MessageBoxW* box = orvu::frontendContext().messageBox;
+    if (!box || !box->isVisible()) return false;
+    for (const char* name : {"mb_btn_ok", "mb_btn_no"}) {
+      kavrion::ui::Widget* button = box->findChild(name);
+      if (!button || !button->isVisible()) continue;
+      const kavrion::Point corner = button->getAbsolutePosition();
+      *view = {corner.x + button->width / 2, corner.y + button->height / 2};
+      return true;
+    }
+    return false;
+  }
+
+  bool clickDue() {
+    if (sinceClick_ < kClickPause) return false;
+    sinceClick_ = 0.0f;
+    return true;
+  }
+
+  static int32_t currentIndex() {
+    return orvu::profileStore().userCount() > 0 ? orvu::profileStore().currentUser().currentLevel
+                                                : 0;
+  }
+  static const char* levelFile(int32_t index) {
+    const orvu::GameContext& ctx = orvu::gameContext();
+    return index >= 0 && static_cast<uint32_t>(index) < ctx.levelFiles.count()
+               ? ctx.levelFiles[static_cast<uint32_t>(index)].c_str()
+               : "";
+  }
+
+  Move solveLevel(orvu::Level& level) {
+    const int32_t index = currentIndex();
+    if (!solver_) {
+      solver_ = std::make_unique<orvu::test::LevelSolver>(level, *orvu::hudContext().contextMenu);
+      loggedOrders_ = 0;
+      solvedLogged_ = false;
+      endedAt_ = -1.0f;
+      playStartedMs_ = kavrion::os::getTimeMs();
+      kavrion::log("orvu2level: solver on level %d %s", index, levelFile(index));
+    }
+    const Move move = solver_->choose(orvu::test::LevelSolver::kFrame);
+    for (; loggedOrders_ < solver_->orders.size(); ++loggedOrders_) {
+      kavrion::log("orvu2level: %s", solver_->orders[loggedOrders_].c_str());
+    }
+    if (solver_->ended() && endedAt_ < 0.0f) endedAt_ = solver_->time();
+    if (level.state == orvu::kLevelDone && !solvedLogged_) {
+      solvedLogged_ = true;
+      ++solved_;
+      logSolved(level, index);
+    }
+    // Past the play time the solver is not going to win it: the run goes on
+    // without it (the map opens nothing for it).
+    if (!solvedLogged_ && endedAt_ < 0.0f &&
+        solver_->time() > level.settings.playtime + kStuckMargin) {
+      kavrion::log("orvu2level: solver stuck on level %d after %.0f s", index, solver_->time());
+      solvedLogged_ = true;
+      ++stuck_;
+      if (campaign_ && static_cast<size_t>(index) < left_.size()) left_[index] = true;
+      if (campaign_) {
+        showWorldMap();
+      } else {
+        finish(index);
+      }
+    }
+    return move;
+  }
+
+  static double seconds(uint32_t ms) { return ms / 1000.0; }
+  void logSolved(const orvu::Level& level, int32_t index) {
+    const uint32_t now = kavrion::os::getTimeMs();
+    int32_t met = 0, counted = 0;
+    for (const orvu::LevelTask& task : level.tasks) {
+      if (task.code == 0) continue;  // the empty task
+      ++counted;
+      met += task.isMet() ? 1 : 0;
+    }
+    kavrion::log(
+        "orvu2level: solved %d %s game %.1f s used %.1f s play %.0f s gold %.0f s grade %d tasks "
+        "%d/%d wall %.1f s of %.1f s",
+        index, levelFile(index), endedAt_, level.statistics.timeUsed, level.settings.playtime,
+        level.settings.goldtime * level.settings.playtime, level.statistics.grade, met, counted,
+        seconds(now - playStartedMs_), seconds(now - lastEndMs_));
+    lastEndMs_ = now;
+  }
+
+  // On the world map: a single level's run ends; the campaign clicks the lines
+  // of a dialog away and, once the flag stands still, starts its level, unless
+  // that one is done (the map opened none).
+  Move onMap() {
+    Move move;
+    const orvu::WorldMap* map = orvu::frontendContext().worldMap;
+    if (!campaign_ || !map || !map->ui || orvu::profileStore().userCount() == 0) {
+      finish(currentIndex());
+      return move;
+    }
+    const int32_t done = currentIndex();
+    if (orvu::Level::isDialogShown()) {
+      move.click = clickDue();
+      return move;
+    }
+    if (map->flag.isHopping()) return move;
+    // Once the map has faded in its textures alone are on the device.
+    if (solved_ + stuck_ > memoryLogs_) {
+      memoryLogs_ = solved_ + stuck_;
+      kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), done);
+    }
+    int32_t next = nextLevel();
+    while (next >= 0 && isPassed(levelFile(next))) {
+      kavrion::log("orvu2level: passed %d %s", next, levelFile(next));
+      left_[static_cast<size_t>(next)] = true;
+      next = nextLevel();
+    }
+    if (next < 0) {
+      finish(done);
+      return move;
+    }
+    if (next != map->flag.current) {
+      // After a level left undone the map opens none: the list's next one.
+      kavrion::log("orvu2level: level %d started past the map", next);
+      startLevel(next);
+      return move;
+    }
+    kavrion::ui::Widget* start = map->ui->findChild("btn_start");
+    if (!start) return move;
+    const kavrion::Point corner = start->getAbsolutePosition();
+    move.view = {corner.x + start->width / 2, corner.y + start->height / 2};
+    move.click = clickDue();
+    return move;
+  }
+
+  // The campaign's next level in the map's order (the list's): the first neither
+  // done nor left (passed or stuck); -1 when none is.
+  int32_t nextLevel() const {
+    const orvu::UserProfile& user = orvu::profileStore().currentUser();
+    for (size_t i = 0; i < left_.size() && i < size_t(orvu::UserProfile::kGradeCount); ++i) {
+      const int32_t grade = user.grade[i];
+      if (grade != 2 && grade != 5 && !left_[i]) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  // "--pass" names it: a level the solver does not play (its own test does).
+  bool isPassed(const char* file) const {
+    const std::string list = "," + passed_ + ",";
+    return !passed_.empty() && list.find("," + std::string(file) + ",") != std::string::npos;
+  }
+
+  void finish(int32_t last) {
+    if (finished_) return;
+    finished_ = true;
+    if (solved_ + stuck_ > memoryLogs_ || !campaign_) {
+      kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), last);
+    }
+    if (campaign_) kavrion::log("orvu2level: campaign done %d levels", solved_);
+    if (stuck_ > 0) exitCode = 3;
+    quit();
+  }
 
   // "completion banner shown" when the level starts it, "completion banner done"
   // when its fade has run out; "rocket I launch N at X,Y" (view pixels) for each
@@ -442,15 +742,8 @@ class LevelEntryApp : public orvu::GameApp {
     const uint32_t seconds = (kavrion::os::getTimeMs() - started_) / 1000;
     if (seconds < nextMemoryLog_) return;
     nextMemoryLog_ = seconds + 10;
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof counters;
-    if (GetProcessMemoryInfo(GetCurrentProcess(),
-                             reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                             sizeof counters)) {
-      // Wine leaves PrivateUsage 0; the commit charge is the same figure on Windows.
-      const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
-      kavrion::log("orvu2level: private bytes %lu after %u s", static_cast<unsigned long>(bytes),
-                   seconds);
+    if (const unsigned long bytes = privateBytes()) {
+      kavrion::log("orvu2level: private bytes %lu after %u s", bytes, seconds);
     }
   }
 
@@ -578,6 +871,25 @@ class LevelEntryApp : public orvu::GameApp {
   uint32_t launches_[orvu::FireworksShow::kRockets] = {};
   kavrion::Point pointer_ = {-1, -1};
   bool soak_ = false;
+  // The solver's run: its mouse, the level's solver and what was logged of it.
+  static constexpr float kStuckMargin = 60.0f;
+  orvu::test::SolverMouse mouse_;
+  std::unique_ptr<orvu::test::LevelSolver> solver_;
+  size_t loggedOrders_ = 0;
+  float endedAt_ = -1.0f;       // the solver's time when the end windows came
+  uint32_t playStartedMs_ = 0;  // the clock when the solver began the level
+  uint32_t lastEndMs_ = 0;      // when the last level ended (or the run began)
+  std::string passed_;          // "--pass a,b": levels the campaign does not play
+  std::vector<bool> left_;      // by index: passed or stuck
+  bool solvedLogged_ = false;
+  bool solve_ = false;
+  bool campaign_ = false;
+  int32_t memoryLogs_ = 0;  // levels played when the private bytes were last logged
+  bool finished_ = false;
+  int32_t solved_ = 0;
+  int32_t stuck_ = 0;
+  float sinceClick_ = 0.0f;
+  uint32_t solverFrames_ = 0;
   int32_t levelIndex_ = 0;
   uint32_t started_ = 0;
   uint32_t nextMemoryLog_ = 0;

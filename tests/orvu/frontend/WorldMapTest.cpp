@@ -4,6 +4,7 @@
 // far pointer, and the window's buttons, badge and avatar cross-fade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "kavrion/video/Video.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/TextMesh.h"
+#include "orvu/data/LevelStatistics.h"
 #include "orvu/data/ProfileStore.h"
 #include "orvu/frontend/AchievementPopups.h"
 #include "orvu/frontend/DialogSystemPresenter.h"
@@ -783,6 +785,54 @@ TEST_F(WorldMapTest, DrawingGoesMapWaterOverlaysPointsFlagThenTheWindow) {
   EXPECT_EQ(renderer().of("sprite").size(), 1u + 28u + 6u + 2u);
   ASSERT_EQ(renderer().offsets.size(), 2u);
   EXPECT_EQ(renderer().offsets[1], (Point{0, 0})) << "back to none for the window";
+}
+
+// A profile played through in the map's order, each level won with gold as the
+// solver wins it, the flag's level next: N done opens N+1 and N(A), the flag goes
+// onto 1(A) once 1-40 are done and onto 40(A) after 39(A), and no point past the
+// level list ever opens.
+TEST_F(WorldMapTest, AProfilePlayedThroughOpensThePointsInTheMapsOrder) {
+  constexpr int32_t kMain = 40;
+  for (const int32_t listed : {80, 60, 41, 40, 2}) {
+    completeFirst(0, UserProfile::kNoLevel);
+    host_.levels = listed;
+    std::vector<int32_t> played;
+    for (int32_t step = 0; step <= 80; ++step) {
+      int32_t before[80];
+      std::copy(std::begin(user().grade), std::begin(user().grade) + 80, before);
+      presenter_.active = false;
+      dialogs_.stop();
+      WorldMap map(host_);
+      map.open();
+      map.update(1.5f, {-5000, -5000});  // the flag's hop
+      std::vector<int32_t> opened, expected;
+      for (int32_t i = 0; i < 80; ++i) {
+        if (before[i] == 0 && user().grade[i] != 0) opened.push_back(i);
+        EXPECT_TRUE(i < listed || user().grade[i] == 0) << listed << ": " << i << " has no level";
+      }
+      const int32_t last = played.empty() ? -1 : played.back();
+      if (last == -1) expected = {0};
+      if (last >= 0 && last < kMain - 1) expected = {last + 1, last + kMain};
+      if (last == kMain - 1) expected = {79};
+      expected.erase(
+          std::remove_if(expected.begin(), expected.end(), [&](int32_t i) { return i >= listed; }),
+          expected.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(opened, expected) << listed << ": after " << last;
+      const int32_t at = map.flag.current;
+      ASSERT_GE(at, 0) << listed << ": after " << last;
+      if (user().grade[at] == 2 || user().grade[at] == 5) break;  // nothing left to open
+      user().setCurrentLevel(at);
+      LevelStatistics won;
+      won.grade = 5;
+      user().recordLevelResult(at, won, nullptr, 0);
+      played.push_back(at);
+    }
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < std::min(listed, kMain); ++i) order.push_back(i);
+    for (int32_t i = kMain; i < listed; ++i) order.push_back(i);
+    EXPECT_EQ(played, order) << listed << " levels";
+  }
 }
 
 }  // namespace

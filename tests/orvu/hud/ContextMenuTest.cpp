@@ -464,6 +464,19 @@ TEST_F(ContextMenuTest, TheTutorialPointerLeavesOnlyItsAction) {
   level.situations.pointer = nullptr;
 }
 
+TEST_F(ContextMenuTest, ATutorialPointerAtAnActionNotShownLeavesTheRingWhole) {
+  offer(act::kActionUpgrade, 1);
+  offer(256, 1);
+  TutorialPointer pointer;
+  pointer.pointAtObject(object, act::kActionDefault, 0.0f);
+  level.situations.pointer = &pointer;
+  openAt({600, 400});
+  // An empty ring would leave no way on.
+  EXPECT_NE(button(act::kActionUpgrade), nullptr);
+  EXPECT_NE(button(256), nullptr);
+  level.situations.pointer = nullptr;
+}
+
 TEST_F(ContextMenuTest, TheInfoPanelShowsAConstructionsProduction) {
   level.stock[kWood] = 1500;
   offer(256, 1200);

@@ -64,9 +64,9 @@ TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   const float gold = level.settings.goldtime * level.settings.playtime;
   EXPECT_LE(level.statistics.timeUsed, gold) << trail;
   EXPECT_EQ(level.statistics.grade, 5);
-  std::printf("%s: %zu orders, %.0f s used of %.0f, gold within %.0f, grade %d\n", GetParam().c_str(),
-              solver.orders.size(), level.statistics.timeUsed, level.settings.playtime, gold,
-              level.statistics.grade);
+  std::printf("%s: %zu orders, game %.0f s, %.0f s used of %.0f, gold within %.0f, grade %d\n",
+              GetParam().c_str(), solver.orders.size(), solver.time(), level.statistics.timeUsed,
+              level.settings.playtime, gold, level.statistics.grade);
 }
 
 // Every campaign level the content build makes: the files the level list takes.

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""End-to-end cases of the solver in the test entry (orvu2level --solve): the
+solver plays through the game's own level screen with a fake mouse.
+
+usage: solver_e2e.py <orvu2level.exe> <case> [<artifact folder>]
+Runs inside tools/wine-env. Cases:
+  first_level  the first level (its tutorial's locks and dialog lines) played to
+               its end: state 6, every task met, gold, the orders logged;
+  campaign     every level of the game in one process, started from the world map
+               as a new player and on from it: each level to state 6 with its
+               tasks met and a grade line, the private bytes after the last level
+               within MEMORY_BOUND of the middle figure of the run's first half
+               (logged after every level; the first levels' are lower, as the
+               content's caches fill). The levels the in-process solver test
+               leaves to their own tests are passed, and those of ENTRY_PASSED.
+The table of the run (level, the solver's game time, play time, gold time, grade)
+goes to levels.txt in the artifact folder.
+"""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kavrion_e2e as e2e  # noqa: E402
+import solver_orders  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SOLVER_TEST = os.path.join(ROOT, "tests", "orvu", "hud", "LevelSolverTest.cpp")
+CAMPAIGN = re.compile(r"LevelEntryApp::init: the campaign, (\d+) levels$")
+MEMORY_BOUND = 0.05  # growth allowed over the run's second half
+# Levels the in-process solver wins that the entry's does not yet: the solver does
+# not scroll the view, and the objects it needs sit under the bar's buttons there.
+ENTRY_PASSED = [
+    "levels/lvl59.xml",  # the four quest columns along the top row
+]
+GOLD = 5
+
+
+def own_test_levels():
+    """The levels the solver test skips, from its list: their own tests play them."""
+    with open(SOLVER_TEST) as f:
+        text = f.read()
+    block = re.search(r"kPlayedByTheirOwnTests\[\] = \{(.*?)\};", text, re.S)
+    return re.findall(r'"(levels/lvl\d+\.xml)"', block.group(1)) if block else []
+
+
+def table(results, left):
+    rows = ["level  file               solver s  used s  play s  gold s  grade  tasks"
+            "  wall s  with map and load s"]
+    for index in sorted(set(results) | set(left)):
+        r = results.get(index)
+        if r:
+            rows.append("%5d  %-17s  %8.1f  %6.1f  %6d  %6d  %5d  %3d/%d  %6.1f  %6.1f" %
+                        (index, r.file, r.game, r.used, r.play, r.gold, r.grade, r.met, r.tasks,
+                         r.wall, r.whole))
+        else:
+            rows.append("%5d  %s" % (index, left[index]))
+    return "\n".join(rows) + "\n"
+
+
+def judge_levels(results, indexes):
+    for index in indexes:
+        r = results.get(index)
+        e2e.check(r is not None, "level %d has no result line" % index)
+        e2e.check(r.tasks > 0 and r.met == r.tasks, "level %d: %d of %d tasks met" %
+                  (index, r.met, r.tasks))
+        e2e.check(r.grade == GOLD, "level %d: grade %d after %.0f s (gold within %d s)" %
+                  (index, r.grade, r.used, r.gold))
+
+
+def run_solver(exe, folder, args, timeout):
+    program = e2e.Program(exe, os.path.join(folder, "solver.log"), args + ["--solve"])
+    started = time.monotonic()
+    code = program.wait_exit(timeout=timeout)
+    wall = time.monotonic() - started
+    lines = program.diagnostics()
+    return code, wall, lines
+
+
+def case_first_level(exe, folder):
+    code, wall, lines = run_solver(exe, folder, ["levels/lvl00.xml"], timeout=120)
+    results = solver_orders.results(lines)
+    with open(os.path.join(folder, "levels.txt"), "w") as f:
+        f.write(table(results, {}) + "wall %.0f s\n" % wall)
+    e2e.check(code == 0, "the entry ended with code %d" % code)
+    judge_levels(results, [0])
+    e2e.check(solver_orders.orders(lines).get(0), "no order logged")
+
+
+def case_campaign(exe, folder):
+    passed = own_test_levels() + ENTRY_PASSED
+    code, wall, lines = run_solver(exe, folder, ["campaign", "--pass", ",".join(passed)],
+                                   timeout=1500)
+    results = solver_orders.results(lines)
+    left = solver_orders.left(lines)
+    memory = solver_orders.memory(lines)
+    with open(os.path.join(folder, "levels.txt"), "w") as f:
+        f.write(table(results, left))
+        for index, bytes_ in memory:
+            f.write("private bytes %d after level %d\n" % (bytes_, index))
+        f.write("wall %.0f s\n" % wall)
+    count = next((int(m.group(1)) for m in (CAMPAIGN.search(line) for line in lines) if m), 0)
+    e2e.check(count > 0, "the campaign did not start")
+    e2e.check(code == 0, "the entry ended with code %d" % code)
+    stuck = [index for index, why in left.items() if why == "stuck"]
+    e2e.check(not stuck, "the solver did not finish levels %s" % stuck)
+    judge_levels(results, [i for i in range(count) if left.get(i) != "passed"])
+    e2e.check(solver_orders.campaign_done(lines) == len(results), "no campaign end line")
+    e2e.check(len(memory) >= 2, "no private bytes after the first and the last level")
+    # The first levels draw on fewer atlases and sounds than the later ones, so the
+    # figures step up once as the content's caches fill; a leak grows on after
+    # that: the last level's figure against the middle one of the run's first half.
+    settled = sorted(bytes_ for _, bytes_ in memory[:max(1, len(memory) // 2)])
+    middle, last = settled[len(settled) // 2], memory[-1][1]
+    e2e.check(last <= middle * (1 + MEMORY_BOUND),
+              "private bytes grew from %d (the first half's middle) to %d (%.1f %%)" %
+              (middle, last, 100.0 * (last - middle) / middle))
+
+
+CASES = {
+    "first_level": case_first_level,
+    "campaign": case_campaign,
+}
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(sys.argv, __doc__, CASES))
