@@ -24,6 +24,7 @@
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
+#include "orvu/level/TutorialAim.h"
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
@@ -231,6 +232,18 @@ class LevelSolver {
     return 8 + 4 * static_cast<int32_t>(construction->grade);
   }
 
+  // While the scripts hold locks, the object they leave free is the next step of
+  // a tutorial: an order there lets the level go on, whatever the tasks say. The
+  // arrow, when it aims at the object, leaves its one action in the menu.
+  bool tutorialHides(const GameLevelObject* object, uint32_t action) const {
+    const TutorialAim* aim = level_.situations.pointer;
+    return aim && aim->shown && aim->object() == object && aim->action != 0 && aim->action != action;
+  }
+  int32_t tutorialScore(uint32_t action) const {
+    namespace act = kavrion::game::strategy;
+    return level_.lockedObjects.empty() || action == act::kActionDestroy ? 0 : 30;
+  }
+
   // The best affordable, reachable action on an unlocked object; clicks it.
   bool chooseOrder(Point* view) {
     GameLevelObject* best = nullptr;
@@ -248,8 +261,8 @@ class LevelSolver {
       for (uint32_t bit = 1; bit <= 32768; bit <<= 1) {
         if (!(usable & bit)) continue;
         const auto* cost = object->getActionCost(bit);
-        if (!cost) continue;
-        const int32_t s = score(object, bit, *cost);
+        if (!cost || tutorialHides(object, bit)) continue;
+        const int32_t s = std::max(score(object, bit, *cost), tutorialScore(bit));
         if (s > bestScore) best = object, bestAction = bit, bestScore = s;
       }
     }
