@@ -2,10 +2,11 @@
 // Plays a level the way a player does, through the pointer only: it hovers over
 // drops to take them, clicks ghosts, clicks an object to order its one offered
 // action or picks the action's button in the ring the click opens, and keeps
-// every locked object alone. It chooses what the unmet tasks ask for first
-// (the kind a task collects, the buildings it counts, what its quest names),
-// then anything affordable that yields; it tears down only a ruin that stands on
-// the ground a wanted building needs.
+// every locked object alone (while locks hold, the object they leave free, with
+// the action the tutorial's arrow names, comes first). It chooses what the unmet
+// tasks ask for first (the kind a task collects, the buildings it counts, what
+// its quest names), then anything affordable that yields; it tears down only a
+// ruin that stands on the ground a wanted building needs.
 // Drawing-free: the level, its input route and the menu, fed by a fake mouse.
 #include <algorithm>
 #include <cstring>

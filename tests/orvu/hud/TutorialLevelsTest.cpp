@@ -54,20 +54,16 @@ const Tutorial kTutorials[] = {
     {"levels/lvl04.xml", {{12, 17}}, {0, 2, 1, 3}},
 };
 
-class TutorialLevelsTest : public PackedLevelFixture, public ::testing::WithParamInterface<Tutorial> {
+class TutorialLevelsTest : public PackedLevelPointerFixture,
+                          public ::testing::WithParamInterface<Tutorial> {
  protected:
   void SetUp() override {
-    PackedLevelFixture::SetUp();
-    input::Settings settings;
-    settings.devices = input::kMouse;
-    settings.mouseDriver = &mouse_;
-    ASSERT_TRUE(input::init(settings));
+    PackedLevelPointerFixture::SetUp();
     kavrion::game::strategy::setDropVolumeShower(&shower_);
   }
   void TearDown() override {
     kavrion::game::strategy::setDropVolumeShower(nullptr);
-    input::shutdown();
-    PackedLevelFixture::TearDown();
+    PackedLevelPointerFixture::TearDown();
   }
 
   // A view point over the object that the level's pointer finds it at.
@@ -118,7 +114,6 @@ class TutorialLevelsTest : public PackedLevelFixture, public ::testing::WithPara
     return clicked;
   }
 
-  input::FakeMouse mouse_;
   InstantDropShower shower_;
 };
 
