@@ -280,12 +280,13 @@ def case_village_tasks(exe, folder):
     run.wait("the repaired storehouse at rest, offering nothing",
              lambda: run.objects()[VILLAGE_RUIN][2:4] == (0, 0), timeout=20)
     run.point_at(*level.NEUTRAL_POINT)
-    # The new hut stands beside the old one, below grade 3: two rows struck.
+    # The old hut back from its first upgrade beside the new one, below grade 3 (a
+    # hut counts no more while it is raised): two rows struck.
+    at_rest(run, VILLAGE_HUT, UPGRADE)
     e2e.check(met(run) == [True, False, True], "the tasks after the repair: %s" % tasks(run))
     wait_still_screenshot(run, os.path.join(folder, "repair-struck.png"),
                           lambda shot: level.struck_rows(shot) == [HUTS_ROW, REPAIR_ROW],
                           "the huts' and the repair's rows struck")
-    at_rest(run, VILLAGE_HUT, UPGRADE)
     choose(run, VILLAGE_HUT, UPGRADE)
     run.wait("every task met", lambda: all(met(run)), timeout=240)
     run.wait("the hut at grade 3, the level's highest, without an upgrade",
