@@ -2,10 +2,11 @@
 // Plays a level the way a player does, through the pointer only: it hovers over
 // drops to take them, clicks ghosts, clicks an object to order its one offered
 // action or picks the action's button in the ring the click opens, and keeps
-// every locked object alone. It chooses what the unmet tasks ask for first
-// (the kind a task collects, the buildings it counts, what its quest names),
-// then anything affordable that yields; it tears down only a ruin that stands on
-// the ground a wanted building needs.
+// every locked object alone (while locks hold, the object they leave free, with
+// the action the tutorial's arrow names, comes first). It chooses what the unmet
+// tasks ask for first (the kind a task collects, the buildings it counts, what
+// its quest names), then anything affordable that yields; it tears down only a
+// ruin that stands on the ground a wanted building needs.
 // Choosing and carrying out are apart: choose() says where the pointer goes this
 // frame and whether it clicks there, from what the level and the context menu show.
 // In a test the solver carries that out itself (frame(): a menu and an input route
@@ -302,6 +303,13 @@ class LevelSolver {
     return 8 + 4 * static_cast<int32_t>(construction->grade);
   }
 
+  // While the scripts hold locks, the object they leave free is the next step of
+  // a tutorial: an order there lets the level go on, whatever the tasks say.
+  int32_t tutorialScore(uint32_t action) const {
+    namespace act = kavrion::game::strategy;
+    return level_.lockedObjects.empty() || action == act::kActionDestroy ? 0 : 30;
+  }
+
   // The best affordable, reachable action on an unlocked object; clicks it.
   bool chooseOrder(Point* view) {
     GameLevelObject* best = nullptr;
@@ -328,7 +336,8 @@ class LevelSolver {
         if (!(usable & bit)) continue;
         const auto* cost = object->getActionCost(bit);
         if (!cost) continue;
-        const int32_t s = score(object, bit, *cost) + (aimed ? kFollowArrow : 0);
+        const int32_t s =
+            std::max(score(object, bit, *cost) + (aimed ? kFollowArrow : 0), tutorialScore(bit));
         if (s > bestScore) best = object, bestAction = bit, bestScore = s;
       }
     }

@@ -6,7 +6,9 @@
 
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/PackageProvider.h"
+#include "kavrion/input/Input.h"
 #include "orvu/data/GameData.h"
+#include "support/FakeDrivers.h"
 #include "support/LevelObjectsFixture.h"
 
 namespace orvu::test {
@@ -27,6 +29,25 @@ class PackedLevelFixture : public LevelObjectsFixture {
   }
 
   kavrion::filesystem::PackageProvider package_{ORVU_BUILD_DIR "/bin/data.hpkg"};
+};
+
+// The packed levels with a fake mouse as the input's one device: for tests that
+// play them through the pointer.
+class PackedLevelPointerFixture : public PackedLevelFixture {
+ protected:
+  void SetUp() override {
+    PackedLevelFixture::SetUp();
+    kavrion::input::Settings settings;
+    settings.devices = kavrion::input::kMouse;
+    settings.mouseDriver = &mouse_;
+    ASSERT_TRUE(kavrion::input::init(settings));
+  }
+  void TearDown() override {
+    kavrion::input::shutdown();
+    PackedLevelFixture::TearDown();
+  }
+
+  kavrion::input::FakeMouse mouse_;
 };
 
 }  // namespace orvu::test

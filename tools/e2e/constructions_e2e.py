@@ -196,22 +196,25 @@ def case_field_problem(exe, folder):
 
 def case_village_level(exe, folder):
     """The game's own "levels/lvl02.xml": the free places offer the hut, the overgrown
-    one nothing, the ruined storehouse only its repair, and three workers stand."""
+    one nothing, the ruined storehouse only its repair, and three workers stand; the
+    tutorial's arrow points at the place by the old hut."""
     run = start_village(exe, folder)
     objects = run.objects()
     for cell, offered in ((VILLAGE_PLACE, HUT_BIT), (VILLAGE_SHORE_PLACE, HUT_BIT),
                           (VILLAGE_BUSHES, 0), (VILLAGE_RUIN, REPAIR)):
         e2e.check(objects[cell][2] == offered, "%d,%d offers %d" % (cell + (objects[cell][2],)))
     e2e.check(run.free_workers() == 3, "%d workers" % run.free_workers())
+    run.wait("the tutorial on the place", lambda: level.tutorial_object(run) == VILLAGE_PLACE,
+             timeout=30)
     run.close()
 
 
 def start_village(exe, folder):
-    """The village level started, its five objects listed and the screen faded in
-    (the field's grass around the hut in sight)."""
+    """The village level started, its six objects listed (the chest among them) and
+    the screen faded in (the field's grass around the hut in sight)."""
     run = level.LevelRun(exe, folder, VILLAGE)
     run.wait_state(1, timeout=90)
-    run.wait("the village's objects", lambda: len(run.objects()) == 5)
+    run.wait("the village's objects", lambda: len(run.objects()) == 6)
     x, y = run.objects()[VILLAGE_HUT][:2]
     run.program.wait_screenshot(
         os.path.join(folder, "village.png"),
@@ -253,10 +256,11 @@ def wait_still_screenshot(run, path, ready, what, timeout=60):
 
 def case_village_tasks(exe, folder):
     """The village level from a fresh profile played through its own interface: the
-    ruin repaired by its button while the old hut's ring upgrades it; then its
-    second upgrade to grade 3 while the place's ring orders a new hut. Each task's
-    row is struck as it is met; every row struck, the end windows lead to the world
-    map, and the profile on disk holds the level's grade and a valid CRC."""
+    tutorial's steps first, each on the one object its arrow points at (a hut on the
+    place, the old hut's upgrade, the ruin's repair), then the old hut's second
+    upgrade to grade 3. Each task's row is struck as it is met; every row struck,
+    the end windows lead to the world map, and the profile on disk holds the
+    level's grade and a valid CRC."""
     game.fresh_profile()
     run = start_village(exe, folder)
     m = run.last(r"LevelEntryApp::init: level '%s', index (\d+)" % re.escape(VILLAGE))
@@ -265,31 +269,25 @@ def case_village_tasks(exe, folder):
     # Two huts, one of grade 3, the one ruin; none counted before the first order.
     e2e.check([target for _, target in tasks(run)] == [2, 1, 1] and not any(met(run)),
               "the tasks start at %s" % tasks(run))
+    level.walk_start_dialog(run)
     level.clear_tooltip(run)
     _, start_shot = run.shot("tasks-start")
     e2e.check(not level.struck_rows(start_shot), "a task is struck before play")
-    # The ruin's only button is its repair: a click on it orders it (one worker); the
-    # old hut's upgrade takes the other two.
-    run.hover_object(VILLAGE_RUIN)
-    e2e.click(1)
-    run.wait("the repair running", lambda: run.ever_running(VILLAGE_RUIN), timeout=60)
-    choose(run, VILLAGE_HUT, UPGRADE)
+    steps = level.follow_tutorial(run)
+    e2e.check(steps == [VILLAGE_PLACE, VILLAGE_HUT, VILLAGE_RUIN],
+              "the tutorial's steps: %s" % steps)
     run.wait("the ruin repaired", lambda: met(run)[2], timeout=180)
     run.wait("the repaired storehouse at rest, offering nothing",
              lambda: run.objects()[VILLAGE_RUIN][2:4] == (0, 0), timeout=20)
     run.point_at(*level.NEUTRAL_POINT)
-    # One hut stands, below grade 3: only the repair's row is struck.
-    e2e.check(met(run) == [False, False, True], "the tasks after the repair: %s" % tasks(run))
-    wait_still_screenshot(run, os.path.join(folder, "repair-struck.png"),
-                          lambda shot: level.struck_rows(shot) == [REPAIR_ROW],
-                          "the repair's row alone struck")
+    # The old hut back from its first upgrade beside the new one, below grade 3 (a
+    # hut counts no more while it is raised): two rows struck.
     at_rest(run, VILLAGE_HUT, UPGRADE)
-    # Grade 2 brought a worker: the last upgrade and the new hut at once.
-    e2e.check(run.free_workers() >= 4, "%d workers after the upgrade" % run.free_workers())
+    e2e.check(met(run) == [True, False, True], "the tasks after the repair: %s" % tasks(run))
+    wait_still_screenshot(run, os.path.join(folder, "repair-struck.png"),
+                          lambda shot: level.struck_rows(shot) == [HUTS_ROW, REPAIR_ROW],
+                          "the huts' and the repair's rows struck")
     choose(run, VILLAGE_HUT, UPGRADE)
-    wood = run.stock().get(WOOD, 0)
-    choose(run, VILLAGE_PLACE, HUT_BIT)
-    run.wait("the hut paid", lambda: run.stock().get(WOOD, 0) == wood - 15, timeout=20)
     run.wait("every task met", lambda: all(met(run)), timeout=240)
     run.wait("the hut at grade 3, the level's highest, without an upgrade",
              lambda: not run.objects()[VILLAGE_HUT][2] & UPGRADE, timeout=20)

@@ -82,6 +82,9 @@ def play_to_end(run, playing):
     the level is not."""
     run.wait_state(1, timeout=90)
     run.wait("the objects", lambda: len(run.objects()) >= 4)
+    # The start-up dialog, then the tutorial's crystals: the rest waits for them.
+    level.walk_start_dialog(run)
+    level.follow_tutorial(run, playing)
     seen_drops, clicks = 0, 0
 
     def ended():

@@ -290,6 +290,11 @@ def case_haunted_won(exe, folder):
     run = level.LevelRun(exe, folder, "levels/lvl04.xml")
     run.wait_state(1, timeout=90)
     run.wait("the village", lambda: all(c in run.objects() for c, _ in VILLAGE_ORDERS))
+    # The start-up dialog; the tutorial's arrow on the statue, whose upgrade is the
+    # first order (everything else waits for it).
+    level.walk_start_dialog(run)
+    run.wait("the tutorial on the statue",
+             lambda: level.tutorial_object(run) == VILLAGE_STATUE, timeout=30)
     orders = list(VILLAGE_ORDERS)
     seen_drops = flashes_seen = 0
     calm = None  # after the first order: the start's banner is as white as a bolt

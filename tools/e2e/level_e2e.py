@@ -367,6 +367,78 @@ def tutorial_state(run):
     return found.group(1), (int(x) if x else None), (int(y) if y else None)
 
 
+def tutorial_object(run):
+    """The cell the tutorial's arrow points at, or None (on a drop, gone, none yet)."""
+    state = tutorial_state(run)
+    m = state and re.match(r"object (\d+),(\d+)$", state[0])
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def walk_start_dialog(run):
+    """The level's start-up dialog walked with Enter; the keys of its lines."""
+    run.wait_state(1, timeout=90)
+    run.program.wait_line(r"DialogSystemPresenter::showLine: ", timeout=60)
+    return walk_dialog(run.program, 0)
+
+
+def locked(run):
+    """How many objects the level's scripts keep locked (None before the first line)."""
+    m = run.last(r"^orvu2level: locked (\d+)$")
+    return int(m.group(1)) if m else None
+
+
+def follow_tutorial(run, watch=lambda: None, timeout=180):
+    """Orders what the tutorial's arrow points at, step after step, while the level
+    keeps every other object locked: until the locks are lifted. The arrow fades
+    while the level is busy with its object and comes back on the next step's. A
+    click that opens a ring (it offers the arrow's action alone) takes that one
+    button. watch() runs at every look. The cells ordered, in order."""
+    ordered = []
+
+    def aim():
+        watch()
+        return tutorial_object(run)
+
+    def busy(cell, running=None):
+        """The level busy with the object, or (after a click) its action changed."""
+        v = run.objects().get(cell)
+        return v is None or v[4] == 1 or (running is not None and v[3] != running)
+    run.wait("the tutorial's locks", lambda: (locked(run) or 0) > 0, timeout=30)
+    while (locked(run) or 0) > 0:
+        cell = aim()
+        if cell is None or (ordered and ordered[-1] == cell):
+            # Ordered (or the arrow faded over its busy object): the step is done
+            # when its event comes.
+            run.wait("the tutorial's next step after %s" % (ordered,), lambda: not locked(run) or (
+                aim() not in (None, cell)), timeout)
+            continue
+        run.wait("a free worker for %d,%d" % cell, lambda: aim() != cell or (
+            run.free_workers() > 0 and cell in run.objects() and not busy(cell)), timeout)
+        if aim() != cell:
+            continue
+        count = len(run.program.diagnostics())
+        running = run.objects()[cell][3]
+        run.hover_object(cell)
+        e2e.click(1)
+        run.wait("the order or the ring on %d,%d" % cell,
+                 lambda: run.menu_open() or busy(cell, running) or aim() != cell, timeout=20)
+        if run.menu_open():
+            run.program.wait_line(MENU_BUTTONS.pattern, timeout=10)
+            buttons = []
+            for line in run.program.diagnostics()[count:]:
+                m = MENU_BUTTONS.search(line)
+                if m:
+                    buttons = [item.split("@")[1].split(",") for item in m.group(3).split()]
+            e2e.check(len(buttons) == 1, "the ring on %d,%d offers %d buttons" % (cell + (len(buttons),)))
+            run.point_at(int(buttons[0][0]), int(buttons[0][1]))
+            e2e.click(1)
+            run.wait("the order on %d,%d" % cell, lambda: busy(cell, running) or aim() != cell,
+                     timeout=20)
+        ordered.append(cell)
+        e2e.run_tool(["xdotool", "mousemove"] + [str(v) for v in NEUTRAL_POINT], check_rc=True)
+    return ordered
+
+
 def check_pointer_shown(run, label, x, y):
     run.shots += 1
     path = os.path.join(run.folder, "%02d-%s.png" % (run.shots, label))
@@ -586,7 +658,6 @@ def play(run, checkpoints=True):
         m = run.program.wait_line(r"orvu2level: tutorial object %d,%d at (-?\d+),(-?\d+)$" % DRY_TREE,
                                   timeout=30)
         check_pointer_shown(run, "tutorial-tree", int(m.group(1)), int(m.group(2)))
-        check_hover_tooltips(run)
     seen_drops = len([1 for line in run.program.diagnostics() if DROP.search(line)])
     rock_step_shot, clicks = not checkpoints, 0
 
@@ -614,6 +685,11 @@ def play(run, checkpoints=True):
                 "the tutorial arrow gone from its drop")
             tutorial["gone"] = True
 
+    # The tree first: everything else stays locked until its drop falls.
+    e2e.check(follow_tutorial(run, watch_tutorial) == [DRY_TREE], "the tutorial did not "
+              "point at the dry tree alone")
+    if checkpoints:
+        check_hover_tooltips(run)
     while not ended():
         watch_tutorial()
         if not booster_pressed and run.stock().get(HORN, 0) > 0:
@@ -632,8 +708,6 @@ def play(run, checkpoints=True):
                 continue
             if cell == rocks[0] and rock_worked and not rock_step_shot:
                 continue  # its checkpoint first
-            if checkpoints and cell == DRY_TREE and not tutorial["drop"] and run.ever_running(cell):
-                continue  # felled: hovering it would take the drop the tutorial points at
             # A tree felled since the list was read still offers its action for a frame,
             # and hovering it takes the drop lying on it: the tutorial's arrow over that
             # drop is looked at first.

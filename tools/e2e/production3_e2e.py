@@ -62,15 +62,18 @@ def case_lvl03(exe, folder):
     bx, by = run.objects()[BAKERY][:2]
     bakery_box = (bx - 110, by - 150, bx + 70, by + 30)
     chimney = (bx - 110, by - 200, bx + 10, by - 90)
-    # The first order starts the clock: the bakery bakes rolls.
-    constructions.choose(run, BAKERY, PRODUCE1)
+    # The tutorial's steps: the bakery's cakes (the first order starts the clock),
+    # then the quarry raised; everything else waits for them.
+    level.walk_start_dialog(run)
+    steps = level.follow_tutorial(run)
+    e2e.check(steps == [BAKERY, QUARRY], "the tutorial's steps: %s" % steps)
     run.point_at(*level.NEUTRAL_POINT)
     run.program.wait_screenshot(
         os.path.join(folder, "baking.png"),
         lambda shot: constructions.changed(shot, start, bakery_box) > 12 and
         level.count_pixels(shot, chimney, smoke, 1) > 30, "the baker at the oven and the smoke",
         timeout=40)
-    constructions.at_rest(run, BAKERY, PRODUCE1)
+    constructions.at_rest(run, BAKERY, PRODUCE3)
     # The crane lifts the quarry's first round out: its rocks leave as drops.
     qx, qy = run.objects()[QUARRY][:2]
     crane_box = (qx - 90, qy - 240, qx + 70, qy + 10)
@@ -130,8 +133,11 @@ def case_lvl03_end(exe, folder):
     run.wait_state(1, timeout=90)
     run.wait("the level's objects", lambda: all(
         c in run.objects() for c in (GROVE_PLACE, OIL_PLACE, QUARRY, BAKERY, MARKET)))
-    # The first order starts the clock: the oil grove, whose round is the longest,
-    # then the grove on the place by the cliff, each with two workers.
+    # The tutorial's steps first (the bakery's cakes, the quarry raised), then the
+    # oil grove, whose round is the longest, and the grove on the place by the
+    # cliff, each with two workers.
+    level.walk_start_dialog(run)
+    e2e.check(level.follow_tutorial(run) == [BAKERY, QUARRY], "the tutorial's steps")
     constructions.order(run, OIL_PLACE, OIL_GROVE_BIT)
     constructions.order(run, GROVE_PLACE, GROVE_BIT)
     run.point_at(*level.NEUTRAL_POINT)

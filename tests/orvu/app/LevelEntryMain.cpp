@@ -59,7 +59,8 @@
 // For the harness it logs, as "orvu2level: ..." lines, what changes on the level
 // screen: the level state, the stock, every object with its cell, screen point and
 // shown actions (again whenever the set or an object's actions change), the
-// running actions, whether the level is busy with it, the free workers, the hovered
+// running actions, whether the level is busy with it, the free workers, how many
+// objects the scripts keep locked ("locked 9"), the hovered
 // object and every new drop's landing point, the context menu opening and
 // closing, the pointer wherever it moves, the tutorial arrow's aim and view point
 // (or that it is gone), every drop flight's start and landing, the hover
@@ -196,6 +197,7 @@ struct LevelWatch {
   std::vector<const void*> drops;
   const orvu::GameLevelObject* hover = nullptr;
   int32_t freeWorkers = -1;
+  int32_t lockedCount = -1;
 
   void look(const orvu::Level& now) {
     if (&now != level) {
@@ -246,6 +248,12 @@ struct LevelWatch {
     if (free != freeWorkers) {
       freeWorkers = free;
       kavrion::log("orvu2level: free workers %d", free);
+    }
+    // "locked N": how many objects the level's scripts keep from the player.
+    const auto locks = static_cast<int32_t>(now.lockedObjects.size());
+    if (locks != lockedCount) {
+      lockedCount = locks;
+      kavrion::log("orvu2level: locked %d", locks);
     }
     const orvu::GameLevelObject* hovered = now.hoveredObject;
     if (hovered != hover) {

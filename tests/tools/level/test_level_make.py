@@ -113,7 +113,7 @@ class FirstLevelTest(unittest.TestCase):
         self.assertEqual([d.get("id") for d in self.root.findall("dialogs/startup")],
                          ["lvl00_start"])
 
-    def test_the_tutorial_points_at_the_dry_tree_then_its_drop(self):
+    def test_the_tutorial_locks_all_but_the_dry_tree_then_points_at_its_drop(self):
         situations = self.root.findall("scripts/situation")
         got = [(s.find("trigger").get("type"), s.find("trigger").get("params"),
                 [(a.get("type"), a.get("params")) for a in s.findall("action")],
@@ -121,8 +121,10 @@ class FirstLevelTest(unittest.TestCase):
         tree = next((c, r) for char, c, r, _, _ in self.map.objects if char == "D")
         where = "%d %d" % tree
         self.assertEqual(got, [
-            ("level_start", "", [("show_tutorial_object", "0 %s DEFAULT" % where)], "true"),
-            ("drop_spawn", where, [("show_tutorial_drop", "0 " + where)], "true"),
+            ("level_start", "", [("lock_all_objecs", ""), ("unlock_objecs", where),
+                                 ("show_tutorial_object", "0 %s DEFAULT" % where)], "true"),
+            ("drop_spawn", where, [("unlock_all_objecs", ""), ("show_tutorial_drop", "0 " + where)],
+             "true"),
             ("drop_taken_from", where, [("hide_tutorial", "")], "true"),
         ])
 
@@ -214,6 +216,9 @@ class MalformedMapTest(unittest.TestCase):
          r"'level_end' is not a level event"),
         ("an unknown command", "situation: level_start | sail 3\n" + HEADER + grass_rows(),
          r"'sail' is not a command"),
+        ("locks never lifted", "situation: level_start | lock_all_objecs\n"
+         "situation: drop_spawn 1 2 | unlock_objecs 1 2; hide_tutorial\n" + HEADER + grass_rows(),
+         r"test.map:1: the situations lock objects and none runs 'unlock_all_objecs'"),
         ("a trigger text too long", "situation: dialog %s | hide_tutorial\n" % ("x" * 40)
          + HEADER + grass_rows(), r"the trigger's text is over 39 characters"),
         ("a command text too long", "situation: level_start | start_dialog %s\n" % ("x" * 40)
