@@ -3,9 +3,10 @@
 test entry and a fresh profile: the row of four stockades standing, one of them
 ordered (the whole row starts with it), and the row felled together, left as
 rubble that offers nothing; screenshots of the row before and after match their
-golden images. Then the rocks, the row of three and the single stockades are
-ordered, every task is met, the end windows lead to the world map and the
-profile on disk records the level's grade.
+golden images. Then the chest, the rocks, the row of three and the single
+stockades are ordered, every task is met, the end windows (the stone ring's
+new-artefact window, the statistics) lead to the world map and the profile on
+disk records the level's grade.
 
 usage: quests_build_e2e.py <orvu2level.exe> <case> [<artifact folder>]
 Runs inside tools/wine-env, like level_e2e.py, whose run of the test entry and
@@ -30,6 +31,7 @@ ORDERED = ROW[1]
 # The rest, one order each: the rocks, the row of three (by its middle) and the
 # two stockades standing alone.
 REST = [(9, 8), (6, 10), (19, 12), (16, 10), (15, 14), (20, 17)]
+CHEST = (7, 17)  # the stone ring in it
 DEFAULT = 1
 
 
@@ -61,11 +63,13 @@ def case_stockade(exe, folder):
     run.point_at(*level.NEUTRAL_POINT)
     level.matches_golden(run, "row_felled", "stockade_row_felled", boxes)
 
-    for cell in REST:
+    for cell in [CHEST] + REST:
         flood.order_default(run, cell)
     run.wait("every task met", lambda: all(constructions.met(run)), timeout=240)
     run.wait_state(3, timeout=60)
     run.wait("the statistics window done", lambda: level.click_until(run, 6), timeout=120)
+    e2e.check("orvu2level: state 4" in run.program.diagnostics(),
+              "the stone ring's new-artefact window did not come before the statistics")
     game.wait_screen(run.program, level.WORLD_MAP, timeout=60)
     users = os.path.join(game.profile_folder(), "users", "profile_1.sav")
     run.wait("the profile with the level's grade", lambda: os.path.exists(users) and len(

@@ -10,6 +10,7 @@
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/UserProfile.h"
 #include "orvu/level/Level.h"
 #include "orvu/objects/Level20Doors.h"
 #include "orvu/objects/LevelDecoration.h"
@@ -49,7 +50,7 @@ TEST_F(LevelDoorsQuestTest, TheFourBallsOpenTheDoorsAndTheLevelIsWon) {
     ASSERT_TRUE(level.load("levels/lvl19.xml"));
     // Every decoration class of the level is there, and the doors wait closed.
     for (const char* type : {"orvu2lvl20doors", "square43", "bonfire", "particles", "palm3_stump",
-                             "pier"}) {
+                             "pier", "reeds", "flowerbed"}) {
       bool found = false;
       for (GameLevelObject* object : level.objects) {
         auto* d = dynamic_cast<LevelDecoration*>(object);
@@ -97,6 +98,9 @@ TEST_F(LevelDoorsQuestTest, TheFourBallsOpenTheDoorsAndTheLevelIsWon) {
     EXPECT_GE(litBeforeOpen, 2);
     EXPECT_EQ(litAsTheyOpen, 4);
     EXPECT_GT(level.remainingTime, 0.0f);  // won in time
+    // The open doors' reward.
+    EXPECT_EQ(level.newArtefact,
+              GameData::resourceKind("jade_talisman") - UserProfile::kFirstArtefactKind);
     for (const LevelTask& task : level.tasks) EXPECT_GE(task.progress, task.target);
     for (GameLevelObject* object : level.objects) {
       if (auto* c = dynamic_cast<LevelQuestColumnWithBall*>(object)) {

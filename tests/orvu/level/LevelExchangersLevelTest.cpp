@@ -10,7 +10,9 @@
 #include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
+#include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/data/UserProfile.h"
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
@@ -121,6 +123,7 @@ TEST_F(ExchangersLevelTest, TheMadeLevelIsPlayedToItsEnd) {
 
     const Point away{-5000, -5000};
     bool sawCompleted = false;
+    int32_t shownArtefact = -1;
     int orders = 0;
     for (int frame = 0; frame < 40000 && level.state != kLevelStatistics; ++frame) {
       Point cursor = away;
@@ -141,8 +144,15 @@ TEST_F(ExchangersLevelTest, TheMadeLevelIsPlayedToItsEnd) {
         for (const LevelTask& task : level.tasks) EXPECT_GE(task.progress, task.target);
         level.bannerFade = -1.0f;  // the completion banner has shown
       }
+      if (level.state == kLevelNewArtefact) {
+        shownArtefact = level.newArtefact;
+        level.newArtefactWindowShown = false;  // taken
+      }
     }
     ASSERT_TRUE(sawCompleted) << orders << " orders";
+    // The chest by the huts held the river circlet.
+    EXPECT_EQ(shownArtefact,
+              GameData::resourceKind("river_circlet") - UserProfile::kFirstArtefactKind);
     ASSERT_EQ(level.state, kLevelStatistics);
     EXPECT_TRUE(giant->gone);
     EXPECT_TRUE(level.isWalkableCell(giantCell)) << "his bridge opened the way";

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "kavrion/game/strategy/Action.h"
+#include "orvu/data/GameData.h"
+#include "orvu/data/UserProfile.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelWaterLayer.h"
+#include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelSimpleBuildings.h"
 #include "orvu/objects/LevelStockade.h"
 #include "support/PackedLevelFixture.h"
@@ -56,7 +59,9 @@ class QuestBuildingsScenarioTest : public PackedLevelFixture {
     }
     return frame;
   }
-
+  static int32_t artefactIndex(const char* name) {
+    return GameData::resourceKind(name) - UserProfile::kFirstArtefactKind;
+  }
 };
 
 TEST_F(QuestBuildingsScenarioTest, TheRepairLevelIsWonByMendingEveryRuinAndTheDamDrainsItsFlood) {
@@ -84,6 +89,8 @@ TEST_F(QuestBuildingsScenarioTest, TheRepairLevelIsWonByMendingEveryRuinAndTheDa
   for (GameLevelObject* object : level.objects) {
     EXPECT_EQ(object->getAvailableActions() & act::kActionRepair, 0u) << object->cell.x;
   }
+  // The village's thanks for its mended ruins.
+  EXPECT_EQ(level.newArtefact, artefactIndex("moss_slippers"));
   level.state = kLevelDone;
 }
 
@@ -97,6 +104,7 @@ TEST_F(QuestBuildingsScenarioTest, TheRocksLevelIsWonByBreakingTheRocksAndFellin
   }
   EXPECT_EQ(rocks, 3);
   EXPECT_EQ(stockades, 9);
+  ASSERT_NE(find<LevelStoneDam>(level), nullptr);
   const int frames = playToTheEnd(level);
   EXPECT_EQ(level.state, kLevelDone) << frames;
   for (const LevelTask& task : level.tasks) {
@@ -107,6 +115,8 @@ TEST_F(QuestBuildingsScenarioTest, TheRocksLevelIsWonByBreakingTheRocksAndFellin
       EXPECT_TRUE(stockade->destroyed);
     }
   }
+  // The chest under the stone dam held the stone ring.
+  EXPECT_EQ(level.newArtefact, artefactIndex("stone_ring"));
   level.state = kLevelDone;
 }
 

@@ -16,7 +16,9 @@
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/video/render2d/Sprite.h"
+#include "orvu/data/GameData.h"
 #include "orvu/data/LevelGrid.h"
+#include "orvu/data/UserProfile.h"
 #include "orvu/hud/LevelInputRoute.h"
 #include "orvu/hud/ObjectContextMenu.h"
 #include "orvu/level/Level.h"
@@ -29,6 +31,7 @@
 #include "orvu/objects/LevelTotem.h"
 #include "orvu/objects/LevelWaterObjects.h"
 #include "orvu/objects/LevelEvent.h"
+#include "orvu/objects/LevelExchanger.h"
 #include "orvu/objects/LevelObstacle.h"
 #include "orvu/objects/LevelUnit.h"
 #include "support/FakeDrivers.h"
@@ -95,7 +98,9 @@ class LevelScenarioTest : public test::LevelObjectsFixture {
   // Plays the packed level from its first order to the statistics window's close:
   // each frame the pointer rests on a lying drop, the next open order goes out when
   // the level offers it, and every ghost the pointer can reach takes a kick.
-  // The seconds of play it took; negative when it did not end.
+  // The seconds of play it took; negative when it did not end. shownArtefact_: what
+  // the new-artefact window showed on the way (-1: none).
+  int32_t shownArtefact_ = -1;
   float playPacked(const char* file, std::vector<Order> orders) {
     kavrion::filesystem::removeProvider(&files_);
     kavrion::filesystem::PackageProvider package(ORVU_BUILD_DIR "/bin/data.hpkg");
@@ -136,6 +141,10 @@ class LevelScenarioTest : public test::LevelObjectsFixture {
         if (level.state == kLevelCompleted && !bannerSeen) {
           bannerSeen = true;
           level.bannerFade = -1.0f;  // the completion banner has shown
+        }
+        if (level.state == kLevelNewArtefact) {
+          shownArtefact_ = level.newArtefact;
+          level.newArtefactWindowShown = false;  // taken
         }
         if (level.state == kLevelStatistics) {
           for (const LevelTask& task : level.tasks) {
@@ -289,21 +298,26 @@ TEST_F(LevelScenarioTest, TheHauntedLevelIsWonByPlay) {
   EXPECT_LT(seconds, 75.0f);
 }
 
-// The flood level: the small pump's lever drains the flood, the second totem is
-// lit, and the altar cures the two workers who fall sick in turn.
+// The flood level: the chest by the huts opened, the small pump's lever drains the
+// flood, the second totem is lit, and the altar cures the two workers who fall
+// sick in turn.
 TEST_F(LevelScenarioTest, TheFloodLevelIsWonByPlay) {
   const auto unlit = [](GameLevelObject* object) {
     auto* totem = dynamic_cast<LevelTotem*>(object);
     return totem && !totem->activated;
   };
-  const float seconds = playPacked(
-      "levels/lvl05.xml", {{"the lever", is<LevelWaterPumpSmall>(), act::kActionDefault},
-                           {"the second totem", unlit, act::kActionDefault},
-                           {"the first cure", is<LevelAltar>(), act::kActionDefault},
-                           {"the second cure", is<LevelAltar>(), act::kActionDefault}});
+  const float seconds =
+      playPacked("levels/lvl05.xml", {{"the chest", is<LevelChest>(), act::kActionDefault},
+                                      {"the lever", is<LevelWaterPumpSmall>(), act::kActionDefault},
+                                      {"the second totem", unlit, act::kActionDefault},
+                                      {"the first cure", is<LevelAltar>(), act::kActionDefault},
+                                      {"the second cure", is<LevelAltar>(), act::kActionDefault}});
   EXPECT_GT(seconds, 0.0f);
   // The second cure waits for the second sickness, 25 seconds after the first.
   EXPECT_LT(seconds, 75.0f);
+  // The chest by the huts held the ember necklace.
+  EXPECT_EQ(shownArtefact_,
+            GameData::resourceKind("ember_necklace") - UserProfile::kFirstArtefactKind);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "kavrion/game/strategy/Action.h"
 #include "orvu/data/GameData.h"
+#include "orvu/data/UserProfile.h"
 #include "orvu/level/Level.h"
 #include "orvu/level/LevelFog.h"
 #include "orvu/objects/LevelGhost.h"
@@ -77,8 +78,9 @@ class QuestLevelsTest : public test::PackedLevelFixture {
     level.update(kFrame, {-5000, -5000});
     EXPECT_EQ(level.state, kLevelDone);
   }
-  // The hut behind the fog until the prayer, its fire put out twice, rebuilt.
-  void playTheBurningHut(const char* file) {
+  // The hut behind the fog until the prayer, its fire put out twice, rebuilt; the
+  // artefact the end shows (null: none).
+  void playTheBurningHut(const char* file, const char* artefact) {
     Level level;
     ASSERT_TRUE(level.load(file));
     auto* hut = find<Level10QuestHut>(level);
@@ -100,6 +102,8 @@ class QuestLevelsTest : public test::PackedLevelFixture {
     EXPECT_FALSE(hut->destroyed);
     EXPECT_FALSE(hut->inFog);
     EXPECT_EQ(level.statistics.grade, 5);  // within the gold time
+    EXPECT_EQ(level.newArtefact,
+              artefact ? GameData::resourceKind(artefact) - UserProfile::kFirstArtefactKind : -1);
     std::printf("%s: %.0f s used of %.0f, gold within %.0f, grade %d\n", file,
                 level.statistics.timeUsed, level.settings.playtime,
                 level.settings.goldtime * level.settings.playtime, level.statistics.grade);
@@ -107,12 +111,12 @@ class QuestLevelsTest : public test::PackedLevelFixture {
 };
 
 TEST_F(QuestLevelsTest, TheBurningHutIsSavedAfterThePrayerClearsTheFog) {
-  playTheBurningHut("levels/lvl09.xml");
+  playTheBurningHut("levels/lvl09.xml", "bronze_buckle");  // the lamp keeper's thanks
 }
 
 // Its alternative voyage burns the hut by the eastern shore, further into the fog.
 TEST_F(QuestLevelsTest, TheAlternativesBurningHutIsSavedAfterThePrayerToo) {
-  playTheBurningHut("levels/lvl49.xml");
+  playTheBurningHut("levels/lvl49.xml", nullptr);
 }
 
 // The western bridge's price in wood, the eastern one's (0: for nothing).

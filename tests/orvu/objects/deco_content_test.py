@@ -28,7 +28,7 @@ grove.STAGING = construction.STAGING = STAGING
 construction.SOURCE = SOURCE
 
 DECORATIONS = ["bonfire", "palm3_stump", "particles", "pier", "orvu2lvl20doors", "orvu2lvl40miru",
-               "square43"]
+               "square43", "reeds", "flowerbed"]
 COLUMNS = ["questcolumnwithballr", "questcolumnwithballg", "questcolumnwithballb",
            "questcolumnwithballp"]
 MIRU = ["units/miru%d" % n for n in range(1, 5)]
