@@ -20,11 +20,10 @@ file(GLOB ORVU_ART_TOOLS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artkit/*.
 set(ORVU_SOUND_RECIPES ${CMAKE_CURRENT_LIST_DIR}/sound-sources/sounds.txt)
 set(ORVU_CONTENT_PACKAGES ${ORVU_PROGRAM_DIR}/data.hpkg ${ORVU_PROGRAM_DIR}/localization.hpkg)
 # The campaign check before packing (tools/datacheck --campaign): the level indexes
-# that must exist so far ("0..79" once the campaign is whole), and whether it is
-# complete: exactly lvl00-lvl79, every object class in some level, each artefact
-# won in one.
-set(ORVU_CAMPAIGN_LEVELS "0..59")
-set(ORVU_CAMPAIGN_COMPLETE OFF)
+# that must exist, and that the campaign is complete: exactly lvl00-lvl79, every
+# object class in some level, each artefact won in one.
+set(ORVU_CAMPAIGN_LEVELS "0..79")
+set(ORVU_CAMPAIGN_COMPLETE ON)
 set(ORVU_CAMPAIGN_OPTIONS --levels "${ORVU_CAMPAIGN_LEVELS}")
 if(ORVU_CAMPAIGN_COMPLETE)
   list(APPEND ORVU_CAMPAIGN_OPTIONS --complete)
