@@ -70,23 +70,4 @@ class InputFixture : public ::testing::Test {
   FakePad pad;
 };
 
-// The input system over a fake mouse alone while it lives: the pointer of a test
-// that plays a level the way a player does.
-struct MouseOnlyInput {
-  MouseOnlyInput() {
-    Settings settings;
-    settings.devices = kMouse;
-    settings.mouseDriver = &mouse;
-    started = init(settings);
-  }
-  ~MouseOnlyInput() {
-    if (started) shutdown();
-  }
-  MouseOnlyInput(const MouseOnlyInput&) = delete;
-  MouseOnlyInput& operator=(const MouseOnlyInput&) = delete;
-
-  FakeMouse mouse;
-  bool started = false;
-};
-
 }  // namespace kavrion::input

@@ -17,22 +17,8 @@
 namespace orvu::test {
 namespace {
 
-class LevelSolverTest : public PackedLevelFixture, public ::testing::WithParamInterface<std::string> {
- protected:
-  void SetUp() override {
-    PackedLevelFixture::SetUp();
-    kavrion::input::Settings settings;
-    settings.devices = kavrion::input::kMouse;
-    settings.mouseDriver = &mouse_;
-    ASSERT_TRUE(kavrion::input::init(settings));
-  }
-  void TearDown() override {
-    kavrion::input::shutdown();
-    PackedLevelFixture::TearDown();
-  }
-
-  kavrion::input::FakeMouse mouse_;
-};
+class LevelSolverTest : public PackedLevelPointerFixture,
+                        public ::testing::WithParamInterface<std::string> {};
 
 // Quest levels the player does not finish alone yet (the fog before the giant, the
 // repair family's ruins, the hut's fire); their own play tests win them.

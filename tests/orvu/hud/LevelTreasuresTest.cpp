@@ -41,7 +41,7 @@ void PrintTo(const Treasure& treasure, std::ostream* out) {
   *out << treasure.file << " " << treasure.artefact;
 }
 
-class LevelTreasuresTest : public PackedLevelFixture,
+class LevelTreasuresTest : public PackedLevelPointerFixture,
                            public ::testing::WithParamInterface<Treasure> {
  protected:
   // The chests whose deal gives the kind.
@@ -60,8 +60,6 @@ TEST_P(LevelTreasuresTest, TheLevelsOneArtefactIsWonAndShownAtItsEnd) {
   const int32_t kind = GameData::resourceKind(treasure.artefact);
   ASSERT_GE(kind, UserProfile::kFirstArtefactKind);
   ASSERT_LT(kind, UserProfile::kFirstArtefactKind + UserProfile::kArtefactCount);
-  kavrion::input::MouseOnlyInput input;
-  ASSERT_TRUE(input.started);
   Level level;
   ASSERT_TRUE(level.load(treasure.file));
   const std::vector<LevelChest*> chests = chestsGiving(level, kind);
