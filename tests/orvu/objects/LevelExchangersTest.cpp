@@ -133,6 +133,17 @@ class ExchangersTest : public LevelObjectsFixture {
     level_->state = kLevelPlaying;
     return find<T>(*level_);
   }
+  // A wizard at 5,5 asking its price in mana, and the staff at 9,9 he charges,
+  // linked by the level's first world update.
+  LevelWizard* wizardAndStaff(int32_t mana, const char* staffAttributes = "") {
+    auto* wizard = make<LevelWizard>(
+        "<exchanger type='wizard' x='5' y='5'><cost mana='" + std::to_string(mana) +
+        "'/></exchanger><construction type='queststaff' " + staffAttributes + " x='9' y='9'/>");
+    if (!wizard) return nullptr;
+    level_->updateWorld(0.0f);
+    EXPECT_NE(wizard->staff, nullptr);
+    return wizard->staff ? wizard : nullptr;
+  }
   int played(const char* name) const {
     int n = 0;
     for (const auto& s : sound_->sounds) n += s.name == name ? 1 : 0;
@@ -533,12 +544,8 @@ TEST_F(ExchangersTest, TheLampMenQuestCountsALampManOnceHisLampIsLit) {
 // --- the wizard and the staff -----------------------------------------------------------
 
 TEST_F(ExchangersTest, TheWizardChargesTheStaffThreeSixNineTenThenOffersNothing) {
-  auto* wizard = make<LevelWizard>(
-      "<exchanger type='wizard' x='5' y='5'><cost mana='3'/></exchanger>"
-      "<construction type='queststaff' x='9' y='9'/>");
+  auto* wizard = wizardAndStaff(3);
   ASSERT_NE(wizard, nullptr);
-  level_->updateWorld(0.0f);
-  ASSERT_NE(wizard->staff, nullptr);
   for (const int32_t expected : {3, 6, 9, 10}) {
     ASSERT_EQ(wizard->getAvailableActions(), uint32_t(act::kActionDefault)) << expected;
     work(*wizard);
@@ -666,12 +673,8 @@ TEST_F(ExchangersTest, TheStaffStartsWithItsFilesChargeBelowFull) {
     EXPECT_EQ(node.attribute("charge").as_int(0), c.expected) << attribute;
     EXPECT_EQ(bool(node.attribute("charge")), c.expected > 0) << attribute;
   }
-  auto* wizard = make<LevelWizard>(
-      "<exchanger type='wizard' x='5' y='5'><cost mana='2'/></exchanger>"
-      "<construction type='queststaff' charge='5' x='9' y='9'/>");
+  auto* wizard = wizardAndStaff(2, "charge='5'");
   ASSERT_NE(wizard, nullptr);
-  level_->updateWorld(0.0f);
-  ASSERT_NE(wizard->staff, nullptr);
   for (const int32_t expected : {7, 9, 10}) {
     work(*wizard);
     EXPECT_EQ(wizard->staff->chargeCount, expected);
