@@ -99,9 +99,12 @@ class LevelRun:
     def objects(self):
         """{(column, row): (x, y, actions, running, busy)} from the last listing."""
         lines = self.program.diagnostics()
+        # The last listing the game has written whole: one read while it is still
+        # being written would lack its last objects.
         start = None
         for i, line in enumerate(lines):
-            if re.match(r"^orvu2level: objects \d+$", line):
+            if re.match(r"^orvu2level: objects \d+$", line) and \
+                    i + int(line.split()[-1]) < len(lines):
                 start = i
         out = {}
         if start is None:
