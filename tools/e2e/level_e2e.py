@@ -99,12 +99,9 @@ class LevelRun:
     def objects(self):
         """{(column, row): (x, y, actions, running, busy)} from the last listing."""
         lines = self.program.diagnostics()
-        # The last listing the game has written whole: one read while it is still
-        # being written would lack its last objects.
         start = None
         for i, line in enumerate(lines):
-            if re.match(r"^orvu2level: objects \d+$", line) and \
-                    i + int(line.split()[-1]) < len(lines):
+            if re.match(r"^orvu2level: objects \d+$", line):
                 start = i
         out = {}
         if start is None:

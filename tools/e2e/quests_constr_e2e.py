@@ -42,7 +42,9 @@ def case_blown_door(exe, folder):
     constructions.order(run, STOREHOUSE, REPAIR)
     # The script sets the charge at once (the gate offers nothing from then on) and
     # blows it four seconds later: the dark arch shows where the door stood.
-    run.wait("the charge set", lambda: not run.objects()[GATE][2] & DEFAULT, timeout=60)
+    # (A listing read while the game still writes it may lack the gate: look again.)
+    run.wait("the charge set", lambda: not run.objects().get(GATE, (0, 0, DEFAULT))[2] & DEFAULT,
+             timeout=60)
     level.clear_tooltip(run)
     box = (x - 60, y - 130, x + 60, y + 10)
     closed = level.count_pixels(barred, box, dark)
