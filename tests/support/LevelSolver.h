@@ -41,6 +41,7 @@
 #include "orvu/objects/GameLevelObject.h"
 #include "orvu/objects/LevelConstruction.h"
 #include "orvu/objects/LevelConstructionPlace.h"
+#include "orvu/objects/LevelEvent.h"
 #include "orvu/objects/LevelGhost.h"
 #include "orvu/objects/LevelUnit.h"
 
@@ -138,6 +139,8 @@ class LevelSolver {
     level_.updateBeforePointer(kFrame);
     route_.updatePointer(level_, kFrame, move.view);
     level_.updateAfterPointer(kFrame);
+    // The frame's events were offered to the situations: gone, as the game clears them.
+    levelEvents().clear();
     if (level_.state != kLevelWaiting && level_.state != kLevelDone) level_.updateWorld(kFrame);
     // The completion banner is the level screen's: it fades out over its time.
     if (level_.state == kLevelCompleted && level_.bannerFade >= 0.0f) {
