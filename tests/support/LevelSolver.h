@@ -13,15 +13,23 @@
 // of its own, no drawing); in the test entry the level screen does, with the
 // pointer moved by a fake mouse. Dialog lines take a click; the end windows'
 // buttons are clicked when the level screen shows them.
+// A level it does not finish alone has a play script (the level tool's, from the
+// one beside its map): those orders come first, each as soon as its object shows
+// the action and the stock pays for it, in the script's sequence; the solver's
+// own choices go on meanwhile.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "kavrion/game/strategy/Action.h"
+#include "kavrion/core/Log.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Mouse.h"
@@ -77,6 +85,61 @@ class LevelSolver {
     uint32_t action = 0;
     Point view;
   };
+
+  // One order of a play script: the object's cell (its anchor) and the action bit.
+  struct ScriptOrder {
+    Point cell;
+    uint32_t action = 0;
+  };
+
+  // A play script as the level tool writes it: "column row action-bit" lines, "#"
+  // lines skipped. A malformed line (a cell outside the grid, no single action bit,
+  // anything after the three numbers) is logged and gives false with no orders.
+  static bool parseScript(const std::string& text, std::vector<ScriptOrder>* orders) {
+    orders->clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (int32_t number = 1; std::getline(lines, line); ++number) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream fields(line);
+      long column = -1, row = -1, action = 0;
+      std::string rest;
+      const bool read = static_cast<bool>(fields >> column >> row >> action) && !(fields >> rest);
+      const bool onGrid = column >= 0 && column < 1000 && row >= 0 && row < 1000 &&
+                          LevelGrid::isInside(static_cast<int32_t>(column), static_cast<int32_t>(row));
+      const bool oneBit = action > 0 && (action & (action - 1)) == 0 &&
+                          (action & static_cast<long>(kavrion::game::strategy::kActionAll)) == action;
+      if (!read || !onGrid || !oneBit) {
+        kavrion::log("LevelSolver::parseScript: line %d is not 'column row action-bit': '%.60s'",
+                     number, line.c_str());
+        orders->clear();
+        return false;
+      }
+      orders->push_back({{static_cast<int32_t>(column), static_cast<int32_t>(row)},
+                         static_cast<uint32_t>(action)});
+    }
+    return true;
+  }
+
+  // The play script at path: true with its orders, or with none when there is no
+  // file; false for a malformed one.
+  static bool readScript(const std::string& path, std::vector<ScriptOrder>* orders) {
+    orders->clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in.good()) return true;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), orders);
+  }
+
+  // The orders given before the solver's own, in their sequence.
+  void follow(std::vector<ScriptOrder> orders) {
+    script_ = std::move(orders);
+    nextScripted_ = 0;
+  }
+  // The script's orders given so far.
+  size_t scriptedGiven() const { return nextScripted_; }
 
   // Played by the solver alone: a menu and an input route of its own.
   explicit LevelSolver(Level& level) : level_(level), menu_(&ownMenu_) {
@@ -313,8 +376,44 @@ class LevelSolver {
     return level_.lockedObjects.empty() || action == act::kActionDestroy ? 0 : 30;
   }
 
+  // The play script's next order when its object can take it now: not hidden,
+  // locked or busy, the action shown and paid for (the way there is the queue's
+  // business). An object gone, or one that offers the action no more, is passed.
+  bool chooseScripted(Point* view) {
+    while (nextScripted_ < script_.size()) {
+      const ScriptOrder& order = script_[nextScripted_];
+      GameLevelObject* object = nullptr;
+      for (GameLevelObject* candidate : level_.objects) {
+        if (candidate->cell.x == order.cell.x && candidate->cell.y == order.cell.y &&
+            !candidate->markedForRemoval) {
+          object = candidate;
+        }
+      }
+      if (!object || object->decoration) {
+        ++nextScripted_;
+        continue;
+      }
+      if (object->inFog || level_.isLocked(object) || level_.isObjectBusy(object) ||
+          !(object->getShownActions() & order.action) ||
+          !(level_.affordableActionsMask(object, order.action) & order.action)) {
+        return false;
+      }
+      const Point at = pointOver(object);
+      if (at.x == kAway.x) return false;
+      *view = at;
+      wanted_ = order.action;
+      sinceOrder_ = 0.0f;
+      ++nextScripted_;
+      given.push_back(Order{time_, object->cell, typeOf(object), order.action, at});
+      orders.push_back(describe(given.back()));
+      return true;
+    }
+    return false;
+  }
+
   // The best affordable, reachable action on an unlocked object; clicks it.
   bool chooseOrder(Point* view) {
+    if (chooseScripted(view)) return true;
     GameLevelObject* best = nullptr;
     uint32_t bestAction = 0;
     int32_t bestScore = 0;
@@ -404,8 +503,9 @@ class LevelSolver {
     }
     for (int32_t cell = 0; cell < LevelGrid::kCellCount; ++cell) {
       if (!Level::covers(object, cell)) continue;
+      // The corner is the cell's lowest point: its middle lies up and left of it.
       const Point corner = LevelGrid::cellOrigin(cell);
-      for (const Point& at : {Point{16, 26}, Point{30, 20}, Point{10, 10}}) {
+      for (const Point& at : {Point{-16, -25}, Point{16, 26}, Point{30, 20}, Point{10, 10}}) {
         const Point p{corner.x + at.x, corner.y + at.y};
         if (level_.objectAtPoint(p) == object && !underInterface(toView(p))) return toView(p);
       }
@@ -435,6 +535,8 @@ class LevelSolver {
   TutorialAim ownAim_;
   ObjectContextMenu* menu_;
   LevelInputRoute route_;
+  std::vector<ScriptOrder> script_;
+  size_t nextScripted_ = 0;
   uint32_t wanted_ = 0;
   float sinceOrder_ = kOrderPause;
   float time_ = 0.0f;

@@ -2,9 +2,10 @@
 """End-to-end cases of the campaign as a player meets it, each from a profile file
 this script writes (the grades that open a point): the game started, the main
 menu's play button, the world map, a click on the level's point and the level
-played to the statistics window by the level cases' own play functions; the
-grade the profile records, and after the last main level its closing comic and
-the flag on 1(A). A shot of the world map after each chapter against its golden
+played to the statistics window by clicks that give the solver's orders again
+(the test entry's solver plays the level alone first, its play script's orders
+among its own where it has one); the grade the profile records, and after the
+last main level its closing comic and the flag on 1(A). A shot of the world map after each chapter against its golden
 image, and ten minutes of the main menu's village with no line of trouble.
 
 - level_1, level_10, level_20, level_40, level_5a: levels/lvl00, lvl09, lvl19, lvl39
@@ -37,6 +38,8 @@ import meta2_e2e as meta2  # noqa: E402
 import profile_read  # noqa: E402
 import quests_end_e2e as quests_end  # noqa: E402
 import quests_staff_e2e as quests_staff  # noqa: E402
+import solver_e2e as solver  # noqa: E402
+import solver_orders  # noqa: E402
 
 GOLDEN = os.path.join(level.HERE, "golden", "campaign")
 COMICS = 7
@@ -198,27 +201,115 @@ def walk_opening_dialog(run, wait=5):
 
 # --- playing by orders ----------------------------------------------------------------------
 
-def play_by_orders(run, choose, timeout=300):
+def play_by_orders(run, choose, timeout=300, until=None):
     """The level to its end: every ghost that strikes kicked, the drops taken, and on
     each object at rest the action choose(cell, actions) names ordered (an order
-    that does not take is tried again, three times at most)."""
+    that does not take is tried again, three times at most). A choice with a
+    look(objects) hears of each round's listing first, and one with
+    taken(cell, action, ok) of how each order it named went. until() ends it
+    sooner."""
     seen, failures, deadline = 0, {}, time.time() + timeout
-    while (run.state() or 0) < 3:
+    look, taken = getattr(choose, "look", None), getattr(choose, "taken", None)
+    while (run.state() or 0) < 3 and not (until and until()):
         e2e.check(time.time() < deadline, "the level was not won; tasks %s" %
                   constructions.tasks(run))
         for _, lives, x, y in hazards.attackers(run):
             hazards.kick(x, y, times=min(max(lives // 2, 1), 6))
         seen = level.take_drops(run, seen)
+        if look:
+            look(run.objects())
         for cell, v in sorted(run.objects().items()):
             if (run.state() or 0) >= 3 or hazards.attackers(run) or run.free_workers() < 1:
                 break
+            if v[3] or v[4]:
+                continue  # busy: asked nothing
             action = choose(cell, v[2])
-            if not action or v[3] or v[4] or failures.get((cell, action), 0) >= 3:
+            if not action or failures.get((cell, action), 0) >= 3:
                 continue
-            if not quests_end.order(run, cell, action):
+            ok = quests_end.order(run, cell, action)
+            if not ok:
                 failures[(cell, action)] = failures.get((cell, action), 0) + 1
+            if taken:
+                taken(cell, action, ok)
         run.point_at(*level.NEUTRAL_POINT)
         time.sleep(0.3)
+
+
+class Replay:
+    """The solver's orders on a level (the test entry's own play of it, through the
+    level screen), given again as clicks in their sequence: the next one's action
+    on its object once that object is at rest and offers it. One whose object has
+    gone is passed, and so is one its object has not offered in PATIENCE looks at
+    it at rest (this play's timing is not the solver's). An order that did not
+    take is tried again. Once every order is given, fallback chooses (or nothing).
+    While hold(cell, action, goes) says so (goes: the orders given on that cell so
+    far) the next order waits, and that wait is no look."""
+
+    PATIENCE = 40
+
+    def __init__(self, orders, fallback=None, hold=None):
+        self.orders = [(o.cell, o.action) for o in orders]
+        self.next, self.looks, self.passed, self.goes = 0, 0, [], {}
+        self.fallback, self.hold = fallback, hold
+
+    def done(self):
+        return self.next >= len(self.orders)
+
+    def _pass(self):
+        self.passed.append(self.orders[self.next])
+        self.next, self.looks = self.next + 1, 0
+
+    def look(self, objects):
+        while not self.done() and self.orders[self.next][0] not in objects:
+            self._pass()
+
+    def __call__(self, cell, actions):
+        if self.done():
+            return self.fallback(cell, actions) if self.fallback else None
+        head, action = self.orders[self.next]
+        if cell != head or (self.hold and self.hold(cell, action, self.goes.get(cell, 0))):
+            return None
+        if not actions & action:
+            self.looks += 1
+            if self.looks >= self.PATIENCE:
+                self._pass()
+            return None
+        return action
+
+    def taken(self, cell, action, ok):
+        if ok and not self.done() and self.orders[self.next] == (cell, action):
+            self.next, self.looks = self.next + 1, 0
+            self.goes[cell] = self.goes.get(cell, 0) + 1
+
+
+def solver_orders_of(exe, folder, index):
+    """The orders the test entry's solver gives on the level of the index, played
+    alone from its loading (a play script's first, where the level has one), its
+    tasks met."""
+    entry = os.path.join(os.path.dirname(exe), "orvu2level.exe")
+    program = e2e.Program(entry, os.path.join(folder, "solver.log"),
+                          ["levels/lvl%02d.xml" % index, "--solve", "--scripts",
+                           solver.scripts_folder(entry)])
+    code = program.wait_exit(timeout=240)
+    lines = program.diagnostics()
+    e2e.check(code == 0, "the solver's run ended with code %d" % code)
+    result = solver_orders.results(lines).get(index)
+    e2e.check(result is not None and result.met == result.tasks,
+              "the solver did not win level %d: %s" % (index, result))
+    orders = solver_orders.orders(lines).get(index, [])
+    e2e.check(orders, "the solver gave no order on level %d" % index)
+    print("level %d: %d orders of the solver to replay" % (index, len(orders)))
+    return orders
+
+
+def check_replayed(replay, index):
+    """The replay gave the solver's orders: most of them (the level may end before
+    its last few, as this play's timing is not the solver's)."""
+    given = replay.next - len(replay.passed)
+    e2e.check(given * 2 >= len(replay.orders), "level %d: %d of the solver's %d orders given"
+              % (index, given, len(replay.orders)))
+    print("level %d: %d of the solver's %d orders replayed, %d passed" %
+          (index, given, len(replay.orders), len(replay.passed)))
 
 
 def first_offered(preferred):
@@ -275,18 +366,23 @@ class ArrowWatch(threading.Thread):
 
 
 def case_level_1(exe, folder):
-    """The first level from its open point, with the tutorial's arrow over the dry
-    tree, then over its drop, and gone."""
+    """The first level from its open point, the solver's orders replayed, with the
+    tutorial's arrow over the dry tree, then over its drop, and gone."""
+    orders = solver_orders_of(exe, folder, 0)
     prepare(0)
     run = start_from_map(exe, folder, 0)
     watch = ArrowWatch(run)
     watch.start()
-    level.play(run, checkpoints=False)
+    run.wait_state(1, timeout=90)
+    walk_opening_dialog(run)
+    replay = Replay(orders, first_offered((DEFAULT,)))
+    play_by_orders(run, replay)
     watch.result()
     aims = [m.group(1).split()[0] for m in (level.TUTORIAL.search(line) for line in
                                             run.program.diagnostics()[run.map_lines:]) if m]
     e2e.check(aims[:1] == ["object"] and "drop" in aims and aims[-1] == "gone",
               "the tutorial's arrow went %s, not from the tree to its drop and away" % aims)
+    check_replayed(replay, 0)
     grade, _ = finish(run, 0)
     check_grade(grade, 0)
     level.check_loaded_whole(run.program)
@@ -297,14 +393,18 @@ BURNING_HUT = (20, 16)
 
 
 def case_level_10(exe, folder):
-    """The burning hut's level: the prayer, the fire put out (the hut offered its
+    """The burning hut's level, the solver's orders replayed (its play script's among
+    them): the prayer, the fire put out (the hut offered its
     stop-fire order and offers none at the end), the hut rebuilt, the rocks cleared."""
+    orders = solver_orders_of(exe, folder, 9)
     prepare(9)
     run = start_from_map(exe, folder, 9)
     run.wait_state(1, timeout=90)
     walk_opening_dialog(run)
-    play_by_orders(run, first_offered((DEFAULT, REPAIR, STOP_FIRE)))
+    replay = Replay(orders, first_offered((DEFAULT, REPAIR, STOP_FIRE)))
+    play_by_orders(run, replay)
     e2e.check(all(constructions.met(run)), "tasks %s" % constructions.tasks(run))
+    check_replayed(replay, 9)
     e2e.check(offered_ever(run, BURNING_HUT, STOP_FIRE), "the hut never burned")
     hut = run.objects().get(BURNING_HUT)
     e2e.check(hut and not hut[2] & STOP_FIRE, "the hut still burns: %s" % (hut,))
@@ -316,11 +416,27 @@ def case_level_10(exe, folder):
 
 
 def case_level_20(exe, folder):
-    """The doors level: the columns' balls, the doors open against their golden image."""
+    """The doors level, the solver's orders replayed: the columns' balls, the doors
+    open against their golden image (each rock heap held at two goes until then, so
+    that the level does not end first), then the rest."""
+    orders = solver_orders_of(exe, folder, 19)
     prepare(19)
     run = start_from_map(exe, folder, 19)
     run.wait_state(1, timeout=90)
-    quests_end.play_doors(run)
+    walk_opening_dialog(run)
+
+    def balls_set():
+        return quests_end.task_met(run, quests_end.BALLS_TASK)
+
+    def hold(cell, action, goes):
+        heap = run.objects().get(cell, (0, 0, 0))[2] == DEFAULT and action == DEFAULT
+        return heap and goes >= 2 and not balls_set()
+    replay = Replay(orders, lambda cell, actions: (quests_end.heap_or_default(actions) or
+                                                   (None,))[0], hold)
+    play_by_orders(run, replay, until=balls_set)
+    quests_end.check_doors_open(run)
+    play_by_orders(run, replay)
+    check_replayed(replay, 19)
     grade, _ = finish(run, 19)
     check_grade(grade, 19)
     level.check_loaded_whole(run.program, textures=False)
@@ -328,11 +444,13 @@ def case_level_20(exe, folder):
 
 
 def case_level_40(exe, folder):
-    """The cave of the Miru: the staff charged, the swarm gone; then the closing comic
+    """The cave of the Miru, the solver's orders given again (the cave's repair, the
+    wizard's five deals): the staff charged, the swarm gone; then the closing comic
     and the map with the flag on 1(A) (index 40, over point 1) and 40(A) open."""
+    orders = solver_orders_of(exe, folder, 39)
     prepare(39)
     run = start_from_map(exe, folder, 39)
-    grade = quests_staff.play_staff(run)
+    grade = quests_staff.play_staff(run, [(o.cell, o.action) for o in orders])
     check_grade(grade, 39)
     pictures = through_to_map(run)
     e2e.check(pictures, "no closing comic after the last main level")
@@ -365,8 +483,10 @@ GHOST_TASK = 0
 
 
 def case_level_5a(exe, folder):
-    """5(A), the haunted village the other way round: the ghosts kicked until the six
-    are gone, the statue to its second grade, huts on the places."""
+    """5(A), the haunted village the other way round, the solver's orders replayed:
+    the ghosts kicked until the six are gone, the statue to its second grade, huts on
+    the places."""
+    orders = solver_orders_of(exe, folder, 44)
     prepare(5)
     run = start_from_map(exe, folder, 44)
     run.wait_state(1, timeout=90)
@@ -379,8 +499,10 @@ def case_level_5a(exe, folder):
             upgraded.append(cell)
             return UPGRADE
         return next((a for a in (BUILD_HUT, DEFAULT, REPAIR) if actions & a), None)
-    play_by_orders(run, choose)
+    replay = Replay(orders, choose)
+    play_by_orders(run, replay)
     e2e.check(constructions.met(run)[GHOST_TASK], "tasks %s" % constructions.tasks(run))
+    check_replayed(replay, 44)
     grade, _ = finish(run, 44)
     check_grade(grade, 44)
     level.check_loaded_whole(run.program, textures=False)

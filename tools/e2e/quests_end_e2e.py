@@ -228,11 +228,16 @@ def play_doors(run):
             return (REPAIR, 1) if actions & REPAIR else None
         return heap_or_default(actions)
     play_out(run, short_of_the_end(balls), lambda: task_met(run, BALLS_TASK))
+    check_doors_open(run)
+    play_out(run, lambda cell, actions: heap_or_default(actions))
+
+
+def check_doors_open(run):
+    """Once the four balls are set: the doors at rest, open, against their golden."""
     take_every_drop(run)
     level.clear_tooltip(run)
     settled(run, doors_box(), "doors")
     level.matches_golden(run, "doors-open", "quests_end_doors_open", [doors_box()])
-    play_out(run, lambda cell, actions: heap_or_default(actions))
 
 
 # --- the blown door's level -------------------------------------------------------------------

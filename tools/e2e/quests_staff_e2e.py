@@ -117,9 +117,16 @@ def case_staff(exe, folder):
     run.close()
 
 
-def play_staff(run):
+def play_staff(run, orders=None):
     """The cave level from its loading to the statistics window closed (the world
-    map's way in starts it too); the grade the profile records."""
+    map's way in starts it too); the grade the profile records. Its orders: the
+    cave's repair, then the wizard's deals one by one, each once the staff took the
+    last one's charge; orders ((cell, action) pairs, the solver's) must be those."""
+    planned = [(CAVE, REPAIR)] + [(WIZARD, DEFAULT)] * (FULL // PRICE)
+    if orders is not None:
+        e2e.check(orders[:1] == [(CAVE, REPAIR)] and all(o == (WIZARD, DEFAULT) for o in orders[1:]),
+                  "the orders to give are not the cave's repair and the wizard's deals: %s" % orders)
+        planned = list(orders)
     folder = run.folder
     dialogs_before = level.closed_dialogs(run.program)
     run.wait_state(1, timeout=90)
@@ -132,7 +139,7 @@ def play_staff(run):
     run.wait("the arrow at the cave", lambda: run.last(level.TUTORIAL.pattern) and
              run.last(level.TUTORIAL.pattern).group(1) == "object %d,%d" % CAVE, timeout=20)
 
-    hazards.order_action(run, CAVE, REPAIR)
+    hazards.order_action(run, *planned[0])
     started = time.time()
     deals = 0
     calm = None
@@ -157,8 +164,8 @@ def play_staff(run):
                 kick_attackers(run)
                 time.sleep(0.1)
         time.sleep(0.1)
-    e2e.check(deals == FULL // PRICE, "the staff took %d deals to charge, not %d" %
-              (deals, FULL // PRICE))
+    e2e.check(deals == len(planned) - 1, "the staff took %d deals to charge, not %d" %
+              (deals, len(planned) - 1))
     run.point_at(*level.NEUTRAL_POINT)
     staff = run.objects()[STAFF][:2]
     staff_box = (staff[0] - 50, staff[1] - 190, staff[0] + 80, staff[1] + 20)

@@ -11,8 +11,8 @@ Runs inside tools/wine-env. Cases:
                tasks met and a grade line, the private bytes after the last level
                within MEMORY_BOUND of the middle figure of the run's first half
                (logged after every level; the first levels' are lower, as the
-               content's caches fill). The levels the in-process solver test
-               leaves to their own tests are passed, and those of ENTRY_PASSED.
+               content's caches fill). The levels with a play script beside
+               their maps have the solver give its orders first.
 The table of the run (level, the solver's game time, play time, gold time, grade)
 goes to levels.txt in the artifact folder.
 """
@@ -24,27 +24,18 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kavrion_e2e as e2e  # noqa: E402
+import level_e2e as level  # noqa: E402
 import solver_orders  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-SOLVER_TEST = os.path.join(ROOT, "tests", "orvu", "hud", "LevelSolverTest.cpp")
 CAMPAIGN = re.compile(r"LevelEntryApp::init: the campaign, (\d+) levels$")
 MEMORY_BOUND = 0.05  # growth allowed over the run's second half
-# Levels the in-process solver wins that the entry's does not yet: the solver does
-# not scroll the view, and the objects it needs sit under the bar's buttons there.
-ENTRY_PASSED = [
-    "levels/lvl59.xml",  # the four quest columns along the top row
-]
 GOLD = 5
 
 
-def own_test_levels():
-    """The levels the solver test skips, from its list: their own tests play them."""
-    with open(SOLVER_TEST) as f:
-        text = f.read()
-    block = re.search(r"kPlayedByTheirOwnTests\[\] = \{(.*?)\};", text, re.S)
-    return re.findall(r'"(levels/lvl\d+\.xml)"', block.group(1)) if block else []
+def scripts_folder(exe):
+    """The play scripts the content build wrote beside the program's folder."""
+    return level.wine_path(os.path.join(os.path.dirname(os.path.abspath(exe)), os.pardir,
+                                        "content-generated", "play"))
 
 
 def table(results, left):
@@ -72,7 +63,8 @@ def judge_levels(results, indexes):
 
 
 def run_solver(exe, folder, args, timeout):
-    program = e2e.Program(exe, os.path.join(folder, "solver.log"), args + ["--solve"])
+    program = e2e.Program(exe, os.path.join(folder, "solver.log"),
+                          args + ["--solve", "--scripts", scripts_folder(exe)])
     started = time.monotonic()
     code = program.wait_exit(timeout=timeout)
     wall = time.monotonic() - started
@@ -91,9 +83,7 @@ def case_first_level(exe, folder):
 
 
 def case_campaign(exe, folder):
-    passed = own_test_levels() + ENTRY_PASSED
-    code, wall, lines = run_solver(exe, folder, ["campaign", "--pass", ",".join(passed)],
-                                   timeout=1500)
+    code, wall, lines = run_solver(exe, folder, ["campaign"], timeout=1500)
     results = solver_orders.results(lines)
     left = solver_orders.left(lines)
     memory = solver_orders.memory(lines)
@@ -107,7 +97,7 @@ def case_campaign(exe, folder):
     e2e.check(code == 0, "the entry ended with code %d" % code)
     stuck = [index for index, why in left.items() if why == "stuck"]
     e2e.check(not stuck, "the solver did not finish levels %s" % stuck)
-    judge_levels(results, [i for i in range(count) if left.get(i) != "passed"])
+    judge_levels(results, range(count))
     e2e.check(solver_orders.campaign_done(lines) == len(results), "no campaign end line")
     e2e.check(len(memory) >= 2, "no private bytes after the first and the last level")
     # The first levels draw on fewer atlases and sounds than the later ones, so the

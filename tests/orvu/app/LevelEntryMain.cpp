@@ -1,8 +1,9 @@
 // orvu2level: the game started at the loading screen of a level the test chooses,
 // for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
 //
-//   orvu2level <level file> [--mount <folder>] [--soak] [--solve] [--frames N]
-//   orvu2level campaign --solve [--pass levels/lvl06.xml,...]
+//   orvu2level <level file> [--mount <folder>] [--soak] [--solve] [--scripts <folder>]
+//              [--frames N]
+//   orvu2level campaign --solve [--scripts <folder>] [--pass levels/lvl06.xml,...]
 //                                              (every level in the map's order)
 //   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
 //   orvu2level map [--gain N]                  (the world map at once)
@@ -27,7 +28,9 @@
 // dialog lines, the end windows' buttons). Each frame advances 0.04 s of game time
 // whatever the clock says, four frames run in each turn of the program's loop and
 // one frame in 100 is drawn (the rest only move the game), so a level plays many
-// times faster than it would be seen.
+// times faster than it would be seen. "--scripts" names the folder of the play
+// scripts the level tool writes (lvlNN.play): a level with one has the solver give
+// its orders first.
 // After the level it logs its result and ends on the world map. With "campaign"
 // the solver starts on the world map as a new player and goes on from it as a
 // player would: once the flag stands still and no dialog line shows it clicks the
@@ -37,6 +40,7 @@
 // level of the list starts at once. The run ends when every level is done or
 // left. The lines for a harness to replay or judge:
 //   orvu2level: solver on level I levels/lvlNN.xml
+//   orvu2level: play script levels/lvlNN.xml K orders      (when it has one)
 //   orvu2level: order T s C,R TYPE action A at X,Y
 //       the order given at game time T (seconds since the solver began the level)
 //       on the object at cell C,R (TYPE its class) for the action bit A, by a
@@ -85,6 +89,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kavrion/core/Log.h"
@@ -331,6 +336,7 @@ class LevelEntryApp : public orvu::GameApp {
       if (i + 1 < argc && std::strcmp(argv[i], "--mount") == 0) mount(argv[i + 1]);
       if (std::strcmp(argv[i], "--soak") == 0) soak_ = true;
       if (i + 1 < argc && std::strcmp(argv[i], "--pass") == 0) passed_ = argv[i + 1];
+      if (i + 1 < argc && std::strcmp(argv[i], "--scripts") == 0) scripts_ = argv[i + 1];
       if (i + 1 < argc && std::strcmp(argv[i], "--gain") == 0) gain(std::atoi(argv[i + 1]));
     }
     started_ = kavrion::os::getTimeMs();
@@ -517,6 +523,22 @@ class LevelEntryApp : public orvu::GameApp {
                : "";
   }
 
+  // The level's play script from the scripts folder, when it has one.
+  void followScript(const std::string& file) {
+    if (scripts_.empty()) return;
+    const size_t slash = file.find_last_of('/');
+    const size_t dot = file.find_last_of('.');
+    const std::string name = file.substr(slash + 1, dot == std::string::npos ? dot : dot - slash - 1);
+    std::vector<orvu::test::LevelSolver::ScriptOrder> orders;
+    if (!orvu::test::LevelSolver::readScript(scripts_ + "/" + name + ".play", &orders)) {
+      kavrion::log("orvu2level: the play script of %s is refused", file.c_str());
+    }
+    if (orders.empty()) return;
+    kavrion::log("orvu2level: play script %s %u orders", file.c_str(),
+                 static_cast<unsigned>(orders.size()));
+    solver_->follow(std::move(orders));
+  }
+
   Move solveLevel(orvu::Level& level) {
     const int32_t index = currentIndex();
     if (!solver_) {
@@ -526,6 +548,7 @@ class LevelEntryApp : public orvu::GameApp {
       endedAt_ = -1.0f;
       playStartedMs_ = kavrion::os::getTimeMs();
       kavrion::log("orvu2level: solver on level %d %s", index, levelFile(index));
+      followScript(levelFile(index));
     }
     const Move move = solver_->choose(orvu::test::LevelSolver::kFrame);
     for (; loggedOrders_ < solver_->orders.size(); ++loggedOrders_) {
@@ -888,6 +911,7 @@ class LevelEntryApp : public orvu::GameApp {
   uint32_t playStartedMs_ = 0;  // the clock when the solver began the level
   uint32_t lastEndMs_ = 0;      // when the last level ended (or the run began)
   std::string passed_;          // "--pass a,b": levels the campaign does not play
+  std::string scripts_;         // "--scripts": the play scripts' folder
   std::vector<bool> left_;      // by index: passed or stuck
   bool solvedLogged_ = false;
   bool solve_ = false;

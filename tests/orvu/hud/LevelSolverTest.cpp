@@ -9,7 +9,9 @@
 
 #include "kavrion/filesystem/PackageProvider.h"
 #include "kavrion/input/Input.h"
+#include "orvu/hud/ObjectInterfaceParts.h"
 #include "orvu/level/Level.h"
+#include "orvu/objects/ObjectInterfaceParts.h"
 #include "support/FakeDrivers.h"
 #include "support/LevelSolver.h"
 #include "support/PackedLevelFixture.h"
@@ -18,16 +20,34 @@ namespace orvu::test {
 namespace {
 
 class LevelSolverTest : public PackedLevelPointerFixture,
-                        public ::testing::WithParamInterface<std::string> {};
-
-// Quest levels the player does not finish alone yet (the fog before the giant, the
-// repair family's ruins, the hut's fire); their own play tests win them.
-const char* const kPlayedByTheirOwnTests[] = {"levels/lvl06.xml", "levels/lvl07.xml",
-                                              "levels/lvl09.xml",
-                                              "levels/lvl28.xml",  // the ice dam's stages
-                                              "levels/lvl49.xml",  // 10(A): the hut's fire again
-                                              "levels/lvl68.xml",  // 29(A): the ice dam's stages
+                        public ::testing::WithParamInterface<std::string> {
+ protected:
+  // The objects' own buttons, as the level screen has them: a burning hut's fire
+  // is put out by its button, which its ring does not hold.
+  void SetUp() override {
+    PackedLevelPointerFixture::SetUp();
+    hud::installObjectInterfaceMakers();
+  }
+  void TearDown() override {
+    setObjectInterfaceMakers({});
+    PackedLevelPointerFixture::TearDown();
+  }
 };
+
+// Levels the pointer does not win in a run without drawing, whatever it orders:
+// the visitors' deeds follow their animations, and this stage loads no atlas.
+// Their own tests play them over a fixture's atlases.
+const char* const kPlayedByTheirOwnTests[] = {"levels/lvl06.xml"};
+
+// The level's play script, as the content build writes it from the one beside the
+// map: none for most.
+std::vector<LevelSolver::ScriptOrder> playScript(const std::string& file) {
+  std::vector<LevelSolver::ScriptOrder> orders;
+  const std::string name = file.substr(7, file.size() - 11);
+  EXPECT_TRUE(LevelSolver::readScript(ORVU_BUILD_DIR "/content-generated/play/" + name + ".play",
+                                      &orders));
+  return orders;
+}
 
 TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   for (const char* name : kPlayedByTheirOwnTests) {
@@ -37,6 +57,8 @@ TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   ASSERT_TRUE(level.load(GetParam().c_str()));
   level.startPlay();
   LevelSolver solver(level);
+  const std::vector<LevelSolver::ScriptOrder> script = playScript(GetParam());
+  solver.follow(script);
   const bool ended = solver.play(1200.0f);
   std::string trail;
   for (const std::string& line : solver.orders) trail += line + "\n";
@@ -46,13 +68,50 @@ TEST_P(LevelSolverTest, PlaysThePackedLevelToItsEnd) {
   }
   EXPECT_TRUE(ended) << "state " << level.state << " after " << solver.time() << " s\n" << trail;
   for (const LevelTask& task : level.tasks) EXPECT_TRUE(task.isMet()) << task.code;
+  EXPECT_EQ(solver.scriptedGiven(), script.size()) << "the play script's orders all given";
   // Within the gold time the grade is perfect: the levels are meant to be won so.
   const float gold = level.settings.goldtime * level.settings.playtime;
   EXPECT_LE(level.statistics.timeUsed, gold) << trail;
   EXPECT_EQ(level.statistics.grade, 5);
-  std::printf("%s: %zu orders, game %.0f s, %.0f s used of %.0f, gold within %.0f, grade %d\n",
-              GetParam().c_str(), solver.orders.size(), solver.time(), level.statistics.timeUsed,
-              level.settings.playtime, gold, level.statistics.grade);
+  std::printf("%s: %zu orders (%zu scripted), game %.0f s, %.0f s used of %.0f, gold within %.0f, "
+              "grade %d\n",
+              GetParam().c_str(), solver.orders.size(), script.size(), solver.time(),
+              level.statistics.timeUsed, level.settings.playtime, gold, level.statistics.grade);
+}
+
+// A play script the level tool did not write is refused whole, with its line.
+TEST(LevelSolverScriptTest, AMalformedScriptIsRefusedWhole) {
+  struct Case {
+    const char* text;
+    bool good;
+    size_t orders;
+  };
+  const Case cases[] = {
+      {"# Made by tools/level-make\n16 14 32\n16 14 4\n", true, 2},
+      {"", true, 0},
+      {"16 14 32\r\n9 9 512\r\n", true, 2},
+      {"16 14\n", false, 0},          // no action
+      {"16 14 3\n", false, 0},        // two bits
+      {"16 14 0\n", false, 0},        // none
+      {"16 14 64\n", false, 0},       // no action has the bit
+      {"16 14 131072\n", false, 0},   // past the actions
+      {"-1 14 1\n", false, 0},        // outside the grid
+      {"0 27 1\n", false, 0},         // past the last row
+      {"16 14 1 9\n", false, 0},      // a fourth field
+      {"sixteen 14 1\n", false, 0},   // no number
+      {"16 14 32\nx\n", false, 0},   // a good line, then a bad one: none kept
+      {"99999999999999999999 1 1\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<LevelSolver::ScriptOrder> orders;
+    EXPECT_EQ(LevelSolver::parseScript(c.text, &orders), c.good) << c.text;
+    EXPECT_EQ(orders.size(), c.orders) << c.text;
+  }
+  std::vector<LevelSolver::ScriptOrder> orders;
+  ASSERT_TRUE(LevelSolver::parseScript("16 14 32\n", &orders));
+  EXPECT_EQ(orders[0].cell.x, 16);
+  EXPECT_EQ(orders[0].cell.y, 14);
+  EXPECT_EQ(orders[0].action, 32u);
 }
 
 // Every campaign level the content build makes: the files the level list takes.

@@ -437,6 +437,54 @@ class QuestMapTest(unittest.TestCase):
             self.assertIn("'@Z' names 0 objects, not one", done.stderr)
 
 
+class PlayScriptTest(unittest.TestCase):
+    """A play script beside a map: its orders by label or cell, written as cells and
+    action bits for the solver; each problem refused with its line, nothing written."""
+
+    CHESTS = ("legend: H exchanger chest 1x1\nlegend: K exchanger gold_chest 1x1\n" + HEADER +
+                grass_rows(several(put(9, 9, "H"), put(12, 12, "H"), put(16, 14, "K"))))
+
+    def make(self, script):
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        path = os.path.join(folder, "test.map")
+        with open(path, "w") as f:
+            f.write(self.CHESTS)
+        with open(os.path.join(folder, "test.play"), "w") as f:
+            f.write(script)
+        play = os.path.join(folder, "play")
+        done = subprocess.run(["/usr/bin/python3", TOOL, "--data", DATA, "--out",
+                               os.path.join(folder, "out"), "--play-out", play, path],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+        written = os.path.join(play, "test.play")
+        if not os.path.exists(written):
+            return done, None
+        with open(written) as f:
+            return done, f.read()
+
+    def test_labels_and_cells_become_cells_and_bits(self):
+        done, text = self.make("# the fire first\n@K stop_fire\n@K  repair  # then the hut\n"
+                               "12 12 upgrade\n\n9 9 produce2\n")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(text.splitlines()[1:], ["16 14 32", "16 14 4", "12 12 8", "9 9 512"])
+
+    def test_each_problem_is_refused_with_its_line(self):
+        for script, message in [
+            ("@H default\n", "test.play:1: '@H' names 2 objects, not one"),
+            ("@Z default\n", "test.play:1: '@Z' names 0 objects, not one"),
+            ("@K\n", "test.play:1: an order is a label or a column and row, then an action"),
+            ("@K sing\n", "test.play:1: 'sing' is no action"),
+            ("\n10 9 default\n", "test.play:2: no object stands at column 10, row 9"),
+            ("9 default\n", "test.play:1: an order is a label"),
+            ("@k default\n", "test.play:1: an order is a label"),
+            ("# nothing\n", "test.play: the play script gives no order"),
+        ]:
+            with self.subTest(script=script):
+                done, text = self.make(script)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(message, done.stderr)
+                self.assertIsNone(text)
+
+
 class FloodMapTest(unittest.TestCase):
     """Flooded grass makes the water layer's tiles over walkable ground; the fog,
     sickness and problem lines make the settings."""
