@@ -8,7 +8,8 @@ Runs inside tools/wine-env. Cases:
                its end: state 6, every task met, gold, the orders logged;
   campaign     every level of the game in one process, started from the world map
                as a new player and on from it: each level to state 6 with its
-               tasks met and a grade line, the private bytes after the last level
+               tasks met and a grade line, no line of trouble in the game's
+               log, the private bytes after the last level
                within MEMORY_BOUND of the middle figure of the run's first half
                (logged after every level; the first levels' are lower, as the
                content's caches fill). The levels with a play script beside
@@ -29,6 +30,10 @@ import solver_orders  # noqa: E402
 
 CAMPAIGN = re.compile(r"LevelEntryApp::init: the campaign, (\d+) levels$")
 MEMORY_BOUND = 0.05  # growth allowed over the run's second half
+# A line of trouble from the game: a level that loads or plays with one fails.
+TROUBLE = re.compile(r"error|cannot|can't|failed|missing|not found|refused", re.IGNORECASE)
+# But for the sound device's: a machine with no sound card runs on the silent driver.
+NO_SOUND_CARD = re.compile(r"^kavrion::sound::(DriverDSound8Win32|createDriver): ")
 GOLD = 5
 
 
@@ -98,6 +103,8 @@ def case_campaign(exe, folder):
     stuck = [index for index, why in left.items() if why == "stuck"]
     e2e.check(not stuck, "the solver did not finish levels %s" % stuck)
     judge_levels(results, range(count))
+    trouble = [line for line in lines if TROUBLE.search(line) and not NO_SOUND_CARD.match(line)]
+    e2e.check(not trouble, "the game's log has %d lines of trouble: %s" % (len(trouble), trouble[:5]))
     e2e.check(solver_orders.campaign_done(lines) == len(results), "no campaign end line")
     e2e.check(len(memory) >= 2, "no private bytes after the first and the last level")
     # The first levels draw on fewer atlases and sounds than the later ones, so the
