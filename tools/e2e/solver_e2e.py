@@ -11,7 +11,7 @@ Runs inside tools/wine-env. Cases:
                tasks met and a grade line, the private bytes after the last level
                within MEMORY_BOUND of the middle figure of the run's first half
                (logged after every level; the first levels' are lower, as the
-               content's caches fill). The levels the in-process solver test
+               device's heaps fill). The levels the in-process solver test
                leaves to their own tests are passed, and those of ENTRY_PASSED.
 The table of the run (level, the solver's game time, play time, gold time, grade)
 goes to levels.txt in the artifact folder.
@@ -110,9 +110,10 @@ def case_campaign(exe, folder):
     judge_levels(results, [i for i in range(count) if left.get(i) != "passed"])
     e2e.check(solver_orders.campaign_done(lines) == len(results), "no campaign end line")
     e2e.check(len(memory) >= 2, "no private bytes after the first and the last level")
-    # The first levels draw on fewer atlases and sounds than the later ones, so the
-    # figures step up once as the content's caches fill; a leak grows on after
-    # that: the last level's figure against the middle one of the run's first half.
+    # Under Wine the figures step up over the first levels by some 10 % (Mesa's heaps
+    # of its threads and the Direct3D command ring reach their highest) and hold
+    # after that; a leak grows on: the last level's figure against the middle one of
+    # the run's first half.
     settled = sorted(bytes_ for _, bytes_ in memory[:max(1, len(memory) // 2)])
     middle, last = settled[len(settled) // 2], memory[-1][1]
     e2e.check(last <= middle * (1 + MEMORY_BOUND),
