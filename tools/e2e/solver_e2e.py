@@ -9,10 +9,11 @@ Runs inside tools/wine-env. Cases:
   campaign     every level of the game in one process, started from the world map
                as a new player and on from it: each level to state 6 with its
                tasks met and a grade line, no line of trouble in the game's
-               log, the private bytes after the last level
-               within MEMORY_BOUND of the middle figure of the run's first half
+               log, the private bytes after the last level within FIRST_BOUND
+               of the first level's and within MEMORY_BOUND of the middle figure
+               of the run's first half
                (logged after every level; the first levels' are lower, as the
-               content's caches fill). The levels with a play script beside
+               device's heaps fill). The levels with a play script beside
                their maps have the solver give its orders first.
 The table of the run (level, the solver's game time, play time, gold time, grade)
 goes to levels.txt in the artifact folder.
@@ -30,6 +31,10 @@ import solver_orders  # noqa: E402
 
 CAMPAIGN = re.compile(r"LevelEntryApp::init: the campaign, (\d+) levels$")
 MEMORY_BOUND = 0.05  # growth allowed over the run's second half
+# Growth allowed from the first level's figure to the last one's: the step of
+# Wine's and Mesa's own heaps, short of anything a level keeps (a device pool of
+# 64 MB, say).
+FIRST_BOUND = 0.20
 # A line of trouble from the game: a level that loads or plays with one fails.
 TROUBLE = re.compile(r"error|cannot|can't|failed|missing|not found|refused", re.IGNORECASE)
 # But for the sound device's: a machine with no sound card runs on the silent driver.
@@ -107,14 +112,22 @@ def case_campaign(exe, folder):
     e2e.check(not trouble, "the game's log has %d lines of trouble: %s" % (len(trouble), trouble[:5]))
     e2e.check(solver_orders.campaign_done(lines) == len(results), "no campaign end line")
     e2e.check(len(memory) >= 2, "no private bytes after the first and the last level")
-    # The first levels draw on fewer atlases and sounds than the later ones, so the
-    # figures step up once as the content's caches fill; a leak grows on after
-    # that: the last level's figure against the middle one of the run's first half.
+    # Under Wine the figures step up over the first levels by some 10 % (Mesa's heaps
+    # of its threads and the Direct3D command ring reach their highest) and hold
+    # after that; a leak grows on: the last level's figure against the middle one of
+    # the run's first half.
     settled = sorted(bytes_ for _, bytes_ in memory[:max(1, len(memory) // 2)])
     middle, last = settled[len(settled) // 2], memory[-1][1]
     e2e.check(last <= middle * (1 + MEMORY_BOUND),
               "private bytes grew from %d (the first half's middle) to %d (%.1f %%)" %
               (middle, last, 100.0 * (last - middle) / middle))
+    first = memory[0][1]
+    e2e.check(last <= first * (1 + FIRST_BOUND),
+              "private bytes grew from %d after the first level to %d (%.1f %%)" %
+              (first, last, 100.0 * (last - first) / first))
+    print("private bytes: %.1f MB after the first level, %.1f MB after the last (%+.1f %%), "
+          "the first half's middle %.1f MB" % (first / 1e6, last / 1e6,
+                                               100.0 * (last - first) / first, middle / 1e6))
 
 
 CASES = {

@@ -105,6 +105,14 @@ TEST_F(GridMeshTest, SettersWriteOneVertexAndIgnoreOutsideTheGrid) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), mesh.vertexBuffer->data));
 }
 
+// A static buffer would open the device's pool for static buffers, which under Wine
+// takes 64 MB that stay until the device goes: the fog's grid keeps to dynamic ones.
+TEST_F(GridMeshTest, BothBuffersAreDynamic) {
+  GridMesh mesh(atlasWith("x=\"0\" y=\"0\" width=\"8\" height=\"8\""));
+  EXPECT_EQ(mesh.vertexBuffer->format.dynamic, 1);
+  EXPECT_EQ(mesh.indexBuffer->dynamic, 1);
+}
+
 TEST_F(GridMeshTest, RegistersWithTheDriverAndRemovesItsBuffers) {
   TextureAtlas* atlas = atlasWith("x=\"0\" y=\"0\" width=\"8\" height=\"8\"");
   driver_->take();

@@ -57,7 +57,8 @@
 //   orvu2level: passed I levels/lvlNN.xml                 (named by "--pass")
 //   orvu2level: level I started past the map              (after one left undone)
 //   orvu2level: solver answers a message box              (its OK, or its No)
-//   orvu2level: private bytes N after level I             (on the map after each)
+//   orvu2level: private bytes N after level I             (on the map after each, faded in
+//       and the figure steady, no frame drawn since the level ended)
 //   orvu2level: campaign done K levels                    (the run's last line)
 //
 // For the harness it logs, as "orvu2level: ..." lines, what changes on the level
@@ -427,7 +428,15 @@ class LevelEntryApp : public orvu::GameApp {
   float frameStep(float measured) override {
     return solve_ ? orvu::test::LevelSolver::kFrame : measured;
   }
-  bool drawsFrame() override { return !solve_ || ++solverFrames_ % kSolverDrawEvery == 0; }
+  bool drawsFrame() override {
+    if (!solve_) return true;
+    // The map waits undrawn for the figure after a level (onMap).
+    if (solved_ + stuck_ > memoryLogs_ &&
+        orvu::gameContext().currentScreen == orvu::kScreenWorldMap) {
+      return false;
+    }
+    return ++solverFrames_ % kSolverDrawEvery == 0;
+  }
 
  private:
   // --- the main menu's village run faster (campaign_e2e.py) ---
@@ -611,10 +620,20 @@ class LevelEntryApp : public orvu::GameApp {
       return move;
     }
     if (map->flag.isHopping()) return move;
-    // Once the map has faded in its textures alone are on the device.
+    // Once the map has faded in the screen change has taken every picture off the
+    // device that the fade-in did not draw, and the map draws none until the figure is
+    // read (drawsFrame): it is the same after every level, whichever frames were drawn.
     if (solved_ + stuck_ > memoryLogs_) {
+      const orvu::ScreenFade* fade = orvu::gameContext().fade;
+      if (fade && (fade->speed > 0.0f || !fade->isDone())) return move;
+      // The device frees what left it a few frames later: the figure once it holds.
+      const unsigned long bytes = privateBytes();
+      if (bytes != settling_) settled_ = 0;
+      settling_ = bytes;
+      if (++settled_ < kSettledFrames && ++settleFrames_ < kSettleLimit) return move;
+      settled_ = settleFrames_ = 0;
       memoryLogs_ = solved_ + stuck_;
-      kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), done);
+      kavrion::log("orvu2level: private bytes %lu after level %d", bytes, done);
     }
     int32_t next = nextLevel();
     while (next >= 0 && isPassed(levelFile(next))) {
@@ -917,6 +936,11 @@ class LevelEntryApp : public orvu::GameApp {
   bool solve_ = false;
   bool campaign_ = false;
   int32_t memoryLogs_ = 0;  // levels played when the private bytes were last logged
+  static constexpr int32_t kSettledFrames = 12;  // the figure unchanged so long
+  static constexpr int32_t kSettleLimit = 250;   // frames on the map waiting for it
+  unsigned long settling_ = 0;
+  int32_t settled_ = 0;
+  int32_t settleFrames_ = 0;
   bool finished_ = false;
   int32_t solved_ = 0;
   int32_t stuck_ = 0;

@@ -23,6 +23,10 @@ GridMesh::GridMesh(TextureAtlas* atlas)
     : atlas(atlas),
       vertexBuffer(new VertexBuffer(kVertexCount, true)),
       indexBuffer(new IndexBuffer(kIndexCount)) {
+  // Dynamic like every other buffer of the engine, although it is written once: the
+  // first static buffer would make the device open a memory pool for static buffers
+  // (64 MB under Wine) that stays until the device goes.
+  indexBuffer->dynamic = 1;
   reset();
   if (atlas && atlas->imageCount > 0) {
     const TextureAtlasImage& image = atlas->images[0];
