@@ -122,11 +122,18 @@ class LevelSolver {
     return true;
   }
 
-  // The play script at path: true with its orders, or with none when there is no
-  // file; false for a malformed one.
-  static bool readScript(const std::string& path, std::vector<ScriptOrder>* orders) {
+  // The play script of a level file ("levels/lvl06.xml") in the folder the content
+  // build writes them to ("<folder>/lvl06.play"): true with its orders, or with none
+  // when the level has no script; false for a malformed one.
+  static bool readScript(const std::string& folder, const std::string& levelFile,
+                         std::vector<ScriptOrder>* orders) {
     orders->clear();
-    std::ifstream in(path, std::ios::binary);
+    const size_t slash = levelFile.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = levelFile.find_last_of('.');
+    const size_t end = dot == std::string::npos || dot < start ? levelFile.size() : dot;
+    std::ifstream in(folder + "/" + levelFile.substr(start, end - start) + ".play",
+                     std::ios::binary);
     if (!in.good()) return true;
     std::ostringstream text;
     text << in.rdbuf();

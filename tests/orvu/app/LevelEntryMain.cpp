@@ -535,11 +535,8 @@ class LevelEntryApp : public orvu::GameApp {
   // The level's play script from the scripts folder, when it has one.
   void followScript(const std::string& file) {
     if (scripts_.empty()) return;
-    const size_t slash = file.find_last_of('/');
-    const size_t dot = file.find_last_of('.');
-    const std::string name = file.substr(slash + 1, dot == std::string::npos ? dot : dot - slash - 1);
     std::vector<orvu::test::LevelSolver::ScriptOrder> orders;
-    if (!orvu::test::LevelSolver::readScript(scripts_ + "/" + name + ".play", &orders)) {
+    if (!orvu::test::LevelSolver::readScript(scripts_, file, &orders)) {
       kavrion::log("orvu2level: the play script of %s is refused", file.c_str());
     }
     if (orders.empty()) return;

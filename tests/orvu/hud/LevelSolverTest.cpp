@@ -43,9 +43,7 @@ const char* const kPlayedByTheirOwnTests[] = {"levels/lvl06.xml"};
 // map: none for most.
 std::vector<LevelSolver::ScriptOrder> playScript(const std::string& file) {
   std::vector<LevelSolver::ScriptOrder> orders;
-  const std::string name = file.substr(7, file.size() - 11);
-  EXPECT_TRUE(LevelSolver::readScript(ORVU_BUILD_DIR "/content-generated/play/" + name + ".play",
-                                      &orders));
+  EXPECT_TRUE(LevelSolver::readScript(ORVU_BUILD_DIR "/content-generated/play", file, &orders));
   return orders;
 }
 
