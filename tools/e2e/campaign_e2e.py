@@ -5,8 +5,9 @@ menu's play button, the world map, a click on the level's point and the level
 played to the statistics window by clicks that give the solver's orders again
 (the test entry's solver plays the level alone first, its play script's orders
 among its own where it has one); the grade the profile records, and after the
-last main level its closing comic and the flag on 1(A). A shot of the world map after each chapter against its golden
-image, and ten minutes of the main menu's village with no line of trouble.
+last main level its closing comic and the flag on 1(A). A shot of the world map
+after each chapter against its golden image, and ten minutes of the main menu's
+village with no line of trouble.
 
 - level_1, level_10, level_20, level_40, level_5a: levels/lvl00, lvl09, lvl19, lvl39
   and lvl44 (5(A), on lvl04's map) from the map, played to their end.
@@ -224,7 +225,11 @@ def play_by_orders(run, choose, timeout=300, until=None):
             if v[3] or v[4]:
                 continue  # busy: asked nothing
             action = choose(cell, v[2])
-            if not action or failures.get((cell, action), 0) >= 3:
+            if not action:
+                continue
+            if failures.get((cell, action), 0) >= 3:
+                if taken:
+                    taken(cell, action, False)  # given up: the choice hears so
                 continue
             ok = quests_end.order(run, cell, action)
             if not ok:
@@ -241,15 +246,17 @@ class Replay:
     on its object once that object is at rest and offers it. One whose object has
     gone is passed, and so is one its object has not offered in PATIENCE looks at
     it at rest (this play's timing is not the solver's). An order that did not
-    take is tried again. Once every order is given, fallback chooses (or nothing).
+    take is tried again, REFUSALS times at most (play_by_orders asks no more), then
+    passed. Once every order is given, fallback chooses (or nothing).
     While hold(cell, action, goes) says so (goes: the orders given on that cell so
     far) the next order waits, and that wait is no look."""
 
     PATIENCE = 40
+    REFUSALS = 3
 
     def __init__(self, orders, fallback=None, hold=None):
         self.orders = [(o.cell, o.action) for o in orders]
-        self.next, self.looks, self.passed, self.goes = 0, 0, [], {}
+        self.next, self.looks, self.refusals, self.passed, self.goes = 0, 0, 0, [], {}
         self.fallback, self.hold = fallback, hold
 
     def done(self):
@@ -257,7 +264,7 @@ class Replay:
 
     def _pass(self):
         self.passed.append(self.orders[self.next])
-        self.next, self.looks = self.next + 1, 0
+        self.next, self.looks, self.refusals = self.next + 1, 0, 0
 
     def look(self, objects):
         while not self.done() and self.orders[self.next][0] not in objects:
@@ -277,9 +284,15 @@ class Replay:
         return action
 
     def taken(self, cell, action, ok):
-        if ok and not self.done() and self.orders[self.next] == (cell, action):
-            self.next, self.looks = self.next + 1, 0
-            self.goes[cell] = self.goes.get(cell, 0) + 1
+        if self.done() or self.orders[self.next] != (cell, action):
+            return
+        if not ok:
+            self.refusals += 1
+            if self.refusals >= self.REFUSALS:
+                self._pass()
+            return
+        self.next, self.looks, self.refusals = self.next + 1, 0, 0
+        self.goes[cell] = self.goes.get(cell, 0) + 1
 
 
 def solver_orders_of(exe, folder, index):
