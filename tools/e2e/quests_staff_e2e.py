@@ -72,26 +72,34 @@ def offers_deal(run):
     return bool(wizard) and bool(wizard[2] & DEFAULT) and not wizard[3] and not wizard[4]
 
 
-def beam_shot(run, calm, staff_box, beam_box, timeout=30):
+def beam_shot(run, calm, staff, timeout=30):
     """A held screenshot while the beam shines, its white light over the beam's
-    box well beyond the calm screenshot's and the staff as the golden image has
-    it; with ORVU_E2E_UPDATE_GOLDEN the first such screenshot becomes the golden
-    image. The beam shines for a second: every grab holds the program."""
+    box (above and right of the tip the entry logs, or of the staff's point)
+    well beyond the calm screenshot's and the staff as the golden image has it;
+    with ORVU_E2E_UPDATE_GOLDEN the first such screenshot becomes the golden
+    image. The beam shines for a second: the caller starts this before it does,
+    and every grab holds the program."""
     golden_path = os.path.join(GOLDEN, "staff_beam.png")
     update = os.environ.get("ORVU_E2E_UPDATE_GOLDEN")
     golden = None if update else level.read_rgb(golden_path)
     run.shots += 1
     path = os.path.join(run.folder, "%02d-staff-beam.png" % run.shots)
-    calm_light = level.count_pixels(calm, beam_box, light)
+    staff_box = (staff[0] - 50, staff[1] - 190, staff[0] + 80, staff[1] + 20)
     deadline = time.time() + timeout
-    best = None
+    best, calm_light = None, None
     while time.time() < deadline:
-        if not beaming(run):
+        m = beaming(run)
+        if not m:
             shone = any(m.group(2) == "on" for m in staff_lines(run))
             e2e.check(not shone, "the beam went out before a screenshot showed it (most white "
-                      "pixels %s, calm %d)" % (best, calm_light))
+                      "pixels %s, calm %s)" % (best, calm_light))
             time.sleep(0.02)
             continue
+        origin = (int(m.group(3)), int(m.group(4))) if m.group(3) else (staff[0] + 55,
+                                                                          staff[1] - 168)
+        # The beam rises to the upper right of the staff's tip.
+        beam_box = (origin[0] - 40, origin[1] - 260, origin[0] + 200, origin[1] + 40)
+        calm_light = level.count_pixels(calm, beam_box, light)
         shot = run.program.held_screenshot(path)
         shone = level.count_pixels(shot, beam_box, light)
         best = max(best or 0, shone)
@@ -104,7 +112,7 @@ def beam_shot(run, calm, staff_box, beam_box, timeout=30):
             os.makedirs(GOLDEN, exist_ok=True)
             shutil.copy(path, golden_path)
         return path
-    raise e2e.Failure("no screenshot of the beam in %d s (most white pixels %s, calm %d)" %
+    raise e2e.Failure("no screenshot of the beam in %d s (most white pixels %s, calm %s)" %
                       (timeout, best, calm_light))
 
 
@@ -142,7 +150,7 @@ def play_staff(run, orders=None):
     hazards.order_action(run, *planned[0])
     started = time.time()
     deals = 0
-    calm = None
+    calm, beamed = None, None
     while charge(run) < FULL:
         e2e.check(time.time() - started < 120, "the staff was not charged in two minutes "
                   "(%d deals, charge %d)" % (deals, charge(run)))
@@ -158,6 +166,12 @@ def play_staff(run, orders=None):
             before = charge(run)
             hazards.order_action(run, WIZARD, DEFAULT)
             deals += 1
+            if before == FULL - PRICE:
+                # The last deal: the pointer away and the shot waiting before the staff
+                # takes its charge, as its beam shines a second only.
+                run.point_at(*level.NEUTRAL_POINT)
+                beamed = beam_shot(run, calm, run.objects()[STAFF][:2])
+                break
             # The deal worked: the staff takes its charge before the wizard offers again.
             while charge(run) == before:
                 e2e.check(time.time() - started < 120, "deal %d gave no charge" % deals)
@@ -166,15 +180,7 @@ def play_staff(run, orders=None):
         time.sleep(0.1)
     e2e.check(deals == len(planned) - 1, "the staff took %d deals to charge, not %d" %
               (deals, len(planned) - 1))
-    run.point_at(*level.NEUTRAL_POINT)
-    staff = run.objects()[STAFF][:2]
-    staff_box = (staff[0] - 50, staff[1] - 190, staff[0] + 80, staff[1] + 20)
-    m = [m for m in staff_lines(run) if m.group(2) == "on"]
-    origin = (int(m[-1].group(3)), int(m[-1].group(4))) if m and m[-1].group(3) else (
-        staff[0] + 55, staff[1] - 168)
-    # The beam rises to the upper right of the staff's tip.
-    beam_box = (origin[0] - 40, origin[1] - 260, origin[0] + 200, origin[1] + 40)
-    beam_shot(run, calm, staff_box, beam_box)
+    e2e.check(beamed, "no shot of the beam after the last deal")
     # The staff full, the wizard and the staff are scenery and offer nothing more.
     run.wait("the wizard done", lambda: run.objects().get(WIZARD, (0, 0, 1))[2] == 0, timeout=20)
     # Two seconds past the beam the staff's task is met; the swarm has faded away.
