@@ -229,9 +229,11 @@ def changed_share(shot, golden, box):
 
 
 def matches_golden(run, label, name, boxes, timeout=60, folder=GOLDEN):
-    """Waits until a screenshot matches the golden image of the name in every box
-    (pixels, not seconds: a worker or a drop passing through a box moves on); with
-    ORVU_E2E_UPDATE_GOLDEN set the first screenshot becomes the golden image."""
+    """Waits until every box has matched the golden image of the name in some screenshot
+    (pixels, not seconds: a worker or a drop passing through a box moves on, and with five
+    workers wandering by a row of boxes all of them may seldom be clear at once; what a box
+    judges is still by then); with ORVU_E2E_UPDATE_GOLDEN set the first screenshot becomes
+    the golden image."""
     golden_path = os.path.join(folder, name + ".png")
     if os.environ.get("ORVU_E2E_UPDATE_GOLDEN"):
         path, _ = run.shot(label)
@@ -243,12 +245,14 @@ def matches_golden(run, label, name, boxes, timeout=60, folder=GOLDEN):
     run.shots += 1
     path = os.path.join(run.folder, "%02d-%s.png" % (run.shots, label))
     worst = [None]
+    waiting = list(boxes)
 
     def matches(shot):
         e2e.check(golden[:2] == shot[:2], "the golden image %s is %dx%d" % ((name,) + golden[:2]))
-        shares = [changed_share(shot, golden, box) for box in boxes]
-        worst[0] = max(shares)
-        return worst[0] <= SHARE_TOLERANCE
+        shares = [(changed_share(shot, golden, box), box) for box in waiting]
+        worst[0] = max(share for share, _ in shares)
+        waiting[:] = [box for share, box in shares if share > SHARE_TOLERANCE]
+        return not waiting
     try:
         run.program.wait_screenshot(path, matches, "the screen to match %s" % name, timeout)
     except e2e.Failure:

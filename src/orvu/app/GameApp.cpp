@@ -660,6 +660,8 @@ void GameApp::quit() {
 
 void GameApp::onCrashReport(const char* report) {
   if (!report) return;
+  // The log too: a run whose folder is gone afterwards (a test's) keeps its stack there.
+  kavrion::log("orvu::GameApp::onCrashReport: %s", report);
   String title = textOr("app_error", kErrorTitle);
   String text = textOr("game_error_text", kCrashText);
   if (dynamic_cast<GameApp*>(kavrion::app::getApplication())) {
