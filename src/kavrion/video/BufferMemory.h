@@ -24,12 +24,28 @@ class BufferMemory {
   void markDirty(uint32_t first, uint32_t end) {
     dirtyFirst = std::min(dirtyFirst, first);
     dirtyEnd = std::max(dirtyEnd, end);
+    contentEnd = std::max(contentEnd, end);
   }
   bool isDirty() const { return dirtyFirst <= dirtyEnd; }
   void markClean() { dirtyFirst = kCleanFirst, dirtyEnd = 0; }
 
+  struct Range {
+    uint32_t first, end;
+  };
+  // The elements an upload copies, clamped to count; empty when clean. A discarding
+  // lock leaves the device's copy undefined outside what it writes, so it takes the
+  // whole content from the start (an edit in the middle keeps the rest drawn); an
+  // in-place lock takes the dirty range.
+  Range uploadRange(uint32_t count, bool discard) const {
+    if (!isDirty()) return {0, 0};
+    const uint32_t end = std::min(discard ? std::max(dirtyEnd, contentEnd) : dirtyEnd, count);
+    return {discard ? 0 : std::min(dirtyFirst, end), end};
+  }
+
   uint32_t dirtyFirst = kCleanFirst;
   uint32_t dirtyEnd = 0;
+  // The elements written since the content last started over (a lock starts it over).
+  uint32_t contentEnd = 0;
   Unit* data;
   Unit* writePointer = nullptr;
   uint32_t writeBytes = 0;
@@ -45,6 +61,7 @@ class BufferMemory {
     writePointer = data;
     writeBytes = count * elementBytes;
     markDirty(0, count);
+    contentEnd = count;
     return writePointer;
   }
 };

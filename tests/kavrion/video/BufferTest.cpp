@@ -47,6 +47,41 @@ TEST(VertexBufferTest, LockMarksFromZeroAndWidensTheEnd) {
   }
 }
 
+// A discarding lock leaves the device's copy undefined outside what it writes: an
+// edit in the middle of a dynamic buffer (the fog's grid) must send all the content,
+// or the rest of the grid draws from whatever the device handed out.
+TEST(VertexBufferTest, AnUploadSendsTheDirtyRangeInPlaceAndTheWholeContentWhenDiscarding) {
+  constexpr uint32_t kNone = kCleanFirst;
+  struct Case {
+    const char* what;
+    uint32_t filled;              // lock(filled), uploaded (clean)
+    uint32_t relock;              // then lock(relock), or kNone
+    uint32_t editFirst, editEnd;  // then markDirty, or kNone
+    bool discard;
+    uint32_t wantFirst, wantEnd;
+  } cases[] = {
+      {"clean", 10, kNone, kNone, 0, true, 0, 0},
+      {"an edit in the middle, in place", 10, kNone, 4, 6, false, 4, 6},
+      {"an edit in the middle, discarding", 10, kNone, 4, 6, true, 0, 10},
+      {"an edit at the start, discarding", 10, kNone, 0, 2, true, 0, 10},
+      {"an edit past the content, discarding", 4, kNone, 6, 8, true, 0, 8},
+      {"a shorter lock starts the content over", 10, 3, kNone, 0, true, 0, 3},
+      {"an edit past the capacity", 0, kNone, 8, 99, false, 8, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VertexBuffer buffer(10, true);
+    buffer.lock(c.filled);
+    buffer.unlock();
+    buffer.markClean();
+    if (c.relock != kNone) buffer.lock(c.relock);
+    if (c.editFirst != kNone) buffer.markDirty(c.editFirst, c.editEnd);
+    const auto range = buffer.uploadRange(10, c.discard);
+    EXPECT_EQ(range.first, c.wantFirst);
+    EXPECT_EQ(range.end, c.wantEnd);
+  }
+}
+
 TEST(IndexBufferTest, DirtyRangeWidensBothWays) {
   IndexBuffer buffer(12);
   EXPECT_FALSE(buffer.isDirty());

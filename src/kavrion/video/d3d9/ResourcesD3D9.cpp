@@ -12,20 +12,20 @@ bool useDynamicTextures = false;
 
 namespace {
 
-// Copies [first, end) elements (end clamped to the count) to a locked device range.
+// Copies the buffer's upload range to a locked device range: a dynamic buffer's
+// whole content under a discarding lock, a static one's dirty elements in place.
 template <typename Buffer, typename Object>
 bool uploadRange(Buffer& buffer, Object* object, uint32_t count, uint32_t elementSize,
                  const uint8_t* data, bool dynamic) {
   if (!buffer.isDirty()) return true;
-  uint32_t end = std::min(buffer.dirtyEnd, count);
-  uint32_t first = buffer.dirtyFirst;
-  if (first >= end) {  // an empty range: nothing to copy
+  const auto range = buffer.uploadRange(count, dynamic);
+  if (range.first >= range.end) {  // an empty range: nothing to copy
     buffer.markClean();
     return true;
   }
   if (!object) return false;
-  UINT offset = first * elementSize;
-  UINT size = (end - first) * elementSize;
+  UINT offset = range.first * elementSize;
+  UINT size = (range.end - range.first) * elementSize;
   void* bits = nullptr;
   if (FAILED(object->Lock(offset, size, &bits, dynamic ? D3DLOCK_DISCARD : 0))) return false;
   std::memcpy(bits, data + offset, size);
