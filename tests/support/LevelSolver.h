@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "kavrion/game/strategy/Action.h"
 #include "kavrion/core/Log.h"
+#include "kavrion/game/strategy/Action.h"
 #include "kavrion/game/strategy/LevelDrop.h"
 #include "kavrion/input/Input.h"
 #include "kavrion/input/Mouse.h"

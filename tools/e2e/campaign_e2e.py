@@ -300,11 +300,7 @@ def solver_orders_of(exe, folder, index):
     alone from its loading (a play script's first, where the level has one), its
     tasks met."""
     entry = os.path.join(os.path.dirname(exe), "orvu2level.exe")
-    program = e2e.Program(entry, os.path.join(folder, "solver.log"),
-                          ["levels/lvl%02d.xml" % index, "--solve", "--scripts",
-                           solver.scripts_folder(entry)])
-    code = program.wait_exit(timeout=240)
-    lines = program.diagnostics()
+    code, _, lines = solver.run_solver(entry, folder, ["levels/lvl%02d.xml" % index], timeout=240)
     e2e.check(code == 0, "the solver's run ended with code %d" % code)
     result = solver_orders.results(lines).get(index)
     e2e.check(result is not None and result.met == result.tasks,
