@@ -97,22 +97,18 @@ class LevelRun:
         return out
 
     def objects(self):
-        """{(column, row): (x, y, actions, running, busy)} from the last listing."""
+        """{(column, row): (x, y, actions, running, busy)} from the last whole listing
+        (the newest may be read while its lines are still being written)."""
         lines = self.program.diagnostics()
-        start = None
-        for i, line in enumerate(lines):
-            if re.match(r"^orvu2level: objects \d+$", line):
-                start = i
-        out = {}
-        if start is None:
-            return out
-        count = int(lines[start].split()[-1])
-        for line in lines[start + 1:start + 1 + count]:
-            m = OBJECT.match(line[len("orvu2level: "):])
-            if m:
-                v = [int(g) for g in m.groups()]
-                out[(v[0], v[1])] = tuple(v[2:])
-        return out
+        starts = [i for i, line in enumerate(lines) if re.match(r"^orvu2level: objects \d+$", line)]
+        for start in reversed(starts):
+            count = int(lines[start].split()[-1])
+            found = [OBJECT.match(line[len("orvu2level: "):])
+                     for line in lines[start + 1:start + 1 + count]]
+            if len(found) == count and all(found):
+                return {(int(m.group(1)), int(m.group(2))): tuple(int(g) for g in m.groups()[2:])
+                        for m in found}
+        return {}
 
     def ever_running(self, cell):
         """Whether any object listing so far shows an action running on the cell's object."""
