@@ -191,9 +191,12 @@ def launch_sounds(samples, template, limit=12):
     for b in range(3, len(rms)):
         if rms[b] > 600 and rms[b - 3] < rms[b] / 6 and (last is None or b * block - last > len(template)):
             last = b * block
+            starts = [at for at in range(max(0, last - 400), last + 200)
+                      if at + len(template) <= len(samples)]
+            if not starts:
+                break  # the sound is still arriving: the sink ends inside this one
             best = max((correlation(samples[at:at + len(template)], template), at)
-                       for at in range(max(0, last - 400), last + 200)
-                       if at + len(template) <= len(samples))
+                       for at in starts)
             found.append((best[1], best[0]))
             if len(found) >= limit:
                 break
