@@ -5,7 +5,10 @@
 // it seeds the random generator with kScreenshotSeed, draws n frames of 1/60 s
 // each through the Direct3D 9Ex driver, writes the last back buffer as a PNG and
 // exits 0; "--frames <n>" alone ends it after n presented frames (the start
-// benchmark); "--driver opengl" starts it through the OpenGL factory instead; a bad
+// benchmark); "--driver opengl" starts it through the OpenGL factory instead;
+// "--window <w>x<h>" opens the window at that client size (or the largest of its
+// aspect the work area holds) and "--window fullscreen" over the whole monitor, the
+// view stretched over it (the memory benchmark's, at the game's screen size); a bad
 // command line exits 2. A scene has kViewWidth, kViewHeight,
 // kBackground, create() -> bool, update(dt) and draw(renderer).
 #include <cstdlib>
@@ -43,7 +46,26 @@ struct SceneOptions {
   uint32_t frames = 1;
   bool framesGiven = false;
   bool openGL = false;  // "--driver opengl": only the OpenGL factory is tried
+  int32_t windowWidth = 0;  // "--window": 0 for the scene's view size
+  int32_t windowHeight = 0;
+  bool fullscreen = false;  // "--window fullscreen"
 };
+
+constexpr int32_t kMaxWindowSide = 8192;
+
+// "<w>x<h>", each side 1..kMaxWindowSide.
+inline bool parseWindowSize(const char* text, int32_t& width, int32_t& height) {
+  char* end = nullptr;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || *end != 'x') return false;
+  const char* rest = end + 1;
+  const long h = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '\0') return false;
+  if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+  width = static_cast<int32_t>(w);
+  height = static_cast<int32_t>(h);
+  return true;
+}
 
 inline const video::DriverCandidate* openGLOnly() {
   static const video::DriverCandidate candidates[] = {{"opengl", video::createOpenGLDriver}};
@@ -60,6 +82,10 @@ inline bool parseSceneOptions(int32_t argc, char** argv, SceneOptions& out) {
       const char* name = argv[++i];
       if (std::strcmp(name, "opengl") != 0 && std::strcmp(name, "default") != 0) return false;
       out.openGL = std::strcmp(name, "opengl") == 0;
+    } else if (std::strcmp(argv[i], "--window") == 0) {
+      const char* size = argv[++i];
+      out.fullscreen = std::strcmp(size, "fullscreen") == 0;
+      if (!out.fullscreen && !parseWindowSize(size, out.windowWidth, out.windowHeight)) return false;
     } else if (std::strcmp(argv[i], "--frames") == 0) {
       char* end = nullptr;
       unsigned long n = std::strtoul(argv[++i], &end, 10);
@@ -93,8 +119,8 @@ class SceneSample : public game::Application {
 
   bool init() override {
     if (!parseSceneOptions(argc, argv, options_)) {
-      kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>] [--driver opengl]", name_, name_,
-                   kMaxFrames);
+      kavrion::log("%s: usage: %s [--screenshot <file.png>] [--frames <1..%u>] [--driver opengl] "
+                   "[--window <w>x<h>|fullscreen]", name_, name_, kMaxFrames);
       exitCode = 2;
       return false;
     }
@@ -145,8 +171,10 @@ class SceneSample : public game::Application {
 
  private:
   bool openWindow() {
-    window_ = new game::Window(Scene::kViewWidth, Scene::kViewHeight);
-    if (!game::createMainWindow(*window_, false)) return false;
+    window_ = options_.windowWidth > 0
+                  ? new game::Window(options_.windowWidth, options_.windowHeight)
+                  : new game::Window(Scene::kViewWidth, Scene::kViewHeight);
+    if (!game::createMainWindow(*window_, options_.fullscreen)) return false;
     window_->setIcon(window_->getIconResource());
     window_->setTitle(title_);
     window_->show(windowsystem::kShowNormal);

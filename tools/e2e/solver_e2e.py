@@ -11,10 +11,13 @@ Runs inside tools/wine-env. Cases:
                tasks met and a grade line, no line of trouble in the game's
                log, the private bytes after the last level within FIRST_BOUND
                of the first level's and within MEMORY_BOUND of the middle figure
-               of the run's first half
-               (logged after every level; the first levels' are lower, as the
-               device's heaps fill). The levels with a play script beside
-               their maps have the solver give its orders first.
+               of the run's first half, and the textures the game holds on the
+               map after the last level no more than after the first (each
+               logged after every level). It runs on the stub video driver: a
+               real device's driver keeps the code it compiles for each new way
+               of drawing, which says nothing of the game. The levels with a
+               play script beside their maps have the solver give its orders
+               first.
 The table of the run (level, the solver's game time, play time, gold time, grade)
 goes to levels.txt in the artifact folder.
 """
@@ -31,10 +34,7 @@ import solver_orders  # noqa: E402
 
 CAMPAIGN = re.compile(r"LevelEntryApp::init: the campaign, (\d+) levels$")
 MEMORY_BOUND = 0.05  # growth allowed over the run's second half
-# Growth allowed from the first level's figure to the last one's: the step of
-# Wine's and Mesa's own heaps, short of anything a level keeps (a device pool of
-# 64 MB, say).
-FIRST_BOUND = 0.20
+FIRST_BOUND = 0.05  # and from the first level's figure to the last one's
 # A line of trouble from the game: a level that loads or plays with one fails.
 TROUBLE = re.compile(r"error|cannot|can't|failed|missing|not found|refused", re.IGNORECASE)
 # But for the sound device's: a machine with no sound card runs on the silent driver.
@@ -93,7 +93,7 @@ def case_first_level(exe, folder):
 
 
 def case_campaign(exe, folder):
-    code, wall, lines = run_solver(exe, folder, ["campaign"], timeout=1500)
+    code, wall, lines = run_solver(exe, folder, ["campaign", "--video", "stub"], timeout=1500)
     results = solver_orders.results(lines)
     left = solver_orders.left(lines)
     memory = solver_orders.memory(lines)
@@ -101,6 +101,8 @@ def case_campaign(exe, folder):
         f.write(table(results, left))
         for index, bytes_ in memory:
             f.write("private bytes %d after level %d\n" % (bytes_, index))
+        for index, count, bytes_ in solver_orders.textures(lines):
+            f.write("textures %d of %d bytes after level %d\n" % (count, bytes_, index))
         f.write("wall %.0f s\n" % wall)
     count = next((int(m.group(1)) for m in (CAMPAIGN.search(line) for line in lines) if m), 0)
     e2e.check(count > 0, "the campaign did not start")
@@ -112,10 +114,8 @@ def case_campaign(exe, folder):
     e2e.check(not trouble, "the game's log has %d lines of trouble: %s" % (len(trouble), trouble[:5]))
     e2e.check(solver_orders.campaign_done(lines) == len(results), "no campaign end line")
     e2e.check(len(memory) >= 2, "no private bytes after the first and the last level")
-    # Under Wine the figures step up over the first levels by some 10 % (Mesa's heaps
-    # of its threads and the Direct3D command ring reach their highest) and hold
-    # after that; a leak grows on: the last level's figure against the middle one of
-    # the run's first half.
+    # A leak grows on: the last level's figure against the first one's and the middle
+    # one of the run's first half (a heap may take a step up once).
     settled = sorted(bytes_ for _, bytes_ in memory[:max(1, len(memory) // 2)])
     middle, last = settled[len(settled) // 2], memory[-1][1]
     e2e.check(last <= middle * (1 + MEMORY_BOUND),
@@ -125,9 +125,19 @@ def case_campaign(exe, folder):
     e2e.check(last <= first * (1 + FIRST_BOUND),
               "private bytes grew from %d after the first level to %d (%.1f %%)" %
               (first, last, 100.0 * (last - first) / first))
+    # The stub device holds no pixels: a level that kept its textures shows here.
+    textures = solver_orders.textures(lines)
+    e2e.check(len(textures) >= 2, "no textures after the first and the last level")
+    (_, first_count, first_bytes), (_, last_count, last_bytes) = textures[0], textures[-1]
+    e2e.check(last_count <= first_count and last_bytes <= first_bytes,
+              "the map holds %d textures of %d bytes after the last level, %d of %d after the "
+              "first" % (last_count, last_bytes, first_count, first_bytes))
     print("private bytes: %.1f MB after the first level, %.1f MB after the last (%+.1f %%), "
-          "the first half's middle %.1f MB" % (first / 1e6, last / 1e6,
-                                               100.0 * (last - first) / first, middle / 1e6))
+          "the first half's middle %.1f MB; textures on the map %d of %.1f MB after the first, "
+          "%d of %.1f MB after the last" % (first / 1e6, last / 1e6,
+                                            100.0 * (last - first) / first, middle / 1e6,
+                                            first_count, first_bytes / 1e6, last_count,
+                                            last_bytes / 1e6))
 
 
 CASES = {

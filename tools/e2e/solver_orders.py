@@ -20,6 +20,7 @@ SOLVED = re.compile(r"^solved (-?\d+) (\S+) game (-?\d+\.\d+) s used (\d+\.\d+) 
                     r"gold (\d+) s grade (\d+) tasks (\d+)/(\d+) "
                     r"wall (\d+\.\d+) s of (\d+\.\d+) s$")
 MEMORY = re.compile(r"^private bytes (\d+) after level (-?\d+)$")
+TEXTURES = re.compile(r"^textures (\d+) of (\d+) bytes after level (-?\d+)$")
 STUCK = re.compile(r"^solver stuck on level (-?\d+) after (\d+) s$")
 PASSED = re.compile(r"^passed (-?\d+) (\S+)$")
 DONE = re.compile(r"^campaign done (\d+) levels$")
@@ -70,6 +71,12 @@ def results(lines):
 def memory(lines):
     return [(int(m.group(2)), int(m.group(1)))
             for m in (MEMORY.match(line) for line in _bare(lines)) if m]
+
+
+def textures(lines):
+    """[(level, textures, bytes)] the textures manager held after each level."""
+    return [(int(m.group(3)), int(m.group(1)), int(m.group(2)))
+            for m in (TEXTURES.match(line) for line in _bare(lines)) if m]
 
 
 def left(lines):

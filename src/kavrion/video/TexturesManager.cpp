@@ -10,6 +10,7 @@
 #include "kavrion/core/ReportedNames.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/video/FileBasedTexture.h"
+#include "kavrion/video/PixelFormat.h"
 #include "kavrion/video/Video.h"
 
 namespace kavrion::video::texturesmanager {
@@ -118,6 +119,18 @@ int32_t getUseCount(const Texture* texture) {
   if (!texture) return 0;
   Map::Node* node = textures().find(texture->getName());
   return node && node->value.texture == texture ? node->value.useCount : 0;
+}
+
+Census census() {
+  Census counted = {0, 0};
+  for (Map::Node* node = textures().first(); node; node = textures().next(node)) {
+    const Texture* texture = node->value.texture;
+    const uint64_t bytes = levelBytes(texture->format, static_cast<uint32_t>(texture->width),
+                                      static_cast<uint32_t>(texture->height));
+    ++counted.textures;
+    if (bytes != UINT64_MAX) counted.bytes += bytes;
+  }
+  return counted;
 }
 
 }  // namespace kavrion::video::texturesmanager

@@ -47,4 +47,13 @@ void release(Texture*& slot);
 // The uses handed out for the texture, 0 when the map does not hold it.
 int32_t getUseCount(const Texture* texture);
 
+// What the map holds now: its textures and their top levels' bytes. A long run
+// reads it between levels to see that each gives back what it loaded, also where
+// the device's own memory says nothing of it.
+struct Census {
+  uint32_t textures;
+  uint64_t bytes;
+};
+Census census();
+
 }  // namespace kavrion::video::texturesmanager

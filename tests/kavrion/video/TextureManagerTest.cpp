@@ -193,6 +193,29 @@ TEST_F(TextureManagerTest, SamePathTwiceSharesOneTextureUntilTheLastRelease) {
   texturesmanager::release(again);
 }
 
+// The census counts each map texture once, whatever its uses, until its last release.
+TEST_F(TextureManagerTest, TheCensusCountsEachHeldTextureOnceWithItsBytes) {
+  startHolding();
+  put("b.tst", tstImage(4, 2, 1, kFormatA8R8G8B8, Bytes(32, 0x80)));
+  const auto census = [] {
+    const texturesmanager::Census c = texturesmanager::census();
+    return std::vector<uint64_t>{c.textures, c.bytes};
+  };
+  EXPECT_EQ(census(), (std::vector<uint64_t>{0, 0}));
+  Texture* a = texturesmanager::load("a.tst");
+  Texture* again = texturesmanager::load("a.tst");
+  Texture* b = texturesmanager::load("b.tst");
+  ASSERT_TRUE(a && again && b);
+  EXPECT_EQ(texturesmanager::load("missing.tst"), nullptr);
+  EXPECT_EQ(census(), (std::vector<uint64_t>{2, 16 + 32}));
+  texturesmanager::release(again);
+  EXPECT_EQ(census(), (std::vector<uint64_t>{2, 16 + 32}));
+  texturesmanager::release(a);
+  EXPECT_EQ(census(), (std::vector<uint64_t>{1, 32}));
+  texturesmanager::release(b);
+  EXPECT_EQ(census(), (std::vector<uint64_t>{0, 0}));
+}
+
 // A texture made later at the same address must not pass for the released one.
 TEST_F(TextureManagerTest, TheLastReleaseUnbindsTheTextureFromTheFacade) {
   HoldingDriver* driver = startHolding();

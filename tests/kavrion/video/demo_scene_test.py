@@ -8,7 +8,10 @@ Runs inside tools/wine-env. On a mismatch the screenshot and a difference image
 stay in the output folder. With --opengl the scene starts through the OpenGL
 factory; Mesa's overrides in the environment (MESA_GL_VERSION_OVERRIDE,
 MESA_EXTENSION_OVERRIDE) choose a lower rung, whose own differences are listed
-in RUNG_DIFFERENCES; the golden image holds for the 1.4 rung only.
+in RUNG_DIFFERENCES; the golden image holds for the 1.4 rung only. The
+Direct3D run also starts the scene over the whole screen ("--window
+fullscreen", the memory benchmark's): its back buffer has the screen's size
+and the same picture stretched; a window size of 0 is refused.
 """
 
 import os
@@ -24,6 +27,7 @@ MEAN_LIMIT = 0.5         # mean absolute difference per channel
 BAD_PIXEL_DIFF = 24      # a channel this far off makes a pixel "bad"
 BAD_PIXEL_SHARE = 0.0005  # at most this share of bad pixels (180 of 800 x 450)
 PROBE_TOLERANCE = 3
+STRETCH_MEAN_LIMIT = 4.0  # the screen-size picture scaled back: only resampling differs
 
 BACKGROUND = (0x1C, 0x26, 0x33)
 DARK = (0x1F, 0x6F, 0x78)
@@ -143,15 +147,17 @@ def check_markup(image):
     return failures
 
 
-def run_scene(exe, shot, frames=FRAMES, what="the demo scene", opengl=False):
+def run_scene(exe, shot, frames=FRAMES, what="the demo scene", opengl=False, extra=()):
     """The screenshot of a scene sample after its frames (the particle sample's test
-    runs its program through this too); opengl starts it through the OpenGL factory."""
+    runs its program through this too); opengl starts it through the OpenGL factory,
+    extra options follow."""
     if os.path.exists(shot):
         os.remove(shot)
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
     driver = ["--driver", "opengl"] if opengl else []
-    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(frames)] + driver,
+    rc = subprocess.run(["wine", exe, "--screenshot", "Z:" + shot, "--frames", str(frames)] + driver +
+                        list(extra),
                         stdin=subprocess.DEVNULL, cwd=os.path.dirname(exe), env=env,
                         timeout=120).returncode
     if rc != 0:
@@ -225,11 +231,37 @@ def demo_checks(image, rung):
     return check_probes(image, rung) + check_markup(image)
 
 
+def check_full_screen(exe, golden_path, folder):
+    """The scene over the whole screen: the screen's size, the golden picture stretched
+    (compared at the view's size); a window of 0 pixels is refused."""
+    failures = []
+    shot = os.path.join(folder, "demo_scene_full.png")
+    image = run_scene(exe, shot, what="the demo scene over the screen", extra=["--window", "fullscreen"])
+    screen = tuple(int(v) for v in os.environ.get("ORVU_SCREEN", "1366x768x24").split("x")[:2])
+    if image.size != screen:
+        return ["over the screen: size %s instead of %s" % (image.size, screen)]
+    golden = Image.open(golden_path)
+    small = image.resize(SIZE, Image.BILINEAR)
+    diff = ImageChops.difference(small, golden.convert("RGB"))
+    mean = sum(sum(p) for p in diff.getdata()) / (3.0 * SIZE[0] * SIZE[1])
+    if mean > STRETCH_MEAN_LIMIT:
+        failures.append("over the screen: mean difference %.2f to the golden (limit %.1f)"
+                        % (mean, STRETCH_MEAN_LIMIT))
+    rc = subprocess.run(["wine", exe, "--window", "0x450"], stdin=subprocess.DEVNULL,
+                        cwd=os.path.dirname(exe), timeout=60,
+                        env=dict(os.environ, WINEDEBUG="-all")).returncode
+    if rc != 2:
+        failures.append("a window of 0 x 450 exited with %d instead of 2" % rc)
+    return failures
+
+
 def main(argv):
+    def checks(image):
+        exe, golden, folder = (os.path.abspath(a) for a in argv[-3:])
+        return demo_checks(image, 14) + check_full_screen(exe, golden, folder)
     return scene_main(argv, __doc__,
                       lambda exe, shot, opengl: run_scene(exe, shot, opengl=opengl),
-                      "demo_scene.png", lambda image: demo_checks(image, 14),
-                      opengl_checks=demo_checks)
+                      "demo_scene.png", checks, opengl_checks=demo_checks)
 
 
 if __name__ == "__main__":

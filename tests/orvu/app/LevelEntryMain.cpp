@@ -2,8 +2,9 @@
 // for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
 //
 //   orvu2level <level file> [--mount <folder>] [--soak] [--solve] [--scripts <folder>]
-//              [--frames N]
+//              [--frames N] [--video stub]
 //   orvu2level campaign --solve [--scripts <folder>] [--pass levels/lvl06.xml,...]
+//                           [--video stub]
 //                                              (every level in the map's order)
 //   orvu2level comics/lvl00.xml | credits     (a comics, or the credits, at once)
 //   orvu2level map [--gain N]                  (the world map at once)
@@ -14,6 +15,9 @@
 // entry logs "orvu2level: village S s" for each minute of those steps.
 // "--gain N" gives the current user artefact N as a level's stock would: owned,
 // counted as new and the profile changed.
+// "--video stub" starts the video on the driver that draws nothing (the window
+// stays black), with a plain device's capabilities: the soak then counts the
+// game's memory alone.
 // The level file is one of the game's ("levels/lvl00.xml") or one that the
 // mounted folder adds ("levels/lvl99.xml"); the folder is mounted over the game's
 // packages, and its levels may place the test object kinds "test_workshop" and
@@ -59,6 +63,8 @@
 //   orvu2level: solver answers a message box              (its OK, or its No)
 //   orvu2level: private bytes N after level I             (on the map after each, faded in
 //       and the figure steady, no frame drawn since the level ended)
+//   orvu2level: textures T of B bytes after level I        (what the textures manager
+//       holds then: T textures of B bytes at their top levels)
 //   orvu2level: campaign done K levels                    (the run's last line)
 //
 // For the harness it logs, as "orvu2level: ..." lines, what changes on the level
@@ -103,6 +109,8 @@
 #include "kavrion/os/Clock.h"
 #include "kavrion/os/CommandLine.h"
 #include "kavrion/os/Os.h"
+#include "kavrion/video/DriverStub.h"
+#include "kavrion/video/TexturesManager.h"
 #include "kavrion/video/Video.h"
 #include "kavrion/video/ViewConversion.h"
 #include "kavrion/video/render2d/Sprite.h"
@@ -159,6 +167,20 @@ void logResult(const orvu::LevelStatistics& result) {
   for (int32_t c : counters) line += " " + std::to_string(c);
   kavrion::log("orvu2level: %s", line.c_str());
 }
+
+// "--video stub": the driver that draws nothing, with the capabilities of a plain
+// device (two stages, 2048-pixel textures, no shaders), so that a long run measures
+// what the game holds; a real device's driver compiles and keeps code of its own for
+// each new way of drawing the levels bring.
+kavrion::video::IDriver* makeStubVideo(const kavrion::video::Settings&) {
+  kavrion::video::IDriver* driver = kavrion::video::createDriverStub();
+  kavrion::video::Caps& caps = kavrion::video::capsRecord();
+  caps.textureStages = 2;
+  caps.maxTextureWidth = caps.maxTextureHeight = 2048;
+  caps.maxPointSize = 64.0f;
+  return driver;
+}
+const kavrion::video::DriverCandidate kStubVideo[] = {{"stub", makeStubVideo}};
 
 // The process's private bytes; 0 when the system does not tell.
 unsigned long privateBytes() {
@@ -330,7 +352,13 @@ class LevelEntryApp : public orvu::GameApp {
 
   bool init() override {
     // The solver's mouse goes into the input settings as the devices start.
-    for (int32_t i = 2; i < argc; ++i) solve_ = solve_ || std::strcmp(argv[i], "--solve") == 0;
+    for (int32_t i = 2; i < argc; ++i) {
+      solve_ = solve_ || std::strcmp(argv[i], "--solve") == 0;
+      if (i + 1 < argc && std::strcmp(argv[i], "--video") == 0 &&
+          std::strcmp(argv[i + 1], "stub") == 0) {
+        kavrion::video::setDriverCandidates(kStubVideo, 1);
+      }
+    }
     if (!GameApp::init()) return false;
     const char* level = argc > 1 ? argv[1] : "";
     for (int32_t i = 2; i < argc; ++i) {
@@ -630,7 +658,7 @@ class LevelEntryApp : public orvu::GameApp {
       if (++settled_ < kSettledFrames && ++settleFrames_ < kSettleLimit) return move;
       settled_ = settleFrames_ = 0;
       memoryLogs_ = solved_ + stuck_;
-      kavrion::log("orvu2level: private bytes %lu after level %d", bytes, done);
+      logMemory(bytes, done);
     }
     int32_t next = nextLevel();
     while (next >= 0 && isPassed(levelFile(next))) {
@@ -672,11 +700,21 @@ class LevelEntryApp : public orvu::GameApp {
     return !passed_.empty() && list.find("," + std::string(file) + ",") != std::string::npos;
   }
 
+  // The process's figure and the textures the game holds: a device's memory is
+  // its driver's, and the stub device holds none.
+  static void logMemory(unsigned long bytes, int32_t level) {
+    kavrion::log("orvu2level: private bytes %lu after level %d", bytes, level);
+    const kavrion::video::texturesmanager::Census textures =
+        kavrion::video::texturesmanager::census();
+    kavrion::log("orvu2level: textures %u of %lu bytes after level %d", textures.textures,
+                 static_cast<unsigned long>(textures.bytes), level);
+  }
+
   void finish(int32_t last) {
     if (finished_) return;
     finished_ = true;
     if (solved_ + stuck_ > memoryLogs_ || !campaign_) {
-      kavrion::log("orvu2level: private bytes %lu after level %d", privateBytes(), last);
+      logMemory(privateBytes(), last);
     }
     if (campaign_) kavrion::log("orvu2level: campaign done %d levels", solved_);
     if (stuck_ > 0) exitCode = 3;

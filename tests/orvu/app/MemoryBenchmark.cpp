@@ -1,7 +1,9 @@
 // Memory: the commit charge of the demo scene, the game at its main menu and the
 // first level (the test entry on levels/lvl00.xml), each read 60 s after its start
-// with GetProcessMemoryInfo, all three in one run side by side; prints each figure
-// and its ratio to the demo scene's. Not a test: tools/bench runs it.
+// with GetProcessMemoryInfo, all in one run side by side; prints each figure and
+// its ratio to the demo scene's. The demo scene runs twice: in its own 800 x 450
+// window and over the whole screen as the game does, its back buffers then of the
+// game's size (the second ratio). Not a test: tools/bench runs it.
 #include <windows.h>  // CreateProcessW, TerminateProcess
 // psapi.h needs windows.h first.
 #include <psapi.h>    // GetProcessMemoryInfo
@@ -55,6 +57,7 @@ double commitCharge(HANDLE process) {
 int main() {
   Program programs[] = {
       {"demo scene", ORVU_DEMO_SCENE_EXE, L""},
+      {"demo, full", ORVU_DEMO_SCENE_EXE, L"--window fullscreen"},
       {"main menu", ORVU_GAME_EXE, L""},
       {"first level", ORVU_LEVEL_ENTRY_EXE, L"levels/lvl00.xml"},
   };
@@ -76,9 +79,12 @@ int main() {
     }
   }
   const double demo = programs[0].megabytes;
+  const double demoAtGameSize = programs[1].megabytes;
   for (const Program& program : programs) {
-    std::printf("%-12s commit charge at 60 s %7.1f MB   to the demo scene %.3f\n",
-                program.label, program.megabytes, program.megabytes / demo);
+    std::printf("%-12s commit charge at 60 s %7.1f MB   to the demo scene %.3f"
+                "   full screen %.3f\n",
+                program.label, program.megabytes, program.megabytes / demo,
+                program.megabytes / demoAtGameSize);
   }
   return 0;
 }
