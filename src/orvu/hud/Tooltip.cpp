@@ -10,7 +10,6 @@
 #include "kavrion/video/render2d/IRender2D.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
-#include "orvu/data/DesignSize.h"
 #include "orvu/frontend/CommonArt.h"
 #include "orvu/level/LevelContext.h"
 
@@ -24,8 +23,9 @@ constexpr const char* kFont = "candarab40_tooltip";
 constexpr int32_t kUnlimited = 32767;
 constexpr int32_t kSeparatorDrop = 2;  // pixels below the title
 constexpr int32_t kArrowGap = 4;       // pixels on each side of the arrow
-// The widest title or one-line text inside the frame: the frame stays on the screen.
-constexpr int32_t kWidestContent = kDesignWidth - 2 * Tooltip::kMarginX;
+// A longer title or lone text goes on in lines of about half the screen: one line
+// across the whole screen is hard to read and covers the level.
+constexpr int32_t kReadableWidth = Tooltip::kReadableWidth;
 // The pieces: corners and edges around the centre, in row order.
 enum Piece { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBottom, kBottomRight };
 // The bottom row is drawn right to left.
@@ -78,11 +78,18 @@ Tooltip::~Tooltip() {
 
 void Tooltip::layoutTitle() {
   titleMesh->setScale(1.0f);
+  titleMesh->setWordWrap(false);
+  titleMesh->setAlignment(kavrion::video::kAlignLeft);
   titleMesh->setTextFromString(title);
   titleMesh->setBox(kUnlimited, kUnlimited);
   titleMesh->layout();
-  if (widthOf(titleMesh) <= kWidestContent) return;
-  fitTextToBox(*titleMesh, title, kWidestContent);
+  if (widthOf(titleMesh) <= kReadableWidth) return;
+  // Lines of a readable width (a longer word breaks), each centred in the widest.
+  titleMesh->setWordWrap(true);
+  titleMesh->setAlignment(kavrion::video::kAlignCentre);
+  titleMesh->setBox(kReadableWidth, kUnlimited);
+  titleMesh->layout();
+  titleMesh->setBox(widthOf(titleMesh), kUnlimited);
   titleMesh->layout();
 }
 
@@ -164,7 +171,7 @@ void Tooltip::setText(const String& body) {
   titleShown = false;
   text = body;
   layoutBody(kUnlimited);
-  if (textWidth() > kWidestContent) layoutBody(kWidestContent);
+  if (textWidth() > kReadableWidth) layoutBody(kReadableWidth);
   const int32_t w = textWidth(), h = textHeight();
   textMesh->setBox(w + 2, h);
   textMesh->layout();
@@ -270,7 +277,10 @@ void Tooltip::layoutFrame() {
   const int32_t th = titleHeight();
   const int32_t sw = spriteWidth(separator);
   place(separator, x, y + th + kSeparatorDrop, sw > 0 ? static_cast<float>(width) / sw : 1.0f, 1.0f);
-  setMeshPosition(titleMesh, x + kMarginX + (width - 2 * kMarginX - titleWidth()) / 2, y + kMarginY);
+  // A wrapped title's lines are centred in its box: the widest starts at the margin.
+  const int32_t titleShift = titleMesh && titleMesh->wordWrap ? titleMesh->bounds.left : 0;
+  setMeshPosition(titleMesh, x + kMarginX + (width - 2 * kMarginX - titleWidth()) / 2 - titleShift,
+                  y + kMarginY);
   if (titleShown || !textShown) {
     // The cost row under the title, centred in the frame, each part centred in its height.
     const int32_t rowY = y + kMarginY + th;

@@ -24,6 +24,9 @@ class Tooltip : public CostPanel {
   static constexpr int32_t kPieces = 9;
   static constexpr uint32_t kFirstPieceFrame = 17;
   static constexpr uint32_t kSeparatorFrame = 26;
+  // A title or a lone text wider than this wraps into lines no wider; a word wider
+  // than the view shrinks onto one line.
+  static constexpr int32_t kReadableWidth = 640;
 
   Tooltip();
   ~Tooltip() override;

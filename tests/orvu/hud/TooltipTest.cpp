@@ -263,17 +263,51 @@ TEST_F(CostTest, TextLayouts) {
   EXPECT_TRUE(renderer().draws.empty());
 }
 
-// A title or a lone text wider than the screen: the title shrinks, the text wraps,
-// and the frame stays within the 1366 pixels of the view.
+// Titles and lone texts of many words wrap at the readable width; a title's lines
+// are centred on the frame's middle, over the price row as before.
+TEST_F(CostTest, LongTitlesAndTextsWrapAtTheReadableWidth) {
+  std::string sentence;
+  for (int i = 0; i < 20; ++i) sentence += i % 2 ? "long " : "words ";  // 110 glyphs
+  const kavrion::String words(sentence.c_str());
+  Tooltip tooltip;
+  act::ActionCost pay;
+  pay.cost = {{1, 5}};
+  tooltip.showActionCost(words, &pay);
+  const int32_t title = widthOf(tooltip.titleMesh);
+  EXPECT_LE(title, Tooltip::kReadableWidth);
+  EXPECT_GT(title, Tooltip::kReadableWidth / 2);
+  EXPECT_FLOAT_EQ(tooltip.titleMesh->scale, 1.0f) << "wrapped, not shrunk";
+  EXPECT_EQ(heightOf(tooltip.titleMesh), 20 + 17) << "two lines, the font's pitch between";
+  EXPECT_EQ(tooltip.width, title + 16);
+  EXPECT_EQ(tooltip.height,
+            heightOf(tooltip.titleMesh) + heightOf(tooltip.priceText.get()) + 10);
+  tooltip.setPosition(100, 50);
+  EXPECT_EQ(tooltip.titleMesh->positionX + tooltip.titleMesh->bounds.left, 108)
+      << "the widest line at the margin";
+  EXPECT_GE(tooltip.priceText->positionY, 50 + 5 + heightOf(tooltip.titleMesh))
+      << "the price row under both lines";
+
+  tooltip.showActionCost("Chop", &pay);
+  EXPECT_EQ(heightOf(tooltip.titleMesh), 20) << "a short title on one line again";
+  EXPECT_EQ(widthOf(tooltip.titleMesh), 4 * 10 + 3);
+
+  tooltip.setText(words);
+  EXPECT_LE(widthOf(tooltip.textMesh), Tooltip::kReadableWidth);
+  EXPECT_EQ(heightOf(tooltip.textMesh), 20 + 17);
+  EXPECT_LE(tooltip.width, Tooltip::kReadableWidth + 16);
+}
+
+// A title or a lone text wider than the screen, one word of it too: it breaks over
+// lines, and the frame stays within the 1366 pixels of the view.
 TEST_F(CostTest, TextsWiderThanTheViewStayOnIt) {
   const kavrion::String wide(std::string(150, 'w').c_str());
   Tooltip tooltip;
   tooltip.showActionCost(wide, nullptr);
-  EXPECT_LE(widthOf(tooltip.titleMesh), 1366 - 16);
+  EXPECT_LE(widthOf(tooltip.titleMesh), Tooltip::kReadableWidth);
   EXPECT_LE(tooltip.width, 1366);
-  EXPECT_LT(tooltip.titleMesh->scale, 1.0f);
+  EXPECT_GT(heightOf(tooltip.titleMesh), 20) << "the word broken";
   tooltip.showActionCost("Chop", nullptr);
-  EXPECT_FLOAT_EQ(tooltip.titleMesh->scale, 1.0f) << "a short title at its own size again";
+  EXPECT_EQ(heightOf(tooltip.titleMesh), 20) << "a short title on one line again";
   std::string words;
   for (int i = 0; i < 40; ++i) words += "word ";
   tooltip.setText(kavrion::String(words.c_str()));
