@@ -56,8 +56,9 @@ void fitTextToBox(kavrion::video::TextMesh& mesh, const kavrion::String& text, i
 
 namespace {
 
-// The height of the mesh's lines as its layout places them; the layout cuts the
-// glyphs at the box, so that its bounds never tell of lines beyond it.
+// The height of the mesh's lines as its layout places them: each line one pitch
+// (pixels, not scaled) below the last, the last one a scaled glyph cell tall. The
+// layout cuts the glyphs at the box, so that its bounds never tell of lines beyond.
 float linesHeight(const kavrion::video::TextMesh& mesh) {
   if (!mesh.font || !mesh.text) return 0.0f;
   uint32_t lines = 0;
@@ -67,15 +68,20 @@ float linesHeight(const kavrion::video::TextMesh& mesh) {
   }
   if (lines == 0) return 0.0f;
   const float pitches = static_cast<float>(lines - 1) * static_cast<float>(mesh.linePitch);
-  return std::trunc((pitches + static_cast<float>(mesh.font->glyphHeight)) * mesh.scale);
+  return std::trunc(pitches + mesh.font->glyphHeight * mesh.scale);
 }
 
 }  // namespace
 
-void fitWrappedTextToBox(kavrion::video::TextMesh& mesh, float scale) {
+void fitWrappedTextToBox(kavrion::video::TextMesh& mesh, int32_t pitchY, float scale) {
   constexpr int32_t kSteps = 10;
+  const float lineHeight = mesh.font ? mesh.font->lineHeight : 0.0f;
   for (int32_t step = 0; step <= kSteps; ++step) {
-    mesh.setScale(scale * (1.0f - 0.05f * static_cast<float>(step)));
+    const float s = scale * (1.0f - 0.05f * static_cast<float>(step));
+    mesh.setScale(s);
+    // setPitch adds the font's whole line height to the y given.
+    mesh.setPitch(mesh.letterSpacing, static_cast<int32_t>(std::trunc(lineHeight * s)) -
+                                          static_cast<int32_t>(std::trunc(lineHeight)) + pitchY);
     mesh.layout();
     if (linesHeight(mesh) <= static_cast<float>(mesh.boxHeight)) return;
   }

@@ -26,7 +26,10 @@ int32_t spriteHeight(const kavrion::video::Sprite* sprite);
 void fitTextToBox(kavrion::video::TextMesh& mesh, const kavrion::String& text, int32_t boxWidth,
                   float scale = 1.0f);
 // The mesh's wrapped text at scale, shrunk in steps of a twentieth (to half the
-// scale at most) until its laid-out lines fit the mesh's box.
-void fitWrappedTextToBox(kavrion::video::TextMesh& mesh, float scale = 1.0f);
+// scale at most) until every laid-out line lies whole inside the mesh's box. The
+// lines keep their distance of the font's line height plus pitchY at the scale
+// reached: the layout's pitch is in pixels, so a text shrunk under an unscaled
+// pitch would keep its lines as far apart and run out of the box below.
+void fitWrappedTextToBox(kavrion::video::TextMesh& mesh, int32_t pitchY, float scale = 1.0f);
 
 }  // namespace orvu

@@ -143,7 +143,7 @@ void DialogSystemPresenter::showLine(int32_t who, int32_t how, const char* key, 
   if (how < 0 || how >= kMoodCount) how = 0;
   if (text) {
     text->setText(line);
-    fitWrappedTextToBox(*text);  // a fourth line shrinks the text into the box
+    fitWrappedTextToBox(*text, kLinePitch);  // a line past the box shrinks the text into it
   }
   if (!currentKey.isEmpty()) {
     if (who != speaker) {

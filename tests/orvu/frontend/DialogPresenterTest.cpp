@@ -15,6 +15,7 @@
 #include "kavrion/game/strategy/DialogSystem.h"
 #include "kavrion/input/Keyboard.h"
 #include "kavrion/video/Video.h"
+#include "kavrion/video/render2d/BitmapFont.h"
 #include "kavrion/video/render2d/FontCache.h"
 #include "kavrion/video/render2d/Sprite.h"
 #include "kavrion/video/render2d/TextMesh.h"
@@ -154,24 +155,39 @@ TEST_F(DialogPresenterTest, NinetyGlyphsAreRevealedTwoSecondsAfterTheBoxIsReadyA
   EXPECT_FLOAT_EQ(draws[5].start, 1.0f);
 }
 
-// Lines of 30 glyphs fill the 306-pixel width; more lines than the 99-pixel
-// height holds shrink the text until every laid-out line is inside the block.
+// Lines of 30 glyphs fill the 306-pixel width, 20-pixel glyphs 17 apart; more
+// lines than the 99-pixel height holds shrink the text, its lines closing up with
+// it, until the last laid-out line lies whole inside the block (the layout cuts a
+// line at the box, so its bounds alone would not tell).
 TEST_F(DialogPresenterTest, ALineTooLongForTheBoxShrinksInsideIt) {
+  const std::string three = ninetyGlyphs();
   const struct {
     std::string line;
     bool shrinks;
   } cases[] = {
       {"one", false},
-      {ninetyGlyphs(), false},
-      {ninetyGlyphs() + ninetyGlyphs() + ninetyGlyphs() + ninetyGlyphs(), true},
+      {three, false},
+      {three + three.substr(0, 60), false},  // five lines: 4 x 17 + 20 = 88
+      {three + three, true},                 // six: 105, the last one cut at scale 1
+      {three + three + three + three, true},
   };
   for (const auto& c : cases) {
     presenter->showLine(0, 0, "lvl_01_leader", c.line.c_str());
     const kavrion::video::TextMesh& block = *presenter->text;
     EXPECT_EQ(block.scale < 1.0f, c.shrinks) << c.line;
     EXPECT_GE(block.scale, 0.5f) << c.line;
-    EXPECT_LE(block.bounds.width(), block.boxWidth) << c.line;
-    EXPECT_LE(block.bounds.height(), block.boxHeight) << c.line;
+    EXPECT_EQ(block.linePitch, static_cast<int32_t>(block.font->lineHeight * block.scale) - 3)
+        << c.line;
+    uint32_t lines = 0;
+    for (uint32_t p = 0; block.text[p] != 0; ++lines) {
+      float width = 0.0f;
+      p = block.nextLine(p, width);
+      EXPECT_LE(width, block.boxWidth) << c.line;
+    }
+    ASSERT_GT(lines, 0u);
+    EXPECT_LE((lines - 1) * block.linePitch + block.font->glyphHeight * block.scale,
+              block.boxHeight)
+        << lines << " lines of " << c.line;
     EXPECT_EQ(block.boxWidth, 306);
     EXPECT_EQ(block.boxHeight, 99);
   }

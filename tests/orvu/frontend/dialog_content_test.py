@@ -3,7 +3,9 @@
 dialog atlas holds the 17 speakers' portraits, mood faces and five animations and
 the box, its declaration is what the speaker table makes, the box's text reads on
 it; the cursor frames and the flash exist; the first level's start-up dialog has
-two speakers whose lines are in every column of the text table and fit the box.
+two speakers whose lines are in every column of the text table; every dialog line
+of the levels and the map fits the box's text block without shrinking below
+MIN_SCALE.
 
 usage: dialog_content_test.py <content source folder> <content staging folder>
 """
@@ -11,6 +13,7 @@ usage: dialog_content_test.py <content source folder> <content staging folder>
 import csv
 import json
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -20,6 +23,9 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from textcontrast import contrast  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools"))
+from artkit import fonts  # noqa: E402
 
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
 STAGING = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -31,6 +37,50 @@ SUFFIXES = ["_eyes_open", "_eyes_blink", "_talk_a", "_talk_e", "_talk_o"]
 TEXT_COLOUR = (0x42, 0x20, 0x02)
 # What the box's 306 x 99 text block holds in its font: three lines of about 18.
 MAX_LINE = 45
+# The text block: a line that runs past it shrinks in steps of a twentieth, its
+# lines closing up with it (the font's line height at the scale, less 3); a line
+# that needs more shrinking than MIN_SCALE reads too small.
+DIALOG_FONT = "candarab32"
+BOX_WIDTH, BOX_HEIGHT, PITCH_Y = 306, 99, -3
+MIN_SCALE = 0.8
+DIALOG_KEY = re.compile(r"^(map\d\d_\d\d_dlg\d\d_|lvl\d\d_start\d\d_)")
+
+
+def dialog_font():
+    """(advances by code, line height, glyph height) of the box's font as built."""
+    base = os.path.join(STAGING, "localization", "localized", "fonts", DIALOG_FONT)
+    with open(base + ".fnt", "rb") as f:
+        header, records = fonts.read_fnt(f.read())
+    first = ET.parse(base + ".tai").getroot().find("image")
+    glyph = float(first.get("height"))
+    return {code: advance for code, _, advance in records}, header[0] if header else glyph, glyph
+
+
+def wrapped(text, advances, width):
+    """The lines of a text broken at blanks to a width, as the box does; the pen
+    starts half a blank in."""
+    lines, line = [], ""
+    start = advances.get(32, 0) / 2
+    for word in text.split(" "):
+        longer = line + " " + word if line else word
+        if not line or start + sum(advances.get(ord(c), 0) for c in longer) <= width:
+            line = longer
+        else:
+            lines.append(line)
+            line = word
+    return lines + [line]
+
+
+def fitting_scale(text, font):
+    """The scale the box shows the text at (1, 0.95, ... 0.5), or None past 0.5."""
+    advances, line_height, glyph = font
+    for step in range(11):
+        scale = 1.0 - 0.05 * step
+        pitch = int(line_height * scale) + PITCH_Y
+        count = len(wrapped(text, advances, BOX_WIDTH / scale))
+        if int((count - 1) * pitch + glyph * scale) <= BOX_HEIGHT:
+            return scale
+    return None
 
 
 def atlas(name):
@@ -114,6 +164,18 @@ class DialogContent(unittest.TestCase):
     def test_sounds(self):
         for sound in ("sound/dialog_open.ogg", "sound/dialog_close.ogg"):
             self.assertTrue(os.path.isfile(os.path.join(STAGING, "sounds", sound)), sound)
+
+    def test_every_dialog_line_fits_the_box(self):
+        font = dialog_font()
+        _, table = strings()
+        keys = [k for k in table if DIALOG_KEY.match(k)]
+        self.assertGreater(len(keys), 100)
+        for key in keys:
+            for text in table[key][1:]:
+                with self.subTest(key=key, text=text):
+                    scale = fitting_scale(text, font)
+                    self.assertIsNotNone(scale)
+                    self.assertGreaterEqual(scale, MIN_SCALE - 1e-6)
 
     def test_the_first_level_opens_with_two_speakers(self):
         level = ET.parse(os.path.join(STAGING, "data", "levels", "lvl00.xml")).getroot()

@@ -21,9 +21,6 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from textcontrast import contrast  # noqa: E402
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
-                                "tools"))
-from artkit import fonts  # noqa: E402
 from dialog_content_test import MOODS, SPEAKERS  # noqa: E402  (the dialog box's tables)
 
 SOURCE = sys.argv[1] if len(sys.argv) > 1 else ""
@@ -52,31 +49,6 @@ WIDGETS = {"avatar": "image", "avatar_prev": "image", "btn_artefacts": "button",
 # The trail's light sand and its footprints.
 TRAIL = [(226, 200, 146), (144, 123, 84)]
 
-
-# The dialog box's text block: 306 pixels wide, three lines of its font high.
-DIALOG_FONT = "candarab32"
-DIALOG_BOX_WIDTH = 306
-DIALOG_BOX_LINES = 3
-
-
-def dialog_font_advances():
-    path = os.path.join(STAGING, "localization", "localized", "fonts", DIALOG_FONT + ".fnt")
-    with open(path, "rb") as f:
-        _, records = fonts.read_fnt(f.read())
-    return {code: advance for code, _, advance in records}
-
-
-def wrapped(text, advances):
-    """The lines of a text broken at blanks to the box's width, as the box does."""
-    lines, line = [], ""
-    for word in text.split(" "):
-        longer = line + " " + word if line else word
-        if not line or sum(advances.get(ord(c), 0) for c in longer) <= DIALOG_BOX_WIDTH:
-            line = longer
-        else:
-            lines.append(line)
-            line = word
-    return lines + [line]
 
 
 def atlas(name):
@@ -194,18 +166,6 @@ class WorldMapContent(unittest.TestCase):
                 self.assertTrue(all(cell.strip() for cell in rows[key][1:]), key)
             self.assertEqual(sorted(numbers), list(range(1, len(numbers) + 1)), prefix)
             self.assertGreaterEqual(len(numbers), 2, prefix)
-
-    def test_dialog_lines_fit_the_box(self):
-        """Every line of the map's dialogs, in every column, takes at most the three
-        lines the box's text block holds once wrapped in its font."""
-        advances = dialog_font_advances()
-        rows = strings()
-        keys = [k for k in rows if re.match(r"map\d\d_\d\d_dlg\d\d_", k)]
-        self.assertTrue(set(DIALOG_LINES) <= set(keys))
-        for key in keys:
-            for cell in rows[key][1:]:
-                with self.subTest(key=key, text=cell):
-                    self.assertLessEqual(len(wrapped(cell, advances)), DIALOG_BOX_LINES)
 
 
 if __name__ == "__main__":
