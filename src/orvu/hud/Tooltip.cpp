@@ -59,6 +59,27 @@ void setMeshPosition(kavrion::video::TextMesh* mesh, int32_t px, int32_t py) {
   if (mesh) mesh->setPosition(px, py);
 }
 
+// Wraps the mesh's text at the readable width, then in the narrowest box that keeps
+// as many lines: lines of about one length rather than a last word alone.
+void wrapBalanced(kavrion::video::TextMesh& mesh) {
+  mesh.setBox(kReadableWidth, kUnlimited);
+  mesh.layout();
+  const int32_t lines = CostPanel::heightOf(&mesh);
+  int32_t narrow = 1, wide = kReadableWidth;  // wide keeps the lines; narrow may not
+  while (wide - narrow > 1) {
+    const int32_t middle = (narrow + wide) / 2;
+    mesh.setBox(middle, kUnlimited);
+    mesh.layout();
+    if (CostPanel::heightOf(&mesh) > lines) {
+      narrow = middle;
+    } else {
+      wide = middle;
+    }
+  }
+  mesh.setBox(wide, kUnlimited);
+  mesh.layout();
+}
+
 
 }  // namespace
 
@@ -87,8 +108,7 @@ void Tooltip::layoutTitle() {
   // Lines of a readable width (a longer word breaks), each centred in the widest.
   titleMesh->setWordWrap(true);
   titleMesh->setAlignment(kavrion::video::kAlignCentre);
-  titleMesh->setBox(kReadableWidth, kUnlimited);
-  titleMesh->layout();
+  wrapBalanced(*titleMesh);
   titleMesh->setBox(widthOf(titleMesh), kUnlimited);
   titleMesh->layout();
 }
@@ -171,7 +191,7 @@ void Tooltip::setText(const String& body) {
   titleShown = false;
   text = body;
   layoutBody(kUnlimited);
-  if (textWidth() > kReadableWidth) layoutBody(kReadableWidth);
+  if (textWidth() > kReadableWidth) wrapBalanced(*textMesh);
   const int32_t w = textWidth(), h = textHeight();
   textMesh->setBox(w + 2, h);
   textMesh->layout();

@@ -287,6 +287,13 @@ TEST_F(CostTest, LongTitlesAndTextsWrapAtTheReadableWidth) {
   EXPECT_GE(tooltip.priceText->positionY, 50 + 5 + heightOf(tooltip.titleMesh))
       << "the price row under both lines";
 
+  // 69 glyphs, a few past the width: two lines of about one length, not a word alone.
+  tooltip.showActionCost("A bandit stands by the road. Pay him and he goes away for good, now.",
+                         &pay);
+  EXPECT_EQ(heightOf(tooltip.titleMesh), 20 + 17);
+  EXPECT_LE(widthOf(tooltip.titleMesh), 400) << "balanced lines";
+  EXPECT_GE(widthOf(tooltip.titleMesh), 345);
+
   tooltip.showActionCost("Chop", &pay);
   EXPECT_EQ(heightOf(tooltip.titleMesh), 20) << "a short title on one line again";
   EXPECT_EQ(widthOf(tooltip.titleMesh), 4 * 10 + 3);
