@@ -23,9 +23,6 @@ constexpr const char* kFont = "candarab40_tooltip";
 constexpr int32_t kUnlimited = 32767;
 constexpr int32_t kSeparatorDrop = 2;  // pixels below the title
 constexpr int32_t kArrowGap = 4;       // pixels on each side of the arrow
-// A longer title or lone text goes on in lines of about half the screen: one line
-// across the whole screen is hard to read and covers the level.
-constexpr int32_t kReadableWidth = Tooltip::kReadableWidth;
 // The pieces: corners and edges around the centre, in row order.
 enum Piece { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBottom, kBottomRight };
 // The bottom row is drawn right to left.
@@ -59,27 +56,6 @@ void setMeshPosition(kavrion::video::TextMesh* mesh, int32_t px, int32_t py) {
   if (mesh) mesh->setPosition(px, py);
 }
 
-// Wraps the mesh's text at the readable width, then in the narrowest box that keeps
-// as many lines: lines of about one length rather than a last word alone.
-void wrapBalanced(kavrion::video::TextMesh& mesh) {
-  mesh.setBox(kReadableWidth, kUnlimited);
-  mesh.layout();
-  const int32_t lines = CostPanel::heightOf(&mesh);
-  int32_t narrow = 1, wide = kReadableWidth;  // wide keeps the lines; narrow may not
-  while (wide - narrow > 1) {
-    const int32_t middle = (narrow + wide) / 2;
-    mesh.setBox(middle, kUnlimited);
-    mesh.layout();
-    if (CostPanel::heightOf(&mesh) > lines) {
-      narrow = middle;
-    } else {
-      wide = middle;
-    }
-  }
-  mesh.setBox(wide, kUnlimited);
-  mesh.layout();
-}
-
 
 }  // namespace
 
@@ -88,6 +64,35 @@ Tooltip::Tooltip()
       textMesh(makeMesh(kavrion::video::kAlignCentre, true)) {
   for (int32_t i = 0; i < kPieces; ++i) pieces[i] = makeCommonSprite(kFirstPieceFrame + i);
   separator = makeCommonSprite(kSeparatorFrame);
+}
+
+// Lines of about one length rather than a last word alone: one line across the
+// whole screen is hard to read and covers the level.
+void Tooltip::wrapBalanced(kavrion::video::TextMesh& mesh, const String& text,
+                           BalancedWrap& memo) {
+  if (memo.width > 0 && memo.text == text) {
+    mesh.setBox(memo.width, kUnlimited);
+    mesh.layout();
+    return;
+  }
+  mesh.setBox(kReadableWidth, kUnlimited);
+  mesh.layout();
+  const int32_t lines = heightOf(&mesh);
+  int32_t narrow = 1, wide = kReadableWidth;  // wide keeps the lines; narrow may not
+  while (wide - narrow > 1) {
+    const int32_t middle = (narrow + wide) / 2;
+    mesh.setBox(middle, kUnlimited);
+    mesh.layout();
+    if (heightOf(&mesh) > lines) {
+      narrow = middle;
+    } else {
+      wide = middle;
+    }
+  }
+  mesh.setBox(wide, kUnlimited);
+  mesh.layout();
+  memo.text = text;
+  memo.width = wide;
 }
 
 Tooltip::~Tooltip() {
@@ -108,7 +113,7 @@ void Tooltip::layoutTitle() {
   // Lines of a readable width (a longer word breaks), each centred in the widest.
   titleMesh->setWordWrap(true);
   titleMesh->setAlignment(kavrion::video::kAlignCentre);
-  wrapBalanced(*titleMesh);
+  wrapBalanced(*titleMesh, title, titleWrap_);
   titleMesh->setBox(widthOf(titleMesh), kUnlimited);
   titleMesh->layout();
 }
@@ -191,7 +196,7 @@ void Tooltip::setText(const String& body) {
   titleShown = false;
   text = body;
   layoutBody(kUnlimited);
-  if (textWidth() > kReadableWidth) wrapBalanced(*textMesh);
+  if (textWidth() > kReadableWidth) wrapBalanced(*textMesh, text, textWrap_);
   const int32_t w = textWidth(), h = textHeight();
   textMesh->setBox(w + 2, h);
   textMesh->layout();

@@ -24,8 +24,8 @@ class Tooltip : public CostPanel {
   static constexpr int32_t kPieces = 9;
   static constexpr uint32_t kFirstPieceFrame = 17;
   static constexpr uint32_t kSeparatorFrame = 26;
-  // A title or a lone text wider than this wraps into lines no wider; a word wider
-  // than the view shrinks onto one line.
+  // A title or a lone text wider than this wraps into lines no wider, a longer word
+  // broken.
   static constexpr int32_t kReadableWidth = 640;
 
   Tooltip();
@@ -89,6 +89,19 @@ class Tooltip : public CostPanel {
   int32_t textHeight() const;
   // Hides what a show operation does not use.
   void showOnly(bool price, bool income, bool body);
+
+  // The balanced box last found for a wrapped text: the hover tooltip shows its
+  // texts again every frame, and the search takes a dozen layouts.
+  struct BalancedWrap {
+    kavrion::String text;
+    int32_t width = 0;
+  };
+  // Wraps the mesh's text (the memo's when it is the same) at the readable width,
+  // then in the narrowest box that keeps as many lines.
+  static void wrapBalanced(kavrion::video::TextMesh& mesh, const kavrion::String& text,
+                           BalancedWrap& memo);
+  BalancedWrap titleWrap_;
+  BalancedWrap textWrap_;
 };
 
 }  // namespace orvu

@@ -293,6 +293,12 @@ TEST_F(CostTest, LongTitlesAndTextsWrapAtTheReadableWidth) {
   EXPECT_EQ(heightOf(tooltip.titleMesh), 20 + 17);
   EXPECT_LE(widthOf(tooltip.titleMesh), 400) << "balanced lines";
   EXPECT_GE(widthOf(tooltip.titleMesh), 345);
+  const int32_t balanced = widthOf(tooltip.titleMesh), frame = tooltip.width;
+  tooltip.showActionCost(words, &pay);
+  tooltip.showActionCost("A bandit stands by the road. Pay him and he goes away for good, now.",
+                         &pay);
+  EXPECT_EQ(widthOf(tooltip.titleMesh), balanced) << "shown again, as the hover does every frame";
+  EXPECT_EQ(tooltip.width, frame);
 
   tooltip.showActionCost("Chop", &pay);
   EXPECT_EQ(heightOf(tooltip.titleMesh), 20) << "a short title on one line again";
