@@ -47,11 +47,6 @@ def charge(run):
     return int(lines[-1].group(1)) if lines else 0
 
 
-def beaming(run):
-    lines = staff_lines(run)
-    return lines[-1] if lines and lines[-1].group(2) == "on" else None
-
-
 def light(rgb):
     """The beam's white core: over grass only a few flowers are as white."""
     return min(rgb) > 235
@@ -88,9 +83,12 @@ def beam_shot(run, calm, staff, timeout=30):
     deadline = time.time() + timeout
     best, calm_light = None, None
     while time.time() < deadline:
-        m = beaming(run)
+        # One reading of the log for both questions: a line written between two
+        # readings would look like a beam that went out unseen.
+        lines = staff_lines(run)
+        m = lines[-1] if lines and lines[-1].group(2) == "on" else None
         if not m:
-            shone = any(m.group(2) == "on" for m in staff_lines(run))
+            shone = any(line.group(2) == "on" for line in lines)
             e2e.check(not shone, "the beam went out before a screenshot showed it (most white "
                       "pixels %s, calm %s)" % (best, calm_light))
             time.sleep(0.02)

@@ -87,11 +87,15 @@
 // Of the buildings' problems it logs each state change, with the view point of the
 // button while it waits for its click ("problem 19,12 state 2 at 640,280").
 // Of a quest staff it logs its charge and whether its beam shines, with the beam's
-// view point while it does ("staff 9,12 charge 10 beam on at 560,210").
+// view point while it does ("staff 9,12 charge 10 beam on at 560,210"). While a
+// beam shines a frame advances at most 0.01 s of game time: the beam's second
+// then lasts a hundred frames, long enough for a screenshot of it on a loaded
+// machine.
 #include <windows.h>  // the soak reads the process's private memory
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -321,6 +325,7 @@ class LevelEntryApp : public orvu::GameApp {
     const orvu::GameContext& ctx = orvu::gameContext();
     const bool onLevel = orvu::levelContext().level && ctx.currentScreen == orvu::kScreenLevel;
     const bool onMap = ctx.currentScreen == orvu::kScreenWorldMap;
+    if (!onLevel) beaming_ = false;
     // The solver's run logs its own lines: the harness's would only slow it down.
     if ((onLevel || onMap) && !solve_) {
       const kavrion::Point pointer = orvu::cursorViewPosition();
@@ -454,7 +459,8 @@ class LevelEntryApp : public orvu::GameApp {
     if (solve_) settings.mouseDriver = &mouse_;
   }
   float frameStep(float measured) override {
-    return solve_ ? orvu::test::LevelSolver::kFrame : measured;
+    if (solve_) return orvu::test::LevelSolver::kFrame;
+    return beaming_ ? std::min(measured, kBeamFrameStep) : measured;
   }
   bool drawsFrame() override {
     if (!solve_) return true;
@@ -922,10 +928,12 @@ class LevelEntryApp : public orvu::GameApp {
   void lookAtStaffs(const orvu::Level& level) {
     const kavrion::Point origin = level.camera.getViewOrigin();
     std::vector<std::string> lines;
+    beaming_ = false;
     for (const orvu::GameLevelObject* object : level.objects) {
       const auto* staff = dynamic_cast<const orvu::LevelQuestStaff*>(object);
       if (!staff) continue;
       const bool on = staff->light.isActive() && staff->beamTimer > 0.0f;
+      beaming_ = beaming_ || on;
       std::string line = "staff " + std::to_string(staff->cell.x) + "," +
                          std::to_string(staff->cell.y) + " charge " +
                          std::to_string(staff->chargeCount) + " beam " + (on ? "on" : "off");
@@ -944,6 +952,8 @@ class LevelEntryApp : public orvu::GameApp {
 
   kavrion::filesystem::Provider* folder_ = nullptr;
   std::vector<std::string> staffs_;
+  bool beaming_ = false;  // a staff's beam shines: the game goes slowly
+  static constexpr float kBeamFrameStep = 0.01f;
   std::vector<std::string> problems_;
   LevelWatch watch_;
   std::vector<std::string> enemies_;
