@@ -92,13 +92,15 @@ def case_lvl03(exe, folder):
 
 def active_problems(run, after):
     """The problems that came up to wait for their click since line after:
-    [(cell, button point)]."""
+    [(cell, button point)], and the line count read. One reading for both: a line
+    written between two readings would be skipped by the next call."""
+    lines = run.program.diagnostics()
     found = []
-    for line in run.program.diagnostics()[after:]:
+    for line in lines[after:]:
         m = PROBLEM.search(line)
         if m:
             found.append(((int(m.group(1)), int(m.group(2))), (int(m.group(4)), int(m.group(5)))))
-    return found
+    return found, len(lines)
 
 
 def problem_state(run, cell):
@@ -150,7 +152,8 @@ def case_lvl03_end(exe, folder):
     while not ended():
         e2e.check(time.monotonic() < deadline, "the level did not end: stock %s" % run.stock())
         # A flood waiting for its click: a click on its button pumps it away.
-        for cell, point in active_problems(run, seen_lines):
+        problems, read = active_problems(run, seen_lines)
+        for cell, point in problems:
             if fixed is None and problem_state(run, cell) == 2:
                 run.shot("flood")
                 run.point_at(*point)
@@ -167,7 +170,7 @@ def case_lvl03_end(exe, folder):
                             raise
                 fixed = cell
                 run.point_at(*level.NEUTRAL_POINT)
-        seen_lines = len(run.program.diagnostics())
+        seen_lines = read
         stock = run.stock()
         workers = run.free_workers()
         # The bakery's cakes for the food: the second batch once a flood was fixed,
