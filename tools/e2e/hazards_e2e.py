@@ -187,18 +187,20 @@ def order_action(run, cell, action, aim=level.AIM):
     run.wait("%d running on %s" % (action, label), running, timeout=30)
 
 
-def ghost_count(run):
-    m = run.last(GHOSTS.pattern)
-    return int(m.group(1)) if m else 0
-
-
 def attackers(run):
     """(index, lives, x, y) of each ghost there is that hovers at its target."""
-    last = {}
-    for m in ghost_lines(run):
-        last[int(m.group(1))] = m
+    # The lines and the count from one reading: a gone ghost's index keeps its last
+    # line, which a count read later (after a new ghost came) would bring back.
+    last, count = {}, 0
+    for line in run.program.diagnostics():
+        m = GHOST.match(line)
+        if m:
+            last[int(m.group(1))] = m
+        m = GHOSTS.match(line)
+        if m:
+            count = int(m.group(1))
     out = []
-    for index in range(ghost_count(run)):
+    for index in range(count):
         m = last.get(index)
         if m and int(m.group(2)) == ATTACKING and int(m.group(3)) > 0 and m.group(6):
             out.append((index, int(m.group(3)), int(m.group(6)), int(m.group(7))))

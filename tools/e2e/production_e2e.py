@@ -59,10 +59,15 @@ def case_grove(exe, folder):
         level.count_pixels(shot, bar, yellow, 1) > 40, "the gardener at work", timeout=40)
     # The fruit ripens red over the tree before the round's food comes out.
     before = level.count_pixels(tending, box, ripe, 1)
-    run.program.wait_screenshot(
-        os.path.join(folder, "ripe.png"),
-        lambda shot: level.count_pixels(shot, box, ripe, 1) > before + 40 and
-        len(food_drops(run)) == earlier, "the ripe fruit", timeout=60)
+
+    def ripe_first():
+        # The drops are counted before the grab: the fruit goes in the step its
+        # food comes out, so a count after it could miss a shot that showed it.
+        drops = len(food_drops(run))
+        e2e.check(drops == earlier, "the round's food came out before a shot showed the fruit")
+        shot = e2e.screenshot(os.path.join(folder, "ripe.png"))
+        return shot if level.count_pixels(shot, box, ripe, 1) > before + 40 else None
+    run.program.wait_for("the ripe fruit", ripe_first, 60)
     # The round's food leaves the grove as drops, and hovering takes them.
     food = run.stock().get(FOOD, 0)
     run.wait("the grove's drops", lambda: len(food_drops(run)) > earlier, timeout=60)
