@@ -166,11 +166,8 @@ def play_staff(run, orders=None):
             deals += 1
             if before == FULL - PRICE:
                 # The last deal: the pointer away and the shot waiting before the staff
-                # takes its charge, as its beam shines a second only. The move is not
-                # waited for: on a loaded machine the program's word of it can come
-                # after the beam.
-                e2e.run_tool(["xdotool", "mousemove"] + [str(v) for v in level.NEUTRAL_POINT],
-                             check_rc=True)
+                # takes its charge, as its beam shines a second only.
+                run.point_at(*level.NEUTRAL_POINT)
                 beamed = beam_shot(run, calm, run.objects()[STAFF][:2])
                 break
             # The deal worked: the staff takes its charge before the wizard offers again.

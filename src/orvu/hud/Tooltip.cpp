@@ -77,13 +77,13 @@ void Tooltip::wrapBalanced(kavrion::video::TextMesh& mesh, const String& text,
   }
   mesh.setBox(kReadableWidth, kUnlimited);
   mesh.layout();
-  const int32_t lines = heightOf(&mesh);
+  const int32_t height = heightOf(&mesh);  // as many lines as the readable width gives
   int32_t narrow = 1, wide = kReadableWidth;  // wide keeps the lines; narrow may not
   while (wide - narrow > 1) {
     const int32_t middle = (narrow + wide) / 2;
     mesh.setBox(middle, kUnlimited);
     mesh.layout();
-    if (heightOf(&mesh) > lines) {
+    if (heightOf(&mesh) > height) {
       narrow = middle;
     } else {
       wide = middle;
