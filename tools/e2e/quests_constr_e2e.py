@@ -51,7 +51,7 @@ def case_blown_door(exe, folder):
     run.program.wait_screenshot(
         os.path.join(folder, "opened.png"),
         lambda shot: level.count_pixels(shot, box, dark) > closed + 300, "the gate's opening shown",
-        timeout=30)
+        timeout=60)  # the blast's four seconds and the shake: long on a loaded machine
     time.sleep(2.5)  # the shake runs out and the camera is handed back
     level.matches_golden(run, "the blown gate", "blown_gate", [box], timeout=30)
     e2e.check(not run.program.find_line(r"loadByIterations: "), "the level load reported a problem")
