@@ -66,9 +66,10 @@ def wine_path(path):
 class LevelRun:
     """One run of the test entry on a level, read through its log lines."""
 
-    def __init__(self, exe, folder, level, mount=None, soak=False):
+    def __init__(self, exe, folder, level, mount=None, soak=False, seed=None):
         args = [level] + (["--mount", wine_path(mount)] if mount else [])
         args += ["--soak"] if soak else []
+        args += ["--seed", str(seed)] if seed is not None else []
         self.folder = folder
         self.program = e2e.Program(exe, os.path.join(folder, "level.log"), args)
         self.shots = 0

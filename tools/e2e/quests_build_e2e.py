@@ -33,6 +33,9 @@ ORDERED = ROW[1]
 REST = [(9, 8), (6, 10), (19, 12), (16, 10), (15, 14), (20, 17)]
 CHEST = (7, 17)  # the stone ring in it
 DEFAULT = 1
+# Each stockade draws its look from the generator as the level loads: one seed,
+# the looks the golden images show.
+SEED = 8
 
 
 def row_boxes(run):
@@ -41,7 +44,7 @@ def row_boxes(run):
 
 def case_stockade(exe, folder):
     game.fresh_profile()
-    run = level.LevelRun(exe, folder, LEVEL)
+    run = level.LevelRun(exe, folder, LEVEL, seed=SEED)
     run.wait_state(1, timeout=90)
     # The entry numbers the level among the level files there are.
     m = run.last(r"LevelEntryApp::init: level '%s', index (\d+)" % re.escape(LEVEL))

@@ -186,10 +186,21 @@ def play_staff(run, orders=None):
     swarm = run.objects()[SWARM][:2]
     swarm_box = (swarm[0] - 70, swarm[1] - 80, swarm[0] + 70, swarm[1] + 20)
     level.clear_tooltip(run)
-    gone = run.program.held_screenshot(os.path.join(folder, "swarm-gone.png"))
-    before, after = (level.count_pixels(s, swarm_box, dusky) for s in (calm, gone))
-    e2e.check(before > 40 and after * 4 < before,
-              "the swarm did not fade: %d dusky pixels before the beam, %d after" % (before, after))
+    # A worker in violet walking by shows dusky pixels too: the box is judged in
+    # the first screenshot that has the fade, over a few seconds.
+    before = level.count_pixels(calm, swarm_box, dusky)
+    e2e.check(before > 40, "the swarm showed %d dusky pixels before the beam" % before)
+    after = [None]
+
+    def faded(shot):
+        after[0] = level.count_pixels(shot, swarm_box, dusky)
+        return after[0] * 4 < before
+    try:
+        run.program.wait_held_screenshot(os.path.join(folder, "swarm-gone.png"), faded,
+                                         "the swarm faded", timeout=20)
+    except e2e.Failure:
+        raise e2e.Failure("the swarm did not fade: %d dusky pixels before the beam, %s after"
+                          % (before, after[0]))
 
     while not all(constructions.met(run)):
         e2e.check(time.time() - started < 180, "the tasks were not met: %s" %

@@ -2,7 +2,7 @@
 // for the level's end-to-end runs and the soak (tools/e2e/level_e2e.py).
 //
 //   orvu2level <level file> [--mount <folder>] [--soak] [--solve] [--scripts <folder>]
-//              [--frames N] [--video stub]
+//              [--frames N] [--video stub] [--seed N]
 //   orvu2level campaign --solve [--scripts <folder>] [--pass levels/lvl06.xml,...]
 //                           [--video stub]
 //                                              (every level in the map's order)
@@ -15,6 +15,9 @@
 // entry logs "orvu2level: village S s" for each minute of those steps.
 // "--gain N" gives the current user artefact N as a level's stock would: owned,
 // counted as new and the profile changed.
+// "--seed N" seeds the global generator with N as each level is made, so that
+// what a level draws while it loads (a stockade's look) is the same in every run
+// and a golden image can show it.
 // "--video stub" starts the video on the driver that draws nothing (the window
 // stays black), with a plain device's capabilities: the soak then counts the
 // game's memory alone.
@@ -104,6 +107,7 @@
 #include <vector>
 
 #include "kavrion/core/Log.h"
+#include "kavrion/core/Random.h"
 #include "kavrion/filesystem/FileSystem.h"
 #include "kavrion/filesystem/StorageProvider.h"
 #include "kavrion/game/strategy/LevelDrop.h"
@@ -372,6 +376,10 @@ class LevelEntryApp : public orvu::GameApp {
       if (i + 1 < argc && std::strcmp(argv[i], "--pass") == 0) passed_ = argv[i + 1];
       if (i + 1 < argc && std::strcmp(argv[i], "--scripts") == 0) scripts_ = argv[i + 1];
       if (i + 1 < argc && std::strcmp(argv[i], "--gain") == 0) gain(std::atoi(argv[i + 1]));
+      if (i + 1 < argc && std::strcmp(argv[i], "--seed") == 0) {
+        seed_ = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        seeded_ = true;
+      }
     }
     started_ = kavrion::os::getTimeMs();
     lastEndMs_ = started_;
@@ -457,6 +465,10 @@ class LevelEntryApp : public orvu::GameApp {
  protected:
   void adjustInputSettings(kavrion::input::Settings& settings) override {
     if (solve_) settings.mouseDriver = &mouse_;
+  }
+  orvu::Level* makeLevel() override {
+    if (seeded_) kavrion::random::setSeed(seed_);
+    return GameApp::makeLevel();
   }
   float frameStep(float measured) override {
     if (solve_) return orvu::test::LevelSolver::kFrame;
@@ -953,6 +965,8 @@ class LevelEntryApp : public orvu::GameApp {
   kavrion::filesystem::Provider* folder_ = nullptr;
   std::vector<std::string> staffs_;
   bool beaming_ = false;  // a staff's beam shines: the game goes slowly
+  bool seeded_ = false;   // "--seed": every level starts from seed_
+  uint32_t seed_ = 0;
   static constexpr float kBeamFrameStep = 0.01f;
   std::vector<std::string> problems_;
   LevelWatch watch_;
